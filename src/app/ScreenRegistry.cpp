@@ -1,0 +1,9 @@
+#include "ScreenRegistry.h"
+
+namespace app {
+
+void registerScreens()
+{
+}
+
+} // namespace app

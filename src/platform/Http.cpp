@@ -1,0 +1,100 @@
+#include "Http.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+namespace platform {
+
+namespace {
+
+int g_timeoutMs = 60000;
+
+QNetworkAccessManager &manager()
+{
+    static QPointer<QNetworkAccessManager> nam;
+    if (!nam) {
+        nam = new QNetworkAccessManager(qApp);
+        nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    }
+    return *nam;
+}
+
+void failLater(const QString &why, Http::Callback done)
+{
+    QTimer::singleShot(0, qApp, [why, done = std::move(done)] {
+        HttpResponse r;
+        r.error = why;
+        done(r);
+    });
+}
+
+// Network-layer failures (1..199) mean no reply arrived; higher codes are HTTP answers with a
+// status and a body (404, 500, ...), which are replies.
+bool isReply(QNetworkReply *reply)
+{
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        return false;
+    const auto err = reply->error();
+    return err == QNetworkReply::NoError || int(err) >= 200;
+}
+
+void send(const QString &address, const QByteArray *body, Http::Callback done)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty()) {
+        failLater(QStringLiteral("invalid address"), std::move(done));
+        return;
+    }
+    QNetworkRequest request(url);
+    request.setTransferTimeout(g_timeoutMs);
+    QNetworkReply *reply = nullptr;
+    if (body) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QByteArrayLiteral("application/x-www-form-urlencoded"));
+        reply = manager().post(request, *body);
+    } else {
+        reply = manager().get(request);
+    }
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)] {
+        HttpResponse r;
+        r.received = isReply(reply);
+        if (r.received) {
+            r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            r.body = reply->readAll();
+        } else {
+            r.error = reply->errorString();
+        }
+        reply->deleteLater();
+        done(r);
+    });
+}
+
+} // namespace
+
+void Http::get(const QString &address, Callback done)
+{
+    send(address, nullptr, std::move(done));
+}
+
+void Http::post(const QString &address, const QByteArray &body, Callback done)
+{
+    send(address, &body, std::move(done));
+}
+
+void Http::setTimeoutMs(int ms)
+{
+    g_timeoutMs = ms;
+}
+
+int Http::timeoutMs()
+{
+    return g_timeoutMs;
+}
+
+} // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace platform {
+
+struct HttpResponse
+{
+    // True when the server answered (whatever its status); false when no reply arrived:
+    // no connection, a time-out, a dropped connection or an address that is not valid.
+    bool received = false;
+    int status = 0; // HTTP status, 0 without a reply
+    QByteArray body;
+    QString error; // what went wrong when nothing was received
+};
+
+// URL loading. Addresses are taken exactly as built (strict mode, never re-encoded). Results
+// arrive on the main thread, in the order the transfers finish, always asynchronously and
+// exactly once per request.
+class Http final
+{
+public:
+    using Callback = std::function<void(const HttpResponse &)>;
+
+    static void get(const QString &address, Callback done);
+    // POST with the body as given and the form content type that the shop server expects.
+    static void post(const QString &address, const QByteArray &body, Callback done);
+
+    // 60 seconds unless changed (tests shorten it).
+    static void setTimeoutMs(int ms);
+    [[nodiscard]] static int timeoutMs();
+};
+
+} // namespace platform

@@ -1,0 +1,65 @@
+#include "Log.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+
+namespace platform {
+
+namespace {
+
+// Names whose values are secrets, in any spelling the shop's requests use.
+const QString kSecretKey = QStringLiteral(
+    R"((?:password|passwd|pass|pwd|new_pass|old_pass|[A-Za-z_]*token|api_key|app_key|test_key))");
+
+// A quote and a colon, plain or percent-escaped (GET arguments carry escaped JSON).
+const QString kQuote = QStringLiteral(R"((?:"|%22))");
+const QString kColon = QStringLiteral(R"((?::|%3A|%3a))");
+const QString kSpace = QStringLiteral(R"((?:\s|%20|%0A|%0a|%0D|%0d|%09|\+)*)");
+
+const QRegularExpression &jsonStringPair()
+{
+    // "key" : "value"  (value up to the closing quote, escapes included)
+    static const QRegularExpression re(
+        QStringLiteral("(%1%2%1%3%4%3%1)((?:\\\\.|[^\"%]|%(?!22))*)(%1)")
+            .arg(kQuote, kSecretKey, kSpace, kColon),
+        QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+const QRegularExpression &jsonBarePair()
+{
+    // "key" : 1234   (numbers and other bare values)
+    static const QRegularExpression re(
+        QStringLiteral("(%1%2%1%3%4%3)([^\"%,}\\]\\s][^,}\\]\\s]*)")
+            .arg(kQuote, kSecretKey, kSpace, kColon),
+        QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+const QRegularExpression &formPair()
+{
+    // key=value in a query or form body
+    static const QRegularExpression re(QStringLiteral("((?:^|[?&;\\s])%1=)([^&\\s\"]*)").arg(kSecretKey),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+} // namespace
+
+QString Log::mask(const QString &line)
+{
+    QString out = line;
+    out.replace(jsonStringPair(), QStringLiteral("\\1***\\3"));
+    out.replace(jsonBarePair(), QStringLiteral("\\1***"));
+    out.replace(formPair(), QStringLiteral("\\1***"));
+    return out;
+}
+
+void Log::write(const QString &line)
+{
+    const QString masked = mask(line);
+    LogRecorder::record({masked});
+    qDebug().noquote() << masked;
+}
+
+} // namespace platform
