@@ -1,0 +1,45 @@
+#include <platform/Log.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+struct Masking
+{
+    const char *line;
+    const char *masked;
+};
+void PrintTo(const Masking &m, std::ostream *os)
+{
+    *os << m.line;
+}
+class LogMasking : public ::testing::TestWithParam<Masking>
+{};
+} // namespace
+
+TEST_P(LogMasking, HidesSecretsAndKeepsTheRestOfTheLine)
+{
+    EXPECT_EQ(platform::Log::mask(QString::fromUtf8(GetParam().line)),
+              QString::fromUtf8(GetParam().masked));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LogMasking,
+    ::testing::Values(
+        Masking{"Request-GET-URL = http://s/?GET_setting", "Request-GET-URL = http://s/?GET_setting"},
+        Masking{"Request-POST-Parms = in={\n  \"password\" : \"s3cr\\\"et\",\n  \"user\" : \"ali\"\n}",
+                "Request-POST-Parms = in={\n  \"password\" : \"***\",\n  \"user\" : \"ali\"\n}"},
+        Masking{"Request-GET-URL = http://s/?x&in=%7B%0A%20%20%22pass%22%20%3A%20%22abc%20d%22%2C%0A%22user%22%3A%22u%22",
+                "Request-GET-URL = http://s/?x&in=%7B%0A%20%20%22pass%22%20%3A%20%22***%22%2C%0A%22user%22%3A%22u%22"},
+        Masking{"open http://s/?GET_orderpay&order_id=5&order_key=wc_1&api_key=YWxpJHBhc3M=",
+                "open http://s/?GET_orderpay&order_id=5&order_key=wc_1&api_key=***"},
+        Masking{"{\"id_token\":\"eyJhbGciOi\",\"token\": 12345, \"name\":\"x\"}",
+                "{\"id_token\":\"***\",\"token\": ***, \"name\":\"x\"}"},
+        Masking{"password=hunter2&uname=ali", "password=***&uname=ali"}));
+
+TEST(Log, RecordsTheMaskedLine)
+{
+    platform::LogRecorder log;
+    platform::Log::write("token=abc");
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries()[0].text, "token=***");
+}
