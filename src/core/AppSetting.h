@@ -37,6 +37,18 @@ public:
 
     // The parsed document (undefined when missing or unparsable).
     [[nodiscard]] QJsonValue document() const;
+
+    // ---- Look and shared utilities (AppSettingLook.cpp) ----
+
+    // The shared toast: action-bar colours, the app font at 12, 2 seconds, at the top.
+    static void showToast(const QString &text);
+    // Grouped price text followed by a blank and the currency unit ("DEFAULT_UNIT_APP").
+    [[nodiscard]] static QString priceFormator(const QString &price);
+    // Grouped decimal text of an amount, without unit.
+    [[nodiscard]] QString priceSeperatorInt(qint64 value) const;
+    [[nodiscard]] QJsonValue getDefaultPrdPic() const;
+    [[nodiscard]] QJsonValue getCall2Price() const;
+    [[nodiscard]] QJsonValue getCall2PriceTell() const;
 };
 
 inline const QString kSettingMissing = QStringLiteral("NULL");

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Recorder.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+
+struct ToastEntry
+{
+    QString text;
+    QColor textColor;
+    QFont font;
+    QColor backgroundColor;
+    int durationMs = 0;
+};
+using ToastRecorder = Recorder<ToastEntry>;
+
+// A short notice at the top of the window that goes by itself. Each call shows a new toast;
+// nothing is queued or replaced.
+class Toast final
+{
+public:
+    static constexpr int ShortMs = 2000;
+    static constexpr int LongMs = 3500;
+
+    static void show(const QString &text, const QColor &textColor, const QFont &font,
+                     const QColor &backgroundColor, int durationMs);
+};
+
+} // namespace platform

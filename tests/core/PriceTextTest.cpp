@@ -1,0 +1,41 @@
+#include <core/AppSetting.h>
+#include <core/PriceText.h>
+
+#include <platform/Toast.h>
+
+#include <gtest/gtest.h>
+
+TEST(PriceText, GroupsTheDigitsOfTheWholePartOnly)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"123", "123"},           {"1000", "1,000"},        {"1234567", "1,234,567"},
+        {"-100", "-100"},         {"-1000", "-1,000"},      {"1500.50", "1,500.50"},
+        {"", ""},                 {"abc", "abc"},           {"9000000000000", "9,000,000,000,000"},
+    };
+    for (const auto &[in, out] : cases)
+        EXPECT_EQ(groupThousands(in), QString(out)) << in;
+}
+
+TEST(PriceText, PriceFormatorDropsZeroDecimalsAndQuotesAndAddsTheUnit)
+{
+    AppSetting apps;
+    apps.UpdateSetting(R"({"shop_setting":[{"key":"DEFAULT_UNIT_APP","value":"تومان"}]})");
+    EXPECT_EQ(AppSetting::priceFormator("150000.00"), "150,000 تومان");
+    EXPECT_EQ(AppSetting::priceFormator("\"1000\""), "1,000 تومان");
+    EXPECT_EQ(apps.priceSeperatorInt(-100), "-100");
+    EXPECT_EQ(apps.priceSeperatorInt(12'345'678'901LL), "12,345,678,901");
+}
+
+TEST(SharedToast, UsesTheActionBarColoursForTwoSeconds)
+{
+    AppSetting apps;
+    apps.UpdateSetting(R"({"shop_setting":[{"key":"COLOR_GENERAL_ACTIONBAR_BG","value":"102030"},
+                                           {"key":"COLOR_GENERAL_ACTIONBAR_TXT","value":"ffffff"}]})");
+    platform::ToastRecorder toasts;
+    AppSetting::showToast("سلام");
+    ASSERT_EQ(toasts.entries().size(), 1u);
+    EXPECT_EQ(toasts.entries()[0].text, "سلام");
+    EXPECT_EQ(toasts.entries()[0].backgroundColor, QColor(0x10, 0x20, 0x30));
+    EXPECT_EQ(toasts.entries()[0].textColor, QColor(Qt::white));
+    EXPECT_EQ(toasts.entries()[0].durationMs, 2000);
+}
