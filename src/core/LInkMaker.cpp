@@ -22,3 +22,8 @@ QString LInkMaker::getSetting() const
 {
     return QStringLiteral("%1/?GET_setting").arg(getBaseUrl());
 }
+
+QString LInkMaker::getProductLink(int productId) const
+{
+    return QStringLiteral("%1/?p=%2").arg(getBaseUrl()).arg(productId);
+}

@@ -13,4 +13,6 @@ public:
     [[nodiscard]] QString getMainBaseURL() const;
     // The shop settings document.
     [[nodiscard]] QString getSetting() const;
+    // A product's share address.
+    [[nodiscard]] QString getProductLink(int productId) const;
 };
