@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds everything and runs all tests (offscreen Qt, demo shop in-process on 127.0.0.1).
+# Usage: scripts/test.sh [--sanitize]   (--sanitize: a second build with ASan and UBSan)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/bootstrap.sh
+
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+export CTEST_OUTPUT_ON_FAILURE=1
+
+build_and_test() {
+    local dir=$1; shift
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+    ctest --test-dir "$dir" -j "$jobs" --timeout 300
+}
+
+start=$(date +%s)
+build_and_test build
+if [ -x build/bench/bench_settings ] || ls build/bench/bench_* >/dev/null 2>&1; then
+    for b in build/bench/bench_*; do
+        [ -x "$b" ] && "$b" --benchmark_min_time=0.01 >/dev/null 2>&1
+    done
+    echo "benchmarks: all ran"
+fi
+echo "test.sh: main pass took $(( $(date +%s) - start )) s"
+
+if [ "${1:-}" = "--sanitize" ]; then
+    export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    build_and_test build-asan -DSTOREFRONT_SANITIZE=ON -DSTOREFRONT_BENCH=OFF
+    echo "test.sh: sanitizer pass done after $(( $(date +%s) - start )) s"
+fi
