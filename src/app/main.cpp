@@ -1,1 +1,85 @@
-int main() { return 0; }
+// The storefront application: one phone-sized window that starts at the splash screen.
+#include "ScreenRegistry.h"
+
+#include <core/AppDelegate.h>
+
+#include <platform/Application.h>
+#include <platform/Fonts.h>
+#include <platform/BuildSettings.h>
+#include <platform/Log.h>
+#include <platform/PushClient.h>
+#include <platform/Storyboard.h>
+#include <platform/Timer.h>
+#include <platform/ViewController.h>
+#include <platform/Window.h>
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+
+int main(int argc, char **argv)
+{
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("storefront"));
+    QApplication::setOrganizationName(QStringLiteral("storefront"));
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    platform::Application::initResources();
+    platform::Fonts::install();
+
+    QCommandLineParser args;
+    args.addHelpOption();
+    const QCommandLineOption shopUrl(QStringLiteral("shop-url"),
+                                     QStringLiteral("Shop address for this run."),
+                                     QStringLiteral("url"));
+    const QCommandLineOption notification(
+        QStringLiteral("notification"),
+        QStringLiteral("Open a push notification payload (JSON); a running app takes it over."),
+        QStringLiteral("json"));
+    const QCommandLineOption screenshot(
+        QStringLiteral("screenshot"), QStringLiteral("Save a screenshot once the app has settled."),
+        QStringLiteral("png"));
+    const QCommandLineOption quitAfterShot(QStringLiteral("quit-after-screenshot"),
+                                           QStringLiteral("End the run after the screenshot."));
+    args.addOptions({shopUrl, notification, screenshot, quitAfterShot});
+    args.process(qapp);
+
+    if (args.isSet(shopUrl)) {
+        QJsonObject settings = platform::BuildSettings::current().all();
+        settings.insert(QStringLiteral("SHOP_URL"), args.value(shopUrl));
+        platform::BuildSettings::setCurrent(settings);
+    }
+
+    const QString pushAppId = platform::BuildSettings::current().string(QStringLiteral("PUSH_APP_ID"));
+    if (args.isSet(notification)
+        && platform::PushClient::handToRunningInstance(pushAppId, args.value(notification).toUtf8()))
+        return 0;
+
+    app::registerScreens();
+
+    AppDelegate delegate;
+    platform::Window window;
+    delegate.window = &window;
+    delegate.didFinishLaunchingWithOptions({});
+
+    auto *splash = platform::Storyboard::named(QStringLiteral("Main")).instantiate(QStringLiteral("VCSplash"));
+    window.setRootViewController(splash);
+    window.setWindowTitle(platform::BuildSettings::current().string(QStringLiteral("CFBundleName")));
+    window.show();
+    platform::Application::start();
+
+    if (args.isSet(notification))
+        platform::PushClient::openNotification(args.value(notification).toUtf8());
+
+    if (args.isSet(screenshot)) {
+        const QString path = args.value(screenshot);
+        const bool quit = args.isSet(quitAfterShot);
+        platform::Timer::singleShot(8000, &window, [&window, path, quit] {
+            const bool saved = window.grab().save(path, "PNG");
+            platform::Log::write(saved ? QStringLiteral("Screenshot saved to %1").arg(path)
+                                       : QStringLiteral("Screenshot could not be saved to %1").arg(path));
+            if (quit)
+                QApplication::quit();
+        });
+    }
+    return QApplication::exec();
+}

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 
 #include <optional>
+
+class ObjProduct;
 
 // The JSON layer. Every failure gives "none" (an undefined value or no text), never an error.
 class ParseData final
@@ -19,4 +22,7 @@ public:
     // Pretty-printed JSON: one member or element per line, two-space indentation, UTF-8.
     // A value that JSON cannot express logs "Got an error: ..." and gives none.
     [[nodiscard]] std::optional<QString> dic2Json(const QJsonValue &value) const;
+
+    // The products of a reply's "products" list, in order; empty when there is none.
+    [[nodiscard]] QList<ObjProduct> toProduct(const QString &reply) const;
 };

@@ -5,6 +5,12 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+// Outside any namespace, as the resource system asks.
+static void initPlatformResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
 namespace platform {
 
 void Application::start()
@@ -30,6 +36,16 @@ void Application::start()
             postBecameActive();
         }
     });
+}
+
+void Application::initResources()
+{
+    // The resources live in a static library: they are registered by hand, once.
+    static const bool registered = [] {
+        initPlatformResources();
+        return true;
+    }();
+    Q_UNUSED(registered)
 }
 
 void Application::postBecameActive()

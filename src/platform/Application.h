@@ -14,6 +14,9 @@ public:
 
     // Hooks the running QApplication's state changes (called once from main()).
     static void start();
+    // Makes the application's own resources (pictures, tables) available; main() and the test
+    // main call it before anything reads ":/..."; calling it again does nothing.
+    static void initResources();
     static void postBecameActive();
 };
 

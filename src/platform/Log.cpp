@@ -18,9 +18,10 @@ const QString kSpace = QStringLiteral(R"((?:\s|%20|%0A|%0a|%0D|%0d|%09|\+)*)");
 
 const QRegularExpression &jsonStringPair()
 {
-    // "key" : "value"  (value up to the closing quote, escapes included)
+    // "key" : "value"  (value up to the closing quote; escaped quotes and backslashes, plain
+    // or percent-escaped, belong to the value)
     static const QRegularExpression re(
-        QStringLiteral("(%1%2%1%3%4%3%1)((?:\\\\.|[^\"%]|%(?!22))*)(%1)")
+        QStringLiteral("(%1%2%1%3%4%3%1)((?:\\\\.|%5[Cc]%5[Cc]|%5[Cc]%22|[^\"%]|%(?!22))*)(%1)")
             .arg(kQuote, kSecretKey, kSpace, kColon),
         QRegularExpression::CaseInsensitiveOption);
     return re;

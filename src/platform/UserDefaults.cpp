@@ -4,6 +4,7 @@
 
 #include <QCborValue>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -95,6 +96,14 @@ UserDefaults::~UserDefaults()
 void UserDefaults::open(const QString &path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    // The store may hold secrets (the fallback of the secret store): only the user reads it.
+    // SQLite gives its journal files the permissions of the database file.
+    {
+        QFile file(path);
+        if (!file.exists() && file.open(QIODevice::WriteOnly))
+            file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
     if (sqlite3_open(path.toUtf8().constData(), &m_db) != SQLITE_OK) {
         Log::write(QStringLiteral("Preference store could not be opened: %1")
                        .arg(QString::fromUtf8(sqlite3_errmsg(m_db))));

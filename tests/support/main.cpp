@@ -1,6 +1,10 @@
 // Test entry point: an offscreen QApplication, and a fresh preference store for every test.
 #include "TestSupport.h"
 
+#include <platform/Application.h>
+#include <platform/Fonts.h>
+#include <platform/ImageLoader.h>
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -8,16 +12,26 @@
 namespace {
 class FreshPreferences final : public ::testing::EmptyTestEventListener
 {
-    void OnTestStart(const ::testing::TestInfo &) override { testsupport::resetPreferences(); }
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        testsupport::resetPreferences();
+        platform::ImageLoader::instance().clearMemoryCache();
+        platform::ImageLoader::instance().setDiskCacheDirectory(testsupport::testDataDir()
+                                                                + QStringLiteral("/images"));
+    }
 };
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // Tests never touch a developer's real keyring: stored passwords use the fallback store.
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
                                                                     : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QApplication::setLayoutDirection(Qt::RightToLeft);
+    platform::Application::initResources();
+    platform::Fonts::install();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshPreferences);
     return RUN_ALL_TESTS();

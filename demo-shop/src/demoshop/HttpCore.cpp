@@ -1,0 +1,300 @@
+#include "HttpCore.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+namespace demoshop {
+
+namespace {
+
+constexpr std::size_t MaxHeadSize = 64 * 1024;
+constexpr int StopPollMs = 50;
+
+bool waitFor(int fd, short events, int timeoutMs)
+{
+    pollfd entry{fd, events, 0};
+    for (;;) {
+        const int result = ::poll(&entry, 1, timeoutMs);
+        if (result < 0 && errno == EINTR)
+            continue;
+        // POLLHUP and POLLERR count as ready: the next read or write tells what happened.
+        return result > 0;
+    }
+}
+
+int toMilliseconds(time_t sec, time_t usec)
+{
+    return static_cast<int>(sec * 1000 + usec / 1000);
+}
+
+void addressOf(int sock, bool peer, std::string &ip, int &port)
+{
+    sockaddr_storage address{};
+    socklen_t length = sizeof(address);
+    auto *raw = reinterpret_cast<sockaddr *>(&address);
+    if ((peer ? ::getpeername(sock, raw, &length) : ::getsockname(sock, raw, &length)) != 0)
+        return;
+    char host[NI_MAXHOST] = {};
+    if (::getnameinfo(raw, length, host, sizeof(host), nullptr, 0, NI_NUMERICHOST) == 0)
+        ip = host;
+    if (address.ss_family == AF_INET)
+        port = ntohs(reinterpret_cast<sockaddr_in *>(&address)->sin_port);
+    else if (address.ss_family == AF_INET6)
+        port = ntohs(reinterpret_cast<sockaddr_in6 *>(&address)->sin6_port);
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+// One client connection: a buffered socket that httplib reads requests from and writes
+// replies to.
+class Connection final : public httplib::Stream
+{
+public:
+    Connection(int sock, int readTimeoutMs, int writeTimeoutMs)
+        : m_sock(sock)
+        , m_readTimeoutMs(readTimeoutMs)
+        , m_writeTimeoutMs(writeTimeoutMs)
+    {
+    }
+
+    bool is_readable() const override
+    {
+        return pending() > 0 || waitFor(m_sock, POLLIN, m_readTimeoutMs);
+    }
+
+    bool is_writable() const override
+    {
+        return !m_dropped && waitFor(m_sock, POLLOUT, m_writeTimeoutMs) && isAlive();
+    }
+
+    ssize_t read(char *ptr, size_t size) override
+    {
+        if (m_dropped)
+            return -1;
+        if (m_expectHead) {
+            m_expectHead = false;
+            readHead();
+        }
+        if (pending() == 0) {
+            const ssize_t received = fill();
+            if (received <= 0)
+                return received;
+        }
+        const std::size_t count = std::min(size, pending());
+        std::memcpy(ptr, m_buffer.data() + m_pos, count);
+        m_pos += count;
+        return static_cast<ssize_t>(count);
+    }
+
+    ssize_t write(const char *ptr, size_t size) override
+    {
+        std::size_t written = 0;
+        while (written < size) {
+            if (m_dropped || !waitFor(m_sock, POLLOUT, m_writeTimeoutMs))
+                return -1;
+            const ssize_t sent = ::send(m_sock, ptr + written, size - written, MSG_NOSIGNAL);
+            if (sent < 0 && errno == EINTR)
+                continue;
+            if (sent <= 0)
+                return -1;
+            written += static_cast<std::size_t>(sent);
+        }
+        return static_cast<ssize_t>(written);
+    }
+
+    void get_remote_ip_and_port(std::string &ip, int &port) const override
+    {
+        addressOf(m_sock, true, ip, port);
+    }
+
+    void get_local_ip_and_port(std::string &ip, int &port) const override
+    {
+        addressOf(m_sock, false, ip, port);
+    }
+
+    socket_t socket() const override { return m_sock; }
+
+    // The next read starts a new request: capture its head first.
+    void expectHead()
+    {
+        m_expectHead = true;
+        m_head.reset();
+    }
+
+    [[nodiscard]] const RawHead *head() const { return m_head ? &*m_head : nullptr; }
+    [[nodiscard]] bool hasBufferedData() const { return pending() > 0; }
+    [[nodiscard]] bool dropped() const { return m_dropped; }
+
+    void drop()
+    {
+        if (!m_dropped) {
+            m_dropped = true;
+            ::shutdown(m_sock, SHUT_RDWR);
+        }
+    }
+
+private:
+    [[nodiscard]] std::size_t pending() const { return m_buffer.size() - m_pos; }
+
+    [[nodiscard]] bool isAlive() const
+    {
+        pollfd entry{m_sock, POLLIN, 0};
+        if (::poll(&entry, 1, 0) <= 0)
+            return true;
+        char byte = 0;
+        return ::recv(m_sock, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+    }
+
+    // Waits for data and appends what one receive brings; -1 on time-out or error, 0 at the
+    // end of the stream.
+    ssize_t fill()
+    {
+        if (pending() == 0) {
+            m_buffer.clear();
+            m_pos = 0;
+        }
+        if (!waitFor(m_sock, POLLIN, m_readTimeoutMs))
+            return -1;
+        char chunk[16 * 1024];
+        for (;;) {
+            const ssize_t received = ::recv(m_sock, chunk, sizeof(chunk), 0);
+            if (received < 0 && errno == EINTR)
+                continue;
+            if (received > 0)
+                m_buffer.append(chunk, static_cast<std::size_t>(received));
+            return received;
+        }
+    }
+
+    // Buffers the request line and the header lines, remembers them as sent, and hands the
+    // request line on with its extra "?" escaped. A head that does not arrive whole is left
+    // to httplib untouched.
+    void readHead()
+    {
+        std::size_t end = std::string::npos;
+        for (;;) {
+            end = m_buffer.find("\r\n\r\n", m_pos);
+            if (end == std::string::npos)
+                end = m_buffer.find("\n\n", m_pos);
+            if (end != std::string::npos)
+                break;
+            if (pending() > MaxHeadSize || fill() <= 0)
+                return;
+        }
+        const std::string_view headText = std::string_view(m_buffer).substr(m_pos, end - m_pos);
+        const std::size_t lineEnd = std::min(headText.find('\n'), headText.size());
+        const std::string_view requestLine = trimmed(headText.substr(0, lineEnd));
+        const std::size_t firstBlank = requestLine.find(' ');
+        const std::size_t secondBlank = requestLine.find(' ', firstBlank + 1);
+        if (firstBlank == std::string_view::npos || secondBlank == std::string_view::npos)
+            return;
+
+        RawHead head;
+        head.target =
+            std::string(requestLine.substr(firstBlank + 1, secondBlank - firstBlank - 1));
+        std::size_t lineStart = lineEnd + 1;
+        while (lineStart < headText.size()) {
+            const std::size_t next = std::min(headText.find('\n', lineStart), headText.size());
+            const std::string_view line = headText.substr(lineStart, next - lineStart);
+            lineStart = next + 1;
+            const std::size_t colon = line.find(':');
+            if (colon == std::string_view::npos)
+                continue;
+            head.headers.emplace_back(std::string(trimmed(line.substr(0, colon))),
+                                      std::string(trimmed(line.substr(colon + 1))));
+        }
+
+        const std::size_t query = head.target.find('?');
+        if (query != std::string::npos && head.target.find('?', query + 1) != std::string::npos) {
+            std::string target = head.target.substr(0, query + 1);
+            for (char c : std::string_view(head.target).substr(query + 1))
+                target += c == '?' ? std::string("%3F") : std::string(1, c);
+            const std::size_t targetAt =
+                static_cast<std::size_t>(requestLine.data() - m_buffer.data()) + firstBlank + 1;
+            m_buffer.replace(targetAt, head.target.size(), target);
+        }
+        m_head = std::move(head);
+    }
+
+    const int m_sock;
+    const int m_readTimeoutMs;
+    const int m_writeTimeoutMs;
+    std::string m_buffer;
+    std::size_t m_pos = 0;
+    bool m_expectHead = false;
+    bool m_dropped = false;
+    std::optional<RawHead> m_head;
+};
+
+thread_local Connection *currentConnection = nullptr;
+
+} // namespace
+
+const RawHead *HttpCore::currentHead()
+{
+    return currentConnection ? currentConnection->head() : nullptr;
+}
+
+void HttpCore::dropCurrentConnection()
+{
+    if (currentConnection)
+        currentConnection->drop();
+}
+
+bool HttpCore::process_and_close_socket(socket_t sock)
+{
+    Connection connection(sock, toMilliseconds(read_timeout_sec_, read_timeout_usec_),
+                          toMilliseconds(write_timeout_sec_, write_timeout_usec_));
+    currentConnection = &connection;
+
+    auto waitForRequest = [&] {
+        if (connection.hasBufferedData())
+            return true;
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::seconds(keep_alive_timeout_sec_);
+        while (svr_sock_ != INVALID_SOCKET) {
+            if (waitFor(sock, POLLIN, StopPollMs))
+                return true;
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+        }
+        return false;
+    };
+
+    bool ok = true;
+    for (std::size_t left = keep_alive_max_count_; ok && left > 0; --left) {
+        if (!waitForRequest())
+            break;
+        bool closed = false;
+        connection.expectHead();
+        const bool last = left == 1 || svr_sock_ == INVALID_SOCKET;
+        ok = process_request(connection, last, closed, [](httplib::Request &) {});
+        if (closed || connection.dropped())
+            break;
+    }
+
+    currentConnection = nullptr;
+    ::shutdown(sock, SHUT_RDWR);
+    ::close(sock);
+    return ok;
+}
+
+} // namespace demoshop

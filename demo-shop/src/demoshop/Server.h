@@ -1,0 +1,88 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace demoshop {
+
+// What goes wrong, on purpose, for the requests of one endpoint.
+// The delay comes first; then a dropped connection closes the socket without any reply;
+// otherwise the endpoint answers and its status and body are replaced where set.
+struct Fault
+{
+    int delayMs = 0;
+    int status = 0; // 0 = leave the status as the endpoint gives it
+    bool dropConnection = false;
+    std::optional<std::string> body;
+};
+
+// One request as it reached the shop.
+struct RecordedRequest
+{
+    std::string method;
+    std::string target;                              // raw request target, exactly as sent
+    std::multimap<std::string, std::string> headers; // names as the client wrote them
+    std::string body;
+    std::string endpoint;
+
+    // The first value of a header, whatever the case of its name; empty when absent.
+    [[nodiscard]] std::string header(const std::string &name) const;
+};
+
+struct Options
+{
+    std::string dataDir;      // settings document, pages and (later) the catalogue
+    std::string mediaDir;     // the pictures served under /media/
+    std::string dbPath;       // SQLite file of orders, customers and reviews; empty: in memory
+    std::string settingsPath; // settings document; empty: <dataDir>/settings.json
+};
+
+// The demo shop: an HTTP server on 127.0.0.1 that answers the shop server's endpoints.
+// Every member may be called from any thread.
+//
+// Endpoint names: a request on the site root with a query ("/?GET_setting",
+// "/?velmora_product_all&count=10&page=1") is named by the first key of its query; any other
+// request by its decoded path ("/dravik/time_category", "/wp-json/wp/v2/wallet/12").
+// Faults set for a path match that path and every path below it ("/wp-json/wp/v2/wallet"
+// matches "/wp-json/wp/v2/wallet/12"); faults for query names match exactly.
+class Server final
+{
+public:
+    explicit Server(Options options);
+    ~Server(); // stops
+    Server(const Server &) = delete;
+    Server &operator=(const Server &) = delete;
+
+    // Listens on the port (0 = a free one) and returns the bound port once the server
+    // accepts connections; -1 when it cannot listen. A running server is stopped first.
+    int start(int port = 0, const std::string &host = "127.0.0.1");
+    void stop();
+    [[nodiscard]] bool isRunning() const;
+    [[nodiscard]] int port() const; // -1 while stopped
+    // "http://127.0.0.1:PORT"; the empty text while stopped.
+    [[nodiscard]] std::string baseUrl() const;
+
+    // The request log, oldest first (at most the last 10000 requests are kept).
+    [[nodiscard]] std::vector<RecordedRequest> requests() const;
+    void clearRequests();
+    [[nodiscard]] std::vector<RecordedRequest> requestsTo(const std::string &endpoint) const;
+
+    void setFault(const std::string &endpoint, Fault fault);
+    void clearFault(const std::string &endpoint);
+    void clearFaults();
+
+    // Served by /?GET_setting from now on, whatever the text is (invalid JSON and "[]" too);
+    // "{{BASE}}" in it is still replaced by the base address.
+    void setSettingsDocument(std::string text);
+    // Back to the settings document of the data folder.
+    void resetSettingsDocument();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace demoshop

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "demoshop/Catalogue.h"
+#include "demoshop/Database.h"
+#include "demoshop/Server.h"
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace demoshop {
+
+// What the handler families share: the data folders, the settings document, the shop's
+// own address, its catalogue and its database. Thread-safe.
+class Shop final
+{
+public:
+    explicit Shop(Options options);
+
+    [[nodiscard]] const Options &options() const { return m_options; }
+    [[nodiscard]] Database &database() { return m_database; }
+    // The catalogue of the data folder, loaded once at construction; nothing when its files
+    // are missing or wrong (catalogueError() says why), so that the rest of the shop still
+    // answers.
+    [[nodiscard]] const Catalogue *catalogue() const { return m_catalogue.get(); }
+    [[nodiscard]] const std::string &catalogueError() const { return m_catalogueError; }
+
+    [[nodiscard]] std::string baseUrl() const;
+    void setBaseUrl(std::string baseUrl);
+    // The text with every "{{BASE}}" replaced by the base address.
+    [[nodiscard]] std::string withBase(std::string text) const;
+
+    // The document that /?GET_setting serves: the one set by a test, or the data file's.
+    [[nodiscard]] std::optional<std::string> settingsDocument() const;
+    void setSettingsDocument(std::string text);
+    void resetSettingsDocument();
+
+    // A file of the data folder (path relative to it), or nothing when it cannot be read.
+    [[nodiscard]] std::optional<std::string> readDataFile(const std::string &relativePath) const;
+
+private:
+    const Options m_options;
+    Database m_database;
+    std::unique_ptr<const Catalogue> m_catalogue;
+    std::string m_catalogueError;
+    mutable std::mutex m_mutex;
+    std::string m_baseUrl;
+    std::optional<std::string> m_settingsOverride;
+};
+
+// Reads a whole file; nothing when it cannot be read.
+[[nodiscard]] std::optional<std::string> readFile(const std::string &path);
+
+} // namespace demoshop

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace demoshop {
+
+class Router;
+class Shop;
+
+// Every handler family registers its endpoints here. To add a family: write
+// handlers/<Family>Handlers.{h,cpp} with add<Family>Handlers(Router &, Shop &) and call it
+// from addAllHandlers().
+void addAllHandlers(Router &router, Shop &shop);
+
+void addSettingsHandlers(Router &router, Shop &shop);
+void addMediaHandlers(Router &router, Shop &shop);
+void addPageHandlers(Router &router, Shop &shop);
+void addProductHandlers(Router &router, Shop &shop);
+
+} // namespace demoshop

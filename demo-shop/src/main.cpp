@@ -1,0 +1,99 @@
+// demo-shop: runs the demo shop until SIGINT or SIGTERM.
+#include "demoshop/Server.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+void printUsage()
+{
+    std::cout << "usage: demo-shop [--port PORT] [--host HOST] [--data DIR] [--media DIR]\n"
+                 "                 [--db FILE] [--settings FILE]\n"
+                 "  --port      port to listen on (default 8088; 0 picks a free one)\n"
+                 "  --host      address to listen on (default 127.0.0.1)\n"
+                 "  --data      data folder (default: the source tree's demo-shop/data)\n"
+                 "  --media     picture folder (default: the build's generated pictures)\n"
+                 "  --db        SQLite file for orders, customers and reviews (default: memory)\n"
+                 "  --settings  settings document to serve instead of <data>/settings.json\n";
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    demoshop::Options options;
+    options.dataDir = DEMO_SHOP_DEFAULT_DATA_DIR;
+    options.mediaDir = DEMO_SHOP_DEFAULT_MEDIA_DIR;
+    int port = 8088;
+    std::string host = "127.0.0.1";
+
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            printUsage();
+            return 0;
+        }
+        if (i + 1 >= argc) {
+            std::cerr << "demo-shop: " << arg << " needs a value\n";
+            printUsage();
+            return 2;
+        }
+        const std::string value = argv[++i];
+        if (arg == "--port") {
+            char *end = nullptr;
+            const long parsed = std::strtol(value.c_str(), &end, 10);
+            if (end == value.c_str() || *end != '\0' || parsed < 0 || parsed > 65535) {
+                std::cerr << "demo-shop: bad port " << value << "\n";
+                return 2;
+            }
+            port = static_cast<int>(parsed);
+        } else if (arg == "--host") {
+            host = value;
+        } else if (arg == "--data") {
+            options.dataDir = value;
+        } else if (arg == "--media") {
+            options.mediaDir = value;
+        } else if (arg == "--db") {
+            options.dbPath = value;
+        } else if (arg == "--settings") {
+            options.settingsPath = value;
+        } else {
+            std::cerr << "demo-shop: unknown option " << arg << "\n";
+            printUsage();
+            return 2;
+        }
+    }
+
+    // Block the stop signals before any thread starts, so that only sigwait() sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    try {
+        demoshop::Server server(options);
+        if (server.start(port, host) < 0) {
+            std::cerr << "demo-shop: cannot listen on " << host << ":" << port << "\n";
+            return 1;
+        }
+        std::cout << "demo shop listening on " << server.baseUrl() << std::endl;
+
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        server.stop();
+    } catch (const std::exception &error) {
+        std::cerr << "demo-shop: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

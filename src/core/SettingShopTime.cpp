@@ -1,0 +1,59 @@
+#include "SettingShopTime.h"
+
+#include "Json.h"
+#include "LinkMakerShopTIme.h"
+#include "ObjProduct.h"
+#include "ParseData.h"
+#include "PrefSetting.h"
+
+#include <memory>
+
+namespace {
+
+// A category name as a text; anything else (a list, an object, null) names no category.
+QString nameText(const QJsonValue &v)
+{
+    return v.isString() || v.isDouble() ? json::toText(v) : QString();
+}
+
+} // namespace
+
+void SettingShopTime::update()
+{
+    const auto request = GetData::create();
+    request->setGdata_delegate(std::make_shared<SettingShopTime>());
+    request->get(LinkMakerShopTIme().getTimeCategoryURL());
+}
+
+bool SettingShopTime::isValidTime(const ObjProduct &product) const
+{
+    const QJsonValue schedule = ParseData().toDic(PrefSetting().ReadKey(PreferenceKey));
+    for (const QJsonValue &entry :
+         json::array(json::member(schedule, QStringLiteral("product_categories")))) {
+        if (json::integer(entry, QStringLiteral("is_schedule")) == 1)
+            continue;
+        const QString closed = nameText(json::member(entry, QStringLiteral("name")));
+        if (closed.isEmpty())
+            continue;
+        for (const QJsonValue &category : product.categories) {
+            if (nameText(category) == closed)
+                return false;
+        }
+    }
+    return true;
+}
+
+void SettingShopTime::onCompleteData(const QByteArray &data,
+                                     const std::optional<QString> &str_data)
+{
+    Q_UNUSED(data)
+    // Whatever the shop answers is its current verdict; a reply that is not a schedule opens
+    // every category until the next fetch. A reply that is not text leaves the old one.
+    if (str_data)
+        PrefSetting().WriteKey(PreferenceKey, *str_data);
+}
+
+void SettingShopTime::onError(int code)
+{
+    Q_UNUSED(code)
+}

@@ -1,0 +1,91 @@
+#include "Fonts.h"
+
+#include "Log.h"
+
+#include <QFontDatabase>
+
+namespace platform {
+
+namespace {
+
+struct FontMapping
+{
+    const char *shopName;
+    bool bold;
+    QStringList faces; // installed faces, best first
+};
+
+// The sans faces ("Yekan", "IRANSans") go to Noto Sans Arabic, the naskh text face "Nazanin"
+// to its farsiweb look-alike Nazli, and the bold display faces to Titr and Nazli Bold.
+const QList<FontMapping> &mappings()
+{
+    static const QList<FontMapping> table = {
+        {"IRANSansMobileFaNum-Light", false, {"Noto Sans Arabic"}},
+        {"WebYekan", false, {"Noto Sans Arabic"}},
+        {"web yekan", false, {"Noto Sans Arabic"}},
+        {"BYekan+", false, {"Noto Sans Arabic"}},
+        {"BKoodakBold", true, {"Nazli", "Noto Sans Arabic"}},
+        {"2--TrafficBold", true, {"Titr", "Nazli", "Noto Sans Arabic"}},
+        {"Nazanin", false, {"Nazli", "Noto Naskh Arabic", "Noto Sans Arabic"}},
+    };
+    return table;
+}
+
+const FontMapping *mappingOf(const QString &name)
+{
+    for (const FontMapping &m : mappings()) {
+        if (name == QLatin1String(m.shopName))
+            return &m;
+    }
+    return nullptr;
+}
+
+bool g_installed = false;
+
+} // namespace
+
+void Fonts::install()
+{
+    if (g_installed)
+        return;
+    g_installed = true;
+    const QStringList installed = QFontDatabase::families();
+    QStringList missing;
+    for (const FontMapping &m : mappings()) {
+        QFont::insertSubstitutions(QLatin1String(m.shopName), m.faces);
+        for (const QString &face : m.faces) {
+            if (!installed.contains(face) && !missing.contains(face))
+                missing.append(face);
+        }
+    }
+    if (!missing.isEmpty())
+        Log::write(QStringLiteral("Fonts: not installed: %1 (packages fonts-noto-core, "
+                                  "fonts-farsiweb)")
+                       .arg(missing.join(QStringLiteral(", "))));
+}
+
+QFont Fonts::font(const QString &name, int pointSize)
+{
+    install();
+    QFont font(name);
+    font.setPointSize(pointSize > 0 ? pointSize : 1);
+    if (const FontMapping *m = mappingOf(name); m && m->bold)
+        font.setWeight(QFont::Bold);
+    return font;
+}
+
+QStringList Fonts::shopFontNames()
+{
+    QStringList names;
+    for (const FontMapping &m : mappings())
+        names.append(QLatin1String(m.shopName));
+    return names;
+}
+
+QStringList Fonts::substitutes(const QString &name)
+{
+    const FontMapping *m = mappingOf(name);
+    return m ? m->faces : QStringList();
+}
+
+} // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// The one place where the font names the shop uses ("WebYekan", "BKoodakBold", "Nazanin", ...)
+// meet the Persian faces installed on the machine (Debian's fonts-noto-core and
+// fonts-farsiweb). Each name is mapped to an installed face with a font substitution, so a
+// QFont of the shop's name draws with that face.
+class Fonts final
+{
+public:
+    Fonts() = delete;
+
+    // Installs the substitutions. Called once by main() before the first screen; further calls
+    // do nothing.
+    static void install();
+
+    // The font of a shop font name at a point size (installs the substitutions when that has
+    // not happened yet). Bold names ("BKoodakBold", "2--TrafficBold") ask for the bold weight.
+    [[nodiscard]] static QFont font(const QString &name, int pointSize);
+
+    // Every shop font name that install() maps.
+    [[nodiscard]] static QStringList shopFontNames();
+    // The installed faces a shop font name is mapped to, in order of preference.
+    [[nodiscard]] static QStringList substitutes(const QString &name);
+};
+
+} // namespace platform

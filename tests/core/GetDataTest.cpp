@@ -1,0 +1,201 @@
+#include <core/GetData.h>
+
+#include "support/DemoShop.h"
+#include "support/TestSupport.h"
+
+#include <platform/Log.h>
+#include <platform/Snackbar.h>
+
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+using testsupport::waitUntil;
+
+namespace {
+
+struct Receiver : GetDataDelegate
+{
+    std::vector<QString> texts; // "<none>" for a reply that is not UTF-8
+    std::vector<QByteArray> bytes;
+    std::vector<int> errors;
+    std::vector<QString> order; // tags in the order results arrived
+    QString tag;
+
+    void onCompleteData(const QByteArray &data, const std::optional<QString> &str) override
+    {
+        bytes.push_back(data);
+        texts.push_back(str ? *str : QStringLiteral("<none>"));
+        order.push_back(tag);
+    }
+    void onError(int code) override { errors.push_back(code); }
+    [[nodiscard]] size_t results() const { return texts.size() + errors.size(); }
+};
+
+// An address on which nothing listens.
+QString deadAddress()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QStringLiteral("http://127.0.0.1:%1/?GET_setting").arg(port);
+}
+
+class GetDataTest : public testsupport::ShopTest
+{};
+
+} // namespace
+
+TEST_F(GetDataTest, AGetAnsweredWithAnErrorStatusAndABodyIsAReply)
+{
+    Receiver receiver;
+    platform::SnackbarRecorder snackbars;
+    auto request = GetData::create();
+    request->setGdata_delegate(&receiver);
+    shop().server().setFault("GET_setting", demoshop::Fault{0, 404, false, std::string("gone")});
+    const QString url = shop().baseUrl() + "/?GET_setting";
+    request->get(url);
+    EXPECT_EQ(request->URL(), url); // set when the request is issued
+    ASSERT_TRUE(waitUntil([&] { return receiver.results() == 1; }));
+    EXPECT_EQ(receiver.texts, std::vector<QString>{"gone"});
+    EXPECT_TRUE(snackbars.entries().empty());
+}
+
+TEST_F(GetDataTest, AnEmptyBodyIsAReplyAndBytesThatAreNotUtf8ArriveWithoutText)
+{
+    Receiver receiver;
+    auto request = GetData::create();
+    request->setGdata_delegate(&receiver);
+    shop().server().setFault("GET_setting", demoshop::Fault{0, 0, false, std::string("")});
+    request->get(shop().baseUrl() + "/?GET_setting");
+    ASSERT_TRUE(waitUntil([&] { return receiver.results() == 1; }));
+    shop().server().setFault("GET_setting", demoshop::Fault{0, 0, false, std::string("\xff\xfe{")});
+    request->get(shop().baseUrl() + "/?GET_setting");
+    ASSERT_TRUE(waitUntil([&] { return receiver.results() == 2; }));
+    EXPECT_EQ(receiver.texts, (std::vector<QString>{"", "<none>"}));
+    EXPECT_EQ(receiver.bytes[1], QByteArray("\xff\xfe{"));
+}
+
+TEST_F(GetDataTest, AGetWithoutAReplyShowsTheConnectionSnackbarAndReportsMinusOne)
+{
+    for (const bool dropped : {false, true}) {
+        Receiver receiver;
+        platform::SnackbarRecorder snackbars;
+        platform::LogRecorder log;
+        auto request = GetData::create();
+        request->setGdata_delegate(&receiver);
+        QString url = deadAddress();
+        if (dropped) {
+            shop().server().setFault("GET_setting", demoshop::Fault{0, 0, true, std::nullopt});
+            url = shop().baseUrl() + "/?GET_setting";
+        }
+        request->get(url);
+        ASSERT_TRUE(waitUntil([&] { return receiver.results() == 1; })) << dropped;
+        EXPECT_EQ(receiver.errors, std::vector<int>{-1});
+        ASSERT_EQ(snackbars.entries().size(), 1u);
+        EXPECT_EQ(snackbars.entries()[0].text, "خطای اتصال");
+        EXPECT_EQ(snackbars.entries()[0].actionTitle, "اتصال به اینترنت را چک کنید");
+        EXPECT_EQ(snackbars.entries()[0].actionColor, QColor(Qt::red));
+        EXPECT_EQ(log.entries().back().text, "Response is Nil");
+    }
+}
+
+TEST_F(GetDataTest, APostFailsUnlessTheReplyHasStatus200)
+{
+    struct Case
+    {
+        int status;
+        bool noServer;
+        QString snackbar;
+    };
+    for (const Case &c : {Case{500, false, "کد:500"}, Case{201, false, "کد:201"},
+                          Case{0, true, "کد:0"}}) {
+        Receiver receiver;
+        platform::SnackbarRecorder snackbars;
+        auto request = GetData::create();
+        request->setGdata_delegate(&receiver);
+        shop().server().setFault("GET_setting",
+                                 demoshop::Fault{0, c.status, false, std::string("{\"x\":1}")});
+        request->getByPost(c.noServer ? deadAddress() : shop().baseUrl() + "/?GET_setting", "a=1");
+        ASSERT_TRUE(waitUntil([&] { return receiver.results() == 1; })) << c.status;
+        EXPECT_EQ(receiver.errors, std::vector<int>{-1});
+        ASSERT_EQ(snackbars.entries().size(), 1u);
+        EXPECT_EQ(snackbars.entries()[0].text, c.snackbar);
+        EXPECT_EQ(snackbars.entries()[0].actionTitle, "خطا در اتصال به سرور");
+    }
+}
+
+TEST_F(GetDataTest, APostSendsItsBodyAsFormDataAndMasksSecretsInTheLog)
+{
+    Receiver receiver;
+    platform::LogRecorder log;
+    auto request = GetData::create();
+    request->setGdata_delegate(&receiver);
+    const QString body = "in={\n  \"password\" : \"p@ss word\",\n  \"user\" : \"علی\"\n}";
+    request->getByPost(shop().baseUrl() + "/?GET_setting", body);
+    ASSERT_TRUE(waitUntil([&] { return receiver.results() == 1; }));
+    ASSERT_EQ(receiver.texts.size(), 1u);
+    const auto sent = shop().server().requestsTo("GET_setting");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, "POST");
+    EXPECT_EQ(QString::fromStdString(sent[0].body), body);
+    EXPECT_EQ(sent[0].header("Content-Type"), "application/x-www-form-urlencoded");
+    bool masked = false;
+    for (const auto &line : log.entries()) {
+        EXPECT_FALSE(line.text.contains("p@ss word"));
+        masked = masked || line.text.startsWith("Request-POST-Parms = ");
+    }
+    EXPECT_TRUE(masked);
+}
+
+TEST_F(GetDataTest, ResultsArriveInTheOrderTransfersFinish)
+{
+    Receiver receiver;
+    auto slow = GetData::create();
+    auto fast = GetData::create();
+    slow->setGdata_delegate(&receiver);
+    fast->setGdata_delegate(&receiver);
+    shop().server().setFault("GET_setting", demoshop::Fault{400, 0, false, std::string("slow")});
+    receiver.tag = "slow";
+    slow->get(shop().baseUrl() + "/?GET_setting");
+    ASSERT_TRUE(waitUntil([&] { return shop().requestCount("GET_setting") == 1; }));
+    shop().server().clearFaults();
+    receiver.tag = "fast";
+    fast->get(shop().baseUrl() + "/?no_such_endpoint");
+    ASSERT_TRUE(waitUntil([&] { return receiver.results() == 1; }));
+    receiver.tag = "slow";
+    ASSERT_TRUE(waitUntil([&] { return receiver.results() == 2; }));
+    EXPECT_EQ(receiver.texts[1], "slow");
+}
+
+TEST_F(GetDataTest, AStoreObjectThatNobodyHoldsStillHearsItsReply)
+{
+    static int heard = 0;
+    struct OneShotStore : GetDataDelegate
+    {
+        ~OneShotStore() override { heard += 100; }
+        void onCompleteData(const QByteArray &, const std::optional<QString> &) override { ++heard; }
+    };
+    heard = 0;
+    {
+        auto request = GetData::create();
+        request->setGdata_delegate(std::make_shared<OneShotStore>());
+        request->get(shop().baseUrl() + "/?GET_setting");
+    } // neither the store nor the request object is held by anyone now
+    ASSERT_TRUE(waitUntil([] { return heard != 0; }));
+    testsupport::pump(50);
+    EXPECT_EQ(heard, 101); // heard once, then released
+}
+
+TEST_F(GetDataTest, AScreenThatIsGoneHearsNothing)
+{
+    auto receiver = std::make_unique<Receiver>();
+    auto request = GetData::create();
+    request->setGdata_delegate(receiver.get());
+    shop().server().setFault("GET_setting", demoshop::Fault{200, 0, false, std::nullopt});
+    request->get(shop().baseUrl() + "/?GET_setting");
+    receiver.reset();
+    ASSERT_TRUE(waitUntil([&] { return shop().requestCount("GET_setting") == 1; }));
+    testsupport::pump(400); // the reply arrives and goes nowhere
+}

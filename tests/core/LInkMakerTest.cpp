@@ -1,0 +1,312 @@
+#include <core/Helper.h>
+#include <core/LInkMaker.h>
+#include <core/ParseData.h>
+#include <core/PrefSetting.h>
+
+#include <platform/BuildSettings.h>
+#include <platform/Log.h>
+
+#include <QJsonObject>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Build settings with a fixed shop address, for the length of a test.
+class ShopScope final
+{
+public:
+    explicit ShopScope(const QString &address)
+    {
+        platform::BuildSettings::setCurrent(
+            {{"SHOP_URL", address}, {"TEST_MODE", false}, {"MODULES", QJsonObject()}});
+    }
+    ~ShopScope() { platform::BuildSettings::setCurrent(m_saved); }
+    ShopScope(const ShopScope &) = delete;
+    ShopScope &operator=(const ShopScope &) = delete;
+
+private:
+    QJsonObject m_saved = platform::BuildSettings::current().all();
+};
+
+struct Link
+{
+    const char *builder;
+    std::function<QString(const LInkMaker &)> build;
+    const char *expected;
+    const char *base = "http://shop.example";
+};
+
+void PrintTo(const Link &link, std::ostream *os)
+{
+    *os << link.builder;
+}
+
+class LInkMakerAddresses : public ::testing::TestWithParam<Link>
+{
+};
+
+// The "in" argument of a query or form body, decoded the way the shop's PHP side decodes it.
+QJsonValue formArgument(const QString &queryOrBody)
+{
+    const QString query = queryOrBody.startsWith(QLatin1String("in="))
+                              ? queryOrBody
+                              : queryOrBody.mid(queryOrBody.indexOf(u'?') + 1);
+    for (const QString &piece : query.split(u'&')) {
+        if (!piece.startsWith(QLatin1String("in=")))
+            continue;
+        QByteArray value = piece.mid(3).toUtf8();
+        value.replace('+', ' ');
+        return ParseData().toDic(QString::fromUtf8(QByteArray::fromPercentEncoding(value)));
+    }
+    return {};
+}
+
+// Awkward characters that a customer may type into any field.
+const QString kAwkward = QStringLiteral("a&b+c=d%26 \"q\" #1;/? علی\nخط");
+
+} // namespace
+
+TEST_P(LInkMakerAddresses, BuildsTheAddressCharacterByCharacter)
+{
+    const ShopScope shop(QString::fromUtf8(GetParam().base));
+    EXPECT_EQ(GetParam().build(LInkMaker()), QString::fromUtf8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LInkMakerAddresses,
+    ::testing::Values(
+        // Plain addresses on the base, not escaped.
+        Link{"getProductLink", [](const LInkMaker &l) { return l.getProductLink(42); },
+             "http://shop.example/?p=42"},
+        Link{"getRegisterURL", [](const LInkMaker &l) { return l.getRegisterURL(); },
+             "http://shop.example/?POST_customer"},
+        Link{"getUserEditURL", [](const LInkMaker &l) { return l.getUserEditURL(); },
+             "http://shop.example/?PUT_customer"},
+        Link{"getLoginWithGoogleURL", [](const LInkMaker &l) { return l.getLoginWithGoogleURL(); },
+             "http://shop.example/?velmora_google_sign_in"},
+        Link{"getOrderURL", [](const LInkMaker &l) { return l.getOrderURL(); },
+             "http://shop.example/?GET_order"},
+        Link{"getPeymentMethods", [](const LInkMaker &l) { return l.getPeymentMethods(); },
+             "http://shop.example/?GET_pay_methods"},
+        Link{"getShippingMethodsURL", [](const LInkMaker &l) { return l.getShippingMethodsURL(); },
+             "http://shop.example/?GET_shipping_methods"},
+        Link{"getCouponURL", [](const LInkMaker &l) { return l.getCouponURL(); },
+             "http://shop.example/?velmora_coupon"},
+        Link{"getSubmitOrderURL", [](const LInkMaker &l) { return l.getSubmitOrderURL(); },
+             "http://shop.example/?POST_order"},
+        Link{"getBlogCats", [](const LInkMaker &l) { return l.getBlogCats(); },
+             "http://shop.example/?cats"},
+
+        // Catalogue: the whole address escaped (the search word alone after the base).
+        Link{
+            "getProductBySearch",
+            [](const LInkMaker &l) { return l.getProductBySearch(QStringLiteral("کفش & c++/x")); },
+            "http://shop.example/فروشگاه/?velmora_product_search&search_word="
+            "%DA%A9%D9%81%D8%B4%20%26%20c%2B%2B/x",
+            "http://shop.example/فروشگاه"},
+        Link{"getCats with a base that needs escaping",
+             [](const LInkMaker &l) { return l.getCats(); },
+             "http://shop.example/%D9%81%D8%B1%D9%88%D8%B4%DA%AF%D8%A7%D9%87/?woocats",
+             "http://shop.example/فروشگاه"},
+        Link{"getProductAll",
+             [](const LInkMaker &l) { return l.getProductAll(10, 2, "orderby=price&order=asc"); },
+             "http://shop.example/?velmora_product_all&count=10&page=2&orderby=price&order=asc"},
+        Link{"getProductByCat with a sort",
+             [](const LInkMaker &l) {
+                 return l.getProductByCat(10, 1, "men shoes", QStringLiteral("orderby=date"));
+             },
+             "http://shop.example/?velmora_product_cat&count=10&page=1&cat=men%20shoes"
+             "&orderby=date"},
+        Link{"getProductByCat with a null sort",
+             [](const LInkMaker &l) { return l.getProductByCat(10, 1, "men", QJsonValue::Null); },
+             "http://shop.example/?velmora_product_cat&count=10&page=1&cat=men"},
+        Link{"getProductByCat with no sort",
+             [](const LInkMaker &l) {
+                 return l.getProductByCat(10, 1, "men", QJsonValue(QJsonValue::Undefined));
+             },
+             "http://shop.example/?velmora_product_cat&count=10&page=1&cat=men"},
+        Link{"getProductsByID", [](const LInkMaker &l) { return l.getProductsByID("[12,15]"); },
+             "http://shop.example?velmora_related&ids=%5B12,15%5D"},
+
+        // "in=" arguments in a query: pretty JSON, members in key order, escaped; "&" and "+"
+        // of a value escaped too.
+        Link{"sendComments",
+             [](const LInkMaker &l) {
+                 return l.sendComments("a@b.ir", QStringLiteral("علی \"رضا\""), "good\nA & B + C",
+                                       "42", "0");
+             },
+             "http://shop.example/?scomments_woo&in=%7B%0A"
+             "%20%20%22comment_author%22%20:%20"
+             "%22%D8%B9%D9%84%DB%8C%20%5C%22%D8%B1%D8%B6%D8%A7%5C%22%22,%0A"
+             "%20%20%22comment_author_email%22%20:%20%22a@b.ir%22,%0A"
+             "%20%20%22comment_content%22%20:%20%22good%5CnA%20%26%20B%20%2B%20C%22,%0A"
+             "%20%20%22comment_parent%22%20:%20%220%22,%0A"
+             "%20%20%22comment_post_id%22%20:%20%2242%22%0A%7D"},
+        Link{"getComments", [](const LInkMaker &l) { return l.getComments(10, 20, 42); },
+             "http://shop.example/?gcomments_woo&in=%7B%0A"
+             "%20%20%22Count%22%20:%20%2210%22,%0A"
+             "%20%20%22LastCount%22%20:%20%2220%22,%0A"
+             "%20%20%22Post_id%22%20:%20%2242%22%0A%7D"},
+        Link{"getLogin", [](const LInkMaker &l) { return l.getLogin("ali", "p&ss+w/rd=1"); },
+             "http://shop.example/?GET_login&in=%7B%0A"
+             "%20%20%22password%22%20:%20%22p%26ss%2Bw/rd=1%22,%0A"
+             "%20%20%22user_name%22%20:%20%22ali%22%0A%7D"},
+        Link{"getForgetPass with a quote in the user name",
+             [](const LInkMaker &l) { return l.getForgetPass("a\"b"); },
+             "http://shop.example/?tovu_forget&in=%7B%0A"
+             "%20%20%22user_name%22%20:%20%22a%5C%22b%22%0A%7D"},
+        Link{"getChangePass",
+             [](const LInkMaker &l) { return l.getChangePass("ali", "o", "n+w"); },
+             "http://shop.example/?tovu_changepass&in=%7B%0A"
+             "%20%20%22new_pass%22%20:%20%22n%2Bw%22,%0A"
+             "%20%20%22old_pass%22%20:%20%22o%22,%0A"
+             "%20%20%22user_name%22%20:%20%22ali%22%0A%7D"},
+        Link{"getBlogPostByPostID keeps its line breaks",
+             [](const LInkMaker &l) { return l.getBlogPostByPostID(5); },
+             "http://shop.example/?apost&in=%7B%0A%20%20%22post_id%22%20:%20%225%22%0A%7D"},
+        Link{"getBlogPost without line breaks",
+             [](const LInkMaker &l) { return l.getBlogPost(10, 0); },
+             "http://shop.example/?gpost&in=%7B%20%20%22Count%22%20:%2010,"
+             "%20%20%22LastCount%22%20:%200%7D"},
+        Link{"getBlogPostByCat without line breaks",
+             [](const LInkMaker &l) { return l.getBlogPostByCat(10, 0, 3); },
+             "http://shop.example/?gpostcat&in=%7B%20%20%22Cat%22%20:%203,"
+             "%20%20%22Count%22%20:%2010,%20%20%22LastCount%22%20:%200%7D"},
+
+        // POST bodies: the JSON sent as it is, but for "%", "&" and "+" ...
+        Link{"getRegisterPostParms",
+             [](const LInkMaker &l) {
+                 return l.getRegisterPostParms("a@b.ir", "p%&+", QStringLiteral("علی"), "R",
+                                               "0912", "st 1", "123", QStringLiteral("تهران"),
+                                               "c");
+             },
+             "in={\n  \"address\" : \"st 1\",\n  \"city\" : \"c\",\n"
+             "  \"email\" : \"a@b.ir\",\n  \"first_name\" : \"علی\",\n  \"last_name\" : \"R\",\n"
+             "  \"password\" : \"p%25%26%2B\",\n  \"phone\" : \"0912\",\n"
+             "  \"postcode\" : \"123\",\n  \"state\" : \"تهران\",\n"
+             "  \"user_name\" : \"a@b.ir\"\n}"},
+        Link{"getUserEditParms with a numeric id",
+             [](const LInkMaker &l) {
+                 return l.getUserEditParms(7, "p", "n", "f", "t", "a", "c", "o", "ci");
+             },
+             "in={\n  \"address\" : \"a\",\n  \"city\" : \"ci\",\n  \"first_name\" : \"n\",\n"
+             "  \"id\" : 7,\n  \"last_name\" : \"f\",\n  \"password\" : \"p\",\n"
+             "  \"phone\" : \"t\",\n  \"postcode\" : \"c\",\n  \"state\" : \"o\"\n}"},
+        // ... or escaped as a whole.
+        Link{"getLoginWithGoogleParms",
+             [](const LInkMaker &l) { return l.getLoginWithGoogleParms("eyJ.ab-_"); },
+             "in=%7B%0A%20%20%22id_token%22%20:%20%22eyJ.ab-_%22%0A%7D"},
+        Link{"getOrdersParms with two empty texts",
+             [](const LInkMaker &l) { return l.getOrdersParms("", ""); },
+             "in=%7B%0A%20%20%22filter%22%20:%20%7B%7D%0A%7D"},
+        Link{"getOrdersParms",
+             [](const LInkMaker &l) { return l.getOrdersParms("7", "wc_order_1"); },
+             "in=%7B%0A%20%20%22filter%22%20:%20%7B%0A"
+             "%20%20%20%20%22customer_id%22%20:%20%227%22,%0A"
+             "%20%20%20%20%22order_id%22%20:%20%22wc_order_1%22%0A%20%20%7D%0A%7D"},
+
+        // The payment page: no api_key without a user name, whatever the password.
+        Link{"getOrderPeyement without a user name",
+             [](const LInkMaker &l) { return l.getOrderPeyement(5, "wc_order_k", "", "x"); },
+             "http://shop.example/?GET_orderpay&order_id=5&order_key=wc_order_k"},
+        // Base64 of "ali$p?>?" is "YWxpJHA/Pj8=": its "/" and "=" are escaped.
+        Link{"getOrderPeyement",
+             [](const LInkMaker &l) { return l.getOrderPeyement(5, "wc_order_k", "ali", "p?>?"); },
+             "http://shop.example/?GET_orderpay&order_id=5&order_key=wc_order_k"
+             "&api_key=YWxpJHA%2FPj8%3D"}));
+
+TEST(LInkMaker, LegacyEscapingKeepsOnlyLettersDigitsAndTheUriMarks)
+{
+    EXPECT_EQ(LInkMaker::escape(u"AZaz09-_.!~*'();/?:@&=+$,"), "AZaz09-_.!~*'();/?:@&=+$,");
+    EXPECT_EQ(LInkMaker::escape(QStringLiteral(" \"#%<>[]\\^`{|}\n\tپ")),
+              "%20%22%23%25%3C%3E%5B%5D%5C%5E%60%7B%7C%7D%0A%09%D9%BE");
+}
+
+TEST(LInkMaker, ArgumentsReachTheShopExactlyAsTypedAfterFormDecoding)
+{
+    const ShopScope shop("http://shop.example");
+    const LInkMaker l;
+    const QJsonValue login = formArgument(l.getLogin(kAwkward, kAwkward));
+    EXPECT_EQ(login["user_name"].toString(), kAwkward);
+    EXPECT_EQ(login["password"].toString(), kAwkward);
+
+    const QJsonValue forget = formArgument(l.getForgetPass(kAwkward));
+    EXPECT_EQ(forget["user_name"].toString(), kAwkward);
+
+    const QJsonValue change = formArgument(l.getChangePass(kAwkward, kAwkward, kAwkward));
+    EXPECT_EQ(change["new_pass"].toString(), kAwkward);
+
+    const QJsonValue comment =
+        formArgument(l.sendComments(kAwkward, kAwkward, kAwkward, "1", "0"));
+    EXPECT_EQ(comment["comment_content"].toString(), kAwkward);
+
+    const QJsonValue reg = formArgument(
+        l.getRegisterPostParms(kAwkward, kAwkward, "n", "f", "t", kAwkward, "p", "o", "c"));
+    EXPECT_EQ(reg["password"].toString(), kAwkward);
+    EXPECT_EQ(reg["address"].toString(), kAwkward);
+
+    const QJsonValue edit =
+        formArgument(l.getUserEditParms("7", kAwkward, kAwkward, "f", "t", "a", "c", "o", "ci"));
+    EXPECT_EQ(edit["password"].toString(), kAwkward);
+
+    const QJsonValue google = formArgument(l.getLoginWithGoogleParms(kAwkward));
+    EXPECT_EQ(google["id_token"].toString(), kAwkward);
+
+    const QJsonValue orders = formArgument(l.getOrdersParms(kAwkward, kAwkward));
+    EXPECT_EQ(orders["filter"]["order_id"].toString(), kAwkward);
+}
+
+TEST(LInkMaker, ApiKeyOfThePaymentPageDecodesToTheBase64OfUserAndPassword)
+{
+    const ShopScope shop("http://shop.example");
+    const QString address = LInkMaker().getOrderPeyement(9, "wc_order_x", "ali", "p?>?+");
+    const QString apiKey = address.section(QStringLiteral("&api_key="), 1);
+    QByteArray decoded = QByteArray::fromPercentEncoding(apiKey.toUtf8());
+    EXPECT_EQ(QString::fromLatin1(decoded), Helper::encodeStringTo64("ali$p?>?+"));
+    EXPECT_FALSE(apiKey.contains(u'+'));
+}
+
+TEST(LInkMaker, EveryBuilderThatCarriesASecretIsMaskedInTheLog)
+{
+    const ShopScope shop("http://shop.example");
+    const LInkMaker l;
+    const QString secret = QStringLiteral("S3cr+t&x y=z%");
+    const QString token = QStringLiteral("eyJhbGciOiJSUzI1NiJ9.eyJzdWIiOiIxIn0.c2ln");
+    const QStringList lines{
+        l.getLogin("ali", secret),
+        l.getChangePass("ali", secret, secret),
+        l.getRegisterPostParms("a@b.ir", secret, "n", "f", "t", "a", "p", "o", "c"),
+        l.getUserEditParms(7, secret, "n", "f", "t", "a", "p", "o", "c"),
+        l.getLoginWithGoogleParms(token),
+        l.getOrderPeyement(5, "wc_order_k", "ali", secret),
+    };
+    const QString apiKey = Helper::encodeStringTo64(QStringLiteral("ali$") + secret);
+    for (const QString &line : lines) {
+        const QString masked = platform::Log::mask(line);
+        for (const QString &hidden :
+             {QStringLiteral("S3cr"), QStringLiteral("eyJhbGci"), apiKey.left(8)})
+            EXPECT_FALSE(masked.contains(hidden)) << qPrintable(masked);
+        EXPECT_TRUE(masked.contains(QStringLiteral("***"))) << qPrintable(masked);
+    }
+}
+
+// A quote inside a password travels as %5C%22 in an escaped address: it belongs to the value.
+TEST(LInkMaker, APasswordWithAQuoteIsMaskedWholeInAnEscapedAddress)
+{
+    const ShopScope shop("http://shop.example");
+    const QString masked = platform::Log::mask(LInkMaker().getLogin("ali", "ab\"tail"));
+    EXPECT_FALSE(masked.contains(QStringLiteral("tail"))) << qPrintable(masked);
+}
+
+TEST(LInkMaker, AddressesStartWithThePreviewShopInAPreviewBuild)
+{
+    const ShopScope shop("http://shop.example");
+    platform::BuildSettings::setCurrent(
+        {{"SHOP_URL", "http://shop.example"}, {"TEST_MODE", true}});
+    PrefSetting().WriteKey("base_url", QStringLiteral("http://preview.example"));
+    EXPECT_EQ(LInkMaker().getCats(), "http://preview.example/?woocats");
+}

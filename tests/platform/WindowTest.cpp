@@ -1,0 +1,63 @@
+#include "ProbeScreen.h"
+
+#include <platform/NavigationController.h>
+#include <platform/Snackbar.h>
+#include <platform/Window.h>
+
+#include <support/TestSupport.h>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using platformtest::Journal;
+using platformtest::ProbeScreen;
+
+TEST(Window, ReplacingTheRootReleasesTheOldStackWithItsPresentedScreens)
+{
+    Journal journal = platformtest::newJournal();
+    Window window;
+    QPointer<ProbeScreen> home = new ProbeScreen(QStringLiteral("Home"), journal);
+    QPointer<NavigationController> nav = new NavigationController(home);
+    window.setRootViewController(nav);
+    window.show();
+    QPointer<ProbeScreen> product = new ProbeScreen(QStringLiteral("Product"), journal);
+    nav->pushViewController(product);
+    QPointer<ProbeScreen> modal = new ProbeScreen(QStringLiteral("Modal"), journal);
+    product->presentViewController(modal);
+    journal->clear();
+
+    QPointer<ProbeScreen> fresh = new ProbeScreen(QStringLiteral("Fresh"), journal);
+    window.setRootViewController(fresh);
+
+    EXPECT_EQ(*journal, QStringList({"Modal.willDisappear", "Fresh.didLoad", "Fresh.willAppear",
+                                     "Modal.didDisappear", "Fresh.didAppear"}));
+    EXPECT_FALSE(modal->isVisible()); // gone from the screen at once, not only when deleted
+    EXPECT_EQ(window.rootViewController(), fresh);
+    EXPECT_TRUE(fresh->isVisible());
+    EXPECT_EQ(fresh->geometry(), window.rect());
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return nav.isNull() && home.isNull() && product.isNull() && modal.isNull(); }));
+    EXPECT_TRUE(fresh);
+}
+
+TEST(Window, ResizingChangesTheLogicalScreenSizeAndPresentedScreensFollow)
+{
+    Window window;
+    auto *root = new ViewController;
+    window.setRootViewController(root);
+    window.show();
+    auto *modal = new ViewController;
+    root->presentViewController(modal);
+    EXPECT_EQ(Snackbar::hostWindow(), &window);
+    EXPECT_EQ(Screen::width(), Screen::DefaultWidth);
+    EXPECT_EQ(Screen::height(), Screen::DefaultHeight);
+
+    window.resize(414, 736);
+    testsupport::pump();
+
+    EXPECT_EQ(Screen::width(), 414);
+    EXPECT_EQ(Screen::height(), 736);
+    EXPECT_EQ(root->size(), QSize(414, 736));
+    EXPECT_EQ(modal->size(), QSize(414, 736));
+    Screen::setSize(Screen::DefaultWidth, Screen::DefaultHeight);
+}
