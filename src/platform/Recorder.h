@@ -19,6 +19,9 @@ public:
     [[nodiscard]] const std::vector<Entry> &entries() const { return m_entries; }
     void clear() { m_entries.clear(); }
 
+    // True while at least one recorder of this kind exists.
+    [[nodiscard]] static bool isRecording() { return !active().empty(); }
+
     static void record(const Entry &entry)
     {
         for (Recorder *r : active())
