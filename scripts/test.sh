@@ -21,12 +21,13 @@ build_and_test() {
 
 start=$(date +%s)
 build_and_test build
-if [ -x build/bench/bench_settings ] || ls build/bench/bench_* >/dev/null 2>&1; then
-    for b in build/bench/bench_*; do
-        [ -x "$b" ] && "$b" --benchmark_min_time=0.01 >/dev/null 2>&1
-    done
-    echo "benchmarks: all ran"
-fi
+# Every benchmark runs briefly, so that a broken one fails here (numbers: run them by hand).
+for b in build/bench/bench_*; do
+    if [ -f "$b" ] && [ -x "$b" ]; then
+        "$b" --benchmark_min_time=0.01 >/dev/null 2>&1 || { echo "benchmark $b failed"; exit 1; }
+        echo "benchmark $(basename "$b"): ran"
+    fi
+done
 echo "test.sh: main pass took $(( $(date +%s) - start )) s"
 
 # The sanitizer pass doubles the build; it runs when the machine is quick enough for the whole

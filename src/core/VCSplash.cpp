@@ -6,6 +6,7 @@
 #include "LInkMaker.h"
 #include "ModulesManager.h"
 #include "MultiSiteSetting.h"
+#include "SettingShopTime.h"
 
 #include <platform/Application.h>
 #include <platform/ImageView.h>
@@ -86,8 +87,11 @@ void VCSplash::update_setting()
     m_loading->startAnimating();
     m_settingLink = LInkMaker().getSetting();
     gData->get(m_settingLink);
-    // The module documents (order form, registration form, shop times) are fetched by their
-    // own stores when their modules are on; their results never reach this screen.
+    // The module documents are fetched by their own stores when their modules are on; their
+    // results never reach this screen. (The order and registration form documents join here
+    // with their forms.)
+    if (ModulesManager::proShopTimeEnabled())
+        SettingShopTime::update();
 }
 
 void VCSplash::onCompleteData(const QByteArray &data, const std::optional<QString> &str_data)

@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 
 #include <platform/Application.h>
+#include <platform/BuildSettings.h>
 #include <platform/ImageView.h>
 #include <platform/Log.h>
 #include <platform/NavigationController.h>
@@ -180,4 +181,23 @@ TEST_F(VCSplashTest, TheSplashPictureComesFromTheDocumentOfThePreviousRun)
     activate(); // the demo shop's document names a splash picture
     EXPECT_TRUE(waitUntil([&] { return !splash->img_splash()->isShowingPlaceholder(); }));
     EXPECT_EQ(splash->loading()->color(), AppSetting().getColor("COLOR_GENERAL_ACTIONBAR_BG"));
+}
+
+TEST_F(VCSplashTest, WithTheShopTimesModuleOnEveryActivationFetchesTheScheduleToo)
+{
+    QJsonObject modules{{"velmora_shoptime", true}};
+    QJsonObject settings = testsupport::DemoShop::buildSettings(shop().baseUrl());
+    settings.insert("MODULES", modules);
+    platform::BuildSettings::setCurrent(settings);
+    activate();
+    activate();
+    EXPECT_TRUE(waitUntil([&] { return shop().requestCount("/dravik/time_category") == 2; }));
+    EXPECT_TRUE(waitUntil([] { return PrefSetting().ReadKey("shop_time") != QJsonValue("N/A"); }));
+}
+
+TEST_F(VCSplashTest, WithTheShopTimesModuleOffTheScheduleIsNotFetched)
+{
+    activate();
+    testsupport::pump(100);
+    EXPECT_EQ(shop().requestCount("/dravik/time_category"), 0);
 }

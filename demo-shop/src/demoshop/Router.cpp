@@ -66,7 +66,7 @@ ShopRequest makeShopRequest(std::string method, std::string target,
     const auto queryAt = rest.find('?');
     request.path = percentDecode(rest.substr(0, queryAt), false);
     if (request.path.empty())
-        request.path = "/";
+        request.path.assign(1, '/'); // (GCC 12 warns falsely on assigning a literal here)
     if (queryAt != std::string_view::npos)
         request.query = FormData::parse(rest.substr(queryAt + 1));
     if (request.header("Content-Type").rfind("multipart/", 0) != 0)
