@@ -1,5 +1,9 @@
 // demo-shop: runs the demo shop until SIGINT or SIGTERM.
+#include "demoshop/Catalogue.h"
 #include "demoshop/Server.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <pthread.h>
 #include <signal.h>
@@ -17,12 +21,37 @@ void printUsage()
 {
     std::cout << "usage: demo-shop [--port PORT] [--host HOST] [--data DIR] [--media DIR]\n"
                  "                 [--db FILE] [--settings FILE]\n"
+                 "       demo-shop [--data DIR] --print-products ID,ID,...\n"
                  "  --port      port to listen on (default 8088; 0 picks a free one)\n"
                  "  --host      address to listen on (default 127.0.0.1)\n"
                  "  --data      data folder (default: the source tree's demo-shop/data)\n"
                  "  --media     picture folder (default: the build's generated pictures)\n"
                  "  --db        SQLite file for orders, customers and reviews (default: memory)\n"
-                 "  --settings  settings document to serve instead of <data>/settings.json\n";
+                 "  --settings  settings document to serve instead of <data>/settings.json\n"
+                 "  --print-products  print the catalogue's records of these products, as the\n"
+                 "              settings documents embed them, and exit\n";
+}
+
+// The records of the products, with "{{BASE}}" for the shop's address, as a JSON list.
+int printProducts(const std::string &dataDir, const std::string &ids)
+{
+    try {
+        const demoshop::Catalogue catalogue = demoshop::Catalogue::load(dataDir);
+        QJsonArray records;
+        for (const QString &id : QString::fromStdString(ids).split(u',', Qt::SkipEmptyParts)) {
+            const demoshop::Catalogue::Product *product = catalogue.product(id.toInt());
+            if (!product) {
+                std::cerr << "demo-shop: no product " << id.toStdString() << "\n";
+                return 1;
+            }
+            records.append(catalogue.record(*product, {}));
+        }
+        std::cout << QJsonDocument(records).toJson().toStdString();
+    } catch (const demoshop::CatalogueError &error) {
+        std::cerr << "demo-shop: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -34,6 +63,7 @@ int main(int argc, char **argv)
     options.mediaDir = DEMO_SHOP_DEFAULT_MEDIA_DIR;
     int port = 8088;
     std::string host = "127.0.0.1";
+    std::string productsToPrint;
 
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -65,12 +95,17 @@ int main(int argc, char **argv)
             options.dbPath = value;
         } else if (arg == "--settings") {
             options.settingsPath = value;
+        } else if (arg == "--print-products") {
+            productsToPrint = value;
         } else {
             std::cerr << "demo-shop: unknown option " << arg << "\n";
             printUsage();
             return 2;
         }
     }
+
+    if (!productsToPrint.empty())
+        return printProducts(options.dataDir, productsToPrint);
 
     // Block the stop signals before any thread starts, so that only sigwait() sees them.
     sigset_t stopSignals;

@@ -422,10 +422,11 @@ void products()
                             185 + int(index % 4) * 15);
         const int pictures = product.value(QLatin1String("pictures")).toInt(1);
         for (int n = 1; n <= pictures; ++n) {
-            productPicture(n == 1 ? QStringLiteral("product-%1.png").arg(id)
-                                  : QStringLiteral("product-%1-%2.png").arg(id).arg(n),
+            const bool first = n == 1;
+            productPicture(first ? QStringLiteral("product-%1.png").arg(id)
+                                 : QStringLiteral("product-%1-%2.png").arg(id).arg(n),
                            shape, colour, n,
-                           n == 1 ? QString::number(id) : QStringLiteral("%1 / %2").arg(id).arg(n));
+                           first ? QString::number(id) : QStringLiteral("%1 / %2").arg(id).arg(n));
         }
         for (const QJsonValue &download : product.value(QLatin1String("downloads")).toArray()) {
             const QString file = download[QLatin1String("file")].toString();

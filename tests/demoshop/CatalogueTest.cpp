@@ -61,13 +61,16 @@ TEST(Catalogue, ShippedDataHoldsEveryKindOfProductTheStorefrontShows)
                     !r["in_stock"].toBool();
          }},
         {"uncounted and out of stock",
-         [](const QJsonObject &r) { return !r["managing_stock"].toBool() && !r["in_stock"].toBool(); }},
+         [](const QJsonObject &r) {
+             return !r["managing_stock"].toBool() && !r["in_stock"].toBool();
+         }},
         {"one or two left",
          [](const QJsonObject &r) {
              const int left = r["stock_quantity"].toInt();
              return r["managing_stock"].toBool() && left >= 1 && left <= 2;
          }},
-        {"sold individually", [](const QJsonObject &r) { return r["sold_individually"].toBool(); }},
+        {"sold individually",
+         [](const QJsonObject &r) { return r["sold_individually"].toBool(); }},
         {"call for price",
          [&](const QJsonObject &r) { return r["price"].toString() == callForPrice; }},
         {"variable with an any-option variation",
@@ -76,14 +79,15 @@ TEST(Catalogue, ShippedDataHoldsEveryKindOfProductTheStorefrontShows)
              return r["type"].toString() == "variable" && variations.size() >= 3 &&
                     std::any_of(variations.begin(), variations.end(), [](const QJsonValue &v) {
                         const QJsonArray attributes = v["attributes"].toArray();
-                        return std::any_of(attributes.begin(), attributes.end(),
-                                           [](const QJsonValue &a) {
-                                               return a["option"].toString().isEmpty();
-                                           });
+                        return std::any_of(
+                            attributes.begin(), attributes.end(),
+                            [](const QJsonValue &a) { return a["option"].toString().isEmpty(); });
                     });
          }},
-        {"several pictures", [](const QJsonObject &r) { return r["images"].toArray().size() > 1; }},
-        {"no picture", [](const QJsonObject &r) { return r["featured_src"].toString().isEmpty(); }},
+        {"several pictures",
+         [](const QJsonObject &r) { return r["images"].toArray().size() > 1; }},
+        {"no picture",
+         [](const QJsonObject &r) { return r["featured_src"].toString().isEmpty(); }},
         {"downloads", [](const QJsonObject &r) { return r["downloadable"].toBool(); }},
         {"a vendor", [](const QJsonObject &r) { return !r["store"].toString().isEmpty(); }},
         {"a price above 2^31",
@@ -131,8 +135,8 @@ TEST(Catalogue, RefusesDataThatDescribesNoCatalogue)
          schedule, "\"regular_price\" must be a text"},
         {products((std::string(simple) + R"(, "related": [7]})").c_str()), schedule,
          "unknown related product 7"},
-        {products((std::string(simple) + R"(, "stock": 3, "in_stock": false})").c_str()),
-         schedule, "counted stock"},
+        {products((std::string(simple) + R"(, "stock": 3, "in_stock": false})").c_str()), schedule,
+         "counted stock"},
         {products((std::string(simple) +
                    R"(, "attributes": [{"name": "c", "options": ["x"], "variation": true}],
                       "variations": [{"id": 2, "options": {"c": "y"}, "regular_price": "5"}]})")

@@ -58,15 +58,15 @@ QString dataFile(const char *name)
     return QString::fromUtf8(file.readAll());
 }
 
-const QSet<QString> RecordKeys = {
-    "title",         "id",           "type",           "status",
-    "downloadable",  "permalink",    "sku",            "on_sale",
-    "price",         "regular_price", "sale_price",    "price_html",
-    "managing_stock", "stock_quantity", "in_stock",    "purchaseable",
-    "dimensions",    "description",  "short_description", "reviews_allowed",
-    "related_ids",   "categories",   "images",         "downloads",
-    "featured_src",  "attributes",   "variations",     "parent",
-    "sold_individually", "store"};
+// The thirty keys of a product record, of a variation's too.
+const QStringList RecordKeyList =
+    QStringLiteral(
+        "title id type status downloadable permalink sku on_sale price regular_price sale_price "
+        "price_html managing_stock stock_quantity in_stock purchaseable dimensions description "
+        "short_description reviews_allowed related_ids categories images downloads featured_src "
+        "attributes variations parent sold_individually store")
+        .split(u' ');
+const QSet<QString> RecordKeys(RecordKeyList.begin(), RecordKeyList.end());
 
 } // namespace
 
@@ -192,9 +192,9 @@ TEST_F(ProductHandlers, AllProductsPageThroughTheWholeShopTwentyEightAtATime)
 {
     std::vector<int> seen;
     for (int page = 1; page < 10; ++page) {
-        const std::vector<int> ids = idsOf(fetch(
-            port, "/?velmora_product_all&count=28&page=" + std::to_string(page) +
-                      "&orderby=popularity&order=DESC"));
+        const std::vector<int> ids =
+            idsOf(fetch(port, "/?velmora_product_all&count=28&page=" + std::to_string(page) +
+                                  "&orderby=popularity&order=DESC"));
         seen.insert(seen.end(), ids.begin(), ids.end());
         if (ids.size() < 28)
             break;
@@ -227,7 +227,8 @@ TEST_F(ProductHandlers, CategorySlugArrivesAsTheAppEscapesIt)
 
 TEST_F(ProductHandlers, EveryRecordCarriesTheThirtyKeysOfAProduct)
 {
-    QJsonArray records = fetch(port, "/?velmora_product_all&count=100&page=1")["products"].toArray();
+    QJsonArray records =
+        fetch(port, "/?velmora_product_all&count=100&page=1")["products"].toArray();
     records.append(fetch(port, "/?velmora_related&ids=[990]")["products"][0]);
     ASSERT_GE(records.size(), 61);
     for (const QJsonValue &value : records) {
@@ -248,7 +249,8 @@ TEST_F(ProductHandlers, EveryRecordCarriesTheThirtyKeysOfAProduct)
 
 TEST_F(ProductHandlers, VariableProductVariationsMatchTheChoicesOfTheApp)
 {
-    const QJsonObject record = fetch(port, "/?velmora_related&ids=[101]")["products"][0].toObject();
+    const QJsonObject record =
+        fetch(port, "/?velmora_related&ids=[101]")["products"][0].toObject();
     const ObjProduct product = ObjProduct::initWithDic(record);
     ASSERT_TRUE(product.isVariable());
 
@@ -349,11 +351,13 @@ TEST_F(ProductHandlers, TimeCategoryClosesTheListedCategoriesForTheApp)
     for (const QJsonValue &category : fetch(port, "/?woocats")["product_categories"].toArray())
         names.insert(category["name"].toString());
     for (const QJsonValue &entry : entries)
-        EXPECT_TRUE(names.contains(entry["name"].toString())) << entry["name"].toString().toStdString();
+        EXPECT_TRUE(names.contains(entry["name"].toString()))
+            << entry["name"].toString().toStdString();
 
     // The app keeps the reply as it came and asks it about products of the catalogue.
     PrefSetting().WriteKey(SettingShopTime::PreferenceKey, QString::fromStdString(reply->body));
-    const QJsonArray products = fetch(port, "/?velmora_related&ids=[158,101,107]")["products"].toArray();
+    const QJsonArray products =
+        fetch(port, "/?velmora_related&ids=[158,101,107]")["products"].toArray();
     ASSERT_EQ(products.size(), 3);
     EXPECT_FALSE(SettingShopTime().isValidTime(ObjProduct::initWithDic(products[0])))
         << "gift cards are sold in office hours only";
@@ -412,7 +416,8 @@ TEST_F(ProductHandlers, SettingsDocumentsPointAtRealProductsAndCategories)
             if (type == 4 || type == 6 || type == 7 || type == 8) {
                 const QJsonObject banners =
                     QJsonDocument::fromJson(block["value"].toString().toUtf8()).object();
-                for (const QJsonValue &entry : banners[type == 8 ? "banner2" : "banner4"].toArray())
+                for (const QJsonValue &entry :
+                     banners[type == 8 ? "banner2" : "banner4"].toArray())
                     checkTarget(entry["type"], entry["value"]);
             }
             if (type == 5 || type == 9) {

@@ -9,7 +9,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <functional>
 #include <limits>
 
 namespace demoshop {
@@ -85,8 +84,7 @@ std::optional<qint64> optionalWhole(const QJsonObject &object, const QString &ke
     return wholeMember(object, key, where, 0);
 }
 
-bool flagMember(const QJsonObject &object, const QString &key, const QString &where,
-                bool fallback)
+bool flagMember(const QJsonObject &object, const QString &key, const QString &where, bool fallback)
 {
     const QJsonValue value = object.value(key);
     if (value.isUndefined())
@@ -132,6 +130,54 @@ void readStock(const QJsonObject &object, const QString &where, std::optional<qi
     inStock = flagMember(object, QStringLiteral("in_stock"), where, true);
     if (stock && object.contains(QStringLiteral("in_stock")))
         fail(where, QStringLiteral("counted stock decides \"in_stock\" itself"));
+}
+
+Catalogue::Attribute readAttribute(const QJsonObject &object, const QString &where)
+{
+    Catalogue::Attribute attribute;
+    attribute.name = textMember(object, QStringLiteral("name"), where);
+    attribute.slug = textMember(object, QStringLiteral("slug"), where, false);
+    if (attribute.slug.isEmpty())
+        attribute.slug = attribute.name;
+    for (const QJsonValue &option : listMember(object, QStringLiteral("options"), where)) {
+        if (!option.isString() || option.toString().isEmpty())
+            fail(where, QStringLiteral("options must be texts"));
+        attribute.options.push_back(option.toString());
+    }
+    attribute.variation = flagMember(object, QStringLiteral("variation"), where, false);
+    if (attribute.name.isEmpty() || attribute.options.isEmpty())
+        fail(where, QStringLiteral("an attribute needs a name and options"));
+    return attribute;
+}
+
+// A variation names one option, or "" for any, of every attribute that tells variations
+// apart, and nothing else.
+Catalogue::Variation readVariation(const QJsonObject &object, int id,
+                                   const std::vector<Catalogue::Attribute> &attributes,
+                                   const QString &where)
+{
+    Catalogue::Variation variation;
+    variation.id = id;
+    const Prices prices = readPrices(object, where);
+    variation.regularPrice = prices.regular;
+    variation.salePrice = prices.sale;
+    readStock(object, where, variation.stock, variation.inStock);
+    const QJsonObject options = objectAt(object.value(QStringLiteral("options")), where);
+    for (const Catalogue::Attribute &attribute : attributes) {
+        if (!attribute.variation)
+            continue;
+        const QJsonValue option = options.value(attribute.slug);
+        if (!option.isString() ||
+            (!option.toString().isEmpty() && !attribute.options.contains(option.toString()))) {
+            fail(
+                where,
+                QStringLiteral("needs one of the options of \"%1\", or \"\"").arg(attribute.slug));
+        }
+        variation.options.emplace_back(attribute.slug, option.toString());
+    }
+    if (variation.options.empty() || variation.options.size() != std::size_t(options.size()))
+        fail(where, QStringLiteral("its options must name the variation attributes"));
+    return variation;
 }
 
 // ---- Values a record shows ----
@@ -270,14 +316,6 @@ qint64 sortValue(const Catalogue::Product &product, Catalogue::SortOrder order,
     return 0;
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 } // namespace
 
 Catalogue::SortOrder Catalogue::SortOrder::parse(std::string_view orderby, std::string_view order)
@@ -293,7 +331,8 @@ Catalogue::SortOrder Catalogue::SortOrder::parse(std::string_view orderby, std::
         result.key = SortKey::Date;
     else
         return result;
-    result.ascending = equalsIgnoringCase(order, "ASC");
+    result.ascending = QString::fromUtf8(order.data(), qsizetype(order.size()))
+                           .compare(QLatin1String("ASC"), Qt::CaseInsensitive) == 0;
     return result;
 }
 
@@ -339,60 +378,65 @@ Catalogue Catalogue::fromJson(const QByteArray &productsText, const QByteArray &
                               const QByteArray &scheduleText)
 {
     Catalogue catalogue;
+    catalogue.readCategories(categoriesText); // first: products name them by slug
+    catalogue.readProducts(productsText);
+    catalogue.linkRelatedProducts();
+    catalogue.readSchedule(scheduleText);
+    return catalogue;
+}
 
-    // Categories first: products name them by slug.
-    const QString categoriesFile = QStringLiteral("categories.json");
-    const QJsonObject categoriesDoc = parseObject(categoriesText, categoriesFile);
-    QSet<int> categoryIds;
+void Catalogue::readCategories(const QByteArray &text)
+{
+    const QString file = QStringLiteral("categories.json");
     for (const QJsonValue &entry :
-         listMember(categoriesDoc, QStringLiteral("product_categories"), categoriesFile)) {
-        const QJsonObject object = objectAt(entry, categoriesFile);
+         listMember(parseObject(text, file), QStringLiteral("product_categories"), file)) {
+        const QJsonObject object = objectAt(entry, file);
         Category category;
-        category.id = int(wholeMember(object, QStringLiteral("id"), categoriesFile, 0));
+        category.id = int(wholeMember(object, QStringLiteral("id"), file, 0));
         const QString where = QStringLiteral("category %1").arg(category.id);
         category.parent = int(wholeMember(object, QStringLiteral("parent"), where, 0));
         category.name = textMember(object, QStringLiteral("name"), where);
         category.slug = textMember(object, QStringLiteral("slug"), where);
         category.description = textMember(object, QStringLiteral("description"), where, false);
         category.image = textMember(object, QStringLiteral("image"), where, false);
-        if (category.id <= 0 || categoryIds.contains(category.id))
+        if (category.id <= 0 || this->category(category.id))
             fail(where, QStringLiteral("ids must be positive and unique"));
         if (category.name.isEmpty() || category.slug.isEmpty())
             fail(where, QStringLiteral("needs a name and a slug"));
-        if (catalogue.categoryBySlug(category.slug))
+        if (categoryBySlug(category.slug))
             fail(where, QStringLiteral("slug \"%1\" is taken").arg(category.slug));
-        categoryIds.insert(category.id);
-        catalogue.m_categories.push_back(std::move(category));
+        m_categories.push_back(std::move(category));
     }
-    for (const Category &category : catalogue.m_categories) {
-        if (category.parent != 0 && !categoryIds.contains(category.parent))
-            fail(QStringLiteral("category %1").arg(category.id),
-                 QStringLiteral("unknown parent %1").arg(category.parent));
-        if (category.parent != 0 && catalogue.isBelow(category.parent, category.id))
-            fail(QStringLiteral("category %1").arg(category.id),
-                 QStringLiteral("its parents form a loop"));
+    for (const Category &category : m_categories) {
+        const QString where = QStringLiteral("category %1").arg(category.id);
+        if (category.parent != 0 && !this->category(category.parent))
+            fail(where, QStringLiteral("unknown parent %1").arg(category.parent));
+        if (category.parent != 0 && isBelow(category.parent, category.id))
+            fail(where, QStringLiteral("its parents form a loop"));
     }
+}
 
-    const QString productsFile = QStringLiteral("products.json");
-    const QJsonObject productsDoc = parseObject(productsText, productsFile);
-    catalogue.m_currency = textMember(productsDoc, QStringLiteral("currency"), productsFile);
+void Catalogue::readProducts(const QByteArray &text)
+{
+    const QString file = QStringLiteral("products.json");
+    const QJsonObject document = parseObject(text, file);
+    m_currency = textMember(document, QStringLiteral("currency"), file);
     QSet<int> ids; // products and variations share one id space, as in the shop
     auto claimId = [&ids](int id, const QString &where) {
         if (id <= 0 || ids.contains(id))
             fail(where, QStringLiteral("ids must be positive and unique"));
         ids.insert(id);
     };
-    for (const QJsonValue &entry :
-         listMember(productsDoc, QStringLiteral("products"), productsFile)) {
-        const QJsonObject object = objectAt(entry, productsFile);
+    for (const QJsonValue &entry : listMember(document, QStringLiteral("products"), file)) {
+        const QJsonObject object = objectAt(entry, file);
         Product product;
-        product.id = int(wholeMember(object, QStringLiteral("id"), productsFile, 0));
+        product.id = int(wholeMember(object, QStringLiteral("id"), file, 0));
         const QString where = QStringLiteral("product %1").arg(product.id);
         claimId(product.id, where);
         product.title = textMember(object, QStringLiteral("title"), where);
         product.sku = textMember(object, QStringLiteral("sku"), where);
         for (const QJsonValue &slug : listMember(object, QStringLiteral("categories"), where)) {
-            const Category *category = catalogue.categoryBySlug(slug.toString());
+            const Category *category = categoryBySlug(slug.toString());
             if (!slug.isString() || !category || category->slug != slug.toString())
                 fail(where, QStringLiteral("unknown category %1").arg(slug.toString()));
             product.categories.push_back(category->id);
@@ -424,102 +468,68 @@ Catalogue Catalogue::fromJson(const QByteArray &productsText, const QByteArray &
             flagMember(object, QStringLiteral("reviews_allowed"), where, true);
         product.downloads = listMember(object, QStringLiteral("downloads"), where, false);
         for (const QJsonValue &download : product.downloads) {
-            const QJsonObject file = objectAt(download, where);
-            textMember(file, QStringLiteral("name"), where);
-            textMember(file, QStringLiteral("file"), where);
+            const QJsonObject entryOfDownload = objectAt(download, where);
+            textMember(entryOfDownload, QStringLiteral("name"), where);
+            textMember(entryOfDownload, QStringLiteral("file"), where);
         }
         product.hidden = flagMember(object, QStringLiteral("hidden"), where, false);
 
-        for (const QJsonValue &value : listMember(object, QStringLiteral("attributes"), where,
-                                                  false)) {
-            const QJsonObject attributeObject = objectAt(value, where);
-            Attribute attribute;
-            attribute.name = textMember(attributeObject, QStringLiteral("name"), where);
-            attribute.slug = textMember(attributeObject, QStringLiteral("slug"), where, false);
-            if (attribute.slug.isEmpty())
-                attribute.slug = attribute.name;
-            for (const QJsonValue &option :
-                 listMember(attributeObject, QStringLiteral("options"), where)) {
-                if (!option.isString() || option.toString().isEmpty())
-                    fail(where, QStringLiteral("options must be texts"));
-                attribute.options.push_back(option.toString());
-            }
-            attribute.variation =
-                flagMember(attributeObject, QStringLiteral("variation"), where, false);
-            if (attribute.name.isEmpty() || attribute.options.isEmpty())
-                fail(where, QStringLiteral("an attribute needs a name and options"));
-            product.attributes.push_back(std::move(attribute));
+        for (const QJsonValue &value :
+             listMember(object, QStringLiteral("attributes"), where, false)) {
+            product.attributes.push_back(readAttribute(objectAt(value, where), where));
         }
-
         for (const QJsonValue &value :
              listMember(object, QStringLiteral("variations"), where, false)) {
-            const QJsonObject variationObject = objectAt(value, where);
-            Variation variation;
-            variation.id = int(wholeMember(variationObject, QStringLiteral("id"), where, 0));
-            const QString at = QStringLiteral("%1, variation %2").arg(where).arg(variation.id);
-            claimId(variation.id, at);
-            const Prices variationPrices = readPrices(variationObject, at);
-            variation.regularPrice = variationPrices.regular;
-            variation.salePrice = variationPrices.sale;
-            readStock(variationObject, at, variation.stock, variation.inStock);
-            const QJsonObject options =
-                objectAt(variationObject.value(QStringLiteral("options")), at);
-            for (const Attribute &attribute : product.attributes) {
-                if (!attribute.variation)
-                    continue;
-                const QJsonValue option = options.value(attribute.slug);
-                if (!option.isString() || (!option.toString().isEmpty() &&
-                                           !attribute.options.contains(option.toString()))) {
-                    fail(at, QStringLiteral("needs one of the options of \"%1\", or \"\"")
-                                 .arg(attribute.slug));
-                }
-                variation.options.emplace_back(attribute.slug, option.toString());
-            }
-            if (variation.options.empty() ||
-                variation.options.size() != std::size_t(options.size()))
-                fail(at, QStringLiteral("its options must name the variation attributes"));
-            product.variations.push_back(std::move(variation));
+            const QJsonObject variation = objectAt(value, where);
+            const int id = int(wholeMember(variation, QStringLiteral("id"), where, 0));
+            const QString at = QStringLiteral("%1, variation %2").arg(where).arg(id);
+            claimId(id, at);
+            product.variations.push_back(readVariation(variation, id, product.attributes, at));
         }
-        const bool variable = !product.variations.empty();
-        if (variable && (product.stock || object.contains(QStringLiteral("in_stock"))))
+        if (!product.variations.empty() &&
+            (product.stock || object.contains(QStringLiteral("in_stock"))))
             fail(where, QStringLiteral("the stock of a variable product is its variations'"));
-        catalogue.m_products.push_back(std::move(product));
+        m_products.push_back(std::move(product));
     }
+}
 
-    // Related products: as given, else up to four listed neighbours of the first category.
-    for (Product &product : catalogue.m_products) {
-        const QString where = QStringLiteral("product %1").arg(product.id);
+// Related products: as the data gives them, else up to four listed neighbours of the
+// product's first category.
+void Catalogue::linkRelatedProducts()
+{
+    for (Product &product : m_products) {
         for (int id : product.related) {
-            const Product *other = catalogue.product(id);
-            if (!other || other->id == product.id)
-                fail(where, QStringLiteral("unknown related product %1").arg(id));
+            if (!this->product(id) || id == product.id)
+                fail(QStringLiteral("product %1").arg(product.id),
+                     QStringLiteral("unknown related product %1").arg(id));
         }
         if (!product.related.empty() || product.categories.empty())
             continue;
         const std::vector<const Product *> family =
-            catalogue.inCategory(*catalogue.category(product.categories.front()));
+            inCategory(*category(product.categories.front()));
         const auto self = std::find_if(family.begin(), family.end(),
                                        [&](const Product *p) { return p->id == product.id; });
         const std::size_t start = self == family.end() ? 0 : std::size_t(self - family.begin());
         for (std::size_t step = 1; step < family.size() && product.related.size() < 4; ++step)
             product.related.push_back(family[(start + step) % family.size()]->id);
     }
+}
 
-    const QString scheduleFile = QStringLiteral("shop_time.json");
-    const QJsonObject scheduleDoc = parseObject(scheduleText, scheduleFile);
+void Catalogue::readSchedule(const QByteArray &text)
+{
+    const QString file = QStringLiteral("shop_time.json");
     for (const QJsonValue &entry :
-         listMember(scheduleDoc, QStringLiteral("product_categories"), scheduleFile)) {
-        const QJsonObject object = objectAt(entry, scheduleFile);
-        const QString slug = textMember(object, QStringLiteral("category"), scheduleFile);
-        const Category *category = catalogue.categoryBySlug(slug);
+         listMember(parseObject(text, file), QStringLiteral("product_categories"), file)) {
+        const QJsonObject object = objectAt(entry, file);
+        const QString slug = textMember(object, QStringLiteral("category"), file);
+        const Category *category = categoryBySlug(slug);
         if (!category)
-            fail(scheduleFile, QStringLiteral("unknown category %1").arg(slug));
+            fail(file, QStringLiteral("unknown category %1").arg(slug));
         const QJsonValue verdict = object.value(QStringLiteral("is_schedule"));
         if (!verdict.isDouble() && !verdict.isString())
-            fail(scheduleFile, QStringLiteral("\"is_schedule\" must be a number or a text"));
-        catalogue.m_schedule.emplace_back(category->id, verdict);
+            fail(file, QStringLiteral("\"is_schedule\" must be a number or a text"));
+        m_schedule.emplace_back(category->id, verdict);
     }
-    return catalogue;
 }
 
 const Catalogue::Product *Catalogue::product(int id) const
@@ -636,11 +646,11 @@ QJsonObject Catalogue::record(const Product &product, const UnitsTaken &taken) c
     Stock stock = stockOf(product.id, product.stock, product.inStock, taken);
     QJsonArray variations;
     if (variable) {
-        const auto cheapest = std::min_element(
-            product.variations.begin(), product.variations.end(),
-            [](const Variation &a, const Variation &b) {
-                return offerOf(a).price() < offerOf(b).price();
-            });
+        const auto cheapest =
+            std::min_element(product.variations.begin(), product.variations.end(),
+                             [](const Variation &a, const Variation &b) {
+                                 return offerOf(a).price() < offerOf(b).price();
+                             });
         offer = offerOf(*cheapest);
         onSale = false;
         stock = {false, 0, false};
@@ -654,7 +664,8 @@ QJsonObject Catalogue::record(const Product &product, const UnitsTaken &taken) c
 
     QJsonArray images;
     for (int n = 1; n <= product.pictures; ++n)
-        images.append(QJsonObject{{QStringLiteral("src"), MediaBase + pictureName(product.id, n)}});
+        images.append(
+            QJsonObject{{QStringLiteral("src"), MediaBase + pictureName(product.id, n)}});
 
     QJsonArray related;
     for (int id : product.related)
@@ -731,10 +742,9 @@ QJsonObject Catalogue::variationRecord(const Product &product, const Variation &
                          [&slug](const Attribute &a) { return a.slug == slug; });
         if (!option.isEmpty())
             chosen.push_back(option);
-        attributes.append(QJsonObject{
-            {QStringLiteral("name"), attribute->name},
-            {QStringLiteral("slug"), slugKey(slug)},
-            {QStringLiteral("option"), optionKey(option)}});
+        attributes.append(QJsonObject{{QStringLiteral("name"), attribute->name},
+                                      {QStringLiteral("slug"), slugKey(slug)},
+                                      {QStringLiteral("option"), optionKey(option)}});
     }
     const QString featured =
         product.pictures > 0 ? MediaBase + pictureName(product.id, 1) : QString();
@@ -744,9 +754,9 @@ QJsonObject Catalogue::variationRecord(const Product &product, const Variation &
     const int index = int(&variation - product.variations.data()) + 1;
 
     return {
-        {QStringLiteral("title"),
-         chosen.isEmpty() ? product.title
-                          : product.title + QStringLiteral(" - ") + chosen.join(QStringLiteral(", "))},
+        {QStringLiteral("title"), chosen.isEmpty() ? product.title
+                                                   : product.title + QStringLiteral(" - ") +
+                                                         chosen.join(QStringLiteral(", "))},
         {QStringLiteral("id"), variation.id},
         {QStringLiteral("type"), QStringLiteral("variation")},
         {QStringLiteral("status"), QStringLiteral("publish")},

@@ -109,9 +109,8 @@ public:
     using UnitsTaken = std::map<int, long long>;
 
     // Throws CatalogueError naming the first problem of the data.
-    [[nodiscard]] static Catalogue fromJson(const QByteArray &products,
-                                            const QByteArray &categories,
-                                            const QByteArray &schedule);
+    [[nodiscard]] static Catalogue
+    fromJson(const QByteArray &products, const QByteArray &categories, const QByteArray &schedule);
     // The three files of a data folder; throws CatalogueError when one is missing or wrong.
     [[nodiscard]] static Catalogue load(const std::string &dataDir);
 
@@ -153,6 +152,11 @@ public:
 
 private:
     Catalogue() = default;
+
+    void readCategories(const QByteArray &text);
+    void readProducts(const QByteArray &text);
+    void linkRelatedProducts();
+    void readSchedule(const QByteArray &text);
 
     [[nodiscard]] QJsonObject variationRecord(const Product &product, const Variation &variation,
                                               const UnitsTaken &taken) const;

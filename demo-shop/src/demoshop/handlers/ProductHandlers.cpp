@@ -17,6 +17,7 @@
 #include "demoshop/Shop.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <algorithm>
@@ -46,8 +47,8 @@ long long wholeNumber(std::string_view text)
         negative = text[at++] == '-';
     long long value = 0;
     for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at) {
-        value = std::min<long long>(value * 10 + (text[at] - '0'),
-                                    std::numeric_limits<int>::max());
+        value =
+            std::min<long long>(value * 10 + (text[at] - '0'), std::numeric_limits<int>::max());
     }
     return negative ? -value : value;
 }
@@ -78,10 +79,10 @@ Reply pagedList(const ShopRequest &request, Shop &shop, const Catalogue &catalog
     const long long page = std::max(1LL, wholeNumber(request.argument("page")));
 
     const Catalogue::UnitsTaken taken = shop.database().unitsTaken();
-    catalogue.sort(products,
-                   Catalogue::SortOrder::parse(request.argument("orderby"),
-                                               request.argument("order")),
-                   taken);
+    catalogue.sort(
+        products,
+        Catalogue::SortOrder::parse(request.argument("orderby"), request.argument("order")),
+        taken);
     const auto size = static_cast<long long>(products.size());
     const long long first = std::min(size, (page - 1) * count);
     const long long last = std::min(size, first + count);
@@ -97,9 +98,9 @@ std::vector<int> idList(const std::string &text)
     while (start <= text.size()) {
         const std::size_t comma = std::min(text.find(',', start), text.size());
         std::string part = text.substr(start, comma - start);
-        part.erase(std::remove_if(part.begin(), part.end(),
-                                  [](char c) { return c == '[' || c == ']'; }),
-                   part.end());
+        part.erase(
+            std::remove_if(part.begin(), part.end(), [](char c) { return c == '[' || c == ']'; }),
+            part.end());
         if (const long long id = wholeNumber(part); id > 0)
             ids.push_back(int(id));
         start = comma + 1;
@@ -108,8 +109,8 @@ std::vector<int> idList(const std::string &text)
 }
 
 // Runs the handler with the catalogue, or answers 500 when the data folder has none.
-Router::Handler withCatalogue(
-    Shop &shop, std::function<Reply(const ShopRequest &, const Catalogue &)> handler)
+Router::Handler withCatalogue(Shop &shop,
+                              std::function<Reply(const ShopRequest &, const Catalogue &)> handler)
 {
     return [&shop, handler = std::move(handler)](const ShopRequest &request) {
         const Catalogue *catalogue = shop.catalogue();
@@ -128,13 +129,12 @@ void addProductHandlers(Router &router, Shop &shop)
                    return pagedList(request, shop, c, c.listed());
                }));
 
-    router.add("velmora_product_cat",
-               withCatalogue(shop, [&shop](const ShopRequest &request, const Catalogue &c) {
-                   const Catalogue::Category *category =
-                       c.categoryBySlug(argumentText(request, "cat"));
-                   return pagedList(request, shop, c,
-                                    category ? c.inCategory(*category) : Products());
-               }));
+    router.add(
+        "velmora_product_cat",
+        withCatalogue(shop, [&shop](const ShopRequest &request, const Catalogue &c) {
+            const Catalogue::Category *category = c.categoryBySlug(argumentText(request, "cat"));
+            return pagedList(request, shop, c, category ? c.inCategory(*category) : Products());
+        }));
 
     router.add("velmora_product_search",
                withCatalogue(shop, [&shop](const ShopRequest &request, const Catalogue &c) {

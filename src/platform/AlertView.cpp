@@ -1,0 +1,240 @@
+#include "AlertView.h"
+
+#include "Snackbar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+QPointer<AlertView> g_current;
+
+constexpr int CardMargin = 24;
+constexpr int CardMaxWidth = 300;
+
+} // namespace
+
+AlertView::AlertView(QWidget *host)
+    : QWidget(nullptr)
+    , m_host(host)
+    , m_card(new QWidget(this))
+    , m_cardLayout(new QVBoxLayout(m_card))
+    , m_titleLabel(new QLabel(m_card))
+    , m_messageLabel(new QLabel(m_card))
+    , m_buttonLayout(new QVBoxLayout)
+{
+    setObjectName(QStringLiteral("alertView"));
+    // Taps on the dimmed window behind the card go nowhere.
+    setAttribute(Qt::WA_NoMousePropagation);
+    QWidget::hide();
+
+    m_card->setObjectName(QStringLiteral("alertCard"));
+    m_card->setAttribute(Qt::WA_StyledBackground);
+    m_card->setStyleSheet(QStringLiteral("#alertCard { background: white; border-radius: 10px; }"
+                                         "#alertCard QPushButton { min-height: 40px; }"));
+    m_cardLayout->setContentsMargins(16, 16, 16, 16);
+    m_cardLayout->setSpacing(10);
+    for (QLabel *label : {m_titleLabel, m_messageLabel}) {
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignCenter);
+        label->hide();
+        m_cardLayout->addWidget(label);
+    }
+    QFont titleFont = m_titleLabel->font();
+    titleFont.setBold(true);
+    m_titleLabel->setFont(titleFont);
+    m_buttonLayout->setSpacing(6);
+    m_cardLayout->addLayout(m_buttonLayout);
+}
+
+AlertView::~AlertView()
+{
+    if (m_host)
+        m_host->removeEventFilter(this);
+}
+
+void AlertView::setTitle(const QString &title)
+{
+    m_title = title;
+    m_titleLabel->setText(title);
+    m_titleLabel->setVisible(!title.isEmpty());
+}
+
+void AlertView::setMessage(const QString &message)
+{
+    m_message = message;
+    m_messageLabel->setText(message);
+    m_messageLabel->setVisible(!message.isEmpty());
+}
+
+void AlertView::addButton(const QString &title, std::function<void()> action)
+{
+    auto *button = new QPushButton(title, m_card);
+    const int index = int(m_buttons.size());
+    m_buttons.append({title, std::move(action), button});
+    m_buttonLayout->addWidget(button);
+    connect(button, &QPushButton::clicked, this, [this, index] { tapButton(index); });
+}
+
+void AlertView::setTextField(const QString &placeholder)
+{
+    if (!m_textField) {
+        m_textField = new QLineEdit(m_card);
+        // Above the buttons, under the texts.
+        m_cardLayout->insertWidget(m_cardLayout->indexOf(m_messageLabel) + 1, m_textField);
+    }
+    m_textField->setPlaceholderText(placeholder);
+}
+
+QString AlertView::textFieldText() const
+{
+    return m_textField ? m_textField->text() : QString();
+}
+
+void AlertView::setTextFieldText(const QString &text)
+{
+    if (!m_textField)
+        setTextField({});
+    m_textField->setText(text);
+}
+
+QStringList AlertView::buttonTitles() const
+{
+    QStringList titles;
+    for (const Button &button : m_buttons)
+        titles.append(button.title);
+    return titles;
+}
+
+void AlertView::showCustom(const QPixmap &picture, const QColor &color, const QString &title,
+                           const QString &subtitle, const QString &closeTitle)
+{
+    // A coloured band with the picture in a circle heads the card.
+    auto *band = new QWidget(m_card);
+    band->setObjectName(QStringLiteral("alertBand"));
+    band->setAttribute(Qt::WA_StyledBackground);
+    band->setStyleSheet(
+        QStringLiteral("#alertBand { background: %1; border-radius: 10px; }")
+            .arg(color.isValid() ? color.name(QColor::HexArgb) : QStringLiteral("transparent")));
+    auto *bandLayout = new QHBoxLayout(band);
+    bandLayout->setContentsMargins(8, 12, 8, 12);
+    auto *pictureLabel = new QLabel(band);
+    pictureLabel->setObjectName(QStringLiteral("alertPicture"));
+    pictureLabel->setAlignment(Qt::AlignCenter);
+    if (!picture.isNull()) {
+        constexpr int side = 72;
+        QPixmap round(side, side);
+        round.fill(Qt::transparent);
+        QPainter painter(&round);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath clip;
+        clip.addEllipse(0, 0, side, side);
+        painter.setClipPath(clip);
+        painter.drawPixmap(
+            0, 0,
+            picture.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+        painter.end();
+        pictureLabel->setPixmap(round);
+    }
+    bandLayout->addWidget(pictureLabel);
+    m_cardLayout->insertWidget(0, band);
+
+    setTitle(title);
+    setMessage(subtitle);
+    if (!closeTitle.isEmpty())
+        addButton(closeTitle, {});
+    show();
+}
+
+void AlertView::show()
+{
+    if (m_shown)
+        return;
+    m_shown = true;
+    AlertRecorder::record({m_title, m_message, buttonTitles()});
+    if (!m_host)
+        m_host = Snackbar::hostWindow();
+    if (g_current && g_current != this)
+        g_current->close();
+    g_current = this;
+    if (!m_host)
+        return; // nowhere to draw: the alert still answers tapButton
+    setParent(m_host);
+    m_host->installEventFilter(this);
+    fitToHost();
+    QWidget::show();
+    raise();
+}
+
+void AlertView::tapButton(int index)
+{
+    if (m_closing || index < 0 || index >= m_buttons.size())
+        return;
+    // The action runs while the alert is still current (it may add to it or read its text
+    // field); then the alert goes, unless the action took it away already.
+    const std::function<void()> action = m_buttons.at(index).action;
+    QPointer<AlertView> self(this);
+    m_closing = true;
+    if (action)
+        action();
+    if (!self)
+        return;
+    m_closing = false;
+    close();
+}
+
+AlertView *AlertView::current()
+{
+    return g_current;
+}
+
+void AlertView::close()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    if (g_current == this)
+        g_current = nullptr;
+    QWidget::hide();
+    deleteLater();
+}
+
+void AlertView::fitToHost()
+{
+    if (!m_host)
+        return;
+    setGeometry(m_host->rect());
+    const int cardWidth = std::min(CardMaxWidth, std::max(0, width() - 2 * CardMargin));
+    m_card->setFixedWidth(cardWidth);
+    // Wrapped texts grow downwards: the height follows from the width.
+    const int wanted = m_card->hasHeightForWidth() ? m_card->heightForWidth(cardWidth)
+                                                   : m_card->sizeHint().height();
+    const int cardHeight = std::max(0, std::min(wanted, height() - 2 * CardMargin));
+    m_card->setGeometry((width() - cardWidth) / 2, (height() - cardHeight) / 2, cardWidth,
+                        cardHeight);
+}
+
+bool AlertView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_host && event->type() == QEvent::Resize)
+        fitToHost();
+    return QWidget::eventFilter(watched, event);
+}
+
+void AlertView::paintEvent(QPaintEvent * /*event*/)
+{
+    // The window behind is dimmed; taps there do nothing.
+    QPainter(this).fillRect(rect(), QColor(0, 0, 0, 110));
+}
+
+} // namespace platform

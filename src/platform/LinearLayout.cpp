@@ -1,0 +1,182 @@
+#include "LinearLayout.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace platform {
+
+LinearLayout::LinearLayout(QWidget *parent)
+    : QWidget(parent)
+    , m_scrollArea(new QScrollArea(this))
+    , m_content(new QWidget)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scrollArea);
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    // A phone page: the whole width is content, scrolling shows no bars.
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setWidgetResizable(false);
+    m_scrollArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_content->setObjectName(QStringLiteral("linearLayoutContent"));
+    m_scrollArea->setWidget(m_content);
+    m_scrollArea->viewport()->setAutoFillBackground(false);
+    m_content->setAutoFillBackground(false);
+    m_scrollArea->viewport()->installEventFilter(this);
+    m_content->installEventFilter(this);
+    relayout();
+}
+
+LinearLayout::~LinearLayout() = default;
+
+void LinearLayout::addView(QWidget *view, QMargins padding)
+{
+    if (!view)
+        return;
+    if (!view->testAttribute(Qt::WA_Resized))
+        view->resize(view->sizeHint().expandedTo(QSize(0, 0)));
+    view->setParent(m_content);
+    view->installEventFilter(this);
+    m_entries.append({view, padding});
+    view->show();
+    relayout();
+}
+
+void LinearLayout::removeAllViews()
+{
+    const QList<Entry> entries = std::exchange(m_entries, {});
+    for (const Entry &entry : entries) {
+        if (!entry.view)
+            continue;
+        entry.view->removeEventFilter(this);
+        entry.view->hide();
+        entry.view->deleteLater();
+    }
+    relayout();
+}
+
+QList<QWidget *> LinearLayout::views() const
+{
+    QList<QWidget *> out;
+    for (const Entry &entry : m_entries) {
+        if (entry.view)
+            out.append(entry.view);
+    }
+    return out;
+}
+
+void LinearLayout::setLayoutOffset(QPoint offset)
+{
+    m_offset = offset;
+    relayout();
+}
+
+int LinearLayout::usedHeight() const
+{
+    int y = 0;
+    for (const Entry &entry : m_entries) {
+        if (entry.view && !entry.view->isHidden())
+            y += entry.padding.top() + entry.view->height() + entry.padding.bottom();
+    }
+    return y;
+}
+
+void LinearLayout::setBackgroundColor(const QColor &color)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, color);
+    setPalette(pal);
+    setAutoFillBackground(color.isValid());
+}
+
+void LinearLayout::relayout()
+{
+    if (m_inRelayout)
+        return;
+    m_inRelayout = true;
+    const int width = m_scrollArea->viewport()->width();
+    int y = m_offset.y();
+    m_entries.removeIf([](const Entry &entry) { return entry.view.isNull(); });
+    for (const Entry &entry : std::as_const(m_entries)) {
+        QWidget *view = entry.view;
+        if (view->isHidden())
+            continue;
+        const QMargins &pad = entry.padding;
+        y += pad.top();
+        // Centred in the room the padding leaves; a view wider than that room stays centred
+        // on the page.
+        const int room = width - pad.left() - pad.right();
+        const int x = m_offset.x() + pad.left() + (room - view->width()) / 2;
+        view->move(x, y);
+        y += view->height() + pad.bottom();
+    }
+    m_content->resize(width, std::max(y, 0));
+    m_inRelayout = false;
+}
+
+bool LinearLayout::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scrollArea->viewport()) {
+        if (event->type() == QEvent::Resize)
+            relayout();
+        return false;
+    }
+    if (watched == m_content) {
+        // Dragging the page where nothing else takes the mouse scrolls it, as a finger would.
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::LeftButton) {
+                m_dragging = true;
+                m_dragStartY = mouse->globalPosition().y();
+                m_dragStartValue = m_scrollArea->verticalScrollBar()->value();
+                return true;
+            }
+            break;
+        }
+        case QEvent::MouseMove:
+            if (m_dragging && (static_cast<QMouseEvent *>(event)->buttons() & Qt::LeftButton)) {
+                auto *mouse = static_cast<QMouseEvent *>(event);
+                const int delta = int(mouse->globalPosition().y() - m_dragStartY);
+                m_scrollArea->verticalScrollBar()->setValue(m_dragStartValue - delta);
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            m_dragging = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (auto *view = qobject_cast<QWidget *>(watched);
+            view && view->parentWidget() == m_content) {
+            relayout();
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void LinearLayout::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+} // namespace platform

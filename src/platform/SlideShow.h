@@ -1,0 +1,76 @@
+#pragma once
+
+#include "ImageView.h"
+
+#include <QList>
+#include <QPoint>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+namespace platform {
+
+class Timer;
+
+// Pictures that change by themselves: the first change comes after the initial delay (a
+// start shows the next picture at once), then one every interval after each slide
+// transition. Pictures come through the ImageLoader with a placeholder until loaded.
+// A swipe changes the picture; a tap reports the current index.
+class SlideShow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SlideShow(QWidget *parent = nullptr);
+    ~SlideShow() override;
+
+    void setImageAddresses(const QList<QUrl> &addresses);
+    // Delay between changes (4000 ms).
+    void setSlideshowInterval(int ms);
+    // First change after this delay (5000 ms).
+    void setInitialDelay(int ms);
+    // Length of the horizontal slide (500 ms).
+    void setTransitionDuration(int ms);
+    void setContentMode(ImageView::ContentMode mode);
+    void start();
+    void stop();
+    [[nodiscard]] bool isRunning() const { return m_running; }
+    [[nodiscard]] int currentIndex() const { return m_index; }
+    [[nodiscard]] int count() const { return static_cast<int>(m_addresses.size()); }
+    // Wrap around; with fewer than two pictures nothing changes.
+    void next();
+    void previous();
+    // As a tap on the current picture.
+    void tap();
+    std::function<void(int index)> onTap;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void showIndex(int index, int direction);
+    void placeViews(qreal progress);
+    void endTransition();
+
+    QList<QUrl> m_addresses;
+    int m_index = 0;
+    int m_interval = 4000;
+    int m_initialDelay = 5000;
+    int m_transition = 500;
+    bool m_running = false;
+    ImageView *m_current;
+    ImageView *m_incoming;
+    Timer *m_changeTimer;
+    Timer *m_transitionTimer;
+    int m_direction = 1;
+    int m_step = 0;
+    qreal m_progress = 1.0;
+    bool m_waitingForStart = false;
+    QPoint m_pressPos;
+    bool m_pressed = false;
+};
+
+} // namespace platform

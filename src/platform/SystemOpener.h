@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Recorder.h"
+
+#include <QString>
+#include <QUrl>
+
+namespace platform {
+
+struct OpenedAddress
+{
+    QUrl url;
+};
+using OpenedAddressRecorder = Recorder<OpenedAddress>;
+
+// Hands web addresses and phone numbers to the system. Only http, https and tel are opened
+// ("telprompt:" becomes "tel:"); anything else is refused with a log line. What is opened is
+// recorded; while an OpenedAddressRecorder exists nothing is handed to the system.
+class SystemOpener final
+{
+public:
+    static bool open(const QString &address);
+};
+
+} // namespace platform
