@@ -2,29 +2,85 @@
 
 #include <core/VCSplash.h>
 #include <home/VCMainPage.h>
+#include <home/VCRightMenu.h>
 
+#include <platform/IconFont.h>
 #include <platform/NavigationController.h>
 #include <platform/Storyboard.h>
+#include <platform/TabBarController.h>
 
 namespace app {
 
+namespace {
+
+using platform::Storyboard;
+
+// The main page in its navigation controller.
+platform::NavigationController *mainNavigation(Storyboard &board)
+{
+    return new platform::NavigationController(board.instantiate(QStringLiteral("VCMainPage")));
+}
+
+// The tabbed main page: the main navigation is the first tab.
+platform::TabBarController *tabbedMain(Storyboard &board)
+{
+    auto *tabs = new platform::TabBarController;
+    platform::NavigationController *home = mainNavigation(board);
+    home->setTitle(QStringLiteral("خانه"));
+    tabs->setViewControllers({home});
+    if (platform::TabBarItem *item = tabs->tabBarItem(home))
+        item->setGlyph(platform::IconFont::glyph(QStringLiteral("fa-home")));
+    return tabs;
+}
+
+void registerMainPage(Storyboard &main)
+{
+    main.registerScreen(QStringLiteral("VCMainPage"), [] { return new VCMainPage; });
+    main.registerScreen(QStringLiteral("VCRightMenu"), [] { return new VCRightMenu; });
+    main.registerScreen(QStringLiteral("ui_nav_main"), [&main] { return mainNavigation(main); });
+    main.registerScreen(QStringLiteral("ui_nav_main_tab"), [&main] { return tabbedMain(main); });
+
+    // Where the main page's segues lead. Screens that are not registered yet are logged by the
+    // storyboard when a segue names them, and nothing happens.
+    const struct
+    {
+        const char *segue;
+        const char *destination;
+    } segues[] = {
+        {"showByPID", "VCProductsByCat"},
+        {"showByCat", "VCProductsByCat"},
+        {"ShowProductByPID", "VCShowProduct"},
+        {"ShowProductByProduct", "VCShowProduct"},
+        {"goCats", "VCCats"},
+        {"goLogin", "VCLogin"},
+        {"goWebView", "VCWebView"},
+        {"goBlog", "VCBlog"},
+        {"goEditUser", "VCRegister"},
+        {"goSearch", "VCSearch"},
+        {"goBasket", "VCBasket"},
+        {"goOrderByID", "VCOrderByID"},
+        {"goRegister", "VCRegister"},
+        {"goChangePass", "VCChangePass"},
+    };
+    for (const auto &segue : segues) {
+        main.registerSegue(QStringLiteral("VCMainPage"), QString::fromLatin1(segue.segue),
+                           QString::fromLatin1(segue.destination), Storyboard::SegueKind::Push);
+    }
+}
+
+} // namespace
+
 void registerScreens()
 {
-    using platform::Storyboard;
     Storyboard &main = Storyboard::named(QStringLiteral("Main"));
 
     main.registerScreen(QStringLiteral("VCSplash"), [] { return new VCSplash; });
-    main.registerScreen(QStringLiteral("VCMainPage"), [] { return new VCMainPage; });
-    // The main navigation: the main page with side menus, and the tabbed main page.
-    main.registerScreen(QStringLiteral("ui_nav_main"),
-                        [] { return new platform::NavigationController(new VCMainPage); });
-    main.registerScreen(QStringLiteral("ui_nav_main_tab"),
-                        [] { return new platform::NavigationController(new VCMainPage); });
-
     main.registerSegue(QStringLiteral("VCSplash"), QStringLiteral("goMainPage"),
                        QStringLiteral("ui_nav_main"), Storyboard::SegueKind::Modal);
     main.registerSegue(QStringLiteral("VCSplash"), QStringLiteral("goTabedMain"),
                        QStringLiteral("ui_nav_main_tab"), Storyboard::SegueKind::Modal);
+
+    registerMainPage(main);
 }
 
 } // namespace app

@@ -1,26 +1,889 @@
 #include "VCMainPage.h"
 
+#include "CV1Banner.h"
+#include "CV2Banner.h"
+#include "CV3Banner.h"
+#include "CV4Banner.h"
+#include "CVSlider.h"
+#include "VCRightMenu.h"
+#include "blocks/CVAmazing.h"
+#include "blocks/CVHList.h"
+#include "blocks/CVOtherProduct.h"
+
 #include <core/AppSetting.h>
 #include <core/BuildInfo.h>
+#include <core/Helper.h>
+#include <core/Json.h>
+#include <core/ModulesManager.h>
+#include <core/PrefSetting.h>
+#include <core/ScreenToast.h>
+#include <core/UserSetting.h>
 
+#include <platform/AlertView.h>
+#include <platform/Application.h>
+#include <platform/BarButtonItem.h>
+#include <platform/CollectionView.h>
+#include <platform/IconFont.h>
+#include <platform/ImageView.h>
+#include <platform/LinearLayout.h>
+#include <platform/Log.h>
+#include <platform/NavigationController.h>
+#include <platform/NotificationCenter.h>
+#include <platform/Storyboard.h>
+#include <platform/Window.h>
+
+#include <QJsonObject>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVariant>
+
+namespace {
+
+using platform::Log;
+
+const QString kRightMenu = QStringLiteral("1");
+const QString kLeftMenu = QStringLiteral("2");
+const QString kPleaseLogIn = QStringLiteral("لطفا وارد شوید");
+
+platform::Storyboard &mainStoryboard()
+{
+    return platform::Storyboard::named(QStringLiteral("Main"));
+}
+
+// A glyph of the icon font drawn into a picture.
+QPixmap glyphPixmap(const QString &name, int size, const QColor &color)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(color);
+    painter.setFont(platform::IconFont::font(size * 3 / 4));
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, platform::IconFont::glyph(name));
+    painter.end();
+    return pixmap;
+}
+
+QString styleSheetColor(const QColor &color)
+{
+    return color.name(QColor::HexArgb);
+}
+
+} // namespace
 
 VCMainPage::VCMainPage(QWidget *parent)
-    : platform::ViewController(parent)
-{}
+    : platform::SideMenuController(parent)
+    , m_linearLayoutView(new platform::LinearLayout)
+    , m_btnCloseMenu(new QPushButton(this))
+{
+    setLayoutDirection(Qt::RightToLeft);
+    setRootView(m_linearLayoutView);
+
+    // The bar items of the page: basket, its badge and search on the leading side.
+    m_btnBasket = new platform::BarButtonItem(
+        QString(), [this] { click_basket(); }, this);
+    m_btnBasket->setObjectName(QStringLiteral("btn_basket"));
+    m_btnBasketCount = new platform::BarButtonItem(
+        QString(), [this] { click_basket(); }, this);
+    m_btnBasketCount->setObjectName(QStringLiteral("btn_basket_count"));
+    m_btnSearch = new platform::BarButtonItem(
+        QString(), [this] { click_search(); }, this);
+    m_btnSearch->setObjectName(QStringLiteral("btn_search"));
+    setLeftBarButtonItems({m_btnBasket, m_btnBasketCount, m_btnSearch});
+
+    // Shown over the page while a side menu is open; a tap closes the menus.
+    m_btnCloseMenu->setObjectName(QStringLiteral("btnCloseMenu"));
+    m_btnCloseMenu->setFixedSize(40, 40);
+    m_btnCloseMenu->setFont(platform::IconFont::font(18));
+    m_btnCloseMenu->setText(platform::IconFont::glyph(QStringLiteral("fa-times")));
+    m_btnCloseMenu->hide();
+    connect(m_btnCloseMenu, &QPushButton::clicked, this, [this] { clickCloseMenu(); });
+    // A menu closed by a tap on the cover or by a swipe hides the button too.
+    connect(this, &platform::SideMenuController::sideViewVisibilityChanged, this, [this] {
+        if (!isLeftViewVisible() && !isRightViewVisible())
+            m_btnCloseMenu->hide();
+        placeCloseMenuButton();
+    });
+}
+
+VCMainPage::~VCMainPage()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+// ---- Life cycle ----
 
 void VCMainPage::viewDidLoad()
 {
-    const AppSetting apps;
-    setTitle(buildinfo::appName());
-    setAutoFillBackground(true);
+    apps = std::make_unique<AppSetting>();
+    prepare();
+    auto &center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(this, AppSetting::SettingUpdatedNotification,
+                       [this](const platform::Notification &note) {
+                           if (note.name == AppSetting::SettingUpdatedNotification)
+                               updateSetting();
+                       });
+    center.addObserver(this, platform::Application::DidBecomeActiveNotification,
+                       [this](const platform::Notification &) { applicationIsActive(); });
+    m_observing = true;
+}
+
+void VCMainPage::viewDidAppear()
+{
+    reloadList();
+    updateBasketCountIcon();
+}
+
+void VCMainPage::viewDidDisappear()
+{
+    // Once another screen has covered the page, neither a new settings document nor a deep
+    // link reaches it any more.
+    stopObserving();
+}
+
+void VCMainPage::stopObserving()
+{
+    if (!m_observing)
+        return;
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    m_observing = false;
+}
+
+void VCMainPage::updateSetting()
+{
+    Log::write(QStringLiteral("Successfully received the test notification!"));
+    prepare();
+}
+
+void VCMainPage::applicationIsActive()
+{
+    checkNextView();
+}
+
+void VCMainPage::prepare()
+{
+    if (!apps)
+        apps = std::make_unique<AppSetting>();
+    prepareMainPageElements();
+    prepareRightMenu();
+    prepareLeftMenu();
+    prepareColors();
+    prepareNavigationButtons();
+    if (ModulesManager::proShopTimeEnabled()) {
+        apps->emptyBasket();
+        updateBasketCountIcon();
+    }
+}
+
+void VCMainPage::reloadList()
+{
+    for (const QPointer<platform::CollectionView> &view : std::as_const(m_arrColV)) {
+        if (view)
+            view->reloadData();
+    }
+}
+
+QList<platform::CollectionView *> VCMainPage::arrColV() const
+{
+    QList<platform::CollectionView *> views;
+    for (const QPointer<platform::CollectionView> &view : m_arrColV) {
+        if (view)
+            views.append(view);
+    }
+    return views;
+}
+
+platform::BarButtonItem *VCMainPage::btn_search() const
+{
+    return m_btnSearch;
+}
+
+platform::BarButtonItem *VCMainPage::btn_basket() const
+{
+    return m_btnBasket;
+}
+
+platform::BarButtonItem *VCMainPage::btn_basket_count() const
+{
+    return m_btnBasketCount;
+}
+
+QPushButton *VCMainPage::btn_cat() const
+{
+    return m_btnCat;
+}
+
+// ---- Content ----
+
+void VCMainPage::addItem(QWidget *view, int top, int left, int bottom, int right)
+{
+    m_linearLayoutView->addView(view, QMargins(left, top, right, bottom));
+    m_layoutOffset += top + view->height() + bottom;
+}
+
+void VCMainPage::prepareMainPageElements()
+{
+    m_linearLayoutView->removeAllViews();
+    m_layoutOffset = 0;
+    m_btnCat = nullptr;
+
+    const QJsonValue slider = apps->getSlider();
+    if (slider.isArray()) {
+        if (!slider.toArray().isEmpty()) {
+            auto *view = new CVSlider(this);
+            addItem(view, 0, 10, 0, 10);
+            view->setup(slider.toArray());
+        }
+    } else if (!slider.isNull() && !slider.isUndefined()) {
+        Log::write(QStringLiteral("Slider skipped: \"slider\" is not a list"));
+    }
+
+    if (apps->getValue(QStringLiteral("SHOW_BTN_CATLST")) == QJsonValue(QStringLiteral("1")))
+        showCatButton();
+
+    m_arrColV.clear();
+    const QJsonValue elements = apps->getMainPageElements();
+    if (elements.isNull())
+        return;
+    if (elements.isArray() && !elements.toArray().isEmpty()) {
+        for (const QJsonValue &block : elements.toArray())
+            addBlock(block);
+        return;
+    }
+    if (!elements.isArray() && !elements.isUndefined()) {
+        Log::write(QStringLiteral("Main page skipped: \"main_page\" is not a list"));
+        return;
+    }
+    Log::write(QStringLiteral("Main Page is empty!!!"));
+    Log::write(QStringLiteral("type 3 ALL List"));
+    auto *all = new CVHList(3, this, m_layoutOffset, nullptr);
+    addItem(all, 5, 10, 5, 10);
+    all->setupListAll();
+}
+
+void VCMainPage::addBlock(const QJsonValue &element)
+{
+    const QJsonObject block = json::object(element);
+    const int type = json::integer(element, QStringLiteral("type"));
+    const QString typeName = QStringLiteral("type %1").arg(type);
+    // A block whose argument is not a text or a number cannot name a category.
+    const auto slugOf = [&](QString *slug) {
+        const QJsonValue value = json::member(element, QStringLiteral("value"));
+        if (!value.isString() && !value.isDouble()) {
+            Log::write(QStringLiteral("Block %1 skipped: \"value\" is not a category slug")
+                           .arg(typeName));
+            return false;
+        }
+        *slug = json::toText(value);
+        return true;
+    };
+
+    switch (type) {
+    case 1: {
+        Log::write(QStringLiteral("type 1 Banner*1"));
+        auto *view = new CV1Banner(this);
+        if (!view->setData(block)) {
+            delete view;
+            return;
+        }
+        addItem(view, 1, 0, 0, 0);
+        return;
+    }
+    case 2:
+    case 3: {
+        Log::write(type == 2 ? QStringLiteral("type 2 Horizantal List")
+                             : QStringLiteral("type 3 Vertical List"));
+        QString slug;
+        if (!slugOf(&slug))
+            return;
+        auto *view = new CVHList(type == 2 ? 2 : 1, this, 0, nullptr);
+        addItem(view, 5, 10, 5, 10);
+        view->setupList(slug, json::text(element, QStringLiteral("title")),
+                        json::member(element, QStringLiteral("sort")));
+        m_arrColV.append(view->collectionV());
+        return;
+    }
+    case 4: {
+        Log::write(QStringLiteral("type 4 Banner*4"));
+        auto *view = new CV4Banner(this);
+        if (!view->setData(block)) {
+            delete view;
+            return;
+        }
+        addItem(view, 1, 0, 0, 0);
+        return;
+    }
+    case 5: {
+        Log::write(QStringLiteral("type 5 Amazynig orders"));
+        if (json::integer64(element, QStringLiteral("action")) >=
+            json::integer64(element, QStringLiteral("pic"))) {
+            return;
+        }
+        auto *view = new CVAmazing(this, 0, nullptr);
+        view->setupList(block);
+        addItem(view, 5, 10, 5, 10);
+        m_arrColV.append(view->collectionV());
+        return;
+    }
+    case 6:
+    case 7: {
+        Log::write(type == 6 ? QStringLiteral("type 6 Banner*3 right")
+                             : QStringLiteral("type 6 Banner*3 left"));
+        auto *view = new CV3Banner(this, type == 6);
+        if (!view->setData(block)) {
+            delete view;
+            return;
+        }
+        addItem(view, 1, 0, 0, 0);
+        return;
+    }
+    case 8: {
+        Log::write(QStringLiteral("type 6 Banner*2"));
+        auto *view = new CV2Banner(this);
+        if (!view->setData(block)) {
+            delete view;
+            return;
+        }
+        addItem(view, 1, 0, 0, 0);
+        return;
+    }
+    case 9: {
+        Log::write(QStringLiteral("type 9 other product"));
+        auto *view = new CVOtherProduct(this, 0, nullptr);
+        view->setupList(block);
+        addItem(view, 5, 10, 5, 10);
+        m_arrColV.append(view->collectionV());
+        return;
+    }
+    case 10:
+    case 11:
+        Log::write(type == 10 ? QStringLiteral("post horizantal")
+                              : QStringLiteral("post vertical"));
+        // The post list block comes with the shop blog screens.
+        Log::write(
+            QStringLiteral("Block %1 skipped: post lists are not available yet").arg(typeName));
+        return;
+    default:
+        return; // unknown kinds (a missing "type" included) are skipped without a word
+    }
+}
+
+void VCMainPage::showCatButton()
+{
+    auto *button = new QPushButton;
+    button->setObjectName(QStringLiteral("btn_cat"));
+    button->setFixedSize(platform::Screen::width() - 20, 44);
+    button->setLayoutDirection(Qt::RightToLeft);
+    button->setText(QStringLiteral("مشاهده لیست دسته بندی محصولات"));
+    connect(button, &QPushButton::clicked, this, [this] { click_cats(); });
+    m_btnCat = button;
+    addItem(button, 10, 10, 10, 10);
+}
+
+// ---- Side menus ----
+
+void VCMainPage::prepareRightMenu()
+{
+    prepareMenu(kRightMenu);
+}
+
+void VCMainPage::prepareLeftMenu()
+{
+    prepareMenu(kLeftMenu);
+}
+
+void VCMainPage::prepareMenu(const QString &position)
+{
+    if (!apps)
+        apps = std::make_unique<AppSetting>();
+    const QJsonValue items = apps->getMenu(position);
+    if (!items.isArray()) {
+        if (!items.isUndefined()) {
+            Log::write(QStringLiteral("Menu %1 skipped: \"items\" is not a list").arg(position));
+        }
+        return;
+    }
+    if (items.toArray().isEmpty())
+        return; // a menu installed by an earlier build stays
+
+    platform::Storyboard *board = storyboard() ? storyboard() : &mainStoryboard();
+    platform::ViewController *made = board->instantiate(QStringLiteral("VCRightMenu"));
+    auto *menu = qobject_cast<VCRightMenu *>(made);
+    if (!menu) {
+        delete made;
+        return;
+    }
+    menu->setMyVC(this);
+    menu->setMenuNumber(position);
+    menu->loadViewIfNeeded();
+    if (position == kRightMenu) {
+        setRightViewCoverColor(Qt::red);
+        setRightView(menu);
+    } else {
+        setLeftViewCoverColor(Qt::red);
+        setLeftView(menu);
+    }
+}
+
+bool VCMainPage::menuHasItems(const QString &position) const
+{
+    return !json::array(AppSetting().getMenu(position)).isEmpty();
+}
+
+void VCMainPage::CloseMenu()
+{
+    CloseMenuRight();
+    CloseMenuLeft();
+}
+
+void VCMainPage::CloseMenuLeft()
+{
+    if (isLeftViewVisible())
+        hideLeftView();
+    m_btnCloseMenu->hide();
+}
+
+void VCMainPage::CloseMenuRight()
+{
+    if (isRightViewVisible())
+        hideRightView();
+    m_btnCloseMenu->hide();
+}
+
+void VCMainPage::click_leftmenu()
+{
+    toggleLeftView();
+    CloseMenuRight();
+    m_btnCloseMenu->setVisible(isLeftViewVisible());
+    placeCloseMenuButton();
+}
+
+void VCMainPage::click_rightmenu()
+{
+    toggleRightView();
+    CloseMenuLeft();
+    m_btnCloseMenu->setVisible(isRightViewVisible());
+    placeCloseMenuButton();
+}
+
+void VCMainPage::clickCloseMenu()
+{
+    hideSideViews();
+    m_btnCloseMenu->hide();
+}
+
+void VCMainPage::click_search()
+{
+    goSearch();
+}
+
+void VCMainPage::click_basket()
+{
+    goBasket();
+}
+
+void VCMainPage::click_cats()
+{
+    goCats();
+}
+
+void VCMainPage::placeCloseMenuButton()
+{
+    // On the side the open menu leaves free.
+    const int margin = 8;
+    const int x = isLeftViewVisible() ? width() - m_btnCloseMenu->width() - margin : margin;
+    m_btnCloseMenu->move(x, margin);
+    if (m_btnCloseMenu->isVisible())
+        m_btnCloseMenu->raise();
+}
+
+void VCMainPage::resizeEvent(QResizeEvent *event)
+{
+    platform::SideMenuController::resizeEvent(event);
+    placeCloseMenuButton();
+}
+
+// ---- Look ----
+
+bool VCMainPage::isTabMode() const
+{
+    return json::toInt(AppSetting().getValue(QStringLiteral("NAVIGATION_BUTTON"))) == 1;
+}
+
+void VCMainPage::prepareColors()
+{
+    const QColor actionBar = apps->getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG"));
+    m_navTextColor = apps->getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT"));
+    if (platform::NavigationController *nav = navigationController()) {
+        nav->setBarItemColor(m_navTextColor);
+        nav->setBarBackgroundColor(actionBar);
+        nav->setBarTitleColor(m_navTextColor);
+        nav->setBarTitleFont(apps->getFont(15));
+        nav->setBarItemFont(apps->getFont(15));
+    }
+
+    m_btnCloseMenu->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
+                       " border-radius: 20px; }")
+            .arg(styleSheetColor(actionBar), styleSheetColor(m_navTextColor)));
+    const QColor background = apps->getColor(QStringLiteral("COLOR_GENERAL_MAIN_BG"));
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, apps.getColor(QStringLiteral("COLOR_GENERAL_MAIN_BG")));
+    pal.setColor(QPalette::Window, background);
     setPalette(pal);
-    auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(buildinfo::appName(), this);
-    label->setObjectName(QStringLiteral("shopName"));
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
+    m_linearLayoutView->setBackgroundColor(background);
+
+    if (QPushButton *button = m_btnCat) {
+        apps->setAllFonts(button, 14);
+        const QColor text = apps->getColor(QStringLiteral("COLOR_CATLISTBUTTON_TEXT"));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
+                           " border-radius: 5px; padding-top: 5px; padding-left: 39px; }")
+                .arg(styleSheetColor(apps->getColor(QStringLiteral("COLOR_CATLISTBUTTON_BG"))),
+                     styleSheetColor(text)));
+        // The picture sits 15 points from the right edge, the title stays centred.
+        auto *image = button->findChild<QLabel *>(QStringLiteral("btn_cat_image"));
+        if (!image) {
+            image = new QLabel(button);
+            image->setObjectName(QStringLiteral("btn_cat_image"));
+            image->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+        const int side = 24;
+        image->setPixmap(glyphPixmap(QStringLiteral("fa-th-list"), side, text));
+        image->setGeometry(button->width() - side - 15, (button->height() - side) / 2, side, side);
+    }
+
+    if (isTabMode()) {
+        apps->setNavigationStyle(this);
+        apps->setTabBarStyle(this);
+    }
+}
+
+void VCMainPage::prepareNavigationButtons()
+{
+    updateBasketCountIcon();
+    Helper::setBarButtonStyle(m_btnBasket, QStringLiteral("fa-shopping-cart"), 24, m_navTextColor);
+    Helper::setBarButtonStyle(m_btnSearch, QStringLiteral("fa-search"), 24, m_navTextColor);
+
+    QList<platform::BarButtonItem *> left = leftBarButtonItems();
+    if (isTabMode())
+        left.clear();
+    if (menuHasItems(kLeftMenu) && left.size() != 4 && left.size() != 1) {
+        auto *item = new platform::BarButtonItem(
+            QStringLiteral("L"), [this] { click_leftmenu(); }, this);
+        item->setObjectName(QStringLiteral("L"));
+        Helper::setBarButtonStyle(item, QStringLiteral("fa-bars"), 24, m_navTextColor);
+        left.prepend(item);
+    }
+    setLeftBarButtonItems(left);
+
+    if (menuHasItems(kRightMenu)) {
+        // A rebuild keeps the right items placed by the first build (and the title).
+        if (!rightBarButtonItems().isEmpty())
+            return;
+        auto *item = new platform::BarButtonItem(
+            QStringLiteral("R"), [this] { click_rightmenu(); }, this);
+        item->setObjectName(QStringLiteral("R"));
+        Helper::setBarButtonStyle(item, QStringLiteral("fa-bars"), 24, m_navTextColor);
+        setRightBarButtonItems({item});
+    }
+    if (!buildinfo::isPreviewBuild())
+        setTitle(buildinfo::appName());
+}
+
+void VCMainPage::updateBasketCountIcon()
+{
+    const qsizetype lines = AppSetting().getBasket().size();
+    Helper::setBarButtonStyleText(m_btnBasketCount, lines ? QString::number(lines) : QString(), 12,
+                                  m_navTextColor);
+}
+
+// ---- Deep link ----
+
+void VCMainPage::checkNextView()
+{
+    PrefSetting pref;
+    const QString target = pref.ReadText(QStringLiteral("next_view"));
+    if (target.isEmpty() || target == kNotAvailable)
+        return;
+    const QJsonValue value = pref.ReadKey(QStringLiteral("next_view_value"));
+    const QString text = json::toText(value);
+    if (target == QLatin1String("goProduct"))
+        goByProductID(text);
+    else if (target == QLatin1String("goURL"))
+        AppSetting().goWebView(text, navigationController());
+    else if (target == QLatin1String("goCat"))
+        goByCat(text, text, QString());
+    else if (target == QLatin1String("goPost"))
+        AppSetting().goPostByPostID(json::toInt(value), navigationController());
+    else if (target == QLatin1String("goCatPost"))
+        AppSetting().goPostListByCat(json::toInt(value), navigationController());
+    pref.WriteKey(QStringLiteral("next_view"), QString());
+    pref.WriteKey(QStringLiteral("next_view_value"), QString());
+}
+
+// ---- Navigation operations ----
+
+void VCMainPage::pushScreen(platform::ViewController *vc)
+{
+    if (!vc)
+        return;
+    platform::NavigationController *nav = navigationController();
+    if (!nav) {
+        Log::write(QStringLiteral("No navigation controller to push %1 on").arg(vc->describe()));
+        delete vc;
+        return;
+    }
+    nav->pushViewController(vc);
+}
+
+void VCMainPage::goByProductID(const QString &productId)
+{
+    Log::write(QStringLiteral("goByProductID = %1").arg(productId));
+    m_selectedByPid = productId;
+    performSegue(QStringLiteral("ShowProductByPID"));
+    CloseMenu();
+}
+
+void VCMainPage::goByProduct(const ObjProduct &product)
+{
+    Log::write(QStringLiteral("goByProduct"));
+    m_selectedByProduct = product;
+    performSegue(QStringLiteral("ShowProductByProduct"));
+    CloseMenu();
+}
+
+void VCMainPage::goByCat(const QString &slug, const QString &title, const QString &sort)
+{
+    Log::write(QStringLiteral("goByCat = %1").arg(slug));
+    m_selectedByCatSlug = slug;
+    m_selectedByCatSlugTitle = title;
+    m_selectedByCatSort = sort;
+    performSegue(QStringLiteral("showByCat"));
+    CloseMenu();
+}
+
+void VCMainPage::goBySubCatByID(int parentId, const QString &title)
+{
+    AppSetting().goCatListByParentID(parentId, title, navigationController());
+}
+
+void VCMainPage::goByLink(const QString &address)
+{
+    Log::write(QStringLiteral("goByLink = %1").arg(address));
+    m_selectedUrl = address;
+    performSegue(QStringLiteral("goWebView"));
+    CloseMenu();
+}
+
+void VCMainPage::goBlogByCatID(int categoryId)
+{
+    AppSetting().goPostListByCat(categoryId, navigationController());
+}
+
+void VCMainPage::goBlogByPostID(int postId)
+{
+    AppSetting().goPostByPostID(postId, navigationController());
+}
+
+void VCMainPage::goSearch()
+{
+    Log::write(QStringLiteral("goSearch"));
+    performSegue(QStringLiteral("goSearch"));
+    CloseMenu();
+}
+
+void VCMainPage::goBasket()
+{
+    Log::write(QStringLiteral("goBasket"));
+    performSegue(QStringLiteral("goBasket"));
+    CloseMenu();
+}
+
+void VCMainPage::goCats()
+{
+    if (ModulesManager::customeCatEnabled()) {
+        platform::ViewController *vc =
+            mainStoryboard().instantiate(QStringLiteral("VCCustomeCat"));
+        if (vc) {
+            vc->setProperty("parent", 0);
+            vc->setProperty("arr", QVariant()); // it loads the top level itself
+        }
+        pushScreen(vc);
+    } else {
+        performSegue(QStringLiteral("goCats"));
+    }
+    CloseMenu();
+}
+
+void VCMainPage::goFav()
+{
+    m_arrPID2Show = PrefSetting().ReadArrKey(QStringLiteral("faved-prd"));
+    performSegue(QStringLiteral("showByPID"));
+    CloseMenu();
+}
+
+void VCMainPage::goLogin()
+{
+    performSegue(QStringLiteral("goLogin"));
+    CloseMenu();
+}
+
+void VCMainPage::goRegister()
+{
+    if (ModulesManager::proRegisterEnabled()) {
+        platform::ViewController *vc =
+            mainStoryboard().instantiate(QStringLiteral("VCProfRegister"));
+        if (vc)
+            vc->setProperty("isEditMode", false);
+        pushScreen(vc);
+    } else {
+        performSegue(QStringLiteral("goRegister"));
+    }
+    CloseMenu();
+}
+
+void VCMainPage::goUserInfo()
+{
+    CloseMenu();
+    const UserSetting user;
+    if (!user.hasLogin()) {
+        ScreenToast::show(kPleaseLogIn);
+        return;
+    }
+
+    auto *alert = new platform::AlertView(window());
+    QPointer<VCMainPage> self(this);
+    alert->addButton(QStringLiteral("ویرایش اطلاعات"), [self] {
+        if (!self)
+            return;
+        if (ModulesManager::proRegisterEnabled()) {
+            platform::ViewController *vc =
+                mainStoryboard().instantiate(QStringLiteral("VCProfRegister"));
+            if (vc)
+                vc->setProperty("isEditMode", true);
+            self->pushScreen(vc);
+        } else {
+            self->performSegue(QStringLiteral("goEditUser"));
+        }
+    });
+    if (user.getLoginMode() != 2) {
+        alert->addButton(QStringLiteral("تغییر رمز عبور"), [self] {
+            if (self)
+                self->performSegue(QStringLiteral("goChangePass"));
+        });
+    }
+    alert->addButton(QStringLiteral("خروج از حساب"), [self] {
+        UserSetting().logout();
+        if (self) {
+            self->prepareRightMenu();
+            self->prepareLeftMenu();
+        }
+    });
+    if (ModulesManager::invateEnabled()) {
+        // The invite-code choices come with the invite screens.
+        Log::write(QStringLiteral("Invite choices are not available yet"));
+    }
+    alert->addButton(QStringLiteral("بازگشت"), [] {});
+
+    // The picture: whatever the image loader can give for the avatar at once.
+    platform::ImageView avatar;
+    avatar.setImage(QUrl(user.getAvatar()), QStringLiteral("user"));
+    QPixmap picture = QPixmap::fromImage(avatar.image());
+    if (picture.isNull()) // no picture at hand: the user glyph
+        picture = glyphPixmap(QStringLiteral("fa-user"), 72, m_navTextColor);
+    alert->showCustom(picture, apps->getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")),
+                      QString(), QStringLiteral("  \u200c "), QString());
+
+    // The page's own buttons in the action-bar colours and the app font.
+    const QString style =
+        QStringLiteral("QPushButton { background: %1; color: %2; }")
+            .arg(styleSheetColor(apps->getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG"))),
+                 styleSheetColor(apps->getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT"))));
+    for (QPushButton *button : alert->findChildren<QPushButton *>()) {
+        if (alert->buttonTitles().contains(button->text())) {
+            button->setStyleSheet(style);
+            button->setFont(apps->getFont(15));
+        }
+    }
+}
+
+void VCMainPage::goWallet()
+{
+    CloseMenu();
+    if (!ModulesManager::walletEnabled())
+        return;
+    if (!UserSetting().hasLogin()) {
+        ScreenToast::show(kPleaseLogIn);
+        return;
+    }
+    pushScreen(mainStoryboard().instantiate(QStringLiteral("VCWallet")));
+}
+
+void VCMainPage::goInvate(const QString &text)
+{
+    CloseMenu();
+    // Sharing an invitation comes with the invite screens.
+    Log::write(QStringLiteral("goInvate: invitations are not available yet (%1)").arg(text));
+}
+
+void VCMainPage::goCustomerOrders(const QString &title)
+{
+    Log::write(QStringLiteral("goCustomerOrders"));
+    platform::ViewController *vc =
+        mainStoryboard().instantiate(QStringLiteral("VCCustomerOrders"));
+    if (vc)
+        vc->setTitle(title);
+    pushScreen(vc);
+    CloseMenu();
+}
+
+void VCMainPage::goOrderByID()
+{
+    Log::write(QStringLiteral("goByORDER ID"));
+    performSegue(QStringLiteral("goOrderByID"));
+    CloseMenu();
+}
+
+void VCMainPage::goBlog(const QString &title)
+{
+    Log::write(QStringLiteral("goBlog"));
+    m_strBlogTitle = title;
+    performSegue(QStringLiteral("goBlog"));
+    CloseMenu();
+}
+
+void VCMainPage::prepareForSegue(const QString &identifier, platform::ViewController *destination,
+                                 const QVariant &sender)
+{
+    Q_UNUSED(sender)
+    if (!destination)
+        return;
+    // Screens of other folders receive their values as properties named after their setters.
+    if (identifier == QLatin1String("showByPID")) {
+        destination->setProperty("slug", QStringLiteral("PRD_BY_IDS"));
+        destination->setProperty("sort", m_selectedByCatSort);
+        destination->setProperty("str_title", QString());
+        destination->setProperty("arr_pid", m_arrPID2Show);
+    } else if (identifier == QLatin1String("showByCat")) {
+        destination->setProperty("slug", m_selectedByCatSlug);
+        destination->setProperty("sort", m_selectedByCatSort);
+        destination->setProperty("str_title", m_selectedByCatSlugTitle);
+        destination->setProperty("arr", QVariant()); // no preloaded products
+    } else if (identifier == QLatin1String("ShowProductByPID")) {
+        destination->setProperty("pid", m_selectedByPid);
+    } else if (identifier == QLatin1String("ShowProductByProduct")) {
+        destination->setProperty("prd", QVariant::fromValue(m_selectedByProduct));
+    } else if (identifier == QLatin1String("goCats")) {
+        destination->setProperty("parent", 0);
+        destination->setProperty("arr", QVariant());
+    } else if (identifier == QLatin1String("goLogin")) {
+        destination->setProperty("myVC", QVariant::fromValue(static_cast<QObject *>(this)));
+    } else if (identifier == QLatin1String("goWebView")) {
+        destination->setProperty("str_url", m_selectedUrl);
+    } else if (identifier == QLatin1String("goBlog")) {
+        destination->setProperty("str_title", m_strBlogTitle);
+    } else if (identifier == QLatin1String("goEditUser")) {
+        destination->setProperty("EDIT_MODE", true);
+    }
 }

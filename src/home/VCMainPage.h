@@ -1,15 +1,152 @@
 #pragma once
 
-#include <platform/ViewController.h>
+#include <core/ObjProduct.h>
 
-// The main screen. For now a plain shell that carries the shop's name; the blocks, menus and
-// bar buttons are built on it as they land.
-class VCMainPage final : public platform::ViewController
+#include <platform/SideMenuController.h>
+
+#include <QColor>
+#include <QJsonArray>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class AppSetting;
+class QPushButton;
+namespace platform {
+class BarButtonItem;
+class CollectionView;
+class LinearLayout;
+} // namespace platform
+
+// The main screen and the hub of the app's navigation. It builds its content from the shop
+// settings document (slide show, category-list button, one view per main-page block), installs
+// the two side menus, styles the bar and places its buttons, rebuilds itself on every new
+// settings document and follows a stored notification deep link when the application becomes
+// active. Block views, the slide show, the side menus and the deep link open the other screens
+// through its navigation operations.
+class VCMainPage final : public platform::SideMenuController
 {
     Q_OBJECT
 public:
     explicit VCMainPage(QWidget *parent = nullptr);
+    ~VCMainPage() override;
+
+    // ---- Navigation operations ----
+    void goByProductID(const QString &productId);
+    void goByProduct(const ObjProduct &product);
+    void goByCat(const QString &slug, const QString &title, const QString &sort);
+    void goBySubCatByID(int parentId, const QString &title);
+    void goByLink(const QString &address);
+    void goBlogByCatID(int categoryId);
+    void goBlogByPostID(int postId);
+    void goSearch();
+    void goBasket();
+    void goCats();
+    void goFav();
+    void goLogin();
+    void goRegister();
+    // The account dialog (or, without a login, the screen toast "لطفا وارد شوید").
+    void goUserInfo();
+    void goWallet();
+    void goInvate(const QString &text);
+    void goCustomerOrders(const QString &title);
+    void goOrderByID();
+    void goBlog(const QString &title);
+
+    // ---- Building ----
+    // Content, both menus, colours and bar buttons, in this order; with the shop-times module
+    // on, the basket is emptied afterwards.
+    void prepare();
+    void prepareMainPageElements();
+    // A new menu screen for position "1" (right) or "2" (left) when that menu has items.
+    void prepareRightMenu();
+    void prepareLeftMenu();
+    void prepareColors();
+    void prepareNavigationButtons();
+    // Reloads the product collections of the current build.
+    void reloadList();
+    // Follows the notification deep link stored in "next_view" / "next_view_value", then
+    // clears both.
+    void checkNextView();
+    // The basket badge: the number of basket lines, the empty text for none.
+    void updateBasketCountIcon();
+
+    // ---- Side menus and bar actions ----
+    void CloseMenu();
+    void CloseMenuLeft();
+    void CloseMenuRight();
+    void click_leftmenu();
+    void click_rightmenu();
+    void clickCloseMenu();
+    void click_search();
+    void click_basket();
+    void click_cats();
+
+    // ---- What the page shows and keeps ----
+    [[nodiscard]] platform::LinearLayout *linearLayoutView() const { return m_linearLayoutView; }
+    [[nodiscard]] QList<platform::CollectionView *> arrColV() const;
+    [[nodiscard]] platform::BarButtonItem *btn_search() const;
+    [[nodiscard]] platform::BarButtonItem *btn_basket() const;
+    [[nodiscard]] platform::BarButtonItem *btn_basket_count() const;
+    // The category-list button of the current build (nullptr when the build has none).
+    [[nodiscard]] QPushButton *btn_cat() const;
+    [[nodiscard]] QPushButton *btnCloseMenu() const { return m_btnCloseMenu; }
+    [[nodiscard]] QColor nav_text_color() const { return m_navTextColor; }
+
+    [[nodiscard]] QString selected_by_cat_slug() const { return m_selectedByCatSlug; }
+    [[nodiscard]] QString selected_by_cat_sort() const { return m_selectedByCatSort; }
+    [[nodiscard]] QString selected_by_cat_slug_title() const { return m_selectedByCatSlugTitle; }
+    [[nodiscard]] QString selected_by_pid() const { return m_selectedByPid; }
+    [[nodiscard]] const ObjProduct &selected_by_product() const { return m_selectedByProduct; }
+    [[nodiscard]] QString selected_url() const { return m_selectedUrl; }
+    [[nodiscard]] QString str_blog_title() const { return m_strBlogTitle; }
+    [[nodiscard]] QJsonArray arrPID2Show() const { return m_arrPID2Show; }
 
 protected:
     void viewDidLoad() override;
+    void viewDidAppear() override;
+    void viewDidDisappear() override;
+    void prepareForSegue(const QString &identifier, platform::ViewController *destination,
+                         const QVariant &sender) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void updateSetting();
+    void applicationIsActive();
+    void stopObserving();
+    // Builds the view of one main-page block (or skips it, with a log line when it is
+    // badly shaped).
+    void addBlock(const QJsonValue &block);
+    void addItem(QWidget *view, int top, int left, int bottom, int right);
+    void prepareMenu(const QString &position);
+    void showCatButton();
+    void placeCloseMenuButton();
+    [[nodiscard]] bool isTabMode() const;
+    [[nodiscard]] bool menuHasItems(const QString &position) const;
+    // Pushes a screen of the storyboard "Main" (an identifier not registered is logged by the
+    // storyboard and nothing happens).
+    void pushScreen(platform::ViewController *vc);
+
+    std::unique_ptr<AppSetting> apps;
+    platform::LinearLayout *m_linearLayoutView = nullptr;
+    int m_layoutOffset = 0; // height the items of the current build use so far
+    QList<QPointer<platform::CollectionView>> m_arrColV;
+    QPointer<platform::BarButtonItem> m_btnSearch;
+    QPointer<platform::BarButtonItem> m_btnBasket;
+    QPointer<platform::BarButtonItem> m_btnBasketCount;
+    QPointer<QPushButton> m_btnCat;
+    QPushButton *m_btnCloseMenu = nullptr;
+    QColor m_navTextColor;
+    bool m_observing = false;
+
+    QString m_selectedByCatSlug;
+    QString m_selectedByCatSort;
+    QString m_selectedByCatSlugTitle;
+    QString m_selectedByPid;
+    ObjProduct m_selectedByProduct;
+    QString m_selectedUrl;
+    QString m_strBlogTitle;
+    QJsonArray m_arrPID2Show;
 };

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "ViewController.h"
+
 #include <QPointer>
 #include <QWidget>
 
 namespace platform {
 
-class ViewController;
 
 // The logical size of the phone screen in points. Sizes that screens compute from the screen
 // width come from here.

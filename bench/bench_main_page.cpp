@@ -1,0 +1,156 @@
+// The main page against the demo shop on 127.0.0.1: the time from a settings document arriving
+// to the page laid out with every product block's first products shown, and the number of cell
+// widgets alive while the all-products list holds 1,000 products.
+#include <app/ScreenRegistry.h>
+#include <catalog/DSProduct.h>
+#include <core/AppSetting.h>
+#include <core/ObjProduct.h>
+#include <core/ParseData.h>
+#include <home/VCMainPage.h>
+
+#include <demoshop/Server.h>
+
+#include <platform/Application.h>
+#include <platform/BuildSettings.h>
+#include <platform/CollectionView.h>
+#include <platform/Fonts.h>
+#include <platform/LinearLayout.h>
+#include <platform/Storyboard.h>
+#include <platform/UserDefaults.h>
+#include <platform/Window.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QJsonObject>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+std::unique_ptr<demoshop::Server> g_shop;
+std::unique_ptr<QTemporaryDir> g_dir;
+
+bool runUntil(const std::function<bool()> &done, int timeoutMs = 20000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+QString settingsDocument()
+{
+    QFile file(QStringLiteral(DEMO_SHOP_DATA_DIR "/settings.json"));
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll())
+        .replace(QStringLiteral("{{BASE}}"), QString::fromStdString(g_shop->baseUrl()));
+}
+
+void BM_SettingsToMainPageWithProducts(benchmark::State &state)
+{
+    const QString doc = settingsDocument();
+    int variant = 0;
+    for (auto _ : state) {
+        // A different text each time, so that the page really rebuilds.
+        const QString text = doc + QString(++variant % 2 + 1, u' ');
+        platform::Window window;
+        auto *main = platform::Storyboard::named("Main").instantiate("ui_nav_main");
+        window.setRootViewController(main);
+        window.show();
+        AppSetting().UpdateSetting(text);
+        VCMainPage *page = main->findChild<VCMainPage *>();
+        const bool ready = page && runUntil([&] {
+            const auto lists = page->arrColV();
+            if (lists.isEmpty())
+                return false;
+            // Every product block has its first products; the ones in view show their cells.
+            for (auto *list : lists) {
+                if (!list || list->numberOfItems() == 0)
+                    return false;
+            }
+            return !lists.first()->visibleCells().isEmpty();
+        });
+        if (!ready) {
+            state.SkipWithError("the main page did not show its products");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_SettingsToMainPageWithProducts)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AliveCellsWithThousandProducts(benchmark::State &state)
+{
+    // 1,000 products: the demo shop's catalogue, repeated.
+    const QList<ObjProduct> catalogue = ParseData().toProduct([] {
+        QFile file(QStringLiteral(DEMO_SHOP_DATA_DIR "/products.json"));
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll());
+    }());
+    QList<ObjProduct> products;
+    while (!catalogue.isEmpty() && products.size() < 1000)
+        products.append(catalogue.at(products.size() % catalogue.size()));
+
+    platform::Window window;
+    auto *layout = new platform::LinearLayout;
+    auto *grid = new platform::CollectionView;
+    DSProduct source(products);
+    DSProduct::registerCells(grid, {1});
+    grid->setScrollEnabled(false);
+    grid->setItemSize(QSize(platform::Screen::width() / 2 - 15, 260));
+    grid->setDataSource(&source);
+    grid->setFixedWidth(platform::Screen::width() - 20);
+    layout->addView(grid, QMargins(10, 5, 10, 5));
+    auto *screen = new platform::ViewController;
+    auto *box = new QVBoxLayout(screen);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(layout);
+    window.setRootViewController(screen);
+    window.show();
+    QScrollBar *bar = layout->scrollArea()->verticalScrollBar();
+    int maxAlive = 0;
+    for (auto _ : state) {
+        for (int y = 0; y <= bar->maximum(); y += 300) {
+            bar->setValue(y);
+            QCoreApplication::processEvents();
+            maxAlive = std::max(maxAlive, grid->aliveCellCount());
+        }
+        bar->setValue(0);
+    }
+    state.counters["products"] = double(grid->numberOfItems());
+    state.counters["max_alive_cells"] = maxAlive;
+}
+BENCHMARK(BM_AliveCellsWithThousandProducts)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    platform::Application::initResources();
+    platform::Fonts::install();
+    g_dir = std::make_unique<QTemporaryDir>();
+    platform::UserDefaults::setStoragePath(g_dir->filePath("bench.sqlite"));
+    g_shop = std::make_unique<demoshop::Server>(
+        demoshop::Options{DEMO_SHOP_DATA_DIR, DEMO_SHOP_MEDIA_DIR, "", ""});
+    g_shop->start(0);
+    QJsonObject settings = platform::BuildSettings::current().all();
+    settings.insert("SHOP_URL", QString::fromStdString(g_shop->baseUrl()));
+    platform::BuildSettings::setCurrent(settings);
+    app::registerScreens();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_shop->stop();
+    return 0;
+}

@@ -1,0 +1,14 @@
+#include "CellVertical.h"
+
+#include <platform/ImageView.h>
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+CellVertical::CellVertical(QWidget *parent)
+    : ProductCell(parent)
+{
+    addPictureAndPriceColumn();
+    awakeFromNib(12);
+}

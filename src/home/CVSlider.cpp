@@ -1,0 +1,90 @@
+#include "CVSlider.h"
+
+#include "VCMainPage.h"
+
+#include <core/AppSetting.h>
+#include <core/Json.h>
+#include <core/LInkMaker.h>
+
+#include <platform/ImageView.h>
+#include <platform/SlideShow.h>
+#include <platform/ViewController.h>
+#include <platform/Window.h>
+
+#include <QStringList>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kIntervalMs = 4000;
+constexpr int kTransitionMs = 500;
+constexpr int kStartDelayMs = 5000;
+} // namespace
+
+CVSlider::CVSlider(VCMainPage *page, QWidget *parent)
+    : QWidget(parent)
+    , m_vcMP(page)
+    , m_slideshow(new platform::SlideShow(this))
+{
+    const int width = platform::Screen::width();
+    setFixedSize(width, width / 2);
+    m_slideshow->setObjectName(QStringLiteral("slideshow"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_slideshow);
+}
+
+void CVSlider::setup(const QJsonArray &slides)
+{
+    m_dic = slides;
+    m_datasource.clear();
+    m_arr = QJsonArray();
+    QStringList pictures;
+    for (const QJsonValue &slide : slides) {
+        const QString pic = json::text(slide, QStringLiteral("pic"));
+        pictures.append(pic);
+        m_datasource.append(QUrl::fromEncoded(LInkMaker::escape(pic).toUtf8(), QUrl::StrictMode));
+        m_arr.append(slide);
+    }
+    AppSetting().preloadImages(pictures);
+
+    m_slideshow->setImageAddresses(m_datasource);
+    m_slideshow->setSlideshowInterval(kIntervalMs);
+    m_slideshow->setTransitionDuration(kTransitionMs);
+    m_slideshow->setContentMode(platform::ImageView::ContentMode::ScaleToFill);
+    m_slideshow->onTap = [this](int index) { slideShowDidClick(index); };
+    // Nothing moves for the first 5 seconds; the start then changes the picture at once.
+    m_slideshow->setInitialDelay(kStartDelayMs);
+    m_slideshow->start();
+}
+
+void CVSlider::slideShowDidClick(int index)
+{
+    const QJsonValue slide = json::at(m_arr, index);
+    doAction(json::integer(slide, QStringLiteral("action")),
+             json::text(slide, QStringLiteral("value")));
+}
+
+void CVSlider::doAction(int code, const QString &value)
+{
+    VCMainPage *page = m_vcMP;
+    if (!page)
+        return;
+    switch (code) {
+    case ProductById:
+        page->goByProductID(value);
+        break;
+    case CategoryList:
+        page->goByCat(value, QString(), QString());
+        break;
+    case WebPage:
+        page->goByLink(value);
+        break;
+    default:
+        break;
+    }
+}
+
+void CVSlider::clickNext()
+{
+    m_slideshow->next();
+}

@@ -1,0 +1,283 @@
+#include "VCRightMenu.h"
+
+#include "CellRightMenu.h"
+#include "VCMainPage.h"
+
+#include <core/AppSetting.h>
+#include <core/Helper.h>
+#include <core/Json.h>
+#include <core/LInkMaker.h>
+#include <core/ModulesManager.h>
+#include <core/UserSetting.h>
+
+#include <platform/IconFont.h>
+#include <platform/ImageView.h>
+#include <platform/Log.h>
+#include <platform/SystemOpener.h>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCellId = QStringLiteral("CellRightMenu");
+constexpr int kLoginRowHeight = 64;
+constexpr int kRowHeight = 48;
+
+QString colorName(const QColor &color)
+{
+    return color.name(QColor::HexArgb);
+}
+
+} // namespace
+
+VCRightMenu::VCRightMenu(QWidget *parent)
+    : platform::ViewController(parent)
+    , m_tableV(new platform::TableView(this))
+    , m_btnLogin(new QPushButton(this))
+    , m_lblIcLogin(new QLabel(m_btnLogin))
+    , m_lblLogin(new QLabel(m_btnLogin))
+    , m_imgAvatar(new platform::ImageView(m_btnLogin))
+{
+    setLayoutDirection(Qt::RightToLeft);
+    m_tableV->setObjectName(QStringLiteral("table_v"));
+    m_btnLogin->setObjectName(QStringLiteral("btn_login"));
+    m_lblIcLogin->setObjectName(QStringLiteral("lbl_ic_login"));
+    m_lblLogin->setObjectName(QStringLiteral("lbl_login"));
+    m_imgAvatar->setObjectName(QStringLiteral("imgAvatar"));
+
+    m_btnLogin->setFixedHeight(kLoginRowHeight);
+    m_btnLogin->setFlat(true);
+    m_imgAvatar->setFixedSize(44, 44);
+    m_imgAvatar->setContentMode(platform::ImageView::ContentMode::AspectFill);
+    m_lblIcLogin->setFixedWidth(30);
+    m_lblIcLogin->setAlignment(Qt::AlignCenter);
+    auto *row = new QHBoxLayout(m_btnLogin);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(10);
+    row->addWidget(m_lblIcLogin);
+    row->addWidget(m_lblLogin, 1);
+    row->addWidget(m_imgAvatar);
+    connect(m_btnLogin, &QPushButton::clicked, this, [this] { click_login(); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_btnLogin);
+    layout->addWidget(m_tableV, 1);
+}
+
+VCRightMenu::~VCRightMenu()
+{
+    m_tableV->setDataSource(nullptr);
+}
+
+void VCRightMenu::setMyVC(VCMainPage *page)
+{
+    m_myVC = page;
+}
+
+VCMainPage *VCRightMenu::myVC() const
+{
+    return m_myVC;
+}
+
+void VCRightMenu::setMenuNumber(const QString &position)
+{
+    m_menuNumber = position;
+}
+
+void VCRightMenu::viewDidLoad()
+{
+    apps = std::make_unique<AppSetting>();
+    m_arrItems = QJsonArray();
+    const bool loggedIn = UserSetting().hasLogin();
+    const QJsonValue items = apps->getMenu(m_menuNumber);
+    if (!items.isArray() && !items.isUndefined()) {
+        platform::Log::write(
+            QStringLiteral("Menu %1 shows no items: \"items\" is not a list").arg(m_menuNumber));
+    }
+    for (const QJsonValue &item : json::array(items)) {
+        if (!item.isObject()) {
+            platform::Log::write(
+                QStringLiteral("Menu %1 item skipped: not an object").arg(m_menuNumber));
+            continue;
+        }
+        const int code = json::integer(item, QStringLiteral("action"));
+        if (code == 8 || (code == 12 && loggedIn))
+            continue;
+        m_arrItems.append(item);
+    }
+
+    m_tableV->registerCell(kCellId, [] { return new CellRightMenu; });
+    m_tableV->setSeparatorVisible(true);
+    m_tableV->setDataSource(this);
+    prepare();
+    m_tableV->reloadData();
+}
+
+void VCRightMenu::prepare()
+{
+    prepareLoginButton();
+    apps->setAllFonts(m_lblLogin, 13);
+    prepareColors();
+}
+
+void VCRightMenu::prepareColors()
+{
+    const QColor menuBackground = apps->getColor(QStringLiteral("COLOR_MENU_BG"));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, menuBackground);
+    setPalette(pal);
+    m_tableV->setBackgroundColor(menuBackground);
+
+    const QColor barText = apps->getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT"));
+    m_btnLogin->setAutoFillBackground(true);
+    m_btnLogin->setStyleSheet(
+        QStringLiteral("QPushButton#btn_login { background: %1; border: none; }")
+            .arg(colorName(apps->getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")))));
+    for (QLabel *label : {m_lblLogin, m_lblIcLogin}) {
+        QPalette labelPal = label->palette();
+        labelPal.setColor(QPalette::WindowText, barText);
+        label->setPalette(labelPal);
+    }
+}
+
+void VCRightMenu::prepareLoginButton()
+{
+    m_lblIcLogin->setFont(platform::IconFont::font(22));
+    m_lblIcLogin->setText(platform::IconFont::glyph(QStringLiteral("fa-user")));
+    const UserSetting user;
+    if (user.hasLogin()) {
+        m_lblLogin->setText(user.getFullName());
+        m_imgAvatar->setImage(QUrl(user.getAvatar()), QString());
+        Helper::View2Circlue(m_imgAvatar);
+    } else {
+        m_lblLogin->setText(QStringLiteral("ورود / ثبت نام"));
+    }
+}
+
+int VCRightMenu::numberOfRows(platform::TableView *)
+{
+    return int(m_arrItems.size());
+}
+
+platform::CollectionViewCell *VCRightMenu::cellForRow(platform::TableView *view, int row)
+{
+    auto *cell = static_cast<CellRightMenu *>(view->dequeueReusableCell(kCellId, row));
+    if (!cell)
+        return nullptr;
+    const QJsonValue item = json::at(m_arrItems, row);
+    cell->lbl_title()->setText(json::text(item, QStringLiteral("title")));
+    const QString pic = json::text(item, QStringLiteral("pic"));
+    cell->img_icon()->setImage(
+        QUrl::fromEncoded(LInkMaker::escape(pic).toUtf8(), QUrl::StrictMode));
+    if (apps)
+        apps->setAllFonts(cell->lbl_title(), 12);
+    return cell;
+}
+
+int VCRightMenu::heightForRow(platform::TableView *, int)
+{
+    return kRowHeight;
+}
+
+void VCRightMenu::didSelectRow(platform::TableView *, int row)
+{
+    const QJsonObject item = json::object(json::at(m_arrItems, row));
+    const int code = json::integer(item, QStringLiteral("action"));
+    platform::Log::write(QStringLiteral("ACTION = %1").arg(code));
+    doAction(code, item);
+}
+
+void VCRightMenu::doAction(int code, const QJsonObject &item)
+{
+    const QString title = json::text(item, QStringLiteral("title"));
+    const QString value = json::text(item, QStringLiteral("value"));
+    // Codes 16 and 20 are the menu's own; every other code needs the main page.
+    if (code == 16) {
+        Call2Number(value);
+        return;
+    }
+    if (code == 20) {
+        if (ModulesManager::qrEnabled()) {
+            // The scanner comes with the QR screens.
+            platform::Log::write(
+                QStringLiteral("QR scanning is not available yet (%1)").arg(title));
+        }
+        return;
+    }
+    VCMainPage *page = m_myVC;
+    if (!page)
+        return;
+    switch (code) {
+    case 1:
+        page->goByProductID(value);
+        break;
+    case 2:
+        page->goByCat(value, title, QString());
+        break;
+    case 3:
+        page->goByLink(value);
+        break;
+    case 4:
+        page->goCustomerOrders(title);
+        break;
+    case 5:
+        page->goByCat(QStringLiteral("HAME_MAHSOLAT"), title, value);
+        break;
+    case 6:
+        page->goBasket();
+        break;
+    case 7:
+        page->goSearch();
+        break;
+    case 9:
+        page->goFav();
+        break;
+    case 10:
+        page->goCats();
+        break;
+    case 11:
+        page->goBlog(title);
+        break;
+    case 12:
+        page->goLogin();
+        break;
+    case 13:
+        page->goRegister();
+        break;
+    case 14:
+        page->goUserInfo();
+        break;
+    case 15:
+        page->goOrderByID();
+        break;
+    case 18:
+        page->goWallet();
+        break;
+    case 19:
+        page->goInvate(value);
+        break;
+    default:
+        break; // 8 (never shown), 17 and unknown codes do nothing
+    }
+}
+
+void VCRightMenu::Call2Number(const QString &number)
+{
+    platform::SystemOpener::open(LInkMaker::escape(QStringLiteral("telprompt:") + number));
+}
+
+void VCRightMenu::click_login()
+{
+    if (!m_myVC)
+        return;
+    if (UserSetting().hasLogin())
+        m_myVC->goUserInfo();
+    else
+        m_myVC->goLogin();
+}

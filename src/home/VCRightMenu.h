@@ -1,0 +1,77 @@
+#pragma once
+
+#include <platform/TableView.h>
+#include <platform/ViewController.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class AppSetting;
+class QLabel;
+class QPushButton;
+class VCMainPage;
+namespace platform {
+class ImageView;
+} // namespace platform
+
+// A side menu of the main page: a login row over the items of one menu position of the shop
+// settings ("1" right, "2" left). A tap on a row runs the item's action code, mostly through
+// the main page's navigation operations. The main page makes a new menu at every build, so the
+// rows and the login row follow the login state of that moment.
+class VCRightMenu final : public platform::ViewController, public platform::TableViewDataSource
+{
+    Q_OBJECT
+public:
+    explicit VCRightMenu(QWidget *parent = nullptr);
+    ~VCRightMenu() override;
+
+    // Set by the main page before the menu loads.
+    void setMyVC(VCMainPage *page);
+    void setMenuNumber(const QString &position);
+    [[nodiscard]] VCMainPage *myVC() const;
+    [[nodiscard]] QString menuNumber() const { return m_menuNumber; }
+
+    // The items shown, in order (code 8 never; code 12 only while nobody is logged in).
+    [[nodiscard]] QJsonArray arr_items() const { return m_arrItems; }
+
+    // Runs a menu action code with its item ("title", "value").
+    void doAction(int code, const QJsonObject &item);
+    // Opens the dialler for the number.
+    void Call2Number(const QString &number);
+    // The login row: the account dialog while logged in, else the login screen.
+    void click_login();
+
+    [[nodiscard]] platform::TableView *table_v() const { return m_tableV; }
+    [[nodiscard]] QPushButton *btn_login() const { return m_btnLogin; }
+    [[nodiscard]] QLabel *lbl_ic_login() const { return m_lblIcLogin; }
+    [[nodiscard]] QLabel *lbl_login() const { return m_lblLogin; }
+    [[nodiscard]] platform::ImageView *imgAvatar() const { return m_imgAvatar; }
+
+    // ---- Rows ----
+    int numberOfRows(platform::TableView *view) override;
+    platform::CollectionViewCell *cellForRow(platform::TableView *view, int row) override;
+    int heightForRow(platform::TableView *view, int row) override;
+    void didSelectRow(platform::TableView *view, int row) override;
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void prepare();
+    void prepareColors();
+    void prepareLoginButton();
+
+    std::unique_ptr<AppSetting> apps;
+    QString m_menuNumber;
+    QPointer<VCMainPage> m_myVC;
+    QJsonArray m_arrItems;
+    platform::TableView *m_tableV;
+    QPushButton *m_btnLogin;
+    QLabel *m_lblIcLogin;
+    QLabel *m_lblLogin;
+    platform::ImageView *m_imgAvatar;
+};

@@ -1,0 +1,122 @@
+#include "CVOtherProduct.h"
+
+#include <home/VCMainPage.h>
+
+#include <core/AppSetting.h>
+#include <core/Json.h>
+
+#include <platform/CollectionView.h>
+#include <platform/Log.h>
+#include <platform/Window.h>
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPalette>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kBlockHeight = 225;
+constexpr int kHeaderHeight = 30;
+// The cells of the row (the row's own size, not the screen's).
+constexpr QSize kRowItemSize(140, 185);
+
+} // namespace
+
+CVOtherProduct::CVOtherProduct(VCMainPage *page, int poffset, QWidget *parent)
+    : QWidget(parent)
+    , m_myVC(page)
+{
+    Q_UNUSED(poffset)
+    setObjectName(QStringLiteral("CVOtherProduct"));
+    setFixedSize(platform::Screen::width(), kBlockHeight);
+
+    m_lblTitle = new QLabel(this);
+    m_lblTitle->setObjectName(QStringLiteral("lbl_title"));
+    m_lblTitle->setFixedHeight(kHeaderHeight);
+    m_collectionV = new platform::CollectionView(this);
+    m_collectionV->setObjectName(QStringLiteral("collectionV"));
+
+    m_header = new QHBoxLayout;
+    m_header->setContentsMargins(4, 0, 4, 0);
+    m_header->addWidget(m_lblTitle, 1);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addLayout(m_header);
+    column->addWidget(m_collectionV, 1);
+
+    m_collectionV->setScrollDirection(platform::CollectionView::ScrollDirection::Horizontal);
+    m_collectionV->setMinimumInteritemSpacing(0);
+    m_collectionV->setMinimumLineSpacing(0);
+    m_collectionV->setSectionInset({});
+    m_collectionV->setItemSize(kRowItemSize);
+    m_collectionV->setBackgroundColor(Qt::transparent);
+
+    const AppSetting apps;
+    apps.setAllFonts(m_lblTitle, 12);
+    QPalette palette = m_lblTitle->palette();
+    palette.setColor(QPalette::WindowText,
+                     apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")));
+    m_lblTitle->setPalette(palette);
+
+    m_ds = new DSProduct(m_arr, this);
+    m_ds->setVcParent(page);
+    m_ds->setDelegate(this);
+    m_collectionV->setDataSource(m_ds);
+    DSProduct::registerCells(m_collectionV, {1, 2});
+}
+
+CVOtherProduct::~CVOtherProduct()
+{
+    m_collectionV->setDataSource(nullptr);
+}
+
+QString CVOtherProduct::blockName() const
+{
+    return QStringLiteral("CVOtherProduct");
+}
+
+void CVOtherProduct::setupList(const QJsonObject &block)
+{
+    m_lblTitle->setText(json::text(block, QStringLiteral("title")));
+
+    m_arr.clear();
+    const QJsonValue value = block.value(QStringLiteral("value"));
+    const QJsonValue products = json::member(value, QStringLiteral("products"));
+    if (!value.isObject()) {
+        platform::Log::write(
+            QStringLiteral("%1: \"value\" is not an object, no products shown").arg(blockName()));
+    } else if (!products.isArray()) {
+        platform::Log::write(
+            QStringLiteral("%1: \"value\" has no \"products\" list, no products shown")
+                .arg(blockName()));
+    } else {
+        const QJsonArray records = products.toArray();
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            if (records.at(i).isObject()) {
+                m_arr.append(ObjProduct::initWithDic(records.at(i)));
+            } else {
+                platform::Log::write(QStringLiteral("%1: product %2 is not a record, left out")
+                                         .arg(blockName())
+                                         .arg(i));
+            }
+        }
+    }
+    m_ds->setArr(m_arr);
+    m_collectionV->reloadData();
+}
+
+void CVOtherProduct::basketChanged()
+{
+    if (m_myVC)
+        m_myVC->updateBasketCountIcon();
+}
+
+void CVOtherProduct::didSelectItem(platform::CollectionView *view, int index)
+{
+    Q_UNUSED(view)
+    if (m_myVC && index >= 0 && index < m_arr.size())
+        m_myVC->goByProduct(m_arr.at(index));
+}

@@ -1,0 +1,184 @@
+#pragma once
+
+// Starts the app against the demo shop up to its main page, with stand-ins for the screens the
+// main page opens, and helpers to shape the settings document the shop serves.
+
+#include "support/DemoShop.h"
+#include "support/TestSupport.h"
+
+#include <core/VCSplash.h>
+#include <home/VCMainPage.h>
+
+#include <platform/Application.h>
+#include <platform/Spinner.h>
+#include <platform/NavigationController.h>
+#include <platform/Storyboard.h>
+#include <platform/TabBarController.h>
+#include <platform/Window.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QStringList>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace mainpagetest {
+
+// Plain screens under the identifiers the main page opens, for as long as the object lives, so
+// that a test can read what a screen was handed. Identifiers whose real screen is registered
+// are left alone. Afterwards each stand-in is made unknown again.
+class ScreenStandIns final
+{
+public:
+    ScreenStandIns()
+    {
+        platform::Storyboard &board = platform::Storyboard::named(QStringLiteral("Main"));
+        for (const char *id : {"VCProductsByCat", "VCShowProduct", "VCCats", "VCLogin",
+                               "VCWebView", "VCBlog", "VCRegister", "VCSearch", "VCBasket",
+                               "VCOrderByID", "VCChangePass", "VCPostShow", "VCBlogPostList",
+                               "VCCustomerOrders", "VCWallet", "VCProfRegister",
+                               "VCCustomeCat"}) {
+            const QString identifier = QString::fromLatin1(id);
+            if (board.hasScreen(identifier) && !standInIds().contains(identifier))
+                continue; // the real screen
+            board.registerScreen(identifier, [] { return new platform::ViewController; });
+            standInIds().insert(identifier);
+            m_ids.append(identifier);
+        }
+    }
+    ~ScreenStandIns()
+    {
+        platform::Storyboard &board = platform::Storyboard::named(QStringLiteral("Main"));
+        for (const QString &id : std::as_const(m_ids))
+            board.registerScreen(id, {});
+    }
+    ScreenStandIns(const ScreenStandIns &) = delete;
+    ScreenStandIns &operator=(const ScreenStandIns &) = delete;
+
+private:
+    // Identifiers this process has stood in for (and made unknown again afterwards).
+    static QSet<QString> &standInIds()
+    {
+        static QSet<QString> ids;
+        return ids;
+    }
+
+    QStringList m_ids;
+};
+
+// The demo shop's own settings document.
+inline QJsonObject demoDocument(const QString &file = QStringLiteral("settings.json"))
+{
+    return QJsonDocument::fromJson(testsupport::demoShopData(file).toUtf8()).object();
+}
+
+// Sets (or adds) one "shop_setting" entry.
+inline void setSetting(QJsonObject &document, const QString &key, const QJsonValue &value)
+{
+    QJsonArray settings = document.value(QStringLiteral("shop_setting")).toArray();
+    bool found = false;
+    for (qsizetype i = 0; i < settings.size(); ++i) {
+        QJsonObject entry = settings.at(i).toObject();
+        if (entry.value(QStringLiteral("key")).toString() == key) {
+            entry.insert(QStringLiteral("value"), value);
+            settings.replace(i, entry);
+            found = true;
+        }
+    }
+    if (!found)
+        settings.append(QJsonObject{{"key", key}, {"value", value}});
+    document.insert(QStringLiteral("shop_setting"), settings);
+}
+
+inline std::string documentText(const QJsonObject &document)
+{
+    return QJsonDocument(document).toJson(QJsonDocument::Compact).toStdString();
+}
+
+// A menu entry of the settings document.
+inline QJsonObject menu(const QString &position, const QJsonValue &items)
+{
+    return QJsonObject{{"position", position}, {"items", items}};
+}
+
+inline QJsonObject menuItem(const QJsonValue &action, const QString &title = QStringLiteral("t"),
+                            const QString &value = QString())
+{
+    return QJsonObject{{"title", title}, {"pic", ""}, {"action", action}, {"value", value}};
+}
+
+// The app in a window against the demo shop: the start-up screen is the root and presents the
+// main navigation once the settings have arrived.
+class MainPageTest : public testsupport::ShopTest
+{
+protected:
+    void SetUp() override
+    {
+        ShopTest::SetUp();
+        standIns = std::make_unique<ScreenStandIns>();
+        window = std::make_unique<platform::Window>();
+        splash = static_cast<VCSplash *>(
+            platform::Storyboard::named(QStringLiteral("Main")).instantiate("VCSplash"));
+        window->setRootViewController(splash);
+        window->show();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        testsupport::pump(10);
+        standIns.reset();
+        ShopTest::TearDown();
+    }
+
+    // The main navigation the start-up screen presents (the first tab in tab mode).
+    [[nodiscard]] platform::NavigationController *navigation() const
+    {
+        platform::ViewController *presented = splash ? splash->presentedViewController() : nullptr;
+        if (auto *tabs = qobject_cast<platform::TabBarController *>(presented))
+            presented = tabs->viewControllers().value(0);
+        return qobject_cast<platform::NavigationController *>(presented);
+    }
+    [[nodiscard]] VCMainPage *page() const
+    {
+        platform::NavigationController *nav = navigation();
+        return nav && !nav->viewControllers().isEmpty()
+                   ? qobject_cast<VCMainPage *>(nav->viewControllers().first())
+                   : nullptr;
+    }
+    // The screen on top of the main navigation, when it is not the main page.
+    [[nodiscard]] platform::ViewController *openedScreen() const
+    {
+        platform::NavigationController *nav = navigation();
+        platform::ViewController *top = nav ? nav->topViewController() : nullptr;
+        return top == page() ? nullptr : top;
+    }
+
+    // Serves the document, activates the application and waits for the main page.
+    VCMainPage *start(const QJsonObject &document)
+    {
+        shop().server().setSettingsDocument(documentText(document));
+        platform::Application::postBecameActive();
+        EXPECT_TRUE(testsupport::waitUntil([&] { return page() && page()->isViewLoaded(); }));
+        return page();
+    }
+
+    // Serves a new document and activates the application again; the splash fetches it and the
+    // main page rebuilds when it changed.
+    void serveAgain(const QJsonObject &document)
+    {
+        shop().server().setSettingsDocument(documentText(document));
+        platform::Application::postBecameActive();
+        // The spinner turns from the request until its reply has been handled.
+        EXPECT_TRUE(testsupport::waitUntil([&] { return !splash->loading()->isAnimating(); }));
+    }
+
+    std::unique_ptr<ScreenStandIns> standIns;
+    std::unique_ptr<platform::Window> window;
+    VCSplash *splash = nullptr;
+};
+
+} // namespace mainpagetest

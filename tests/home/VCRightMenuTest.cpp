@@ -1,0 +1,186 @@
+#include "MainPageFixture.h"
+
+#include <core/Json.h>
+#include <core/PrefSetting.h>
+#include <core/UserSetting.h>
+#include <home/VCRightMenu.h>
+
+#include <platform/AlertView.h>
+#include <platform/Log.h>
+#include <platform/SystemOpener.h>
+#include <platform/TableView.h>
+
+#include <QLabel>
+#include <QPushButton>
+
+using mainpagetest::demoDocument;
+using mainpagetest::menu;
+using mainpagetest::menuItem;
+
+namespace {
+
+class VCRightMenuTest : public mainpagetest::MainPageTest
+{
+protected:
+    // Starts with a right menu of these items (and the demo shop's left menu).
+    VCRightMenu *startWithRightMenu(const QJsonArray &items)
+    {
+        QJsonObject doc = demoDocument();
+        QJsonArray menus = doc.value("menu").toArray();
+        menus.replace(0, menu("1", items));
+        doc.insert("menu", menus);
+        start(doc);
+        return qobject_cast<VCRightMenu *>(page()->rightView());
+    }
+
+    [[nodiscard]] static QList<int> codesShown(const VCRightMenu *menu)
+    {
+        QList<int> codes;
+        for (const QJsonValue &item : menu->arr_items())
+            codes.append(json::integer(item, "action"));
+        return codes;
+    }
+};
+
+} // namespace
+
+struct LoginState
+{
+    bool loggedIn;
+    QList<int> shown;
+};
+void PrintTo(const LoginState &state, std::ostream *os)
+{
+    *os << (state.loggedIn ? "logged in" : "logged out");
+}
+class MenuItems : public VCRightMenuTest, public ::testing::WithParamInterface<LoginState>
+{};
+
+TEST_P(MenuItems, CodeEightNeverShowsAndTheLoginItemOnlyWhileLoggedOut)
+{
+    UserSetting().setLogin(GetParam().loggedIn);
+    VCRightMenu *right = startWithRightMenu(
+        {menuItem("12"), menuItem("8"), menuItem(2), menuItem(8), menuItem(12), menuItem("13")});
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(codesShown(right), GetParam().shown);
+    EXPECT_EQ(right->table_v()->numberOfRows(), GetParam().shown.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MenuItems,
+                         ::testing::Values(LoginState{false, {12, 2, 12, 13}},
+                                           LoginState{true, {2, 13}}));
+
+struct MenuAction
+{
+    const char *name;
+    QJsonValue code;
+    QString value;
+    QString title;
+    const char *opens; // "" for nothing
+    QVariantMap handed;
+};
+void PrintTo(const MenuAction &action, std::ostream *os)
+{
+    *os << action.name;
+}
+class MenuActions : public VCRightMenuTest, public ::testing::WithParamInterface<MenuAction>
+{};
+
+TEST_P(MenuActions, ATappedRowRunsItsCode)
+{
+    const MenuAction &action = GetParam();
+    PrefSetting().WriteArrKey("faved-prd", QJsonArray{9});
+    VCRightMenu *right = startWithRightMenu({menuItem(action.code, action.title, action.value)});
+    ASSERT_NE(right, nullptr);
+    platform::LogRecorder log;
+    right->table_v()->tapRow(0);
+
+    EXPECT_EQ(log.entries().front().text,
+              QStringLiteral("ACTION = %1").arg(json::toInt(action.code)));
+    if (QByteArray(action.opens).isEmpty()) {
+        EXPECT_EQ(openedScreen(), nullptr);
+        return;
+    }
+    ASSERT_NE(openedScreen(), nullptr);
+    EXPECT_EQ(openedScreen()->storyboardIdentifier(), action.opens);
+    for (auto it = action.handed.begin(); it != action.handed.end(); ++it) {
+        EXPECT_EQ(openedScreen()->property(it.key().toLatin1()), it.value())
+            << it.key().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MenuActions,
+    ::testing::Values(
+        MenuAction{"Product", "1", "108", "", "VCShowProduct", {{"pid", "108"}}},
+        MenuAction{"Category", 2, "mobile", "گوشی", "VCProductsByCat",
+                   {{"slug", "mobile"}, {"str_title", "گوشی"}, {"sort", ""}}},
+        MenuAction{"WebPage", "3", "https://example.test/p", "", "VCWebView",
+                   {{"str_url", "https://example.test/p"}}},
+        MenuAction{"Orders", "4", "", "سفارش‌ها", "VCCustomerOrders", {}},
+        MenuAction{"AllProducts", "5", "orderby=price&order=ASC", "همه", "VCProductsByCat",
+                   {{"slug", "HAME_MAHSOLAT"},
+                    {"str_title", "همه"},
+                    {"sort", "orderby=price&order=ASC"}}},
+        MenuAction{"Basket", "6", "", "", "VCBasket", {}},
+        MenuAction{"Search", "7", "", "", "VCSearch", {}},
+        MenuAction{"Favourites", "9", "", "", "VCProductsByCat",
+                   {{"slug", "PRD_BY_IDS"}, {"arr_pid", QJsonArray{9}}}},
+        MenuAction{"Categories", "10", "", "", "VCCats", {{"parent", 0}}},
+        MenuAction{"Blog", "11", "", "وبلاگ", "VCBlog", {{"str_title", "وبلاگ"}}},
+        MenuAction{"Login", "12", "", "", "VCLogin", {}},
+        MenuAction{"Register", "13", "", "", "VCRegister", {}},
+        MenuAction{"OrderLookup", "15", "", "", "VCOrderByID", {}},
+        MenuAction{"Seventeen", "17", "", "", "", {}},
+        MenuAction{"WalletWithTheModuleOff", "18", "", "", "", {}},
+        MenuAction{"Unknown", "99", "", "", "", {}},
+        MenuAction{"NoCode", QJsonValue(), "", "", "", {}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(VCRightMenuTest, TheDiallerGetsTheNumberWithItsSpacesEscapedAndTheMenuStaysOpen)
+{
+    VCRightMenu *right = startWithRightMenu({menuItem("16", "تماس", "021 8877 6655")});
+    ASSERT_NE(right, nullptr);
+    page()->click_rightmenu();
+    platform::OpenedAddressRecorder opened;
+    right->table_v()->tapRow(0);
+    ASSERT_EQ(opened.entries().size(), 1u);
+    EXPECT_EQ(opened.entries()[0].url.toString(QUrl::FullyEncoded), "tel:021%208877%206655");
+    EXPECT_TRUE(page()->isRightViewVisible());
+}
+
+TEST_F(VCRightMenuTest, QrScanningWithTheModuleOffOnlyLogsTheCode)
+{
+    VCRightMenu *right = startWithRightMenu({menuItem("20", "اسکن")});
+    ASSERT_NE(right, nullptr);
+    platform::LogRecorder log;
+    platform::OpenedAddressRecorder opened;
+    right->table_v()->tapRow(0);
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries()[0].text, "ACTION = 20");
+    EXPECT_EQ(openedScreen(), nullptr);
+    EXPECT_TRUE(opened.entries().empty());
+}
+
+TEST_F(VCRightMenuTest, TheLoginRowOpensTheLoginScreenOrTheAccountDialog)
+{
+    VCRightMenu *right = startWithRightMenu({menuItem("7")});
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(right->lbl_login()->text(), "ورود / ثبت نام");
+    right->btn_login()->click();
+    ASSERT_NE(openedScreen(), nullptr);
+    EXPECT_EQ(openedScreen()->storyboardIdentifier(), "VCLogin");
+
+    navigation()->popViewController();
+    UserSetting user;
+    user.setLogin(true);
+    user.setCustomer(QJsonObject{{"first_name", "سارا"}, {"last_name", "احمدی"},
+                                 {"email", "sara@example.test"}});
+    page()->prepareRightMenu();
+    right = qobject_cast<VCRightMenu *>(page()->rightView());
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(right->lbl_login()->text(), user.getFullName());
+    platform::AlertRecorder alerts;
+    right->btn_login()->click();
+    EXPECT_EQ(alerts.entries().size(), 1u);
+}
