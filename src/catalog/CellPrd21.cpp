@@ -21,12 +21,7 @@ CellPrd21::CellPrd21(QWidget *parent)
     texts->addWidget(lbl_title());
     texts->addWidget(view_devider());
     texts->addWidget(lbl_price_regular());
-    auto *priceLine = new QGridLayout;
-    priceLine->setContentsMargins(0, 0, 0, 0);
-    priceLine->addWidget(lbl_price(), 0, 0);
-    priceLine->addWidget(lbl_price_onsale(), 0, 0);
-    priceLine->addWidget(lbl_namojod(), 0, 0);
-    texts->addLayout(priceLine);
+    texts->addLayout(makePriceLine());
     texts->addStretch(1);
     row->addLayout(texts, 2);
 

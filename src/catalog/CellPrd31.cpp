@@ -21,12 +21,7 @@ CellPrd31::CellPrd31(QWidget *parent)
     auto *prices = new QVBoxLayout;
     prices->addStretch(1);
     prices->addWidget(lbl_price_regular());
-    auto *priceLine = new QGridLayout;
-    priceLine->setContentsMargins(0, 0, 0, 0);
-    priceLine->addWidget(lbl_price(), 0, 0);
-    priceLine->addWidget(lbl_price_onsale(), 0, 0);
-    priceLine->addWidget(lbl_namojod(), 0, 0);
-    prices->addLayout(priceLine);
+    prices->addLayout(makePriceLine());
     prices->addStretch(1);
     body->addLayout(prices, 2);
     column->addLayout(body, 1);

@@ -209,12 +209,17 @@ QVBoxLayout *ProductCell::addPictureAndPriceColumn()
     column->addWidget(lbl_title());
     column->addWidget(view_devider());
     column->addWidget(lbl_price_regular());
-    // Price, sale price and the out-of-stock label share one line: only one of them shows.
+    column->addLayout(makePriceLine());
+    return column;
+}
+
+QGridLayout *ProductCell::makePriceLine()
+{
+    // Price, sale price and the out-of-stock label share one place: only one of them shows.
     auto *priceLine = new QGridLayout;
     priceLine->setContentsMargins(0, 0, 0, 0);
     priceLine->addWidget(lbl_price(), 0, 0);
     priceLine->addWidget(lbl_price_onsale(), 0, 0);
     priceLine->addWidget(lbl_namojod(), 0, 0);
-    column->addLayout(priceLine);
-    return column;
+    return priceLine;
 }

@@ -8,6 +8,7 @@
 
 class ObjProduct;
 class QLabel;
+class QGridLayout;
 class QVBoxLayout;
 namespace platform {
 class ImageView;
@@ -46,6 +47,8 @@ protected:
 
     // The picture, title, divider, regular price and the shared price line, top to bottom.
     QVBoxLayout *addPictureAndPriceColumn();
+    // The price, sale price and out-of-stock label in one place, for the cell's own layout.
+    QGridLayout *makePriceLine();
     // Fonts and colours of the shop settings; titleSize is the title's point size.
     void awakeFromNib(int titleSize);
     // Sets the text and shrinks the label's font until the text fits its width.
