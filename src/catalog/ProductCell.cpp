@@ -1,6 +1,7 @@
 #include "ProductCell.h"
 
 #include <core/AppSetting.h>
+#include <core/LInkMaker.h>
 #include <core/ObjProduct.h>
 
 #include <platform/ImageView.h>
@@ -18,16 +19,6 @@ namespace {
 // The smallest a shrinking label goes, as a part of its own font size.
 constexpr qreal kMinimumScale = 0.5;
 constexpr qreal kShrinkStep = 0.5;
-
-// Picture addresses come as texts; characters a URL may not carry are escaped, existing
-// escapes stay as they are.
-QUrl pictureUrl(const QString &address)
-{
-    if (address.isEmpty())
-        return {};
-    return QUrl::fromEncoded(QUrl::toPercentEncoding(address, "!*'();:@&=+$,/?#[]%~"),
-                             QUrl::StrictMode);
-}
 
 void setTextColor(QWidget *widget, const QColor &color)
 {
@@ -113,7 +104,7 @@ void ProductCell::awakeFromNib(int titleSize)
 void ProductCell::fill(const ObjProduct &product)
 {
     setLabelText(m_lblTitle, product.title);
-    m_imgPic->setImage(pictureUrl(product.getFeaturedPic()));
+    m_imgPic->setImage(LInkMaker::pictureUrl(product.getFeaturedPic()));
 
     PriceState state = PriceState::OutOfStock;
     if (product.Call2PriceEnabled()) {

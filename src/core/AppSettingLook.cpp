@@ -157,7 +157,7 @@ void AppSetting::preloadImages(const QStringList &addresses) const
     QList<QUrl> urls;
     urls.reserve(addresses.size());
     for (const QString &address : addresses)
-        urls.append(QUrl::fromEncoded(LInkMaker::escape(address).toUtf8(), QUrl::StrictMode));
+        urls.append(LInkMaker::pictureUrl(address));
     platform::ImageLoader::instance().prefetch(urls);
 }
 

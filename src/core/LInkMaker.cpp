@@ -41,6 +41,27 @@ bool keeps(char c, LInkMaker::Escaping how)
 
 } // namespace
 
+QUrl LInkMaker::pictureUrl(QStringView address)
+{
+    if (address.isEmpty())
+        return {};
+    const auto isHex = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    };
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i + 2 < address.size(); ++i) {
+        if (address[i] == u'%' && isHex(address[i + 1]) && isHex(address[i + 2])) {
+            out += escape(address.mid(from, i - from));
+            out += address.mid(i, 3);
+            from = i + 3;
+            i += 2;
+        }
+    }
+    out += escape(address.mid(from));
+    return QUrl::fromEncoded(out.toUtf8(), QUrl::StrictMode);
+}
+
 QString LInkMaker::escape(QStringView text, Escaping how)
 {
     static constexpr char hex[] = "0123456789ABCDEF";

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QUrl>
 #include <QStringView>
 
 #include <optional>
@@ -29,6 +30,9 @@ public:
     };
     // The one escaping function of every builder.
     [[nodiscard]] static QString escape(QStringView text, Escaping how = Escaping::Address);
+    // The address of a picture named by the shop: escaped as Address, except that escapes the
+    // address already carries stay as they are (escaping them again would name another file).
+    [[nodiscard]] static QUrl pictureUrl(QStringView address);
 
     // The root of every shop request: a preview build's "base_url", else the chosen sub-site,
     // else the build's fixed shop address.

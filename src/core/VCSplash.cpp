@@ -77,9 +77,7 @@ void VCSplash::Prepare()
 void VCSplash::showSplashPicture(const QString &address)
 {
     // The placeholder stays until the picture arrives, and when the address is not a picture.
-    const QUrl url = QUrl::fromEncoded(QUrl::toPercentEncoding(address, "!*'();:@&=+$,/?#[]%~"),
-                                       QUrl::StrictMode);
-    m_imgSplash->setImage(url);
+    m_imgSplash->setImage(LInkMaker::pictureUrl(address));
 }
 
 void VCSplash::update_setting()

@@ -180,7 +180,7 @@ QString CVBanner::textOf(const QJsonObject &entry, const QString &key)
 void CVBanner::showEntry(const Tile &tile, const QJsonObject &entry, const QString &captionText)
 {
     const QString pic = textOf(entry, QStringLiteral("pic"));
-    tile.img->setImage(QUrl::fromEncoded(LInkMaker::escape(pic).toUtf8(), QUrl::StrictMode));
+    tile.img->setImage(LInkMaker::pictureUrl(pic));
     if (textOf(entry, QStringLiteral("title")).isEmpty()) {
         tile.lbl->hide();
         return;

@@ -42,7 +42,7 @@ void CVSlider::setup(const QJsonArray &slides)
     for (const QJsonValue &slide : slides) {
         const QString pic = json::text(slide, QStringLiteral("pic"));
         pictures.append(pic);
-        m_datasource.append(QUrl::fromEncoded(LInkMaker::escape(pic).toUtf8(), QUrl::StrictMode));
+        m_datasource.append(LInkMaker::pictureUrl(pic));
         m_arr.append(slide);
     }
     AppSetting().preloadImages(pictures);

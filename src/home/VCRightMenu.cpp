@@ -174,7 +174,7 @@ platform::CollectionViewCell *VCRightMenu::cellForRow(platform::TableView *view,
     cell->lbl_title()->setText(json::text(item, QStringLiteral("title")));
     const QString pic = json::text(item, QStringLiteral("pic"));
     cell->img_icon()->setImage(
-        QUrl::fromEncoded(LInkMaker::escape(pic).toUtf8(), QUrl::StrictMode));
+        LInkMaker::pictureUrl(pic));
     if (apps)
         apps->setAllFonts(cell->lbl_title(), 12);
     return cell;

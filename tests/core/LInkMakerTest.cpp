@@ -310,3 +310,17 @@ TEST(LInkMaker, AddressesStartWithThePreviewShopInAPreviewBuild)
     PrefSetting().WriteKey("base_url", QStringLiteral("http://preview.example"));
     EXPECT_EQ(LInkMaker().getCats(), "http://preview.example/?woocats");
 }
+
+TEST(LInkMaker, PictureAddressesAreEscapedOnceAndKeepTheEscapesTheyCarry)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"http://s/media/splash.png", "http://s/media/splash.png"},
+        {"http://s/media/گوشی 1.png", "http://s/media/%DA%AF%D9%88%D8%B4%DB%8C%201.png"},
+        {"http://s/media/%DA%AF 1.png", "http://s/media/%DA%AF%201.png"},
+        {"http://s/media/100%.png", "http://s/media/100%25.png"},
+        {"http://s/media/a%zz.png", "http://s/media/a%25zz.png"},
+    };
+    for (const auto &[address, expected] : cases)
+        EXPECT_EQ(LInkMaker::pictureUrl(address).toEncoded(), expected.toUtf8()) << qPrintable(address);
+    EXPECT_TRUE(LInkMaker::pictureUrl(u"").isEmpty());
+}
