@@ -4,6 +4,7 @@
 #include "Json.h"
 #include "ParseData.h"
 #include "PrefSetting.h"
+#include "StoredDocument.h"
 
 #include <platform/Log.h>
 #include <platform/NotificationCenter.h>
@@ -27,17 +28,19 @@ struct ParsedDocument
     QHash<QString, QJsonValue> values; // first "shop_setting" entry of each key
 };
 
-const ParsedDocument &parsed()
+ParsedDocument &cache()
 {
     static ParsedDocument doc;
-    const auto &store = platform::UserDefaults::standard();
-    const quint64 revision = store.revision(kSettingData);
-    if (doc.store == &store && doc.revision == revision)
-        return doc;
+    return doc;
+}
+
+// Fills the cache from a parsed document (the root of the text stored at that revision).
+void fill(ParsedDocument &doc, const platform::UserDefaults &store, const QJsonValue &root)
+{
     doc = ParsedDocument();
     doc.store = &store;
-    doc.revision = revision;
-    doc.root = ParseData().toDic(PrefSetting().ReadKey(kSettingData));
+    doc.revision = store.revision(kSettingData);
+    doc.root = root;
     for (const QJsonValue &entry : json::array(json::member(doc.root, QStringLiteral("shop_setting")))) {
         const QJsonValue key = json::member(entry, QStringLiteral("key"));
         if (!key.isString() || doc.values.contains(key.toString()))
@@ -46,24 +49,48 @@ const ParsedDocument &parsed()
         // An entry without a "value" reads as null, as a missing member of a dictionary does.
         doc.values.insert(key.toString(), value.isUndefined() ? QJsonValue() : value);
     }
+}
+
+const ParsedDocument &parsed()
+{
+    ParsedDocument &doc = cache();
+    const auto &store = platform::UserDefaults::standard();
+    if (doc.store != &store || doc.revision != store.revision(kSettingData))
+        fill(doc, store, ParseData().toDic(PrefSetting().ReadKey(kSettingData)));
     return doc;
 }
 
 } // namespace
 
-void AppSetting::UpdateSetting(const QString &text)
+bool AppSetting::isSettingsDocument(const QJsonValue &document)
 {
-    if (text.size() <= 2)
-        return;
-    PrefSetting pref;
-    const QJsonValue old = pref.ReadKey(kSettingData);
-    pref.WriteKey(kSettingData, text);
-    if (old.isString() && old.toString() == text) {
+    return document.isObject() && json::member(document, QStringLiteral("shop_setting")).isArray();
+}
+
+StoredDocument::Result AppSetting::UpdateSetting(const QString &text)
+{
+    QJsonValue root;
+    const auto result = StoredDocument(kSettingData, QStringLiteral("settings"), isSettingsDocument)
+                            .update(text, &root);
+    switch (result) {
+    case StoredDocument::Result::Rejected:
+        break;
+    case StoredDocument::Result::Unchanged:
         platform::Log::write(QStringLiteral("Feach Settings No Update !!"));
-        return;
+        break;
+    case StoredDocument::Result::Stored:
+        // The readers take the document just parsed rather than parsing the text again.
+        fill(cache(), platform::UserDefaults::standard(), root);
+        platform::Log::write(QStringLiteral("Feach Settings Updated !!"));
+        platform::NotificationCenter::defaultCenter().post(SettingUpdatedNotification, this);
+        break;
     }
-    platform::Log::write(QStringLiteral("Feach Settings Updated !!"));
-    platform::NotificationCenter::defaultCenter().post(SettingUpdatedNotification, this);
+    return result;
+}
+
+bool AppSetting::hasDocument() const
+{
+    return isSettingsDocument(parsed().root);
 }
 
 QJsonValue AppSetting::document() const

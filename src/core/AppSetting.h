@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StoredDocument.h"
+
 #include <QColor>
 #include <QJsonArray>
 #include <QJsonValue>
@@ -25,9 +27,15 @@ class AppSetting final
 public:
     static inline const QString SettingUpdatedNotification = QStringLiteral("setting_updated");
 
-    // Stores a newly fetched document (texts of 2 characters or fewer are ignored) and posts
-    // "setting_updated" when it differs from the stored one.
-    void UpdateSetting(const QString &text);
+    // Stores a newly fetched document and posts "setting_updated" when it differs from the
+    // stored one. A reply that is not a settings document (an object with a "shop_setting"
+    // list) leaves the stored document in force; an unchanged one is not written again.
+    StoredDocument::Result UpdateSetting(const QString &text);
+    // True when a settings document is stored.
+    [[nodiscard]] bool hasDocument() const;
+    // A settings document is an object with its "shop_setting" list; anything else (the JSON of
+    // an error reply, a list) would make every setting read as missing.
+    [[nodiscard]] static bool isSettingsDocument(const QJsonValue &document);
 
     // The "value" of the first "shop_setting" entry with this key, as stored; the text "NULL"
     // when there is none or no usable document.

@@ -1,9 +1,11 @@
 #include "MultiSiteSetting.h"
 
+#include "AppSetting.h"
 #include "Json.h"
 #include "LInkMaker.h"
 #include "ParseData.h"
 #include "PrefSetting.h"
+#include "StoredDocument.h"
 
 namespace {
 const QString kMainDomainSettings = QStringLiteral("main_domain_settings");
@@ -16,7 +18,15 @@ QString MultiSiteSetting::getMainDomainSettingURL() const
 
 void MultiSiteSetting::UpdateMainDomainSetting(const QString &text)
 {
-    PrefSetting().WriteKey(kMainDomainSettings, text);
+    StoredDocument(kMainDomainSettings, QStringLiteral("main-domain settings"),
+                   AppSetting::isSettingsDocument)
+        .update(text);
+}
+
+bool MultiSiteSetting::hasMainDomainDocument() const
+{
+    return AppSetting::isSettingsDocument(
+        ParseData().toDic(PrefSetting().ReadKey(kMainDomainSettings)));
 }
 
 QJsonValue MultiSiteSetting::getValueMainDomain(const QString &key) const

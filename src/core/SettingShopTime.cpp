@@ -5,6 +5,7 @@
 #include "ObjProduct.h"
 #include "ParseData.h"
 #include "PrefSetting.h"
+#include "StoredDocument.h"
 
 #include <memory>
 
@@ -47,10 +48,9 @@ void SettingShopTime::onCompleteData(const QByteArray &data,
                                      const std::optional<QString> &str_data)
 {
     Q_UNUSED(data)
-    // Whatever the shop answers is its current verdict; a reply that is not a schedule opens
-    // every category until the next fetch. A reply that is not text leaves the old one.
-    if (str_data)
-        PrefSetting().WriteKey(PreferenceKey, *str_data);
+    // An error page or a cut-off reply leaves the last verdict in force.
+    StoredDocument(PreferenceKey, QStringLiteral("shop times"), StoredDocument::isObject)
+        .update(str_data);
 }
 
 void SettingShopTime::onError(int code)

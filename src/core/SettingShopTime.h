@@ -14,9 +14,10 @@ class ObjProduct;
 class SettingShopTime final : public GetDataDelegate
 {
 public:
-    // Fetches the schedule and stores the reply when it arrives. Fire and forget: a store
-    // object made for the request stays alive until its reply; a failure leaves the stored
-    // schedule as it was (the request object has already shown its connection notice).
+    // Fetches the schedule and stores the reply when it arrives and is a JSON object. Fire and
+    // forget: a store object made for the request stays alive until its reply; a failure or a
+    // reply of another kind leaves the stored schedule as it was (the request object has
+    // already shown its connection notice).
     static void update();
 
     // False when one of the product's categories is listed as closed. Nothing stored, or a

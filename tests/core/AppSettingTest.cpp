@@ -3,6 +3,7 @@
 
 #include <platform/Log.h>
 #include <platform/NotificationCenter.h>
+#include <platform/UserDefaults.h>
 
 #include <QJsonArray>
 #include <QObject>
@@ -47,30 +48,71 @@ struct SettingUpdates
 
 } // namespace
 
-TEST(AppSetting, UpdateSettingStoresLongerTextsAndPostsOnlyOnChange)
+TEST(AppSetting, UpdateSettingStoresANewDocumentAndPostsOnce)
 {
     SettingUpdates updates;
     platform::LogRecorder log;
     AppSetting apps;
 
-    apps.UpdateSetting("{}");
-    EXPECT_EQ(PrefSetting().ReadKey("setting_data"), QJsonValue("N/A"));
-    EXPECT_EQ(updates.count, 0);
-
-    apps.UpdateSetting(kDocument);
+    EXPECT_EQ(apps.UpdateSetting(kDocument), StoredDocument::Result::Stored);
+    EXPECT_TRUE(apps.hasDocument());
     EXPECT_EQ(updates.count, 1);
     EXPECT_EQ(log.entries().back().text, "Feach Settings Updated !!");
+    EXPECT_EQ(apps.getValueText("NAVIGATION_BUTTON"), "1");
+}
 
+TEST(AppSetting, AnUnchangedDocumentIsNeitherWrittenAgainNorPosted)
+{
+    SettingUpdates updates;
+    platform::LogRecorder log;
+    AppSetting apps;
     apps.UpdateSetting(kDocument);
+    const quint64 revision = platform::UserDefaults::standard().revision("setting_data");
+
+    EXPECT_EQ(apps.UpdateSetting(kDocument), StoredDocument::Result::Unchanged);
+    EXPECT_EQ(platform::UserDefaults::standard().revision("setting_data"), revision);
     EXPECT_EQ(updates.count, 1);
     EXPECT_EQ(log.entries().back().text, "Feach Settings No Update !!");
+}
 
-    apps.UpdateSetting("[]");
-    EXPECT_EQ(PrefSetting().ReadKey("setting_data"), QJsonValue(kDocument));
+TEST(AppSetting, AReplyThatIsNotASettingsDocumentKeepsTheStoredOne)
+{
+    const QString document = QString::fromUtf8(kDocument);
+    const QString replies[] = {
+        "",
+        "[]",
+        "{}",
+        "<html><body><h1>503 Service Unavailable</h1></body></html>",
+        document.left(document.size() / 2),                       // cut off
+        R"({"code":"rest_no_route","message":"No route","data":{"status":404}})", // wrong shape
+        R"({"shop_setting":"none"})",
+        R"([{"key":"NAVIGATION_BUTTON","value":"0"}])",
+        "42",
+    };
+    AppSetting apps;
+    apps.UpdateSetting(kDocument);
+    SettingUpdates updates;
+    for (const QString &reply : replies) {
+        SCOPED_TRACE(reply.toStdString());
+        platform::LogRecorder log;
+        EXPECT_EQ(apps.UpdateSetting(reply), StoredDocument::Result::Rejected);
+        EXPECT_EQ(PrefSetting().ReadKey("setting_data"), QJsonValue(document));
+        ASSERT_EQ(log.entries().size(), 1u);
+        EXPECT_TRUE(log.entries()[0].text.startsWith("The settings reply was not stored ("));
+    }
+    EXPECT_EQ(updates.count, 0);
+    EXPECT_EQ(apps.getValueText("NAVIGATION_BUTTON"), "1");
+}
 
-    // A longer text that is not JSON is stored; readers then answer as for no document.
+TEST(AppSetting, WithoutAStoredDocumentThereIsNoDocument)
+{
+    AppSetting apps;
+    EXPECT_FALSE(apps.hasDocument());
     apps.UpdateSetting("<html>down</html>");
-    EXPECT_EQ(updates.count, 2);
+    EXPECT_FALSE(apps.hasDocument());
+    EXPECT_EQ(PrefSetting().ReadKey("setting_data"), QJsonValue("N/A"));
+    PrefSetting().WriteKey("setting_data", "<html>down</html>"); // written by an older version
+    EXPECT_FALSE(apps.hasDocument());
     EXPECT_EQ(apps.getValue("NAVIGATION_BUTTON"), QJsonValue("NULL"));
     EXPECT_TRUE(apps.getStates().isUndefined());
 }

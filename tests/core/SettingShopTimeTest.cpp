@@ -152,7 +152,7 @@ TEST(SettingShopTime, ScheduleAddressIsOnTheShopBaseAddress)
               "http://shop.example/dravik/time_category");
 }
 
-TEST(SettingShopTime, ReplyIsStoredAsReceivedAndAFailureKeepsTheLastOne)
+TEST(SettingShopTime, OnlyAScheduleObjectReplacesTheStoredOne)
 {
     SettingShopTime store;
     store.onCompleteData(QByteArrayLiteral("{\"product_categories\": []}"),
@@ -161,15 +161,15 @@ TEST(SettingShopTime, ReplyIsStoredAsReceivedAndAFailureKeepsTheLastOne)
 
     const QString schedule = fixtureText("shop_time.json");
     store.onCompleteData(schedule.toUtf8(), schedule);
+    // A failure, bytes that are not text, an error page, a cut-off reply and a list all leave
+    // the last verdict in force.
     store.onError(-1);
-    store.onCompleteData(QByteArrayLiteral("\xff\xfe"), std::nullopt); // not text
+    store.onCompleteData(QByteArrayLiteral("\xff\xfe"), std::nullopt);
+    for (const QString &reply : {QStringLiteral("<html>Service Unavailable</html>"),
+                                 schedule.left(schedule.size() / 2), QStringLiteral("[1]")})
+        store.onCompleteData(reply.toUtf8(), reply);
     EXPECT_EQ(PrefSetting().ReadKey("shop_time"), QJsonValue(schedule));
     EXPECT_FALSE(allowed({"Pizza"}));
-
-    // Whatever text the shop answers is its verdict for now, even one that is no schedule.
-    store.onCompleteData(QByteArrayLiteral("<html>oops</html>"),
-                         QStringLiteral("<html>oops</html>"));
-    EXPECT_TRUE(allowed({"Pizza"}));
 }
 
 TEST(SettingShopTime, UpdateFetchesTheScheduleAndKeepsItWhenTheShopIsGone)

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+
+#include <optional>
+
+// A document the app keeps from the shop under one preference key: the settings document, the
+// shop times, the form documents. A reply replaces the stored document only when it is a
+// document of its kind; an error page, a cut-off reply or a reply of another shape leaves the
+// stored one in force, and the log says why. A reply equal to the stored text is neither written
+// again nor parsed.
+class StoredDocument final
+{
+public:
+    // Whether a parsed reply has this document's shape.
+    using Shape = bool (*)(const QJsonValue &document);
+    enum class Result { Stored, Unchanged, Rejected };
+
+    // name: what the log calls the document ("settings", "shop times").
+    StoredDocument(QString preferenceKey, QString name, Shape shape);
+
+    // parsed, when given, receives the document of a reply that was stored.
+    Result update(const std::optional<QString> &reply, QJsonValue *parsed = nullptr) const;
+
+    // Shapes shared by several documents.
+    [[nodiscard]] static bool isObject(const QJsonValue &document);
+
+private:
+    QString m_key;
+    QString m_name;
+    Shape m_shape;
+};
