@@ -183,7 +183,13 @@ qint64 ObjProduct::getVariationPrice(int variationId) const
 
 bool ObjProduct::Call2PriceEnabled() const
 {
-    return price == json::toText(AppSetting().getCall2Price());
+    // An empty, null or missing marker marks nothing: otherwise every product without a price
+    // would read as call for price.
+    const QJsonValue marker = AppSetting().getCall2Price();
+    const QString text = json::toText(marker);
+    if (marker.isNull() || text.isEmpty() || marker == QJsonValue(kSettingMissing))
+        return false;
+    return price == text;
 }
 
 // ---- Stock ----
@@ -385,6 +391,12 @@ bool ObjProduct::basketSub(int variationId) const
 
 bool ObjProduct::basketChange(int variationId, int count) const
 {
+    // Fewer units of a line (1 or more) are always allowed, as the "-" button allows them one
+    // at a time: a line that holds more than is left in stock can be lowered, not only removed.
+    if (count >= 1 && count <= lineQuantity(id, variationId)) {
+        AppSetting().ChangeBasketForce(count, id, variationId);
+        return true;
+    }
     if (!sellingTimeAllows()) {
         AppSetting::showToast(OutOfTimeText);
         return false;

@@ -131,8 +131,9 @@ public:
     bool basketAdd(int variationId) const;
     // Takes one unit away (a line of one unit goes); always true.
     bool basketSub(int variationId) const;
-    // Sets the units of the line; a count below 1 removes it. False (after a toast) when
-    // refused.
+    // Sets the units of the line; a count below 1 removes it. A count that lowers the line (to
+    // 1 or more) is always allowed; other counts pass the buying rules, and are false (after a
+    // toast) when refused.
     bool basketChange(int variationId, int count) const;
     // Removes the line; always true.
     bool basketRemove(int variationId) const;

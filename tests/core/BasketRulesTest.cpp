@@ -209,6 +209,24 @@ TEST(BasketRules, AllowedChangesSetTheCountWithoutAToast)
     EXPECT_TRUE(toasts.entries().empty());
 }
 
+TEST(BasketRules, LoweringALineIsAllowedWhateverIsLeftInStock)
+{
+    // Five units of the tea (two left in stock now) and of a shirt variation with one left.
+    AppSetting().ChangeBasketForce(5, 102, 0);
+    AppSetting().ChangeBasketForce(5, 5, 11);
+    platform::ToastRecorder toasts;
+    EXPECT_TRUE(tea().basketChange(0, 2));
+    EXPECT_TRUE(shirt().basketChange(11, 3));
+    EXPECT_TRUE(shirt().basketChange(11, 3)); // the same count again
+    EXPECT_TRUE(toasts.entries().empty());
+    EXPECT_EQ(storedLines(), (std::vector<Line>{{102, 0, 2}, {5, 11, 3}}));
+
+    // Raising it again is tested against the stock.
+    EXPECT_FALSE(shirt().basketChange(11, 4));
+    EXPECT_EQ(toastTexts(toasts), QStringList{ObjProduct::OutOfStockText});
+    EXPECT_EQ(storedLines(), (std::vector<Line>{{102, 0, 2}, {5, 11, 3}}));
+}
+
 TEST(BasketRules, CountOfZeroOnAProductOutOfStockIsRefusedAndKeepsTheLine)
 {
     AppSetting().ChangeBasket(1, 4, 0);

@@ -124,6 +124,22 @@ TEST_F(ObjProductTest, CallForPriceIsThePriceEqualToTheShopsMarker)
     EXPECT_FALSE(listed(0).Call2PriceEnabled());
 }
 
+TEST_F(ObjProductTest, AnEmptyNullOrMissingMarkerMarksNoProductAsCallForPrice)
+{
+    const ObjProduct withoutPrice = fromJson(R"({"id": 1, "price": ""})");
+    const ObjProduct nullPrice = fromJson(R"({"id": 2, "price": null})");
+    const ObjProduct spelledNull = fromJson(R"({"id": 3, "price": "NULL"})");
+    for (const char *marker : {R"([{"key": "calltoprice_price", "value": ""}])",
+                               R"([{"key": "calltoprice_price", "value": null}])",
+                               R"([{"key": "calltoprice_price"}])", "[]"}) {
+        SCOPED_TRACE(marker);
+        PrefSetting().WriteKey("setting_data",
+                               QStringLiteral(R"({"shop_setting": %1})").arg(marker));
+        for (const ObjProduct &product : {withoutPrice, nullPrice, spelledNull, listed(3)})
+            EXPECT_FALSE(product.Call2PriceEnabled()) << product.id;
+    }
+}
+
 TEST_F(ObjProductTest, StockTestAndAddButton)
 {
     struct Case
