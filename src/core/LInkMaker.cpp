@@ -107,7 +107,9 @@ QString LInkMaker::getProductLink(int productId) const
 
 std::optional<QString> LInkMaker::dicToJsonString(const QJsonObject &dic) const
 {
-    return ParseData().dic2Json(dic);
+    // Compact: an argument is the same bytes whichever writer made it, and carries no blanks
+    // or line breaks into an address.
+    return ParseData().dic2Json(dic, ParseData::JsonFormat::Compact);
 }
 
 QString LInkMaker::jsonText(const QJsonObject &dic) const
@@ -310,30 +312,17 @@ QString LInkMaker::getBlogCats() const
     return getBaseUrl() + QStringLiteral("/?cats");
 }
 
-namespace {
-QString withoutLineBreaks(QString text)
-{
-    text.remove(u'\n');
-    text.remove(u'\r');
-    return text;
-}
-} // namespace
-
 QString LInkMaker::getBlogPost(int count, int lastCount) const
 {
-    const QJsonObject argument{{QStringLiteral("Count"), count},
-                               {QStringLiteral("LastCount"), lastCount}};
-    return escape(QString(getBaseUrl() + QStringLiteral("/?gpost&in="))) +
-           escape(withoutLineBreaks(jsonText(argument)), Escaping::QueryValue);
+    return withArgument(QStringLiteral("/?gpost&in="),
+                        {{QStringLiteral("Count"), count}, {QStringLiteral("LastCount"), lastCount}});
 }
 
 QString LInkMaker::getBlogPostByCat(int count, int lastCount, int cat) const
 {
-    const QJsonObject argument{{QStringLiteral("Count"), count},
-                               {QStringLiteral("LastCount"), lastCount},
-                               {QStringLiteral("Cat"), cat}};
-    return escape(QString(getBaseUrl() + QStringLiteral("/?gpostcat&in="))) +
-           escape(withoutLineBreaks(jsonText(argument)), Escaping::QueryValue);
+    return withArgument(QStringLiteral("/?gpostcat&in="), {{QStringLiteral("Count"), count},
+                                                           {QStringLiteral("LastCount"), lastCount},
+                                                           {QStringLiteral("Cat"), cat}});
 }
 
 QString LInkMaker::getBlogPostByPostID(int postId) const

@@ -106,8 +106,8 @@ public:
     [[nodiscard]] QString getBlogPostByCat(int count, int lastCount, int cat) const;
     [[nodiscard]] QString getBlogPostByPostID(int postId) const;
 
-    // The pretty-printed JSON text of a dictionary; none (and a log line) when it cannot be
-    // written.
+    // The compact JSON text of a dictionary ({"user_name":"ali@shop.ir"}); none (and a log
+    // line) when it cannot be written.
     [[nodiscard]] std::optional<QString> dicToJsonString(const QJsonObject &dic) const;
 
 private:

@@ -49,11 +49,18 @@ QString quoted(const QString &s)
     return out;
 }
 
-// Writes value at the given depth; false when something cannot be expressed in JSON.
+// Writes value at the given depth (depth -1: compact, no blanks or line breaks); false when
+// something cannot be expressed in JSON.
 bool write(const QJsonValue &value, int depth, QString &out, QString &error)
 {
-    const QString indent(2 * (depth + 1), u' ');
-    const QString closing(2 * depth, u' ');
+    const bool compact = depth < 0;
+    const QString indent(compact ? 0 : 2 * (depth + 1), u' ');
+    const QString closing(compact ? 0 : 2 * depth, u' ');
+    const QLatin1String open = compact ? QLatin1String("") : QLatin1String("\n");
+    const QLatin1String separator = compact ? QLatin1String(",") : QLatin1String(",\n");
+    const QLatin1String last = compact ? QLatin1String("") : QLatin1String("\n");
+    const QLatin1String colon = compact ? QLatin1String(":") : QLatin1String(" : ");
+    const int inner = compact ? depth : depth + 1;
     switch (value.type()) {
     case QJsonValue::Null:
         out += QLatin1String("null");
@@ -81,12 +88,12 @@ bool write(const QJsonValue &value, int depth, QString &out, QString &error)
             out += QLatin1String("[]");
             return true;
         }
-        out += QLatin1String("[\n");
+        out += u'[' + open;
         for (qsizetype i = 0; i < a.size(); ++i) {
             out += indent;
-            if (!write(a.at(i), depth + 1, out, error))
+            if (!write(a.at(i), inner, out, error))
                 return false;
-            out += i + 1 < a.size() ? QLatin1String(",\n") : QLatin1String("\n");
+            out += i + 1 < a.size() ? separator : last;
         }
         out += closing + u']';
         return true;
@@ -97,13 +104,13 @@ bool write(const QJsonValue &value, int depth, QString &out, QString &error)
             out += QLatin1String("{}");
             return true;
         }
-        out += QLatin1String("{\n");
+        out += u'{' + open;
         qsizetype n = 0;
         for (auto it = o.begin(); it != o.end(); ++it, ++n) {
-            out += indent + quoted(it.key()) + QLatin1String(" : ");
-            if (!write(it.value(), depth + 1, out, error))
+            out += indent + quoted(it.key()) + colon;
+            if (!write(it.value(), inner, out, error))
                 return false;
-            out += n + 1 < o.size() ? QLatin1String(",\n") : QLatin1String("\n");
+            out += n + 1 < o.size() ? separator : last;
         }
         out += closing + u'}';
         return true;
@@ -142,13 +149,13 @@ QJsonValue ParseData::toDic(const QJsonValue &textValue) const
     return textValue.isString() ? toDic(textValue.toString()) : QJsonValue(QJsonValue::Undefined);
 }
 
-std::optional<QString> ParseData::dic2Json(const QJsonValue &value) const
+std::optional<QString> ParseData::dic2Json(const QJsonValue &value, JsonFormat format) const
 {
     QString out;
     QString error;
     if (!value.isObject() && !value.isArray())
         error = QStringLiteral("Invalid top-level type in JSON write");
-    else if (write(value, 0, out, error))
+    else if (write(value, format == JsonFormat::Compact ? -1 : 0, out, error))
         return out;
     platform::Log::write(QStringLiteral("Got an error: %1").arg(error));
     return std::nullopt;

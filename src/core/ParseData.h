@@ -19,10 +19,19 @@ public:
     // A stored value that is not a text gives undefined too.
     [[nodiscard]] QJsonValue toDic(const QJsonValue &textValue) const;
 
-    // Pretty-printed JSON: one member or element per line, two-space indentation, UTF-8.
-    // A value that JSON cannot express logs "Got an error: ..." and gives none.
-    [[nodiscard]] std::optional<QString> dic2Json(const QJsonValue &value) const;
+    enum class JsonFormat {
+        Indented, // one member or element per line, two-space indentation, "key" : value
+        Compact,  // no blanks or line breaks at all: {"key":value}
+    };
+    // The JSON text of an object or list. A value that JSON cannot express logs
+    // "Got an error: ..." and gives none.
+    [[nodiscard]] std::optional<QString> dic2Json(const QJsonValue &value,
+                                                  JsonFormat format = JsonFormat::Indented) const;
 
     // The products of a reply's "products" list, in order; empty when there is none.
     [[nodiscard]] QList<ObjProduct> toProduct(const QString &reply) const;
+    // The same, but none when the reply is not a product list at all (an error page, a cut-off
+    // reply, an object without a "products" list): a failed page rather than an empty one.
+    [[nodiscard]] std::optional<QList<ObjProduct>>
+    toProductList(const std::optional<QString> &reply) const;
 };

@@ -132,50 +132,40 @@ INSTANTIATE_TEST_SUITE_P(
         Link{"getProductsByID", [](const LInkMaker &l) { return l.getProductsByID("[12,15]"); },
              "http://shop.example?velmora_related&ids=%5B12,15%5D"},
 
-        // "in=" arguments in a query: pretty JSON, members in key order, escaped; "&" and "+"
+        // "in=" arguments in a query: compact JSON, members in key order, escaped; "&" and "+"
         // of a value escaped too.
         Link{"sendComments",
              [](const LInkMaker &l) {
                  return l.sendComments("a@b.ir", QStringLiteral("علی \"رضا\""), "good\nA & B + C",
                                        "42", "0");
              },
-             "http://shop.example/?scomments_woo&in=%7B%0A"
-             "%20%20%22comment_author%22%20:%20"
-             "%22%D8%B9%D9%84%DB%8C%20%5C%22%D8%B1%D8%B6%D8%A7%5C%22%22,%0A"
-             "%20%20%22comment_author_email%22%20:%20%22a@b.ir%22,%0A"
-             "%20%20%22comment_content%22%20:%20%22good%5CnA%20%26%20B%20%2B%20C%22,%0A"
-             "%20%20%22comment_parent%22%20:%20%220%22,%0A"
-             "%20%20%22comment_post_id%22%20:%20%2242%22%0A%7D"},
+             "http://shop.example/?scomments_woo&in=%7B"
+             "%22comment_author%22:%22%D8%B9%D9%84%DB%8C%20%5C%22%D8%B1%D8%B6%D8%A7%5C%22%22,"
+             "%22comment_author_email%22:%22a@b.ir%22,"
+             "%22comment_content%22:%22good%5CnA%20%26%20B%20%2B%20C%22,"
+             "%22comment_parent%22:%220%22,%22comment_post_id%22:%2242%22%7D"},
         Link{"getComments", [](const LInkMaker &l) { return l.getComments(10, 20, 42); },
-             "http://shop.example/?gcomments_woo&in=%7B%0A"
-             "%20%20%22Count%22%20:%20%2210%22,%0A"
-             "%20%20%22LastCount%22%20:%20%2220%22,%0A"
-             "%20%20%22Post_id%22%20:%20%2242%22%0A%7D"},
+             "http://shop.example/?gcomments_woo&in="
+             "%7B%22Count%22:%2210%22,%22LastCount%22:%2220%22,%22Post_id%22:%2242%22%7D"},
         Link{"getLogin", [](const LInkMaker &l) { return l.getLogin("ali", "p&ss+w/rd=1"); },
-             "http://shop.example/?GET_login&in=%7B%0A"
-             "%20%20%22password%22%20:%20%22p%26ss%2Bw/rd=1%22,%0A"
-             "%20%20%22user_name%22%20:%20%22ali%22%0A%7D"},
+             "http://shop.example/?GET_login&in="
+             "%7B%22password%22:%22p%26ss%2Bw/rd=1%22,%22user_name%22:%22ali%22%7D"},
+        Link{"getForgetPass gives the plain address for a plain user name",
+             [](const LInkMaker &l) { return l.getForgetPass("ali@shop.ir"); },
+             "http://shop.example/?tovu_forget&in=%7B%22user_name%22:%22ali@shop.ir%22%7D"},
         Link{"getForgetPass with a quote in the user name",
              [](const LInkMaker &l) { return l.getForgetPass("a\"b"); },
-             "http://shop.example/?tovu_forget&in=%7B%0A"
-             "%20%20%22user_name%22%20:%20%22a%5C%22b%22%0A%7D"},
+             "http://shop.example/?tovu_forget&in=%7B%22user_name%22:%22a%5C%22b%22%7D"},
         Link{"getChangePass",
              [](const LInkMaker &l) { return l.getChangePass("ali", "o", "n+w"); },
-             "http://shop.example/?tovu_changepass&in=%7B%0A"
-             "%20%20%22new_pass%22%20:%20%22n%2Bw%22,%0A"
-             "%20%20%22old_pass%22%20:%20%22o%22,%0A"
-             "%20%20%22user_name%22%20:%20%22ali%22%0A%7D"},
-        Link{"getBlogPostByPostID keeps its line breaks",
-             [](const LInkMaker &l) { return l.getBlogPostByPostID(5); },
-             "http://shop.example/?apost&in=%7B%0A%20%20%22post_id%22%20:%20%225%22%0A%7D"},
-        Link{"getBlogPost without line breaks",
-             [](const LInkMaker &l) { return l.getBlogPost(10, 0); },
-             "http://shop.example/?gpost&in=%7B%20%20%22Count%22%20:%2010,"
-             "%20%20%22LastCount%22%20:%200%7D"},
-        Link{"getBlogPostByCat without line breaks",
-             [](const LInkMaker &l) { return l.getBlogPostByCat(10, 0, 3); },
-             "http://shop.example/?gpostcat&in=%7B%20%20%22Cat%22%20:%203,"
-             "%20%20%22Count%22%20:%2010,%20%20%22LastCount%22%20:%200%7D"},
+             "http://shop.example/?tovu_changepass&in="
+             "%7B%22new_pass%22:%22n%2Bw%22,%22old_pass%22:%22o%22,%22user_name%22:%22ali%22%7D"},
+        Link{"getBlogPostByPostID", [](const LInkMaker &l) { return l.getBlogPostByPostID(5); },
+             "http://shop.example/?apost&in=%7B%22post_id%22:%225%22%7D"},
+        Link{"getBlogPost", [](const LInkMaker &l) { return l.getBlogPost(10, 0); },
+             "http://shop.example/?gpost&in=%7B%22Count%22:10,%22LastCount%22:0%7D"},
+        Link{"getBlogPostByCat", [](const LInkMaker &l) { return l.getBlogPostByCat(10, 0, 3); },
+             "http://shop.example/?gpostcat&in=%7B%22Cat%22:3,%22Count%22:10,%22LastCount%22:0%7D"},
 
         // POST bodies: the JSON sent as it is, but for "%", "&" and "+" ...
         Link{"getRegisterPostParms",
@@ -184,30 +174,27 @@ INSTANTIATE_TEST_SUITE_P(
                                                "0912", "st 1", "123", QStringLiteral("تهران"),
                                                "c");
              },
-             "in={\n  \"address\" : \"st 1\",\n  \"city\" : \"c\",\n"
-             "  \"email\" : \"a@b.ir\",\n  \"first_name\" : \"علی\",\n  \"last_name\" : \"R\",\n"
-             "  \"password\" : \"p%25%26%2B\",\n  \"phone\" : \"0912\",\n"
-             "  \"postcode\" : \"123\",\n  \"state\" : \"تهران\",\n"
-             "  \"user_name\" : \"a@b.ir\"\n}"},
+             "in={\"address\":\"st 1\",\"city\":\"c\",\"email\":\"a@b.ir\","
+             "\"first_name\":\"علی\",\"last_name\":\"R\",\"password\":\"p%25%26%2B\","
+             "\"phone\":\"0912\",\"postcode\":\"123\",\"state\":\"تهران\","
+             "\"user_name\":\"a@b.ir\"}"},
         Link{"getUserEditParms with a numeric id",
              [](const LInkMaker &l) {
                  return l.getUserEditParms(7, "p", "n", "f", "t", "a", "c", "o", "ci");
              },
-             "in={\n  \"address\" : \"a\",\n  \"city\" : \"ci\",\n  \"first_name\" : \"n\",\n"
-             "  \"id\" : 7,\n  \"last_name\" : \"f\",\n  \"password\" : \"p\",\n"
-             "  \"phone\" : \"t\",\n  \"postcode\" : \"c\",\n  \"state\" : \"o\"\n}"},
+             "in={\"address\":\"a\",\"city\":\"ci\",\"first_name\":\"n\",\"id\":7,"
+             "\"last_name\":\"f\",\"password\":\"p\",\"phone\":\"t\",\"postcode\":\"c\","
+             "\"state\":\"o\"}"},
         // ... or escaped as a whole.
         Link{"getLoginWithGoogleParms",
              [](const LInkMaker &l) { return l.getLoginWithGoogleParms("eyJ.ab-_"); },
-             "in=%7B%0A%20%20%22id_token%22%20:%20%22eyJ.ab-_%22%0A%7D"},
+             "in=%7B%22id_token%22:%22eyJ.ab-_%22%7D"},
         Link{"getOrdersParms with two empty texts",
              [](const LInkMaker &l) { return l.getOrdersParms("", ""); },
-             "in=%7B%0A%20%20%22filter%22%20:%20%7B%7D%0A%7D"},
+             "in=%7B%22filter%22:%7B%7D%7D"},
         Link{"getOrdersParms",
              [](const LInkMaker &l) { return l.getOrdersParms("7", "wc_order_1"); },
-             "in=%7B%0A%20%20%22filter%22%20:%20%7B%0A"
-             "%20%20%20%20%22customer_id%22%20:%20%227%22,%0A"
-             "%20%20%20%20%22order_id%22%20:%20%22wc_order_1%22%0A%20%20%7D%0A%7D"},
+             "in=%7B%22filter%22:%7B%22customer_id%22:%227%22,%22order_id%22:%22wc_order_1%22%7D%7D"},
 
         // The payment page: no api_key without a user name, whatever the password.
         Link{"getOrderPeyement without a user name",

@@ -24,7 +24,7 @@ TEST(ParseData, ToDicGivesNoneForEverythingButAnObjectOrList)
               (QJsonObject{{"b", QJsonValue()}}));
 }
 
-TEST(ParseData, Dic2JsonWritesOneMemberPerLineWithTwoSpaceIndentation)
+TEST(ParseData, Dic2JsonWritesIndentedOrCompactText)
 {
     const QJsonObject order{{"user", "علی \"ع\""},
                             {"items", QJsonArray{QJsonObject{{"id", 5}, {"qty", 2}}}},
@@ -47,6 +47,13 @@ TEST(ParseData, Dic2JsonWritesOneMemberPerLineWithTwoSpaceIndentation)
                                        "}"));
     // What it writes reads back to the same value.
     EXPECT_EQ(ParseData().toDic(*text), QJsonValue(order));
+
+    const auto compact = ParseData().dic2Json(order, ParseData::JsonFormat::Compact);
+    ASSERT_TRUE(compact.has_value());
+    EXPECT_EQ(*compact, QString::fromUtf8(R"({"items":[{"id":5,"qty":2}],"note":null,)"
+                                          R"("paid":false,"total":9000000000,"user":"علی \"ع\""})"));
+    EXPECT_EQ(ParseData().dic2Json(QJsonObject{{"e", QJsonArray()}}, ParseData::JsonFormat::Compact),
+              QStringLiteral(R"({"e":[]})"));
 }
 
 TEST(ParseData, Dic2JsonOfAValueJsonCannotExpressLogsAndGivesNone)
