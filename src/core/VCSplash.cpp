@@ -14,8 +14,12 @@
 #include <platform/NotificationCenter.h>
 #include <platform/Spinner.h>
 
+#include <QLabel>
+#include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 VCSplash::VCSplash(QWidget *parent)
     : platform::ViewController(parent)
@@ -27,6 +31,41 @@ VCSplash::VCSplash(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_imgSplash, 1);
     m_loading->raise();
+
+    // Shown only while the start cannot go on: no settings stored and the shop not reached.
+    // Its colours are its own, since there is no settings document to take them from.
+    m_unreachable = new QWidget(this);
+    m_unreachable->setObjectName(QStringLiteral("unreachable"));
+    m_unreachable->setAttribute(Qt::WA_StyledBackground);
+    m_unreachable->setStyleSheet(
+        QStringLiteral("#unreachable { background-color: white;"
+                       " border-radius: 12px; }"
+                       "QLabel { color: #263238; }"
+                       "QPushButton { background-color: #1565c0; color: white; border: none;"
+                       " border-radius: 6px; padding: 8px 24px; }"));
+    const AppSetting look;
+    m_lblUnreachable = new QLabel(UnreachableText, m_unreachable);
+    QFont titleFont = look.getFont(15);
+    titleFont.setBold(true);
+    m_lblUnreachable->setFont(titleFont);
+    m_lblUnreachable->setAlignment(Qt::AlignCenter);
+    m_lblUnreachable->setWordWrap(true);
+    auto *hint = new QLabel(UnreachableHint, m_unreachable);
+    hint->setFont(look.getFont(13));
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+    m_btnRetry = new QPushButton(RetryTitle, m_unreachable);
+    m_btnRetry->setObjectName(QStringLiteral("btn_retry"));
+    m_btnRetry->setFont(look.getFont(14));
+    m_btnRetry->setCursor(Qt::PointingHandCursor);
+    auto *column = new QVBoxLayout(m_unreachable);
+    column->setContentsMargins(20, 16, 20, 16);
+    column->setSpacing(10);
+    column->addWidget(m_lblUnreachable);
+    column->addWidget(hint);
+    column->addWidget(m_btnRetry, 0, Qt::AlignHCenter);
+    m_unreachable->hide();
+    connect(m_btnRetry, &QPushButton::clicked, this, [this] { Prepare(); });
 }
 
 VCSplash::~VCSplash() = default;
@@ -50,6 +89,7 @@ void VCSplash::becomeAlive()
 
 void VCSplash::Prepare()
 {
+    m_unreachable->hide();
     apps = std::make_unique<AppSetting>();
     // The request of an earlier preparation still runs; its reply must not reach this screen.
     if (gData)
@@ -100,8 +140,7 @@ void VCSplash::onCompleteData(const QByteArray &data, const std::optional<QStrin
     const QString text = str_data.value_or(QString());
     if (ModulesManager::multiSiteEnabled()) {
         MultiSiteSetting().UpdateMainDomainSetting(text);
-        m_loading->stopAnimating();
-        performSegue(QStringLiteral("goSubDomain"));
+        moveOnByStoredDocument();
         return;
     }
     apps->UpdateSetting(text);
@@ -111,20 +150,70 @@ void VCSplash::onCompleteData(const QByteArray &data, const std::optional<QStrin
 void VCSplash::onError(int code)
 {
     Q_UNUSED(code)
-    m_loading->stopAnimating();
+    // The request object has shown its connection notice.
+    moveOnByStoredDocument();
+}
+
+void VCSplash::moveOnByStoredDocument()
+{
+    if (ModulesManager::multiSiteEnabled()) {
+        m_loading->stopAnimating();
+        if (MultiSiteSetting().hasMainDomainDocument())
+            moveOn(QStringLiteral("goSubDomain"));
+        else
+            showUnreachable();
+        return;
+    }
+    afterUpdateSetting();
 }
 
 void VCSplash::afterUpdateSetting()
 {
     m_loading->stopAnimating();
+    // A reply that was not stored leaves the stored document in force; without one there is
+    // nothing to build the shop from.
+    if (!apps->hasDocument()) {
+        showUnreachable();
+        return;
+    }
     switch (json::toInt(apps->getValue(QStringLiteral("NAVIGATION_BUTTON")))) {
     case 0:
-        performSegue(QStringLiteral("goMainPage"));
+        moveOn(QStringLiteral("goMainPage"));
         break;
     case 1:
-        performSegue(QStringLiteral("goTabedMain"));
+        moveOn(QStringLiteral("goTabedMain"));
         break;
     default:
         break; // any other value: the screen stays
     }
+}
+
+void VCSplash::moveOn(const QString &segue)
+{
+    if (presentedViewController())
+        return; // the main page (or the sub-site chooser) is shown already
+    performSegue(segue);
+}
+
+void VCSplash::showUnreachable()
+{
+    platform::Log::write(QStringLiteral("The shop could not be reached and no settings are stored"));
+    placeUnreachable();
+    m_unreachable->show();
+    m_unreachable->raise();
+}
+
+void VCSplash::resizeEvent(QResizeEvent *event)
+{
+    platform::ViewController::resizeEvent(event);
+    placeUnreachable();
+}
+
+void VCSplash::placeUnreachable()
+{
+    const int w = std::min(width() - 40, 320);
+    const int h = m_unreachable->layout()->heightForWidth(w) > 0
+                      ? m_unreachable->layout()->heightForWidth(w)
+                      : m_unreachable->sizeHint().height();
+    m_unreachable->setGeometry((width() - w) / 2, height() * 3 / 5 - h / 2, w, h);
 }

@@ -7,6 +7,8 @@
 #include <memory>
 
 class AppSetting;
+class QLabel;
+class QPushButton;
 namespace platform {
 class ImageView;
 class Spinner;
@@ -14,7 +16,9 @@ class Spinner;
 
 // The start-up screen. Every time the application becomes active it fetches the shop settings
 // document (and the switched-on module documents), shows the splash picture, and on the
-// settings reply moves on to the main page as "NAVIGATION_BUTTON" says.
+// settings reply moves on to the main page as "NAVIGATION_BUTTON" says. When the shop cannot
+// be reached (or answers with no settings document) the screen moves on with the stored
+// document; with none stored it stays, says so and offers to try again.
 class VCSplash final : public platform::ViewController, public GetDataDelegate
 {
     Q_OBJECT
@@ -34,15 +38,36 @@ public:
     [[nodiscard]] platform::Spinner *loading() const { return m_loading; }
     [[nodiscard]] QString str_update_setting_link() const { return m_settingLink; }
 
+    static inline const QString UnreachableText = QStringLiteral("ارتباط با فروشگاه برقرار نشد");
+    static inline const QString UnreachableHint =
+        QStringLiteral("اتصال اینترنت را بررسی کنید و دوباره تلاش کنید.");
+    static inline const QString RetryTitle = QStringLiteral("تلاش دوباره");
+    // The notice shown when the shop could not be reached and no settings are stored, with its
+    // retry button; hidden otherwise.
+    [[nodiscard]] QWidget *unreachableView() const { return m_unreachable; }
+    [[nodiscard]] QPushButton *btn_retry() const { return m_btnRetry; }
+
 protected:
     void viewDidLoad() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void showSplashPicture(const QString &address);
+    // Moves on by the segue unless a screen is already shown over this one: an activation
+    // while the main page is up builds nothing.
+    void moveOn(const QString &segue);
+    // Moves on by the stored document (a usable reply has just been stored; a failure or an
+    // unusable reply leaves the previous one); with none stored, stays and offers a retry.
+    void moveOnByStoredDocument();
+    void showUnreachable();
+    void placeUnreachable();
 
     std::unique_ptr<AppSetting> apps;
     std::shared_ptr<GetData> gData;
     QString m_settingLink;
     platform::ImageView *m_imgSplash = nullptr;
     platform::Spinner *m_loading = nullptr;
+    QWidget *m_unreachable = nullptr;
+    QLabel *m_lblUnreachable = nullptr;
+    QPushButton *m_btnRetry = nullptr;
 };

@@ -11,6 +11,7 @@
 #include <platform/Log.h>
 #include <platform/NavigationController.h>
 #include <platform/NotificationCenter.h>
+#include <platform/Snackbar.h>
 #include <platform/Spinner.h>
 #include <platform/Storyboard.h>
 #include <platform/Window.h>
@@ -18,6 +19,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -25,9 +29,12 @@ using testsupport::waitUntil;
 
 namespace {
 
-QString documentWith(const QJsonValue &navigationButton, const QString &name = "فروشگاه")
+QString documentWith(const QJsonValue &navigationButton, const QString &name = "فروشگاه",
+                     const QString &splashPicture = QString())
 {
     QJsonArray settings{QJsonObject{{"key", "CFBundleName"}, {"value", name}}};
+    if (!splashPicture.isEmpty())
+        settings.append(QJsonObject{{"key", "URL_SPLASH_PIC"}, {"value", splashPicture}});
     if (!navigationButton.isUndefined())
         settings.append(QJsonObject{{"key", "NAVIGATION_BUTTON"}, {"value", navigationButton}});
     return QString::fromUtf8(
@@ -71,6 +78,26 @@ protected:
         return main ? main->storyboardIdentifier() : QString();
     }
 
+    // The splash says that the shop could not be reached and offers its retry button.
+    [[nodiscard]] bool showsUnreachable() const
+    {
+        QWidget *notice = splash->unreachableView();
+        if (!notice->isVisible() || !splash->btn_retry()->isVisible())
+            return false;
+        const auto labels = notice->findChildren<QLabel *>();
+        return std::any_of(labels.begin(), labels.end(), [](const QLabel *label) {
+            return label->isVisible() && label->text() == VCSplash::UnreachableText;
+        });
+    }
+
+    void useBuildSettings(const QJsonObject &extra)
+    {
+        QJsonObject settings = testsupport::DemoShop::buildSettings(shop().baseUrl());
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            settings.insert(it.key(), it.value());
+        platform::BuildSettings::setCurrent(settings);
+    }
+
     std::unique_ptr<platform::Window> window;
     VCSplash *splash = nullptr;
     struct
@@ -78,6 +105,44 @@ protected:
         QObject observer;
         int count = 0;
     } updates;
+};
+
+demoshop::Fault dropped()
+{
+    return demoshop::Fault{0, 0, true, std::nullopt};
+}
+
+demoshop::Fault replacedBy(int status, const QString &body)
+{
+    return demoshop::Fault{0, status, false, body.toStdString()};
+}
+
+// A plain screen standing in for the sub-site chooser, reached by "goSubDomain", while the
+// object lives (unless the real chooser is registered).
+class SubSiteChooserStandIn final
+{
+public:
+    SubSiteChooserStandIn()
+    {
+        platform::Storyboard &board = platform::Storyboard::named("Main");
+        if (!board.hasScreen("VCSelectSubDomain")) {
+            board.registerScreen("VCSelectSubDomain", [] { return new platform::ViewController; });
+            m_standIn = true;
+        }
+        if (!board.segue("VCSplash", "goSubDomain"))
+            board.registerSegue("VCSplash", "goSubDomain", "VCSelectSubDomain",
+                                platform::Storyboard::SegueKind::Modal);
+    }
+    ~SubSiteChooserStandIn()
+    {
+        if (m_standIn)
+            platform::Storyboard::named("Main").registerScreen("VCSelectSubDomain", {});
+    }
+    SubSiteChooserStandIn(const SubSiteChooserStandIn &) = delete;
+    SubSiteChooserStandIn &operator=(const SubSiteChooserStandIn &) = delete;
+
+private:
+    bool m_standIn = false;
 };
 
 struct Navigation
@@ -135,7 +200,7 @@ TEST_F(VCSplashTest, EveryActivationFetchesAgainAndPostsOnlyOnAChange)
     EXPECT_EQ(AppSetting().getValueText("CFBundleName"), "ب");
 }
 
-TEST_F(VCSplashTest, ARepeatedSegueWhileTheMainPageIsShownDoesNotStackASecondOne)
+TEST_F(VCSplashTest, AnActivationWhileTheMainPageIsShownBuildsNoSecondOne)
 {
     shop().server().setSettingsDocument(documentWith("0").toStdString());
     activate();
@@ -146,6 +211,9 @@ TEST_F(VCSplashTest, ARepeatedSegueWhileTheMainPageIsShownDoesNotStackASecondOne
     testsupport::pump(20);
     EXPECT_EQ(splash->presentedViewController(), first);
     EXPECT_EQ(first->presentedViewController(), nullptr);
+    // Nothing was made only to be refused.
+    for (const platform::LogLine &line : log.entries())
+        EXPECT_FALSE(line.text.startsWith("Attempt to present")) << line.text.toStdString();
 }
 
 TEST_F(VCSplashTest, AReplyOfAnEarlierPreparationIsIgnored)
@@ -163,14 +231,122 @@ TEST_F(VCSplashTest, AReplyOfAnEarlierPreparationIsIgnored)
     EXPECT_EQ(presentedMain(), "ui_nav_main");
 }
 
-TEST_F(VCSplashTest, AFailedRequestOnlyHidesTheSpinnerAndTheNextActivationTriesAgain)
+TEST_F(VCSplashTest, TheStoredDocumentOutlivesRepliesThatAreNoSettingsDocument)
 {
-    shop().server().setFault("GET_setting", demoshop::Fault{0, 0, true, std::nullopt});
+    const QString stored = documentWith("1", "فروشگاه من");
+    PrefSetting().WriteKey("setting_data", stored);
+    const QString fresh = documentWith("0", "تازه");
+    const struct
+    {
+        const char *what;
+        demoshop::Fault fault;
+    } replies[] = {
+        {"an HTML error page",
+         replacedBy(503, "<!DOCTYPE html><html><head><title>503 Service Unavailable</title>"
+                         "</head><body><h1>Service Unavailable</h1></body></html>")},
+        {"a truncated reply", replacedBy(0, fresh.left(fresh.size() / 2))},
+        {"a reply of another shape",
+         replacedBy(404, R"({"code":"rest_no_route","message":"No route","data":{"status":404}})")},
+    };
+    for (const auto &reply : replies) {
+        SCOPED_TRACE(reply.what);
+        shop().server().setFault("GET_setting", reply.fault);
+        activate();
+        EXPECT_EQ(PrefSetting().ReadKey("setting_data"), QJsonValue(stored));
+        EXPECT_EQ(updates.count, 0);
+        EXPECT_EQ(presentedMain(), "ui_nav_main_tab"); // the stored document's choice
+        EXPECT_FALSE(splash->unreachableView()->isVisible());
+    }
+}
+
+TEST_F(VCSplashTest, WithoutAConnectionTheStartGoesOnWithTheStoredDocument)
+{
+    PrefSetting().WriteKey("setting_data", documentWith("0", "دیروز"));
+    shop().server().setFault("GET_setting", dropped());
+    platform::SnackbarRecorder snackbars;
     activate();
-    EXPECT_EQ(splash->presentedViewController(), nullptr);
-    shop().server().clearFaults();
-    activate();
+    ASSERT_EQ(snackbars.entries().size(), 1u);
+    EXPECT_EQ(snackbars.entries()[0].text, "خطای اتصال");
     EXPECT_EQ(presentedMain(), "ui_nav_main");
+    EXPECT_FALSE(splash->unreachableView()->isVisible());
+
+    // Once the shop answers again its new document arrives and the main page is told.
+    shop().server().clearFaults();
+    shop().server().setSettingsDocument(documentWith("0", "امروز").toStdString());
+    activate();
+    EXPECT_EQ(updates.count, 1);
+    EXPECT_EQ(AppSetting().getValueText("CFBundleName"), "امروز");
+}
+
+TEST_F(VCSplashTest, WithNothingStoredAStartThatCannotGoOnSaysSoAndRetries)
+{
+    // First start: the shop answers an error page, then does not answer at all.
+    shop().server().setFault("GET_setting", replacedBy(503, "<html>Service Unavailable</html>"));
+    activate();
+    EXPECT_TRUE(showsUnreachable());
+    EXPECT_EQ(splash->presentedViewController(), nullptr);
+    shop().server().setFault("GET_setting", dropped());
+    int asked = shop().requestCount("GET_setting");
+    activate(); // the next activation tries again
+    EXPECT_GT(shop().requestCount("GET_setting"), asked);
+    EXPECT_TRUE(showsUnreachable());
+    EXPECT_EQ(PrefSetting().ReadKey("setting_data"), QJsonValue("N/A"));
+
+    // The customer taps the retry button once the shop is back.
+    shop().server().clearFaults();
+    shop().server().setSettingsDocument(documentWith("0").toStdString());
+    asked = shop().requestCount("GET_setting");
+    QTest::mouseClick(splash->btn_retry(), Qt::LeftButton);
+    EXPECT_FALSE(splash->unreachableView()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return !presentedMain().isEmpty(); }));
+    EXPECT_EQ(presentedMain(), "ui_nav_main");
+    EXPECT_EQ(shop().requestCount("GET_setting"), asked + 1);
+    EXPECT_FALSE(splash->unreachableView()->isVisible());
+}
+
+TEST_F(VCSplashTest, WithSubSitesTheMainDomainDocumentLeadsToTheChooser)
+{
+    const SubSiteChooserStandIn chooser;
+    useBuildSettings({{"MODULES", QJsonObject{{"velmora_multi_subdomain", true}}}});
+    PrefSetting().WriteKey("multi_site_selected_domain", QStringLiteral("http://127.0.0.1:1"));
+
+    // Nothing stored and no answer: the splash stays and says so.
+    shop().server().setFault("GET_setting", dropped());
+    activate();
+    EXPECT_TRUE(showsUnreachable());
+    shop().server().clearFaults();
+
+    // The main domain's document of the previous run names the splash picture; the new one is
+    // stored as the main-domain document, never as the shop's settings.
+    PrefSetting().WriteKey("main_domain_settings",
+                           documentWith("0", "اصلی", shop().baseUrl() + "/media/splash.png"));
+    const QString mainDomain = documentWith("0", "اصلی تازه");
+    shop().server().setSettingsDocument(mainDomain.toStdString());
+    activate();
+    EXPECT_EQ(splash->str_update_setting_link(), shop().baseUrl() + "/?GET_setting");
+    EXPECT_EQ(PrefSetting().ReadKey("main_domain_settings"), QJsonValue(mainDomain));
+    EXPECT_EQ(PrefSetting().ReadKey("setting_data"), QJsonValue("N/A"));
+    EXPECT_EQ(updates.count, 0);
+    EXPECT_EQ(presentedMain(), "VCSelectSubDomain");
+    EXPECT_TRUE(waitUntil([&] { return !splash->img_splash()->isShowingPlaceholder(); }));
+}
+
+TEST_F(VCSplashTest, APreviewBuildFetchesFromThePreviewAddressAsSoonAsItIsShown)
+{
+    // The build's own shop address leads nowhere; the preview address is the demo shop.
+    useBuildSettings({{"TEST_MODE", true}, {"SHOP_URL", "http://127.0.0.1:1"}});
+    PrefSetting().WriteKey("base_url", shop().baseUrl());
+    shop().server().setSettingsDocument(documentWith("1").toStdString());
+
+    platform::Window previewWindow;
+    auto *preview =
+        static_cast<VCSplash *>(platform::Storyboard::named("Main").instantiate("VCSplash"));
+    previewWindow.setRootViewController(preview);
+    previewWindow.show(); // no activation follows in a preview build
+    ASSERT_TRUE(waitUntil([&] { return preview->presentedViewController() != nullptr; }));
+    EXPECT_EQ(preview->presentedViewController()->storyboardIdentifier(), "ui_nav_main_tab");
+    EXPECT_EQ(preview->str_update_setting_link(), shop().baseUrl() + "/?GET_setting");
+    EXPECT_EQ(shop().requestCount("GET_setting"), 1);
 }
 
 TEST_F(VCSplashTest, TheSplashPictureComesFromTheDocumentOfThePreviousRun)
