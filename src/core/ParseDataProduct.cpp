@@ -5,7 +5,15 @@
 
 QList<ObjProduct> ParseData::toProduct(const QString &reply) const
 {
-    const QJsonArray records = json::array(json::member(toDic(reply), QStringLiteral("products")));
+    return toProductList(reply).value_or(QList<ObjProduct>());
+}
+
+std::optional<QList<ObjProduct>> ParseData::toProductList(const std::optional<QString> &reply) const
+{
+    const QJsonValue list = json::member(toDic(reply), QStringLiteral("products"));
+    if (!list.isArray())
+        return std::nullopt;
+    const QJsonArray records = list.toArray();
     QList<ObjProduct> products;
     products.reserve(records.size());
     for (const QJsonValue &record : records) {

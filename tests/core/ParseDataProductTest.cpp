@@ -38,10 +38,16 @@ TEST(ParseDataProduct, ToProductSkipsElementsThatAreNotProductRecords)
               (QList<int>{77, 0}));
 }
 
-TEST(ParseDataProduct, ToProductOfAReplyWithoutAProductListIsEmpty)
+TEST(ParseDataProduct, AReplyWithoutAProductListIsEmptyOrNoListAtAll)
 {
     for (const char *reply : {"", "N/A", "<html>502</html>", "[]", "{}", R"({"products": null})",
-                              R"({"products": {"id": 1}})", R"([{"products": [{"id": 1}]}])"}) {
+                              R"({"products": {"id": 1}})", R"([{"products": [{"id": 1}]}])",
+                              R"({"products": [{"id": 1})"}) {
         EXPECT_TRUE(ParseData().toProduct(QString::fromUtf8(reply)).isEmpty()) << reply;
+        EXPECT_FALSE(ParseData().toProductList(QString::fromUtf8(reply)).has_value()) << reply;
     }
+    EXPECT_FALSE(ParseData().toProductList(std::nullopt).has_value()); // bytes that are not text
+    const auto empty = ParseData().toProductList(QStringLiteral(R"({"products": []})"));
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->isEmpty());
 }

@@ -8,10 +8,12 @@
 #include <core/LInkMaker.h>
 #include <core/ParseData.h>
 
+#include <platform/Application.h>
 #include <platform/CollectionView.h>
 #include <platform/Log.h>
 #include <platform/NavigationBar.h>
 #include <platform/NavigationController.h>
+#include <platform/NotificationCenter.h>
 #include <platform/Spinner.h>
 #include <platform/Window.h>
 
@@ -176,6 +178,9 @@ CVHList::CVHList(int layout, VCMainPage *mainvc, int poffset, QWidget *parent)
     DSProduct::registerCells(m_collectionV, {1, 2});
 
     connect(m_btnMore, &QPushButton::clicked, this, [this] { click_more(); });
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, platform::Application::DidBecomeActiveNotification,
+        [this](const platform::Notification &) { retryFirstPage(); });
 }
 
 CVHList::~CVHList()
@@ -188,7 +193,15 @@ void CVHList::setupList(const QString &slug, const QString &title, const QJsonVa
     m_lblTitle->setText(title);
     m_mySlug = slug;
     m_mySort = json::toText(sort);
-    const QString address = LInkMaker().getProductByCat(CategoryCount, 1, slug, sort);
+    m_sortQuery = sort;
+    requestCategory();
+}
+
+void CVHList::requestCategory()
+{
+    const QString address = LInkMaker().getProductByCat(CategoryCount, 1, m_mySlug, m_sortQuery);
+    m_pageFailed = false;
+    m_pageInFlight = true;
     auto request = GetData::create();
     request->setGdata_delegate(this);
     request->get(address);
@@ -208,6 +221,7 @@ void CVHList::setupListAll()
     m_collectionV->reloadData();
     m_endOfProducts = false;
     m_pageInFlight = false;
+    m_pageFailed = false;
     m_page = 1;
     m_count = PageSize;
     requestPage();
@@ -219,7 +233,18 @@ void CVHList::requestPage()
     m_gd = GetData::create();
     m_gd->setGdata_delegate(std::make_shared<PageReply>(this, m_generation, m_page));
     m_pageInFlight = true;
+    m_pageFailed = false;
     m_gd->get(address);
+}
+
+void CVHList::retryFirstPage()
+{
+    if (!m_pageFailed || m_pageInFlight || !m_arr.isEmpty())
+        return;
+    if (m_allProducts)
+        requestPage();
+    else
+        requestCategory();
 }
 
 void CVHList::endOfList()
@@ -229,7 +254,8 @@ void CVHList::endOfList()
     platform::Log::write(QStringLiteral("END OF LIST !!!!"));
     if (m_endOfProducts || m_pageInFlight)
         return;
-    ++m_page;
+    if (!m_pageFailed)
+        ++m_page; // else the failed page is asked for again
     requestPage();
     m_loading->startAnimating();
     placeSpinner();
@@ -238,13 +264,18 @@ void CVHList::endOfList()
 void CVHList::onCompleteData(const QByteArray &data, const std::optional<QString> &str_data)
 {
     Q_UNUSED(data)
-    appendProducts(ParseData().toProduct(str_data.value_or(QString())));
+    m_pageInFlight = false;
+    if (const auto products = ParseData().toProductList(str_data))
+        appendProducts(*products);
+    else
+        pageFailedToArrive(QStringLiteral("not a product list"));
 }
 
 void CVHList::onError(int code)
 {
-    // The block stays as it is.
     Q_UNUSED(code)
+    m_pageInFlight = false;
+    pageFailedToArrive(QStringLiteral("no reply"));
 }
 
 void CVHList::pageArrived(quint64 generation, int page, const std::optional<QString> &text)
@@ -255,17 +286,32 @@ void CVHList::pageArrived(quint64 generation, int page, const std::optional<QStr
         return;
     }
     m_pageInFlight = false;
-    const QList<ObjProduct> products = ParseData().toProduct(text.value_or(QString()));
-    if (products.size() < m_count)
+    const auto products = ParseData().toProductList(text);
+    if (!products) {
+        pageFailedToArrive(QStringLiteral("not a product list"));
+        return;
+    }
+    if (products->size() < m_count)
         m_endOfProducts = true;
-    appendProducts(products);
+    appendProducts(*products);
 }
 
 void CVHList::pageFailed(quint64 generation, int page)
 {
-    // The next report of the last cell asks for the page after the failed one.
-    if (generation == m_generation && page == m_page)
+    if (generation == m_generation && page == m_page) {
         m_pageInFlight = false;
+        pageFailedToArrive(QStringLiteral("no reply"));
+    }
+}
+
+void CVHList::pageFailedToArrive(const QString &why)
+{
+    // What is shown stays; the same page is asked for again later.
+    m_pageFailed = true;
+    m_loading->stopAnimating();
+    platform::Log::write(QStringLiteral("CVHList: page %1 of \"%2\" failed (%3)")
+                             .arg(std::max(m_page, 1))
+                             .arg(m_allProducts ? QStringLiteral("all products") : m_mySlug, why));
 }
 
 void CVHList::appendProducts(const QList<ObjProduct> &products)

@@ -21,6 +21,11 @@ class Spinner;
 // The products of one category on the main page, as a one-row strip or a two-column grid with
 // a title and a more button; or, when the shop's main page has no blocks, the grid of all the
 // shop's products that pages on as the customer scrolls to its end.
+//
+// A page that fails (no connection, or a reply that is not a product list) stops the spinner and
+// keeps what is shown: the same page is asked for again the next time the end is reached, and a
+// first page that failed (nothing shown, so no end to reach) is asked for again at the next
+// activation of the application.
 class CVHList final : public QWidget, public GetDataDelegate, public DSProductDelegate
 {
     Q_OBJECT
@@ -59,6 +64,8 @@ public:
     // The last page asked for (all-products list).
     [[nodiscard]] int page() const { return m_page; }
     [[nodiscard]] bool isEndOfProducts() const { return m_endOfProducts; }
+    // The last page asked for failed and will be asked for again.
+    [[nodiscard]] bool hasFailedPage() const { return m_pageFailed; }
 
     // GetDataDelegate: the category reply.
     void onCompleteData(const QByteArray &data, const std::optional<QString> &str_data) override;
@@ -75,7 +82,10 @@ protected:
 private:
     class PageReply;
 
+    void requestCategory();
     void requestPage();
+    void retryFirstPage();
+    void pageFailedToArrive(const QString &why);
     void pageArrived(quint64 generation, int page, const std::optional<QString> &text);
     void pageFailed(quint64 generation, int page);
     void appendProducts(const QList<ObjProduct> &products);
@@ -86,6 +96,7 @@ private:
     QList<ObjProduct> m_arr;
     QString m_mySlug;
     QString m_mySort;
+    QJsonValue m_sortQuery;
     DSProduct *m_ds = nullptr;
     std::shared_ptr<GetData> m_gd;
 
@@ -96,7 +107,8 @@ private:
     int m_page = 0;
     int m_count = PageSize;
     bool m_endOfProducts = false;
-    bool m_pageInFlight = false;
+    bool m_pageInFlight = false; // also the category request of a row or grid
+    bool m_pageFailed = false;
     quint64 m_generation = 0;
 
     platform::CollectionView *m_collectionV = nullptr;

@@ -1,0 +1,148 @@
+#include <home/blocks/CVHList.h>
+
+#include <core/LInkMaker.h>
+
+#include <platform/Application.h>
+#include <platform/CollectionView.h>
+#include <platform/Http.h>
+#include <platform/Spinner.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+#include "support/DemoShop.h"
+#include "support/TestSupport.h"
+
+using testsupport::waitUntil;
+
+namespace {
+
+QList<int> idsOf(const QList<ObjProduct> &products)
+{
+    QList<int> ids;
+    for (const ObjProduct &p : products)
+        ids.append(p.id);
+    return ids;
+}
+
+// The ids of the products at an address, fetched by the test itself.
+QList<int> productIdsAt(const QString &address)
+{
+    QList<int> ids;
+    bool done = false;
+    platform::Http::get(address, [&](const platform::HttpResponse &r) {
+        for (const QJsonValue &p : QJsonDocument::fromJson(r.body)["products"].toArray())
+            ids.append(p["id"].toInt());
+        done = true;
+    });
+    EXPECT_TRUE(waitUntil([&] { return done; }));
+    return ids;
+}
+
+struct PageFault
+{
+    const char *what;
+    demoshop::Fault fault;
+};
+void PrintTo(const PageFault &f, std::ostream *os)
+{
+    *os << f.what;
+}
+
+const PageFault kPageFaults[] = {
+    {"no reply", demoshop::Fault{0, 0, true, std::nullopt}},
+    {"an error page", demoshop::Fault{0, 502, false, std::string("<html>Bad Gateway</html>")}},
+    {"a cut-off reply", demoshop::Fault{0, 0, false, std::string(R"({"products":[{"id":1)")}},
+    {"an object without products",
+     demoshop::Fault{0, 0, false, std::string(R"({"code":"rest_no_route"})")}},
+};
+
+class CVHListPaging : public testsupport::ShopTest, public ::testing::WithParamInterface<PageFault>
+{
+protected:
+    std::string lastRequestTarget(const std::string &endpoint) const
+    {
+        const auto requests = m_shop->server().requestsTo(endpoint);
+        return requests.empty() ? std::string() : requests.back().target;
+    }
+    // Draws the last cell of the list again, as the customer scrolling back to its end does.
+    static void reachTheEnd(CVHList &list)
+    {
+        list.collectionV()->scrollToItem(0);
+        testsupport::pump(20);
+        list.collectionV()->scrollToItem(int(list.arr().size() - 1));
+    }
+};
+
+} // namespace
+
+TEST_P(CVHListPaging, AFailedPageIsAskedForAgainTheNextTimeTheEndIsReached)
+{
+    CVHList list(CVHList::AllProductsLayout, nullptr, 0);
+    list.setupListAll();
+    ASSERT_TRUE(waitUntil([&] { return list.arr().size() == CVHList::PageSize; }));
+    list.show();
+    testsupport::pump();
+
+    m_shop->server().setFault("velmora_product_all", GetParam().fault);
+    reachTheEnd(list);
+    ASSERT_TRUE(waitUntil([&] { return list.hasFailedPage(); }));
+    EXPECT_FALSE(list.loading()->isAnimating());
+    EXPECT_FALSE(list.isEndOfProducts()); // a failure is not an empty last page
+    EXPECT_EQ(list.arr().size(), CVHList::PageSize);
+    EXPECT_NE(lastRequestTarget("velmora_product_all").find("page=2"), std::string::npos);
+
+    m_shop->server().clearFaults();
+    reachTheEnd(list);
+    ASSERT_TRUE(waitUntil([&] { return list.arr().size() > CVHList::PageSize; }));
+    EXPECT_NE(lastRequestTarget("velmora_product_all").find("page=2"), std::string::npos);
+    EXPECT_FALSE(list.hasFailedPage());
+    EXPECT_EQ(idsOf(list.arr()),
+              productIdsAt(LInkMaker().getProductAll(2 * CVHList::PageSize, 1, QString()))
+                  .mid(0, list.arr().size()));
+}
+
+TEST_P(CVHListPaging, AFailedFirstPageIsAskedForAgainAtTheNextActivation)
+{
+    for (const auto &[layout, endpoint] :
+         {std::pair{CVHList::RowLayout, "velmora_product_cat"},
+          std::pair{CVHList::GridLayout, "velmora_product_cat"},
+          std::pair{CVHList::AllProductsLayout, "velmora_product_all"}}) {
+        SCOPED_TRACE(layout);
+        m_shop->server().setFault(endpoint, GetParam().fault);
+        CVHList list(layout, nullptr, 0);
+        if (layout == CVHList::AllProductsLayout)
+            list.setupListAll();
+        else
+            list.setupList("mobile", QStringLiteral("گوشی موبایل"), QJsonValue::Null);
+        ASSERT_TRUE(waitUntil([&] { return list.hasFailedPage(); }));
+        EXPECT_TRUE(list.arr().isEmpty());
+
+        m_shop->server().clearFaults();
+        platform::Application::postBecameActive();
+        ASSERT_TRUE(waitUntil([&] { return !list.arr().isEmpty(); }));
+        EXPECT_FALSE(list.hasFailedPage());
+
+        // A list that has its products asks for nothing at the next activation.
+        const int asked = m_shop->requestCount(endpoint);
+        platform::Application::postBecameActive();
+        testsupport::pump(100);
+        EXPECT_EQ(m_shop->requestCount(endpoint), asked);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, CVHListPaging, ::testing::ValuesIn(kPageFaults));
+
+TEST_F(CVHListPaging, AnEmptyCategoryIsAnEmptyRowNotAFailure)
+{
+    CVHList row(CVHList::RowLayout, nullptr, 0);
+    m_shop->server().setFault("velmora_product_cat",
+                              demoshop::Fault{0, 0, false, std::string(R"({"products":[]})")});
+    row.setupList("empty", QStringLiteral("خالی"), QJsonValue::Null);
+    ASSERT_TRUE(waitUntil([&] { return m_shop->requestCount("velmora_product_cat") == 1; }));
+    testsupport::pump(100);
+    EXPECT_TRUE(row.arr().isEmpty());
+    EXPECT_FALSE(row.hasFailedPage());
+}
