@@ -37,10 +37,15 @@ void GetData::setGdata_delegate(std::shared_ptr<GetDataDelegate> delegate)
     m_ownedDelegate = std::move(delegate);
 }
 
-GetDataDelegate *GetData::liveDelegate() const
+GetDataDelegate *GetData::liveDelegate(const QString &url) const
 {
-    if (!m_delegate || m_delegateLife.expired())
+    if (!m_delegate)
         return nullptr;
+    if (m_delegateLife.expired()) {
+        platform::Log::write(
+            QStringLiteral("The result of %1 was dropped: its receiver is gone").arg(url));
+        return nullptr;
+    }
     return m_delegate;
 }
 
@@ -49,13 +54,13 @@ void GetData::get(const QString &url)
     m_url = url;
     ++m_pending;
     platform::Log::write(QStringLiteral("Request-GET-URL = %1").arg(url));
-    platform::Http::get(url, [self = shared_from_this()](const platform::HttpResponse &r) {
+    platform::Http::get(url, [self = shared_from_this(), url](const platform::HttpResponse &r) {
         if (r.received) {
-            self->deliverReply(r.body);
+            self->deliverReply(url, r.body);
         } else {
             platform::Log::write(QStringLiteral("Response is Nil"));
             showConnectionError();
-            self->deliverError();
+            self->deliverError(url);
         }
         self->finishOne();
     });
@@ -68,27 +73,27 @@ void GetData::getByPost(const QString &url, const QString &parms)
     m_url = url;
     ++m_pending;
     platform::Http::post(url, parms.toUtf8(),
-                         [self = shared_from_this()](const platform::HttpResponse &r) {
+                         [self = shared_from_this(), url](const platform::HttpResponse &r) {
                              if (r.received && r.status == 200) {
-                                 self->deliverReply(r.body);
+                                 self->deliverReply(url, r.body);
                              } else {
                                  platform::Log::write(QStringLiteral("Response is Nil"));
                                  showError(r.received ? r.status : 0);
-                                 self->deliverError();
+                                 self->deliverError(url);
                              }
                              self->finishOne();
                          });
 }
 
-void GetData::deliverReply(const QByteArray &bytes)
+void GetData::deliverReply(const QString &url, const QByteArray &bytes)
 {
-    if (GetDataDelegate *d = liveDelegate())
+    if (GetDataDelegate *d = liveDelegate(url))
         d->onCompleteData(bytes, utf8Text(bytes));
 }
 
-void GetData::deliverError()
+void GetData::deliverError(const QString &url)
 {
-    if (GetDataDelegate *d = liveDelegate())
+    if (GetDataDelegate *d = liveDelegate(url))
         d->onError(-1);
 }
 

@@ -37,7 +37,8 @@ private:
 // Create it with create(); a transfer in flight keeps its request object alive, and a delegate
 // given as a shared pointer is kept alive until its pending results have been delivered, so a
 // store object made for one request still hears its reply. A delegate given as a plain pointer
-// (a screen) is not kept alive and hears nothing once it is gone.
+// (a screen) is not kept alive and hears nothing once it is gone; the log says when a result
+// found its receiver gone.
 class GetData final : public std::enable_shared_from_this<GetData>
 {
 public:
@@ -61,9 +62,10 @@ public:
 
 private:
     GetData() = default;
-    GetDataDelegate *liveDelegate() const;
-    void deliverReply(const QByteArray &bytes);
-    void deliverError();
+    // The delegate, unless there is none or it is gone (a result for a gone one is logged).
+    GetDataDelegate *liveDelegate(const QString &url) const;
+    void deliverReply(const QString &url, const QByteArray &bytes);
+    void deliverError(const QString &url);
     void finishOne();
 
     QString m_url;

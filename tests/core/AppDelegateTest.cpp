@@ -1,10 +1,15 @@
 #include <core/AppDelegate.h>
 #include <core/PrefSetting.h>
 
+#include "support/DemoShop.h"
+#include "support/TestSupport.h"
+
 #include <platform/Log.h>
+#include <platform/MapServices.h>
 #include <platform/PushClient.h>
 
 #include <QJsonDocument>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -60,3 +65,26 @@ INSTANTIATE_TEST_SUITE_P(
         Opened{nullptr, nullptr, {}, nullptr}, Opened{R"({"action":7,"value":1})", nullptr, {}, nullptr},
         Opened{R"({"action":0})", nullptr, {}, nullptr}, Opened{R"({"value":1})", nullptr, {}, nullptr},
         Opened{R"({"action":[2]})", nullptr, {}, nullptr}));
+
+TEST(AppDelegate, LaunchRegistersTheMapKeyStartsThePushClientAndSendsNothing)
+{
+    const QString mapKey = QStringLiteral("AIzaLaunchStepKey0000000000000000000000");
+    const QString pushAppId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    testsupport::DemoShop shop({{"MAP_API_KEY", mapKey}, {"PUSH_APP_ID", pushAppId}});
+
+    AppDelegate delegate;
+    EXPECT_TRUE(delegate.didFinishLaunchingWithOptions({}));
+    EXPECT_EQ(platform::MapServices::apiKey(), mapKey);
+
+    // The push client listens under the build's identifier; an opened notification becomes
+    // the deep link.
+    EXPECT_TRUE(platform::PushClient::handToRunningInstance(
+        pushAppId, R"({"title":"t","body":"b","additionalData":{"action":3,"value":"mobile"}})"));
+    EXPECT_TRUE(testsupport::waitUntil(
+        [] { return PrefSetting().ReadKey("next_view") == QJsonValue("goCat"); }));
+    EXPECT_EQ(PrefSetting().ReadKey("next_view_value"), QJsonValue("mobile"));
+    platform::PushClient::stop();
+
+    testsupport::pump(100);
+    EXPECT_TRUE(shop.server().requests().empty()); // no request is sent at launch
+}

@@ -101,6 +101,28 @@ TEST_F(GetDataTest, AGetWithoutAReplyShowsTheConnectionSnackbarAndReportsMinusOn
     }
 }
 
+TEST_F(GetDataTest, AnAddressThatCannotBeReachedFailsLikeAMissingConnection)
+{
+    // A base address of "N/A" (no sub-site or preview shop chosen yet) and malformed shop
+    // addresses.
+    for (const QString &url : {QStringLiteral("N/A/?GET_setting"),
+                               QStringLiteral("shop.example/?GET_setting"),
+                               QStringLiteral("http://shop example/?GET_setting"),
+                               QStringLiteral("http://127.0.0.1:99999/?GET_setting"),
+                               QStringLiteral("htp:/x/?GET_setting"), QString()}) {
+        SCOPED_TRACE(url.toStdString());
+        Receiver receiver;
+        platform::SnackbarRecorder snackbars;
+        auto request = GetData::create();
+        request->setGdata_delegate(&receiver);
+        request->get(url);
+        ASSERT_TRUE(waitUntil([&] { return receiver.results() == 1; }));
+        EXPECT_EQ(receiver.errors, std::vector<int>{-1});
+        ASSERT_EQ(snackbars.entries().size(), 1u);
+        EXPECT_EQ(snackbars.entries()[0].text, "خطای اتصال");
+    }
+}
+
 TEST_F(GetDataTest, APostFailsUnlessTheReplyHasStatus200)
 {
     struct Case
@@ -190,12 +212,34 @@ TEST_F(GetDataTest, AStoreObjectThatNobodyHoldsStillHearsItsReply)
 
 TEST_F(GetDataTest, AScreenThatIsGoneHearsNothing)
 {
-    auto receiver = std::make_unique<Receiver>();
-    auto request = GetData::create();
-    request->setGdata_delegate(receiver.get());
-    shop().server().setFault("GET_setting", demoshop::Fault{200, 0, false, std::nullopt});
-    request->get(shop().baseUrl() + "/?GET_setting");
-    receiver.reset();
-    ASSERT_TRUE(waitUntil([&] { return shop().requestCount("GET_setting") == 1; }));
-    testsupport::pump(400); // the reply arrives and goes nowhere
+    // The screen records what it hears in a log that outlives it.
+    struct Screen : GetDataDelegate
+    {
+        explicit Screen(std::vector<QString> &heard)
+            : heard(heard)
+        {}
+        void onCompleteData(const QByteArray &, const std::optional<QString> &) override
+        {
+            heard.push_back("reply");
+        }
+        void onError(int) override { heard.push_back("error"); }
+        std::vector<QString> &heard;
+    };
+    std::vector<QString> heard;
+    platform::LogRecorder log;
+    const QString url = shop().baseUrl() + "/?GET_setting";
+    for (const bool fails : {false, true}) {
+        auto screen = std::make_unique<Screen>(heard);
+        auto request = GetData::create();
+        request->setGdata_delegate(screen.get());
+        shop().server().setFault("GET_setting", demoshop::Fault{200, 0, fails, std::nullopt});
+        request->get(url);
+        screen.reset(); // the screen goes while its request is on its way
+        ASSERT_TRUE(waitUntil([&] {
+            return std::count_if(log.entries().begin(), log.entries().end(), [&](const auto &l) {
+                       return l.text == "The result of " + url + " was dropped: its receiver is gone";
+                   }) == (fails ? 2 : 1);
+        })) << fails;
+    }
+    EXPECT_TRUE(heard.empty());
 }

@@ -19,10 +19,11 @@ namespace {
 class ShopScope final
 {
 public:
-    explicit ShopScope(const QString &address)
+    explicit ShopScope(const QString &address, bool preview = false,
+                       const QJsonObject &modules = {})
     {
         platform::BuildSettings::setCurrent(
-            {{"SHOP_URL", address}, {"TEST_MODE", false}, {"MODULES", QJsonObject()}});
+            {{"SHOP_URL", address}, {"TEST_MODE", preview}, {"MODULES", modules}});
     }
     ~ShopScope() { platform::BuildSettings::setCurrent(m_saved); }
     ShopScope(const ShopScope &) = delete;
@@ -289,13 +290,43 @@ TEST(LInkMaker, APasswordWithAQuoteIsMaskedWholeInAnEscapedAddress)
     EXPECT_FALSE(masked.contains(QStringLiteral("tail"))) << qPrintable(masked);
 }
 
-TEST(LInkMaker, AddressesStartWithThePreviewShopInAPreviewBuild)
+TEST(LInkMaker, TheBaseAddressIsThePreviewShopElseTheChosenSubSiteElseTheBuildsOwn)
 {
-    const ShopScope shop("http://shop.example");
-    platform::BuildSettings::setCurrent(
-        {{"SHOP_URL", "http://shop.example"}, {"TEST_MODE", true}});
-    PrefSetting().WriteKey("base_url", QStringLiteral("http://preview.example"));
-    EXPECT_EQ(LInkMaker().getCats(), "http://preview.example/?woocats");
+    const QJsonObject subSites{{"velmora_multi_subdomain", true}};
+    struct Case
+    {
+        const char *what;
+        bool preview;
+        QJsonObject modules;
+        const char *previewShop;   // "base_url", or nullptr when none is stored
+        const char *chosenSubSite; // "multi_site_selected_domain", or nullptr
+        const char *base;
+    };
+    const Case cases[] = {
+        {"a normal build", false, {}, "http://preview.example", "http://sub.example",
+         "http://shop.example"},
+        {"a chosen sub-site", false, subSites, nullptr, "http://sub.example", "http://sub.example"},
+        {"sub-sites before any choice", false, subSites, nullptr, nullptr, "N/A"},
+        {"a preview build, sub-sites on", true, subSites, "http://preview.example",
+         "http://sub.example", "http://preview.example"},
+        {"a preview build before a shop was chosen", true, {}, nullptr, nullptr, "N/A"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ShopScope shop("http://shop.example", c.preview, c.modules);
+        PrefSetting pref;
+        pref.RemoveKey("base_url");
+        pref.RemoveKey("multi_site_selected_domain");
+        if (c.previewShop)
+            pref.WriteKey("base_url", QString::fromUtf8(c.previewShop));
+        if (c.chosenSubSite)
+            pref.WriteKey("multi_site_selected_domain", QString::fromUtf8(c.chosenSubSite));
+        const LInkMaker l;
+        EXPECT_EQ(l.getBaseUrl(), QString::fromUtf8(c.base));
+        EXPECT_EQ(l.getSetting(), QString::fromUtf8(c.base) + "/?GET_setting");
+        EXPECT_EQ(l.getCats(), QString::fromUtf8(c.base) + "/?woocats");
+        EXPECT_EQ(l.getMainBaseURL(), "http://shop.example"); // whatever the build and choice
+    }
 }
 
 TEST(LInkMaker, PictureAddressesAreEscapedOnceAndKeepTheEscapesTheyCarry)
