@@ -2,12 +2,14 @@
 #include "ScreenRegistry.h"
 
 #include <core/AppDelegate.h>
+#include <core/UserSetting.h>
 
 #include <platform/Application.h>
 #include <platform/Fonts.h>
 #include <platform/BuildSettings.h>
 #include <platform/Log.h>
 #include <platform/PushClient.h>
+#include <platform/SecretStore.h>
 #include <platform/Storyboard.h>
 #include <platform/Timer.h>
 #include <platform/ViewController.h>
@@ -61,11 +63,14 @@ int main(int argc, char **argv)
     delegate.window = &window;
     delegate.didFinishLaunchingWithOptions({});
 
-    auto *splash = platform::Storyboard::named(QStringLiteral("Main")).instantiate(QStringLiteral("VCSplash"));
-    window.setRootViewController(splash);
-    window.setWindowTitle(platform::BuildSettings::current().string(QStringLiteral("CFBundleName")));
-    window.show();
-    platform::Application::start();
+    // The stored password is read once, before the first screen; nothing waits for it later.
+    platform::SecretStore::standard().load({UserSetting::PasswordSecret}, [&window] {
+        auto *splash = platform::Storyboard::named(QStringLiteral("Main")).instantiate(QStringLiteral("VCSplash"));
+        window.setRootViewController(splash);
+        window.setWindowTitle(platform::BuildSettings::current().string(QStringLiteral("CFBundleName")));
+        window.show();
+        platform::Application::start();
+    });
 
     if (args.isSet(notification))
         platform::PushClient::openNotification(args.value(notification).toUtf8());

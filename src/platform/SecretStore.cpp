@@ -1,16 +1,13 @@
 #include "SecretStore.h"
 
 #include "Log.h"
+#include "Timer.h"
 #include "UserDefaults.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QJsonValue>
-#include <QTimer>
 
 #include <qt6keychain/keychain.h>
-
-#include <memory>
 
 namespace platform {
 
@@ -47,6 +44,14 @@ std::optional<QString> preferenceValue(const QString &name)
     return v.toString();
 }
 
+void storeInPreferences(const QString &name, const std::optional<QString> &secret)
+{
+    if (secret)
+        preferences().setValue(SecretStore::preferenceKey(name), *secret);
+    else
+        preferences().remove(SecretStore::preferenceKey(name));
+}
+
 bool sessionBusAvailable()
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
@@ -56,15 +61,65 @@ bool sessionBusAvailable()
 #endif
 }
 
+// The system keyring through QtKeychain. Each job deletes itself when it has finished; its
+// reply goes nowhere once the context (the store) is gone.
+class SystemKeyring final : public SecretStore::Keyring
+{
+public:
+    explicit SystemKeyring(QObject *context)
+        : m_context(context)
+    {}
+
+    void read(const QString &name, Reply reply) override
+    {
+        auto *job = new QKeychain::ReadPasswordJob(serviceName());
+        run(job, name, [job, reply = std::move(reply)] {
+            reply(outcome(*job), job->error() == QKeychain::NoError ? job->textData() : QString(),
+                  job->errorString());
+        });
+    }
+    void write(const QString &name, const QString &secret, Reply reply) override
+    {
+        auto *job = new QKeychain::WritePasswordJob(serviceName());
+        job->setTextData(secret);
+        run(job, name,
+            [job, reply = std::move(reply)] { reply(outcome(*job), {}, job->errorString()); });
+    }
+    void remove(const QString &name, Reply reply) override
+    {
+        auto *job = new QKeychain::DeletePasswordJob(serviceName());
+        run(job, name,
+            [job, reply = std::move(reply)] { reply(outcome(*job), {}, job->errorString()); });
+    }
+
+private:
+    static Outcome outcome(const QKeychain::Job &job)
+    {
+        switch (job.error()) {
+        case QKeychain::NoError:
+            return Outcome::Done;
+        case QKeychain::EntryNotFound:
+            return Outcome::NotFound;
+        default:
+            return Outcome::Failed;
+        }
+    }
+    void run(QKeychain::Job *job, const QString &name, std::function<void()> finished)
+    {
+        job->setAutoDelete(true);
+        job->setKey(name);
+        QObject::connect(job, &QKeychain::Job::finished, m_context,
+                         [finished = std::move(finished)](QKeychain::Job *) { finished(); });
+        job->start();
+    }
+
+    QObject *m_context;
+};
+
 } // namespace
 
-struct SecretStore::JobResult
-{
-    enum class Outcome { Done, NotFound, Failed };
-    Outcome outcome = Outcome::Failed;
-    QString data;
-    QString error;
-};
+SecretStore::SecretStore() = default;
+SecretStore::~SecretStore() = default;
 
 SecretStore &SecretStore::standard()
 {
@@ -85,6 +140,13 @@ QString SecretStore::preferenceKey(const QString &name)
     return QStringLiteral("secret.") + name;
 }
 
+void SecretStore::setKeyring(std::unique_ptr<Keyring> keyring)
+{
+    m_keyring = std::move(keyring);
+    m_keyringChosen = true;
+    m_backend = Backend::Undecided;
+}
+
 bool SecretStore::usesKeyring()
 {
     decide();
@@ -95,168 +157,169 @@ void SecretStore::decide()
 {
     if (m_backend != Backend::Undecided)
         return;
-    if (!QCoreApplication::instance())
+    if (m_keyringChosen) {
+        if (m_keyring)
+            m_backend = Backend::Keyring;
+        else
+            giveUpKeyring(QStringLiteral("none configured"));
+    } else if (!QCoreApplication::instance()) {
         giveUpKeyring(QStringLiteral("no application event loop"));
-    else if (!sessionBusAvailable())
+    } else if (!sessionBusAvailable()) {
         giveUpKeyring(QStringLiteral("no D-Bus session bus"));
-    else
+    } else {
+        m_keyring = std::make_unique<SystemKeyring>(&m_context);
         m_backend = Backend::Keyring;
+    }
 }
 
 void SecretStore::giveUpKeyring(const QString &reason)
 {
+    const bool wasKeyring = m_backend == Backend::Keyring;
     m_backend = Backend::Preferences;
-    m_cache.clear();
-    if (warned())
-        return;
-    warned() = true;
-    Log::write(QStringLiteral("SecretStore: no system keyring (%1); passwords are kept in the "
-                              "private preference file")
-                   .arg(reason));
+    ++m_generation;
+    m_jobs.clear();
+    m_jobRunning = false;
+    if (wasKeyring) {
+        // Changes the keyring has not confirmed go to the preference file, as memory has them.
+        for (auto it = m_unconfirmed.cbegin(); it != m_unconfirmed.cend(); ++it)
+            storeInPreferences(it.key(), m_values.value(it.key()));
+    }
+    m_unconfirmed.clear();
+    if (!warned()) {
+        warned() = true;
+        Log::write(QStringLiteral("SecretStore: no system keyring (%1); passwords are kept in the "
+                                  "private preference file")
+                       .arg(reason));
+    }
+    // Secrets still being loaded come from the preference file.
+    for (const QString &name : std::as_const(m_loading)) {
+        if (!m_values.contains(name))
+            m_values.insert(name, preferenceValue(name));
+    }
+    m_loading.clear();
+    finishLoad();
+}
+
+void SecretStore::load(const QStringList &names, std::function<void()> ready)
+{
+    decide();
+    m_ready.push_back(std::move(ready));
+    for (const QString &name : names) {
+        if (m_values.contains(name) || m_loading.contains(name))
+            continue;
+        const std::optional<QString> kept = preferenceValue(name);
+        if (m_backend == Backend::Preferences) {
+            m_values.insert(name, kept);
+        } else if (kept) {
+            // A copy in the preference file is newer than the keyring's (a confirmed keyring
+            // write removes it): it was kept there while the keyring did not answer, and moves
+            // over now.
+            write(name, *kept);
+        } else {
+            m_loading.append(name);
+            enqueue([this, name](Keyring::Reply reply) { m_keyring->read(name, std::move(reply)); },
+                    [this, name](Keyring::Outcome outcome, const QString &data) {
+                        m_loading.removeAll(name);
+                        if (!m_values.contains(name)) // a write since the start wins
+                            m_values.insert(name, outcome == Keyring::Outcome::Done
+                                                      ? std::optional<QString>(data)
+                                                      : std::nullopt);
+                        if (m_loading.isEmpty())
+                            finishLoad();
+                    });
+        }
+    }
+    if (m_loading.isEmpty())
+        finishLoad();
+}
+
+void SecretStore::finishLoad()
+{
+    auto ready = std::move(m_ready);
+    m_ready.clear();
+    for (const auto &fn : ready) {
+        if (fn)
+            fn();
+    }
 }
 
 std::optional<QString> SecretStore::read(const QString &name)
 {
     decide();
-    if (m_backend == Backend::Preferences)
-        return preferenceValue(name);
-    if (const auto it = m_cache.constFind(name); it != m_cache.constEnd())
+    if (const auto it = m_values.constFind(name); it != m_values.constEnd())
         return *it;
-    // A copy in the preference file is newer than the keyring's (a successful keyring write
-    // removes it): it was kept there while the keyring did not answer, and moves over now.
-    const std::optional<QString> kept = preferenceValue(name);
-    if (kept || m_jobRunning) {
-        if (kept && !m_jobRunning)
-            write(name, *kept);
-        return kept;
-    }
-
-    const JobResult result = runReadJob(name);
-    switch (result.outcome) {
-    case JobResult::Outcome::Done:
-        m_cache.insert(name, result.data);
-        return result.data;
-    case JobResult::Outcome::NotFound:
-        m_cache.insert(name, std::nullopt);
-        return std::nullopt;
-    case JobResult::Outcome::Failed:
-        break;
-    }
-    giveUpKeyring(result.error);
     return preferenceValue(name);
 }
 
 void SecretStore::write(const QString &name, const QString &secret)
 {
     decide();
-    if (m_backend == Backend::Keyring && !m_jobRunning) {
-        const JobResult result = runWriteJob(name, secret);
-        if (result.outcome == JobResult::Outcome::Done) {
-            m_cache.insert(name, secret);
-            preferences().remove(preferenceKey(name));
-            return;
-        }
-        giveUpKeyring(result.error);
+    m_values.insert(name, secret);
+    if (m_backend != Backend::Keyring) {
+        storeInPreferences(name, secret);
+        return;
     }
-    if (m_backend == Backend::Keyring)
-        m_cache.insert(name, secret);
-    preferences().setValue(preferenceKey(name), secret);
+    ++m_unconfirmed[name];
+    enqueue([this, name, secret](Keyring::Reply reply) {
+        m_keyring->write(name, secret, std::move(reply));
+    },
+            [this, name](Keyring::Outcome, const QString &) {
+                if (--m_unconfirmed[name] > 0)
+                    return; // a later change of the same secret is still on its way
+                m_unconfirmed.remove(name);
+                preferences().remove(preferenceKey(name)); // an older fallback copy
+            });
 }
 
 void SecretStore::remove(const QString &name)
 {
     decide();
-    if (m_backend == Backend::Keyring && !m_jobRunning) {
-        const JobResult result = runDeleteJob(name);
-        if (result.outcome == JobResult::Outcome::Failed)
-            giveUpKeyring(result.error);
-    }
-    if (m_backend == Backend::Keyring)
-        m_cache.insert(name, std::nullopt);
+    m_values.insert(name, std::nullopt);
     preferences().remove(preferenceKey(name));
+    if (m_backend != Backend::Keyring)
+        return;
+    ++m_unconfirmed[name];
+    enqueue([this, name](Keyring::Reply reply) { m_keyring->remove(name, std::move(reply)); },
+            [this, name](Keyring::Outcome, const QString &) {
+                if (--m_unconfirmed[name] <= 0)
+                    m_unconfirmed.remove(name);
+            });
 }
 
-namespace {
-
-// Runs a keyring job to its end on a local event loop, or gives up after the time-out (the job
-// then finishes and deletes itself on its own).
-template <typename Job, typename Prepare, typename Finish>
-void runJob(bool &running, const QString &name, Prepare prepare, Finish finish)
+void SecretStore::enqueue(Job job, Done done)
 {
-    auto *job = new Job(serviceName());
-    job->setAutoDelete(true);
-    job->setKey(name);
-    prepare(*job);
+    m_jobs.emplace_back(std::move(job), std::move(done));
+    startNextJob();
+}
 
-    QEventLoop loop;
-    bool finished = false;
-    QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job *) {
-        finished = true;
-        finish(*job);
-        loop.quit();
+void SecretStore::startNextJob()
+{
+    if (m_jobRunning || m_jobs.empty() || m_backend != Backend::Keyring)
+        return;
+    auto [job, done] = std::move(m_jobs.front());
+    m_jobs.pop_front();
+    m_jobRunning = true;
+    const quint64 generation = m_generation;
+    auto finished = std::make_shared<bool>(false);
+    Timer::singleShot(KeyringTimeoutMs, &m_context, [this, generation, finished] {
+        if (*finished || generation != m_generation)
+            return;
+        *finished = true;
+        giveUpKeyring(QStringLiteral("it did not answer"));
     });
-    QTimer::singleShot(SecretStore::KeyringTimeoutMs, &loop, &QEventLoop::quit);
-    running = true;
-    job->start();
-    if (!finished)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    running = false;
-    if (!finished)
-        QObject::disconnect(job, nullptr, &loop, nullptr);
-}
-
-} // namespace
-
-SecretStore::JobResult SecretStore::runReadJob(const QString &name)
-{
-    JobResult result;
-    result.error = QStringLiteral("the keyring did not answer");
-    runJob<QKeychain::ReadPasswordJob>(
-        m_jobRunning, name, [](QKeychain::ReadPasswordJob &) {},
-        [&result](QKeychain::ReadPasswordJob &job) {
-            if (job.error() == QKeychain::NoError) {
-                result.outcome = JobResult::Outcome::Done;
-                result.data = job.textData();
-            } else if (job.error() == QKeychain::EntryNotFound) {
-                result.outcome = JobResult::Outcome::NotFound;
-            } else {
-                result.error = job.errorString();
-            }
-        });
-    return result;
-}
-
-SecretStore::JobResult SecretStore::runWriteJob(const QString &name, const QString &secret)
-{
-    JobResult result;
-    result.error = QStringLiteral("the keyring did not answer");
-    runJob<QKeychain::WritePasswordJob>(
-        m_jobRunning, name,
-        [&secret](QKeychain::WritePasswordJob &job) { job.setTextData(secret); },
-        [&result](QKeychain::WritePasswordJob &job) {
-            if (job.error() == QKeychain::NoError)
-                result.outcome = JobResult::Outcome::Done;
-            else
-                result.error = job.errorString();
-        });
-    return result;
-}
-
-SecretStore::JobResult SecretStore::runDeleteJob(const QString &name)
-{
-    JobResult result;
-    result.error = QStringLiteral("the keyring did not answer");
-    runJob<QKeychain::DeletePasswordJob>(
-        m_jobRunning, name, [](QKeychain::DeletePasswordJob &) {},
-        [&result](QKeychain::DeletePasswordJob &job) {
-            if (job.error() == QKeychain::NoError)
-                result.outcome = JobResult::Outcome::Done;
-            else if (job.error() == QKeychain::EntryNotFound)
-                result.outcome = JobResult::Outcome::NotFound;
-            else
-                result.error = job.errorString();
-        });
-    return result;
+    job([this, generation, finished, done = std::move(done)](
+            Keyring::Outcome outcome, const QString &data, const QString &error) {
+        if (*finished || generation != m_generation)
+            return; // given up already
+        *finished = true;
+        m_jobRunning = false;
+        if (outcome == Keyring::Outcome::Failed) {
+            giveUpKeyring(error.isEmpty() ? QStringLiteral("it failed") : error);
+            return;
+        }
+        done(outcome, data);
+        startNextJob();
+    });
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonObject>
 #include <QProcess>
 
@@ -63,4 +64,26 @@ TEST(UserDefaults, RevisionChangesOnEveryWriteAndOnReopening)
     platform::UserDefaults reopened(path);
     EXPECT_NE(reopened.revision("b"), first);
     EXPECT_EQ(reopened.value("b"), QJsonValue(2));
+}
+
+TEST(UserDefaults, AReplacedOrRemovedValueLeavesNoTraceInTheFile)
+{
+    const QString path = QDir(testsupport::testDataDir()).filePath("traces.sqlite");
+    {
+        platform::UserDefaults store(path);
+        store.setValue("secret.pass", QStringLiteral("OLD-SECRET-7f3a"));
+        store.setValue("other", QStringLiteral("stays"));
+        store.setValue("secret.pass", QStringLiteral("new"));
+        store.setValue("secret.token", QStringLiteral("GONE-TOKEN-91c2"));
+        store.remove("secret.token");
+    } // closed: the log is written back into the file
+    QByteArray bytes;
+    for (const QString &file : {path, path + "-wal"}) {
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly))
+            bytes += f.readAll();
+    }
+    ASSERT_TRUE(bytes.contains("stays"));
+    EXPECT_FALSE(bytes.contains("OLD-SECRET-7f3a"));
+    EXPECT_FALSE(bytes.contains("GONE-TOKEN-91c2"));
 }
