@@ -65,9 +65,11 @@ int main(int argc, char **argv)
 
     // The stored password is read once, before the first screen; nothing waits for it later.
     platform::SecretStore::standard().load({UserSetting::PasswordSecret}, [&window] {
-        auto *splash = platform::Storyboard::named(QStringLiteral("Main")).instantiate(QStringLiteral("VCSplash"));
+        auto *splash = platform::Storyboard::named(QStringLiteral("Main"))
+                           .instantiate(QStringLiteral("VCSplash"));
         window.setRootViewController(splash);
-        window.setWindowTitle(platform::BuildSettings::current().string(QStringLiteral("CFBundleName")));
+        window.setWindowTitle(
+            platform::BuildSettings::current().string(QStringLiteral("CFBundleName")));
         window.show();
         platform::Application::start();
     });

@@ -70,8 +70,9 @@ bool AppSetting::isSettingsDocument(const QJsonValue &document)
 StoredDocument::Result AppSetting::UpdateSetting(const QString &text)
 {
     QJsonValue root;
-    const auto result = StoredDocument(kSettingData, QStringLiteral("settings"), isSettingsDocument)
-                            .update(text, &root);
+    const auto result =
+        StoredDocument(kSettingData, QStringLiteral("settings"), isSettingsDocument)
+            .update(text, &root);
     switch (result) {
     case StoredDocument::Result::Rejected:
         break;

@@ -314,15 +314,16 @@ QString LInkMaker::getBlogCats() const
 
 QString LInkMaker::getBlogPost(int count, int lastCount) const
 {
-    return withArgument(QStringLiteral("/?gpost&in="),
-                        {{QStringLiteral("Count"), count}, {QStringLiteral("LastCount"), lastCount}});
+    return withArgument(QStringLiteral("/?gpost&in="), {{QStringLiteral("Count"), count},
+                                                        {QStringLiteral("LastCount"), lastCount}});
 }
 
 QString LInkMaker::getBlogPostByCat(int count, int lastCount, int cat) const
 {
-    return withArgument(QStringLiteral("/?gpostcat&in="), {{QStringLiteral("Count"), count},
-                                                           {QStringLiteral("LastCount"), lastCount},
-                                                           {QStringLiteral("Cat"), cat}});
+    return withArgument(QStringLiteral("/?gpostcat&in="),
+                        {{QStringLiteral("Count"), count},
+                         {QStringLiteral("LastCount"), lastCount},
+                         {QStringLiteral("Cat"), cat}});
 }
 
 QString LInkMaker::getBlogPostByPostID(int postId) const

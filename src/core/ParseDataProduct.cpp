@@ -8,7 +8,8 @@ QList<ObjProduct> ParseData::toProduct(const QString &reply) const
     return toProductList(reply).value_or(QList<ObjProduct>());
 }
 
-std::optional<QList<ObjProduct>> ParseData::toProductList(const std::optional<QString> &reply) const
+std::optional<QList<ObjProduct>>
+ParseData::toProductList(const std::optional<QString> &reply) const
 {
     const QJsonValue list = json::member(toDic(reply), QStringLiteral("products"));
     if (!list.isArray())

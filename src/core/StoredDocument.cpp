@@ -10,7 +10,8 @@ StoredDocument::StoredDocument(QString preferenceKey, QString name, Shape shape)
     : m_key(std::move(preferenceKey))
     , m_name(std::move(name))
     , m_shape(shape)
-{}
+{
+}
 
 bool StoredDocument::isObject(const QJsonValue &document)
 {

@@ -197,7 +197,8 @@ void VCSplash::moveOn(const QString &segue)
 
 void VCSplash::showUnreachable()
 {
-    platform::Log::write(QStringLiteral("No settings document could be fetched and none is stored"));
+    platform::Log::write(
+        QStringLiteral("No settings document could be fetched and none is stored"));
     placeUnreachable();
     m_unreachable->show();
     m_unreachable->raise();

@@ -68,7 +68,8 @@ class SystemKeyring final : public SecretStore::Keyring
 public:
     explicit SystemKeyring(QObject *context)
         : m_context(context)
-    {}
+    {
+    }
 
     void read(const QString &name, Reply reply) override
     {
@@ -217,16 +218,17 @@ void SecretStore::load(const QStringList &names, std::function<void()> ready)
             write(name, *kept);
         } else {
             m_loading.append(name);
-            enqueue([this, name](Keyring::Reply reply) { m_keyring->read(name, std::move(reply)); },
-                    [this, name](Keyring::Outcome outcome, const QString &data) {
-                        m_loading.removeAll(name);
-                        if (!m_values.contains(name)) // a write since the start wins
-                            m_values.insert(name, outcome == Keyring::Outcome::Done
-                                                      ? std::optional<QString>(data)
-                                                      : std::nullopt);
-                        if (m_loading.isEmpty())
-                            finishLoad();
-                    });
+            enqueue(
+                [this, name](Keyring::Reply reply) { m_keyring->read(name, std::move(reply)); },
+                [this, name](Keyring::Outcome outcome, const QString &data) {
+                    m_loading.removeAll(name);
+                    if (!m_values.contains(name)) // a write since the start wins
+                        m_values.insert(name, outcome == Keyring::Outcome::Done
+                                                  ? std::optional<QString>(data)
+                                                  : std::nullopt);
+                    if (m_loading.isEmpty())
+                        finishLoad();
+                });
         }
     }
     if (m_loading.isEmpty())
@@ -260,9 +262,8 @@ void SecretStore::write(const QString &name, const QString &secret)
         return;
     }
     ++m_unconfirmed[name];
-    enqueue([this, name, secret](Keyring::Reply reply) {
-        m_keyring->write(name, secret, std::move(reply));
-    },
+    enqueue([this, name,
+             secret](Keyring::Reply reply) { m_keyring->write(name, secret, std::move(reply)); },
             [this, name](Keyring::Outcome, const QString &) {
                 if (--m_unconfirmed[name] > 0)
                     return; // a later change of the same secret is still on its way

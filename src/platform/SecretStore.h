@@ -38,8 +38,8 @@ public:
     public:
         enum class Outcome { Done, NotFound, Failed };
         // data: the secret read; error: why a job failed.
-        using Reply = std::function<void(Outcome outcome, const QString &data,
-                                         const QString &error)>;
+        using Reply =
+            std::function<void(Outcome outcome, const QString &data, const QString &error)>;
         virtual ~Keyring() = default;
         virtual void read(const QString &name, Reply reply) = 0;
         virtual void write(const QString &name, const QString &secret, Reply reply) = 0;
@@ -90,8 +90,8 @@ private:
 
     Backend m_backend = Backend::Undecided;
     std::unique_ptr<Keyring> m_keyring;
-    bool m_keyringChosen = false; // set by setKeyring
-    QHash<QString, std::optional<QString>> m_values;  // the truth
+    bool m_keyringChosen = false;                    // set by setKeyring
+    QHash<QString, std::optional<QString>> m_values; // the truth
     QHash<QString, int> m_unconfirmed; // changes per name the keyring has not confirmed yet
     std::deque<std::pair<Job, Done>> m_jobs;
     bool m_jobRunning = false;

@@ -115,10 +115,11 @@ void UserDefaults::open(const QString &path)
     // WAL with full sync: a committed write survives a crash of the process or the machine,
     // and a write cut short is rolled back as a whole. Secure delete overwrites what a write
     // replaces or removes, so a replaced secret does not linger in the file's free space.
-    const char *setup = "PRAGMA journal_mode=WAL;"
-                        "PRAGMA synchronous=FULL;"
-                        "PRAGMA secure_delete=ON;"
-                        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, value BLOB NOT NULL);";
+    const char *setup =
+        "PRAGMA journal_mode=WAL;"
+        "PRAGMA synchronous=FULL;"
+        "PRAGMA secure_delete=ON;"
+        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, value BLOB NOT NULL);";
     char *err = nullptr;
     if (sqlite3_exec(m_db, setup, nullptr, nullptr, &err) != SQLITE_OK) {
         Log::write(QStringLiteral("Preference store could not be prepared: %1")

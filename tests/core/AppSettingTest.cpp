@@ -83,7 +83,7 @@ TEST(AppSetting, AReplyThatIsNotASettingsDocumentKeepsTheStoredOne)
         "[]",
         "{}",
         "<html><body><h1>503 Service Unavailable</h1></body></html>",
-        document.left(document.size() / 2),                       // cut off
+        document.left(document.size() / 2),                                       // cut off
         R"({"code":"rest_no_route","message":"No route","data":{"status":404}})", // wrong shape
         R"({"shop_setting":"none"})",
         R"([{"key":"NAVIGATION_BUTTON","value":"0"}])",

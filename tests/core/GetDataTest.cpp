@@ -105,11 +105,11 @@ TEST_F(GetDataTest, AnAddressThatCannotBeReachedFailsLikeAMissingConnection)
 {
     // A base address of "N/A" (no sub-site or preview shop chosen yet) and malformed shop
     // addresses.
-    for (const QString &url : {QStringLiteral("N/A/?GET_setting"),
-                               QStringLiteral("shop.example/?GET_setting"),
-                               QStringLiteral("http://shop example/?GET_setting"),
-                               QStringLiteral("http://127.0.0.1:99999/?GET_setting"),
-                               QStringLiteral("htp:/x/?GET_setting"), QString()}) {
+    for (const QString &url :
+         {QStringLiteral("N/A/?GET_setting"), QStringLiteral("shop.example/?GET_setting"),
+          QStringLiteral("http://shop example/?GET_setting"),
+          QStringLiteral("http://127.0.0.1:99999/?GET_setting"),
+          QStringLiteral("htp:/x/?GET_setting"), QString()}) {
         SCOPED_TRACE(url.toStdString());
         Receiver receiver;
         platform::SnackbarRecorder snackbars;
@@ -217,7 +217,8 @@ TEST_F(GetDataTest, AScreenThatIsGoneHearsNothing)
     {
         explicit Screen(std::vector<QString> &heard)
             : heard(heard)
-        {}
+        {
+        }
         void onCompleteData(const QByteArray &, const std::optional<QString> &) override
         {
             heard.push_back("reply");
@@ -237,7 +238,8 @@ TEST_F(GetDataTest, AScreenThatIsGoneHearsNothing)
         screen.reset(); // the screen goes while its request is on its way
         ASSERT_TRUE(waitUntil([&] {
             return std::count_if(log.entries().begin(), log.entries().end(), [&](const auto &l) {
-                       return l.text == "The result of " + url + " was dropped: its receiver is gone";
+                       return l.text ==
+                              "The result of " + url + " was dropped: its receiver is gone";
                    }) == (fails ? 2 : 1);
         })) << fails;
     }

@@ -165,8 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
              "http://shop.example/?apost&in=%7B%22post_id%22:%225%22%7D"},
         Link{"getBlogPost", [](const LInkMaker &l) { return l.getBlogPost(10, 0); },
              "http://shop.example/?gpost&in=%7B%22Count%22:10,%22LastCount%22:0%7D"},
-        Link{"getBlogPostByCat", [](const LInkMaker &l) { return l.getBlogPostByCat(10, 0, 3); },
-             "http://shop.example/?gpostcat&in=%7B%22Cat%22:3,%22Count%22:10,%22LastCount%22:0%7D"},
+        Link{
+            "getBlogPostByCat", [](const LInkMaker &l) { return l.getBlogPostByCat(10, 0, 3); },
+            "http://shop.example/?gpostcat&in=%7B%22Cat%22:3,%22Count%22:10,%22LastCount%22:0%7D"},
 
         // POST bodies: the JSON sent as it is, but for "%", "&" and "+" ...
         Link{"getRegisterPostParms",
@@ -195,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
              "in=%7B%22filter%22:%7B%7D%7D"},
         Link{"getOrdersParms",
              [](const LInkMaker &l) { return l.getOrdersParms("7", "wc_order_1"); },
-             "in=%7B%22filter%22:%7B%22customer_id%22:%227%22,%22order_id%22:%22wc_order_1%22%7D%7D"},
+             "in=%7B%22filter%22:%7B%22customer_id%22:%227%22,%22order_id%22:%22wc_order_1%22%7D%"
+             "7D"},
 
         // The payment page: no api_key without a user name, whatever the password.
         Link{"getOrderPeyement without a user name",
@@ -303,9 +305,14 @@ TEST(LInkMaker, TheBaseAddressIsThePreviewShopElseTheChosenSubSiteElseTheBuildsO
         const char *base;
     };
     const Case cases[] = {
-        {"a normal build", false, {}, "http://preview.example", "http://sub.example",
+        {"a normal build",
+         false,
+         {},
+         "http://preview.example",
+         "http://sub.example",
          "http://shop.example"},
-        {"a chosen sub-site", false, subSites, nullptr, "http://sub.example", "http://sub.example"},
+        {"a chosen sub-site", false, subSites, nullptr, "http://sub.example",
+         "http://sub.example"},
         {"sub-sites before any choice", false, subSites, nullptr, nullptr, "N/A"},
         {"a preview build, sub-sites on", true, subSites, "http://preview.example",
          "http://sub.example", "http://preview.example"},

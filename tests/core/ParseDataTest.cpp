@@ -50,10 +50,12 @@ TEST(ParseData, Dic2JsonWritesIndentedOrCompactText)
 
     const auto compact = ParseData().dic2Json(order, ParseData::JsonFormat::Compact);
     ASSERT_TRUE(compact.has_value());
-    EXPECT_EQ(*compact, QString::fromUtf8(R"({"items":[{"id":5,"qty":2}],"note":null,)"
-                                          R"("paid":false,"total":9000000000,"user":"علی \"ع\""})"));
-    EXPECT_EQ(ParseData().dic2Json(QJsonObject{{"e", QJsonArray()}}, ParseData::JsonFormat::Compact),
-              QStringLiteral(R"({"e":[]})"));
+    EXPECT_EQ(*compact,
+              QString::fromUtf8(R"({"items":[{"id":5,"qty":2}],"note":null,)"
+                                R"("paid":false,"total":9000000000,"user":"علی \"ع\""})"));
+    EXPECT_EQ(
+        ParseData().dic2Json(QJsonObject{{"e", QJsonArray()}}, ParseData::JsonFormat::Compact),
+        QStringLiteral(R"({"e":[]})"));
 }
 
 TEST(ParseData, Dic2JsonOfAValueJsonCannotExpressLogsAndGivesNone)

@@ -246,7 +246,8 @@ TEST_F(VCSplashTest, TheStoredDocumentOutlivesRepliesThatAreNoSettingsDocument)
                          "</head><body><h1>Service Unavailable</h1></body></html>")},
         {"a truncated reply", replacedBy(0, fresh.left(fresh.size() / 2))},
         {"a reply of another shape",
-         replacedBy(404, R"({"code":"rest_no_route","message":"No route","data":{"status":404}})")},
+         replacedBy(404,
+                    R"({"code":"rest_no_route","message":"No route","data":{"status":404}})")},
     };
     for (const auto &reply : replies) {
         SCOPED_TRACE(reply.what);

@@ -17,14 +17,15 @@ public:
     struct State
     {
         QMap<QString, QString> secrets;
-        QStringList asked;                  // "read pass", "write pass=x", "remove pass"
+        QStringList asked; // "read pass", "write pass=x", "remove pass"
         std::vector<std::function<void()>> pending;
         bool fail = false;
         int inFlightAtOnce = 0; // the most jobs that were ever waiting at the same time
     };
     explicit FakeKeyring(std::shared_ptr<State> state)
         : m_state(std::move(state))
-    {}
+    {
+    }
 
     void read(const QString &name, Reply reply) override
     {
@@ -192,9 +193,8 @@ TEST_F(SecretStoreWithKeyring, WritesAndRemovesTakeEffectAtOnceAndReachTheKeyrin
     store.write("other", "x");
     answerAll(*keyring);
 
-    EXPECT_EQ(keyring->asked,
-              (QStringList{"read pass", "write pass=a", "write pass=b", "remove pass",
-                           "write other=x"}));
+    EXPECT_EQ(keyring->asked, (QStringList{"read pass", "write pass=a", "write pass=b",
+                                           "remove pass", "write other=x"}));
     EXPECT_EQ(keyring->inFlightAtOnce, 1); // one job at a time
     EXPECT_EQ(keyring->secrets, (QMap<QString, QString>{{"other", "x"}}));
     EXPECT_FALSE(fileCopy("pass") || fileCopy("other")); // nothing in the clear
