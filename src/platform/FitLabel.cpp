@@ -1,8 +1,9 @@
 #include "FitLabel.h"
 
+#include "TextMetrics.h"
+
 #include <QCache>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPainter>
 #include <QStyle>
 
@@ -17,7 +18,7 @@ namespace {
 constexpr qreal kStep = 0.5;
 // Room above and below the ink of a line.
 constexpr int kInkPadding = 1;
-// Measurements kept at most (a few screens of cells with a handful of labels each).
+// Fits kept at most (a few screens of cells with a handful of labels each).
 constexpr int kCacheSize = 4096;
 
 struct Measured
@@ -26,47 +27,12 @@ struct Measured
     QString text;
 };
 
-// The ink of a line: how far the tallest and the deepest common glyphs of Persian and Latin
-// text reach above (negative) and below the baseline.
-struct Ink
-{
-    qreal top = 0;
-    qreal bottom = 0;
-};
-
-Ink inkOf(const QFont &font)
-{
-    static QHash<QString, Ink> known;
-    const QString key = font.key();
-    const auto found = known.constFind(key);
-    if (found != known.cend())
-        return *found;
-    const QRectF ink = QFontMetricsF(font).tightBoundingRect(QStringLiteral("آلگپژی Agjpy۱۲"));
-    const Ink made{ink.top(), ink.bottom()};
-    known.insert(key, made);
-    return made;
-}
-
-QCache<QString, qreal> &advances()
-{
-    static QCache<QString, qreal> cache(kCacheSize);
-    return cache;
-}
+using TextMetrics::advance;
 
 QCache<QString, Measured> &fits()
 {
     static QCache<QString, Measured> cache(kCacheSize);
     return cache;
-}
-
-qreal advance(const QFont &font, const QString &text)
-{
-    const QString key = font.key() + QLatin1Char('\n') + text;
-    if (const qreal *known = advances().object(key))
-        return *known;
-    const qreal width = QFontMetricsF(font).horizontalAdvance(text);
-    advances().insert(key, new qreal(width));
-    return width;
 }
 
 // The largest font from the full one down to the smallest size (in steps) that fits the text
@@ -86,8 +52,16 @@ Measured measure(const QFont &full, const QString &text, int width, qreal smalle
     font.setPointSizeF(std::clamp(guess, smallest, size));
     while (advance(font, text) > width && font.pointSizeF() > smallest)
         font.setPointSizeF(std::max(smallest, font.pointSizeF() - kStep));
-    if (advance(font, text) <= width)
+    if (advance(font, text) <= width) {
+        // The guess may be a little small: take the largest step that still fits.
+        QFont larger = font;
+        larger.setPointSizeF(font.pointSizeF() + kStep);
+        while (larger.pointSizeF() < size && advance(larger, text) <= width) {
+            font = larger;
+            larger.setPointSizeF(larger.pointSizeF() + kStep);
+        }
         return {font, text};
+    }
     return {font, QFontMetricsF(font).elidedText(text, Qt::ElideRight, width)};
 }
 
@@ -166,7 +140,7 @@ bool FitLabel::isElided() const
 
 int FitLabel::lineHeight() const
 {
-    const Ink ink = inkOf(font());
+    const TextMetrics::LineInk ink = TextMetrics::lineInk(font());
     return int(std::ceil(ink.bottom - ink.top)) + 2 * kInkPadding;
 }
 
@@ -198,7 +172,7 @@ void FitLabel::paintEvent(QPaintEvent *)
         QMargins(margin(), margin(), margin(), margin()));
     // The baseline goes where the ink of the line sits as the vertical alignment asks; the
     // font's own line box, much taller in Persian faces, does not count.
-    const Ink ink = inkOf(shown.font);
+    const TextMetrics::LineInk ink = TextMetrics::lineInk(shown.font);
     qreal baseline = area.center().y() - (ink.top + ink.bottom) / 2;
     if (alignment() & Qt::AlignTop)
         baseline = area.top() + kInkPadding - ink.top;
