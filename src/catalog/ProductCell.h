@@ -18,7 +18,7 @@ class ImageView;
 //
 // Every fill sets every label, so a reused cell keeps nothing of the product it showed before.
 // The labels are one line each and fit their text to the cell (a smaller font down to a
-// readable size, then elided). Each keeps the height of its full font and hidden controls keep
+// readable size, then elided). Each keeps one height whatever its text, and hidden controls keep
 // their room, so the picture of a cell has one size for every product.
 class ProductCell : public platform::CollectionViewCell
 {
