@@ -422,7 +422,8 @@ void FloatingTextField::focusOutEvent(QFocusEvent *event)
     QLineEdit::focusOutEvent(event);
     // The whole window losing the focus (another window, a menu) does not end the editing: the
     // field has the focus again when the window comes back.
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) {
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
         update();
         return;
     }
