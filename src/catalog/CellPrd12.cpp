@@ -48,6 +48,11 @@ CellPrd12::CellPrd12(QWidget *parent)
     m_btnSUB->setText(QStringLiteral("-"));
     m_btnNew2Basket->setText(AddToBasketText);
     m_btnNew2Basket->setFixedHeight(26);
+    // A hidden button keeps its room, so the picture has the same size in every cell.
+    QSizePolicy buttonPolicy = m_btnNew2Basket->sizePolicy();
+    buttonPolicy.setHorizontalPolicy(QSizePolicy::Ignored);
+    buttonPolicy.setRetainSizeWhenHidden(true);
+    m_btnNew2Basket->setSizePolicy(buttonPolicy);
     m_viewAdd->setFixedHeight(26);
     m_viewAdd->hide();
 

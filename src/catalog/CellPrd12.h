@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
 class QPushButton;
 
 // The grid cell with an add-to-basket button and a plus and minus stepper. The buttons change

@@ -2,8 +2,6 @@
 
 #include <platform/ImageView.h>
 
-#include <QGridLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 CellVertical::CellVertical(QWidget *parent)

@@ -4,21 +4,15 @@
 #include <core/LInkMaker.h>
 #include <core/ObjProduct.h>
 
+#include <platform/FitLabel.h>
 #include <platform/ImageView.h>
 
-#include <QVBoxLayout>
 #include <QGridLayout>
-#include <QEvent>
-#include <QFontMetricsF>
-#include <QLabel>
 #include <QPalette>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace {
-
-// The smallest a shrinking label goes, as a part of its own font size.
-constexpr qreal kMinimumScale = 0.5;
-constexpr qreal kShrinkStep = 0.5;
 
 void setTextColor(QWidget *widget, const QColor &color)
 {
@@ -36,10 +30,10 @@ void setBackground(QWidget *widget, const QColor &color)
     widget->setAutoFillBackground(true);
 }
 
-QLabel *newLabel(QWidget *parent)
+platform::FitLabel *newLabel(QWidget *parent)
 {
-    auto *label = new QLabel(parent);
-    // The cell decides the width; a long text shrinks instead of widening the cell.
+    auto *label = new platform::FitLabel(parent);
+    // The cell decides the width; a long text fits itself instead of widening the cell.
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     label->setAlignment(Qt::AlignCenter);
     return label;
@@ -70,9 +64,6 @@ ProductCell::ProductCell(QWidget *parent)
     m_viewDevider->setFixedHeight(1);
     m_lblNamojod->setText(OutOfStockLabelText);
     m_lblNamojod->hide();
-    for (QLabel *label :
-         {m_lblTitle, m_lblPrice, m_lblNamojod, m_lblPriceRegular, m_lblPriceOnsale})
-        label->installEventFilter(this);
 }
 
 void ProductCell::awakeFromNib(int titleSize)
@@ -83,7 +74,7 @@ void ProductCell::awakeFromNib(int titleSize)
 
     const struct
     {
-        QLabel *label;
+        platform::FitLabel *label;
         int size;
         const char *color;
     } styles[] = {
@@ -96,44 +87,42 @@ void ProductCell::awakeFromNib(int titleSize)
     for (const auto &style : styles) {
         apps.setAllFonts(style.label, style.size);
         setTextColor(style.label, apps.getColor(QString::fromLatin1(style.color)));
-        m_baseFonts.insert(style.label, style.label->font());
-        fitLabel(style.label);
     }
 }
 
 void ProductCell::fill(const ObjProduct &product)
 {
-    setLabelText(m_lblTitle, product.title);
+    m_lblTitle->setText(product.title);
     m_imgPic->setImage(LInkMaker::pictureUrl(product.getFeaturedPic()));
 
     PriceState state = PriceState::OutOfStock;
     if (product.Call2PriceEnabled()) {
         state = PriceState::CallForPrice;
         m_lblNamojod->hide();
-        setLabelText(m_lblPrice, CallForPriceText);
-        setLabelText(m_lblPriceOnsale, QString());
+        m_lblPrice->setText(CallForPriceText);
+        m_lblPriceOnsale->clear();
         setStruckThrough(false);
-        setLabelText(m_lblPriceRegular, QString());
+        m_lblPriceRegular->clear();
     } else if (product.checkMojodi(1)) {
         state = PriceState::InStock;
         m_lblNamojod->hide();
         if (product.on_sale) {
-            setLabelText(m_lblPrice, QString());
-            setLabelText(m_lblPriceOnsale, product.getSalePrice());
+            m_lblPrice->clear();
+            m_lblPriceOnsale->setText(product.getSalePrice());
             setStruckThrough(true);
-            setLabelText(m_lblPriceRegular, product.getRegularPrice());
+            m_lblPriceRegular->setText(product.getRegularPrice());
         } else {
-            setLabelText(m_lblPrice, product.getPrice());
-            setLabelText(m_lblPriceOnsale, QString());
+            m_lblPrice->setText(product.getPrice());
+            m_lblPriceOnsale->clear();
             setStruckThrough(false);
-            setLabelText(m_lblPriceRegular, QString());
+            m_lblPriceRegular->clear();
         }
     } else {
         m_lblNamojod->show();
-        setLabelText(m_lblPrice, QString());
-        setLabelText(m_lblPriceOnsale, QString());
+        m_lblPrice->clear();
+        m_lblPriceOnsale->clear();
         setStruckThrough(false);
-        setLabelText(m_lblPriceRegular, QString());
+        m_lblPriceRegular->clear();
     }
     priceStateChanged(state);
 }
@@ -142,60 +131,29 @@ void ProductCell::prepareForReuse()
 {
     // The next fill sets everything again; until then the cell shows nothing of the old
     // product.
-    for (QLabel *label : {m_lblTitle, m_lblPrice, m_lblPriceRegular, m_lblPriceOnsale})
-        setLabelText(label, QString());
+    for (platform::FitLabel *label :
+         {m_lblTitle, m_lblPrice, m_lblPriceRegular, m_lblPriceOnsale})
+        label->clear();
     setStruckThrough(false);
     m_lblNamojod->hide();
     m_imgPic->setImage(QUrl());
 }
 
-void ProductCell::setLabelText(QLabel *label, const QString &text)
-{
-    label->setText(text);
-    fitLabel(label);
-}
-
 void ProductCell::setStruckThrough(bool on)
 {
     // The regular price of a product on sale is drawn through as a whole.
-    QFont font = m_baseFonts.value(m_lblPriceRegular, m_lblPriceRegular->font());
-    font.setStrikeOut(on);
-    m_baseFonts.insert(m_lblPriceRegular, font);
-    fitLabel(m_lblPriceRegular);
-}
-
-void ProductCell::fitLabel(QLabel *label)
-{
-    const auto base = m_baseFonts.constFind(label);
-    if (base == m_baseFonts.cend())
+    QFont font = m_lblPriceRegular->font();
+    if (font.strikeOut() == on)
         return;
-    QFont font = *base;
-    const int width = label->contentsRect().width();
-    const QString text = label->text();
-    if (width > 0 && !text.isEmpty() && font.pointSizeF() > 0) {
-        const qreal smallest = font.pointSizeF() * kMinimumScale;
-        while (QFontMetricsF(font).horizontalAdvance(text) > width &&
-               font.pointSizeF() - kShrinkStep >= smallest)
-            font.setPointSizeF(font.pointSizeF() - kShrinkStep);
-    }
-    if (label->font() != font)
-        label->setFont(font);
-}
-
-bool ProductCell::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Resize) {
-        if (auto *label = qobject_cast<QLabel *>(watched))
-            fitLabel(label);
-    }
-    return platform::CollectionViewCell::eventFilter(watched, event);
+    font.setStrikeOut(on);
+    m_lblPriceRegular->setFont(font);
 }
 
 QVBoxLayout *ProductCell::addPictureAndPriceColumn()
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
-    column->setSpacing(2);
+    column->setSpacing(1);
     column->addWidget(img_pic(), 1);
     column->addWidget(lbl_title());
     column->addWidget(view_devider());

@@ -1,13 +1,11 @@
 #pragma once
 
 #include <platform/CollectionView.h>
+#include <platform/FitLabel.h>
 
-#include <QFont>
-#include <QHash>
 #include <QString>
 
 class ObjProduct;
-class QLabel;
 class QGridLayout;
 class QVBoxLayout;
 namespace platform {
@@ -19,6 +17,9 @@ class ImageView;
 // CellPrd21, CellPrd31) only arrange these views and add their own controls.
 //
 // Every fill sets every label, so a reused cell keeps nothing of the product it showed before.
+// The labels are one line each and fit their text to the cell (a smaller font down to a
+// readable size, then elided). Each keeps one height whatever its text, and hidden controls keep
+// their room, so the picture of a cell has one size for every product.
 class ProductCell : public platform::CollectionViewCell
 {
     Q_OBJECT
@@ -33,12 +34,12 @@ public:
 
     void prepareForReuse() override;
 
-    [[nodiscard]] QLabel *lbl_title() const { return m_lblTitle; }
+    [[nodiscard]] platform::FitLabel *lbl_title() const { return m_lblTitle; }
     [[nodiscard]] platform::ImageView *img_pic() const { return m_imgPic; }
-    [[nodiscard]] QLabel *lbl_price() const { return m_lblPrice; }
-    [[nodiscard]] QLabel *lbl_namojod() const { return m_lblNamojod; }
-    [[nodiscard]] QLabel *lbl_price_regular() const { return m_lblPriceRegular; }
-    [[nodiscard]] QLabel *lbl_price_onsale() const { return m_lblPriceOnsale; }
+    [[nodiscard]] platform::FitLabel *lbl_price() const { return m_lblPrice; }
+    [[nodiscard]] platform::FitLabel *lbl_namojod() const { return m_lblNamojod; }
+    [[nodiscard]] platform::FitLabel *lbl_price_regular() const { return m_lblPriceRegular; }
+    [[nodiscard]] platform::FitLabel *lbl_price_onsale() const { return m_lblPriceOnsale; }
     [[nodiscard]] QWidget *view_devider() const { return m_viewDevider; }
 
 protected:
@@ -51,24 +52,17 @@ protected:
     QGridLayout *makePriceLine();
     // Fonts and colours of the shop settings; titleSize is the title's point size.
     void awakeFromNib(int titleSize);
-    // Sets the text and shrinks the label's font until the text fits its width.
-    void setLabelText(QLabel *label, const QString &text);
     // Called at the end of every fill.
     virtual void priceStateChanged(PriceState state) { Q_UNUSED(state) }
 
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void fitLabel(QLabel *label);
     void setStruckThrough(bool on);
 
-    QLabel *m_lblTitle;
+    platform::FitLabel *m_lblTitle;
     platform::ImageView *m_imgPic;
-    QLabel *m_lblPrice;
-    QLabel *m_lblNamojod;
-    QLabel *m_lblPriceRegular;
-    QLabel *m_lblPriceOnsale;
+    platform::FitLabel *m_lblPrice;
+    platform::FitLabel *m_lblNamojod;
+    platform::FitLabel *m_lblPriceRegular;
+    platform::FitLabel *m_lblPriceOnsale;
     QWidget *m_viewDevider;
-    // The font each shrinking label had before it was fitted.
-    QHash<QLabel *, QFont> m_baseFonts;
 };

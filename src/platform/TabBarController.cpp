@@ -229,6 +229,9 @@ void TabBarController::setViewControllers(const QList<ViewController *> &screens
 {
     prune();
     const int previous = selectedIndex();
+    // The screen shown now; it goes (with its disappearance calls) when another takes its
+    // place. A screen that leaves the controller is deleted only later, after those calls.
+    ViewController *shown = selectedViewController();
     const QList<Tab> old = m_tabs;
     m_tabs.clear();
     for (ViewController *vc : screens) {
@@ -255,6 +258,7 @@ void TabBarController::setViewControllers(const QList<ViewController *> &screens
         }, Qt::QueuedConnection);
         m_tabs.append({vc, item});
     }
+    QList<QPointer<ViewController>> leaving;
     for (const Tab &tab : old) {
         const bool stays = std::any_of(m_tabs.cbegin(), m_tabs.cend(),
                                        [&tab](const Tab &t) { return t.screen == tab.screen; });
@@ -264,16 +268,29 @@ void TabBarController::setViewControllers(const QList<ViewController *> &screens
             tab.item->deleteLater();
         if (tab.screen) {
             disconnect(tab.screen, nullptr, this, nullptr);
-            m_stackWidget->removeWidget(tab.screen);
-            tab.screen->hide();
             tab.screen->deleteLater();
+            leaving.append(tab.screen);
         }
     }
-    refreshBar();
     const int index = (previous >= 0 && previous < m_tabs.size()) ? previous : 0;
-    if (!m_tabs.isEmpty()) {
-        m_bar->setSelectedIndex(index);
-        m_stackWidget->setCurrentWidget(m_tabs.at(index).screen);
+    const QPointer<ViewController> coming =
+        m_tabs.isEmpty() ? nullptr : m_tabs.at(index).screen.data();
+    const auto select = [&] {
+        refreshBar();
+        if (coming) {
+            m_bar->setSelectedIndex(index);
+            m_stackWidget->setCurrentWidget(coming);
+        }
+    };
+    if (isAppeared() && shown != coming)
+        transition(shown, coming, select);
+    else
+        select();
+    for (const QPointer<ViewController> &screen : std::as_const(leaving)) {
+        if (!screen)
+            continue;
+        m_stackWidget->removeWidget(screen);
+        screen->hide();
     }
     if (selectedIndex() != previous)
         emit selectedIndexChanged(selectedIndex());
@@ -310,8 +327,18 @@ void TabBarController::setSelectedIndex(int index)
         || !m_tabs.at(index).screen) {
         return;
     }
-    m_bar->setSelectedIndex(index);
-    m_stackWidget->setCurrentWidget(m_tabs.at(index).screen);
+    const QPointer<ViewController> coming = m_tabs.at(index).screen;
+    const auto select = [this, index, coming] {
+        if (!coming)
+            return;
+        m_bar->setSelectedIndex(index);
+        m_stackWidget->setCurrentWidget(coming);
+    };
+    // The tab that goes disappears and the one that comes appears, in the usual order.
+    if (isAppeared())
+        transition(selectedViewController(), coming, select);
+    else
+        select();
     emit selectedIndexChanged(index);
 }
 

@@ -99,8 +99,10 @@ private:
 
 // Screens side by side, one shown at a time, chosen by the tab bar at the bottom. Screens
 // handed in become the controller's; screens that leave it are deleted later. The selected
-// screen appears and disappears with the controller. Switching tabs changes the shown screen
-// without appearance calls.
+// screen appears and disappears with the controller, and while the controller is shown every
+// switch of tabs (a tap, setSelectedIndex, or a new list of screens) sends the screen that
+// goes viewWillDisappear and viewDidDisappear and the one that comes viewWillAppear and
+// viewDidAppear, in the usual order.
 class TabBarController : public ViewController
 {
     Q_OBJECT

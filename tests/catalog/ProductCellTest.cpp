@@ -3,6 +3,10 @@
 #include <catalog/CellPrd12.h>
 #include <catalog/ProductCell.h>
 
+#include <platform/FitLabel.h>
+#include <platform/ImageView.h>
+
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -74,15 +78,78 @@ TEST(ProductCell, OutOfStockLabelTakesTheUnavailableColour)
     EXPECT_EQ(cell->lbl_namojod()->palette().color(QPalette::WindowText), QColor("#9CA3AF"));
 }
 
-TEST(ProductCell, LongTitleShrinksToItsWidth)
+TEST(ProductCell, LongTitleShrinksToAReadableSizeAndIsElidedBeyondIt)
 {
     storeSettings();
-    ObjProduct p = inStock(1);
-    p.title = QString(80, QChar(u'ب'));
-    ProductGrid grid({p, inStock(2)}, 1, QSize(150, 175));
-    auto *longCell = qobject_cast<ProductCell *>(grid.view.cellForItem(0));
-    auto *shortCell = qobject_cast<ProductCell *>(grid.view.cellForItem(1));
-    ASSERT_TRUE(longCell && shortCell);
-    EXPECT_LT(longCell->lbl_title()->font().pointSizeF(),
-              shortCell->lbl_title()->font().pointSizeF());
+    ObjProduct longer = inStock(1);
+    longer.title = QStringLiteral("گوشی هوشمند سامسونگ گلکسی");
+    ObjProduct longest = inStock(2);
+    longest.title = QString(80, QChar(u'ب'));
+    ProductGrid grid({longer, longest, inStock(3)}, 1, QSize(200, 175), QSize(620, 200));
+    for (int i = 0; i < 3; ++i) {
+        auto *cell = qobject_cast<ProductCell *>(grid.view.cellForItem(i));
+        ASSERT_NE(cell, nullptr);
+        platform::FitLabel *title = cell->lbl_title();
+        SCOPED_TRACE(title->text().toStdString());
+        EXPECT_GE(title->fittedFont().pointSizeF(), 9);
+        EXPECT_LE(QFontMetricsF(title->fittedFont()).horizontalAdvance(title->shownText()),
+                  title->contentsRect().width());
+    }
+    auto title = [&](int i) {
+        return qobject_cast<ProductCell *>(grid.view.cellForItem(i))->lbl_title();
+    };
+    EXPECT_LT(title(0)->fittedFont().pointSizeF(), 12);
+    EXPECT_FALSE(title(0)->isElided());
+    EXPECT_TRUE(title(1)->isElided());
+    EXPECT_EQ(title(2)->fittedFont().pointSizeF(), 12);
+}
+
+// Every cell class at the sizes its screens give it, on a phone and in a wide window.
+TEST(ProductCell, EachCellStyleShowsOnePictureSizeForEveryProduct)
+{
+    storeSettings();
+    ObjProduct longTitle = inStock(1);
+    longTitle.title = QString(60, QChar(u'س'));
+    ObjProduct inBasket = inStock(6);
+    AppSetting().ChangeBasket(2, 6, 0);
+    const QList<ObjProduct> products{longTitle, onSale(2),        outOfStock(3),
+                                     callForPrice(4), callForPrice(5, false), inBasket};
+    const struct
+    {
+        int cellType;
+        QSize item;
+    } styles[] = {
+        {1, {187, 175}}, {1, {140, 185}}, {1, {157, 175}}, {1, {187, 243}}, {1, {383, 175}},
+        {2, {187, 175}}, {2, {140, 185}}, {2, {157, 175}}, {2, {187, 243}}, {2, {383, 498}},
+        {21, {374, 205}}, {21, {766, 421}}, {31, {374, 205}}, {31, {766, 421}},
+    };
+    for (const auto &style : styles) {
+        SCOPED_TRACE(testing::Message() << "cell " << style.cellType << " at "
+                                        << style.item.width() << "x" << style.item.height());
+        QRect picture;
+        for (const ObjProduct &p : products) {
+            SCOPED_TRACE(p.id);
+            ProductGrid grid({p}, style.cellType, style.item, style.item + QSize(20, 20));
+            auto *cell = qobject_cast<ProductCell *>(grid.view.cellForItem(0));
+            ASSERT_NE(cell, nullptr);
+            ASSERT_EQ(cell->size(), style.item);
+            const QRect shown = cell->img_pic()->geometry();
+            if (picture.isNull())
+                picture = shown;
+            EXPECT_EQ(shown, picture);
+            EXPECT_TRUE(cell->rect().contains(shown));
+            // A picture, not a stamp: at least two fifths of the cell each way.
+            EXPECT_GE(shown.width(), style.item.width() * 2 / 5);
+            EXPECT_GE(shown.height(), style.item.height() * 2 / 5);
+            for (platform::FitLabel *label :
+                 {cell->lbl_title(), cell->lbl_price(), cell->lbl_price_onsale(),
+                  cell->lbl_price_regular(), cell->lbl_namojod()}) {
+                EXPECT_TRUE(cell->rect().contains(label->geometry()));
+                EXPECT_GE(label->fittedFont().pointSizeF(), 9);
+                // Prices are never elided.
+                if (label != cell->lbl_title())
+                    EXPECT_FALSE(label->isElided()) << label->text().toStdString();
+            }
+        }
+    }
 }

@@ -102,6 +102,78 @@ TEST(TabBarController, OnlyTheSelectedScreenAppearsWithTheController)
     EXPECT_EQ(*journal, QStringList({"A.didLoad", "A.willAppear", "A.didAppear"}));
 }
 
+namespace {
+// A shown tab controller whose bar is clicked as the customer clicks it.
+struct ShownTabs
+{
+    explicit ShownTabs(const QList<ViewController *> &screens)
+    {
+        tabs.setViewControllers(screens);
+        tabs.resize(375, 667);
+        tabs.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&tabs));
+    }
+    void click(int index)
+    {
+        QTest::mouseClick(tabs.tabBar(), Qt::LeftButton, {},
+                          tabs.tabBar()->itemRect(index).center());
+    }
+    TabBarController tabs;
+};
+} // namespace
+
+TEST(TabBarController, EveryClickOnAnotherTabSendsTheAppearanceCallsInOrder)
+{
+    Journal journal = platformtest::newJournal();
+    // The second tab's screen sits in a navigation controller, as the basket tab does.
+    ShownTabs shown({new ProbeScreen("A", journal),
+                     new NavigationController(new ProbeScreen("B", journal))});
+    journal->clear();
+
+    shown.click(1);
+    EXPECT_EQ(*journal, QStringList({"A.willDisappear", "B.didLoad", "B.willAppear",
+                                     "A.didDisappear", "B.didAppear"}));
+    journal->clear();
+    shown.click(1); // the tab shown already
+    EXPECT_TRUE(journal->isEmpty());
+
+    shown.click(0);
+    EXPECT_EQ(*journal, QStringList({"B.willDisappear", "A.willAppear", "B.didDisappear",
+                                     "A.didAppear"}));
+    EXPECT_TRUE(shown.tabs.selectedViewController()->isAppeared());
+    EXPECT_FALSE(shown.tabs.viewControllers().at(1)->isAppeared());
+}
+
+TEST(TabBarController, TabsSwitchedWhileTheControllerIsNotShownGetNoCalls)
+{
+    Journal journal = platformtest::newJournal();
+    TabBarController tabs;
+    tabs.setViewControllers({new ProbeScreen("A", journal), new ProbeScreen("B", journal)});
+    tabs.setSelectedIndex(1);
+    EXPECT_TRUE(journal->isEmpty());
+
+    tabs.resize(375, 667);
+    tabs.show();
+    EXPECT_EQ(*journal, QStringList({"B.didLoad", "B.willAppear", "B.didAppear"}));
+}
+
+TEST(TabBarController, ANewListOfScreensMakesTheShownTabDisappearBeforeItIsDeleted)
+{
+    Journal journal = platformtest::newJournal();
+    QPointer<ViewController> a = new ProbeScreen("A", journal);
+    ShownTabs shown({a, new ProbeScreen("B", journal)});
+    journal->clear();
+
+    shown.tabs.setViewControllers({new ProbeScreen("C", journal)});
+    EXPECT_EQ(*journal, QStringList({"A.willDisappear", "C.didLoad", "C.willAppear",
+                                     "A.didDisappear", "C.didAppear"}));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return a.isNull(); }));
+
+    journal->clear();
+    shown.tabs.setViewControllers({});
+    EXPECT_EQ(*journal, QStringList({"C.willDisappear", "C.didDisappear"}));
+}
+
 TEST(TabBarController, ScreensThatLeaveAreDeletedAndTheSelectionKeepsItsIndex)
 {
     TabBarController tabs;
