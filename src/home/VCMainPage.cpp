@@ -87,6 +87,8 @@ VCMainPage::VCMainPage(QWidget *parent)
     m_btnBasketCount = new platform::BarButtonItem(
         QString(), [this] { click_basket(); }, this);
     m_btnBasketCount->setObjectName(QStringLiteral("btn_basket_count"));
+    // The count shows as the basket glyph's badge; its own item only keeps the text.
+    m_btnBasketCount->setHidden(true);
     m_btnSearch = new platform::BarButtonItem(
         QString(), [this] { click_search(); }, this);
     m_btnSearch->setObjectName(QStringLiteral("btn_search"));
@@ -596,6 +598,8 @@ void VCMainPage::updateBasketCountIcon()
     const qsizetype lines = AppSetting().getBasket().size();
     Helper::setBarButtonStyleText(m_btnBasketCount, lines ? QString::number(lines) : QString(), 12,
                                   m_navTextColor);
+    if (m_btnBasket && m_btnBasketCount)
+        m_btnBasket->setBadge(m_btnBasketCount->text());
 }
 
 // ---- Deep link ----
