@@ -492,9 +492,10 @@ void VCMainPage::click_cats()
 
 void VCMainPage::placeCloseMenuButton()
 {
-    // On the side the open menu leaves free.
+    // On the side the open menu leaves free (the left menu is at the right in right to left).
     const int margin = 8;
-    const int x = isLeftViewVisible() ? width() - m_btnCloseMenu->width() - margin : margin;
+    const bool menuAtRight = isLeftViewVisible() == isLeftViewAtRightEdge();
+    const int x = menuAtRight ? margin : width() - m_btnCloseMenu->width() - margin;
     m_btnCloseMenu->move(x, margin);
     if (m_btnCloseMenu->isVisible())
         m_btnCloseMenu->raise();
