@@ -789,7 +789,7 @@ void VCMainPage::goUserInfo()
         // The invite-code choices come with the invite screens.
         Log::write(QStringLiteral("Invite choices are not available yet"));
     }
-    alert->addButton(QStringLiteral("بازگشت"), [] {});
+    alert->addButton(QStringLiteral("بازگشت"), [] {}, platform::AlertView::ButtonStyle::Cancel);
 
     // The picture: whatever the image loader can give for the avatar at once.
     platform::ImageView avatar;
