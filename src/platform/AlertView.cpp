@@ -252,6 +252,13 @@ void AlertView::display()
         return; // nowhere to draw: the alert still answers tapButton
     setParent(m_host);
     m_host->installEventFilter(this);
+    // The button Enter taps stands out.
+    if (const int preferred = preferredButton(); preferred >= 0) {
+        QPushButton *button = m_buttons.at(preferred).widget;
+        QFont font = button->font();
+        font.setBold(true);
+        button->setFont(font);
+    }
     fitToHost();
     QWidget::show();
     raise();

@@ -18,6 +18,7 @@ constexpr int kSpacing = 4;
 constexpr int kGlyphSize = 24;
 constexpr int kBadgeHeight = 16;
 constexpr int kButtonPadding = 6;
+constexpr int kTitleGap = 8; // between the title and the buttons beside it
 
 // The bubble of an item's badge: white text on a red pill, as wide as its text needs.
 class BadgeBubble final : public QWidget
@@ -292,8 +293,8 @@ void NavigationBar::placeTitle(int leadingWidth, int trailingWidth)
 {
     // Logical positions from the leading edge; the room lies between the two groups.
     const int barWidth = width();
-    const int roomStart = leadingWidth;
-    const int roomEnd = std::max(roomStart, barWidth - trailingWidth);
+    const int roomStart = leadingWidth + kTitleGap;
+    const int roomEnd = std::max(roomStart, barWidth - trailingWidth - kTitleGap);
     const int room = roomEnd - roomStart;
     const QFontMetrics metrics(m_title->font());
     const int natural = metrics.horizontalAdvance(m_titleText) + 2;
