@@ -87,6 +87,8 @@ VCMainPage::VCMainPage(QWidget *parent)
     m_btnBasketCount = new platform::BarButtonItem(
         QString(), [this] { click_basket(); }, this);
     m_btnBasketCount->setObjectName(QStringLiteral("btn_basket_count"));
+    // The count shows as the basket glyph's badge; its own item only keeps the text.
+    m_btnBasketCount->setHidden(true);
     m_btnSearch = new platform::BarButtonItem(
         QString(), [this] { click_search(); }, this);
     m_btnSearch->setObjectName(QStringLiteral("btn_search"));
@@ -490,9 +492,10 @@ void VCMainPage::click_cats()
 
 void VCMainPage::placeCloseMenuButton()
 {
-    // On the side the open menu leaves free.
+    // On the side the open menu leaves free (the left menu is at the right in right to left).
     const int margin = 8;
-    const int x = isLeftViewVisible() ? width() - m_btnCloseMenu->width() - margin : margin;
+    const bool menuAtRight = isLeftViewVisible() == isLeftViewAtRightEdge();
+    const int x = menuAtRight ? margin : width() - m_btnCloseMenu->width() - margin;
     m_btnCloseMenu->move(x, margin);
     if (m_btnCloseMenu->isVisible())
         m_btnCloseMenu->raise();
@@ -596,6 +599,8 @@ void VCMainPage::updateBasketCountIcon()
     const qsizetype lines = AppSetting().getBasket().size();
     Helper::setBarButtonStyleText(m_btnBasketCount, lines ? QString::number(lines) : QString(), 12,
                                   m_navTextColor);
+    if (m_btnBasket && m_btnBasketCount)
+        m_btnBasket->setBadge(m_btnBasketCount->text());
 }
 
 // ---- Deep link ----
@@ -784,7 +789,7 @@ void VCMainPage::goUserInfo()
         // The invite-code choices come with the invite screens.
         Log::write(QStringLiteral("Invite choices are not available yet"));
     }
-    alert->addButton(QStringLiteral("بازگشت"), [] {});
+    alert->addButton(QStringLiteral("بازگشت"), [] {}, platform::AlertView::ButtonStyle::Cancel);
 
     // The picture: whatever the image loader can give for the avatar at once.
     platform::ImageView avatar;

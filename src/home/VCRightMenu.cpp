@@ -199,7 +199,11 @@ void VCRightMenu::doAction(int code, const QJsonObject &item)
     const QString value = json::text(item, QStringLiteral("value"));
     // Codes 16 and 20 are the menu's own; every other code needs the main page.
     if (code == 16) {
+        // The menu closes, as for the other actions: the dialler, or the number to copy
+        // when nothing here dials, takes over.
         Call2Number(value);
+        if (m_myVC)
+            m_myVC->CloseMenu();
         return;
     }
     if (code == 20) {

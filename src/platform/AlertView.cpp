@@ -2,7 +2,9 @@
 
 #include "Snackbar.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +20,23 @@ namespace platform {
 namespace {
 
 QPointer<AlertView> g_current;
+
+// Alerts shown while another was up, in the order they were shown.
+QList<QPointer<AlertView>> &waiting()
+{
+    static QList<QPointer<AlertView>> alerts;
+    return alerts;
+}
+
+// Shows the first waiting alert that still exists.
+void showNextWaiting()
+{
+    while (!g_current && !waiting().isEmpty()) {
+        const QPointer<AlertView> next = waiting().takeFirst();
+        if (next)
+            next->show();
+    }
+}
 
 constexpr int CardMargin = 24;
 constexpr int CardMaxWidth = 300;
@@ -36,7 +55,15 @@ AlertView::AlertView(QWidget *host)
     setObjectName(QStringLiteral("alertView"));
     // Taps on the dimmed window behind the card go nowhere.
     setAttribute(Qt::WA_NoMousePropagation);
+    setFocusPolicy(Qt::StrongFocus);
     QWidget::hide();
+    // The focus stays inside the alert while it is up.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (g_current != this || m_closing || !m_host || !now || now == this || isAncestorOf(now))
+            return;
+        if (now == m_host || m_host->isAncestorOf(now))
+            focusTarget()->setFocus(Qt::OtherFocusReason);
+    });
 
     m_card->setObjectName(QStringLiteral("alertCard"));
     m_card->setAttribute(Qt::WA_StyledBackground);
@@ -61,6 +88,12 @@ AlertView::~AlertView()
 {
     if (m_host)
         m_host->removeEventFilter(this);
+    waiting().removeAll(this);
+    if (g_current == this) {
+        // Gone with its window: the next alert comes once this one is wholly gone.
+        g_current = nullptr;
+        QMetaObject::invokeMethod(qApp, [] { showNextWaiting(); }, Qt::QueuedConnection);
+    }
 }
 
 void AlertView::setTitle(const QString &title)
@@ -77,13 +110,42 @@ void AlertView::setMessage(const QString &message)
     m_messageLabel->setVisible(!message.isEmpty());
 }
 
-void AlertView::addButton(const QString &title, std::function<void()> action)
+void AlertView::addButton(const QString &title, std::function<void()> action, ButtonStyle style)
 {
     auto *button = new QPushButton(title, m_card);
     const int index = int(m_buttons.size());
-    m_buttons.append({title, std::move(action), button});
+    m_buttons.append({title, std::move(action), button, style});
     m_buttonLayout->addWidget(button);
     connect(button, &QPushButton::clicked, this, [this, index] { tapButton(index); });
+}
+
+void AlertView::setPreferredButton(int index)
+{
+    m_preferred = index;
+}
+
+int AlertView::preferredButton() const
+{
+    if (m_preferred >= 0 && m_preferred < m_buttons.size())
+        return m_preferred;
+    int found = -1;
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        if (m_buttons.at(i).style == ButtonStyle::Cancel)
+            continue;
+        if (found >= 0)
+            return -1; // more than one: none is preferred unless named
+        found = i;
+    }
+    return found;
+}
+
+int AlertView::cancelButton() const
+{
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        if (m_buttons.at(i).style == ButtonStyle::Cancel)
+            return i;
+    }
+    return m_buttons.size() == 1 ? 0 : -1;
 }
 
 void AlertView::setTextField(const QString &placeholder)
@@ -106,6 +168,13 @@ void AlertView::setTextFieldText(const QString &text)
     if (!m_textField)
         setTextField({});
     m_textField->setText(text);
+}
+
+void AlertView::setTextFieldReadOnly(bool readOnly)
+{
+    if (!m_textField)
+        setTextField({});
+    m_textField->setReadOnly(readOnly);
 }
 
 QStringList AlertView::buttonTitles() const
@@ -158,22 +227,92 @@ void AlertView::showCustom(const QPixmap &picture, const QColor &color, const QS
 
 void AlertView::show()
 {
-    if (m_shown)
+    if (m_shown || g_current == this || waiting().contains(this))
         return;
+    if (g_current) {
+        waiting().append(this);
+        return;
+    }
+    display();
+}
+
+bool AlertView::isWaiting() const
+{
+    return waiting().contains(this);
+}
+
+void AlertView::display()
+{
     m_shown = true;
     AlertRecorder::record({m_title, m_message, buttonTitles()});
     if (!m_host)
         m_host = Snackbar::hostWindow();
-    if (g_current && g_current != this)
-        g_current->close();
     g_current = this;
     if (!m_host)
         return; // nowhere to draw: the alert still answers tapButton
     setParent(m_host);
     m_host->installEventFilter(this);
+    // The button Enter taps stands out.
+    if (const int preferred = preferredButton(); preferred >= 0) {
+        QPushButton *button = m_buttons.at(preferred).widget;
+        QFont font = button->font();
+        font.setBold(true);
+        button->setFont(font);
+    }
     fitToHost();
     QWidget::show();
     raise();
+    takeFocus();
+}
+
+QWidget *AlertView::focusTarget() const
+{
+    if (m_textField)
+        return m_textField;
+    // Without a preferred button the alert itself holds the focus, so that Enter taps nothing
+    // until the customer moves to a button.
+    const int preferred = preferredButton();
+    if (preferred >= 0)
+        return m_buttons.at(preferred).widget;
+    return const_cast<AlertView *>(this);
+}
+
+void AlertView::takeFocus()
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && !isAncestorOf(focused))
+        m_previousFocus = focused;
+    QWidget *target = focusTarget();
+    target->setFocus(Qt::OtherFocusReason);
+    if (target == m_textField && m_textField->isReadOnly())
+        m_textField->selectAll();
+}
+
+void AlertView::keyPressEvent(QKeyEvent *event)
+{
+    int index = -1;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        index = preferredButton();
+        if (index < 0) {
+            for (int i = 0; i < m_buttons.size(); ++i) {
+                if (m_buttons.at(i).widget->hasFocus())
+                    index = i;
+            }
+        }
+        break;
+    case Qt::Key_Escape:
+        index = cancelButton();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // Enter and Escape never reach the screen behind, even when they tap nothing.
+    event->accept();
+    if (index >= 0)
+        tapButton(index);
 }
 
 void AlertView::tapButton(int index)
@@ -203,10 +342,16 @@ void AlertView::close()
     if (m_closing)
         return;
     m_closing = true;
-    if (g_current == this)
+    waiting().removeAll(this);
+    const bool wasCurrent = g_current == this;
+    if (wasCurrent)
         g_current = nullptr;
     QWidget::hide();
+    if (wasCurrent && m_previousFocus)
+        m_previousFocus->setFocus(Qt::OtherFocusReason);
     deleteLater();
+    if (wasCurrent)
+        showNextWaiting();
 }
 
 void AlertView::fitToHost()

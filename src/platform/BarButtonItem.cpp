@@ -73,6 +73,22 @@ void BarButtonItem::setTintColor(const QColor &color)
     emit changed();
 }
 
+void BarButtonItem::setBadge(const QString &badge)
+{
+    if (m_badge == badge)
+        return;
+    m_badge = badge;
+    emit changed();
+}
+
+void BarButtonItem::setHidden(bool hidden)
+{
+    if (m_hidden == hidden)
+        return;
+    m_hidden = hidden;
+    emit changed();
+}
+
 void BarButtonItem::tap()
 {
     if (!m_enabled || !onTap)

@@ -10,8 +10,8 @@
 
 namespace platform {
 
-// One button of a navigation bar: a text, a picture, or a glyph drawn in an icon font.
-// The bar shows it and calls tap() when the customer presses it.
+// One button of a navigation bar: a text, a picture, or a glyph drawn in an icon font, with
+// an optional badge. The bar shows it and calls tap() when the customer presses it.
 class BarButtonItem final : public QObject
 {
     Q_OBJECT
@@ -49,6 +49,14 @@ public:
     [[nodiscard]] QColor tintColor() const { return m_tint; }
     void setTintColor(const QColor &color);
 
+    // A short text (a count) in a small bubble on the item's top corner; empty: no bubble.
+    [[nodiscard]] QString badge() const { return m_badge; }
+    void setBadge(const QString &badge);
+
+    // A hidden item stays in its screen's list of items but takes no room in the bar.
+    [[nodiscard]] bool isHidden() const { return m_hidden; }
+    void setHidden(bool hidden);
+
     // Runs onTap when the item is enabled.
     void tap();
 
@@ -65,6 +73,8 @@ private:
     bool m_hasFont = false;
     bool m_enabled = true;
     QColor m_tint;
+    QString m_badge;
+    bool m_hidden = false;
 };
 
 } // namespace platform

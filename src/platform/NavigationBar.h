@@ -13,8 +13,10 @@ namespace platform {
 
 class BarButtonItem;
 
-// The bar above the screens of a navigation controller: a centred title, leading ("left")
-// items and trailing ("right") items. In right-to-left layout the leading side is the right.
+// The bar above the screens of a navigation controller: leading ("left") items, trailing
+// ("right") items and the title in the room between them: centred on the bar where it fits
+// there, else moved towards the side with more room, else elided. In right-to-left layout the
+// leading side is the right. An item's badge is a bubble on the item's top corner.
 class NavigationBar final : public QWidget
 {
     Q_OBJECT
@@ -25,6 +27,9 @@ public:
 
     void setTitle(const QString &title);
     [[nodiscard]] QString title() const;
+    // Where the title is drawn and the text drawn there (elided when the room is short).
+    [[nodiscard]] QRect titleGeometry() const;
+    [[nodiscard]] QString shownTitle() const;
 
     void setItems(const QList<BarButtonItem *> &left, const QList<BarButtonItem *> &right);
     [[nodiscard]] QList<BarButtonItem *> leftItems() const;
@@ -53,6 +58,7 @@ private:
     {
         QPointer<BarButtonItem> item;
         QToolButton *button = nullptr;
+        QWidget *badge = nullptr;
     };
 
     Button makeButton(BarButtonItem *item);
@@ -61,7 +67,12 @@ private:
     void relayout();
     [[nodiscard]] static QList<BarButtonItem *> itemsOf(const QList<Button> &buttons);
 
+    void dropButtons(QList<Button> &buttons);
+    void placeBadge(const Button &button);
+    void placeTitle(int leadingWidth, int trailingWidth);
+
     QLabel *m_title = nullptr;
+    QString m_titleText;
     QList<Button> m_left;
     QList<Button> m_right;
     QColor m_background = QColor(0xF7, 0xF7, 0xF7);

@@ -1,9 +1,12 @@
 #include "SideMenuController.h"
 
+#include "Timer.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -12,12 +15,9 @@ namespace platform {
 
 namespace {
 
-// A press this close to an edge of the page may start a drag that opens that side's menu.
-constexpr int EdgeWidth = 20;
-// How far the drag has to go inward to open the menu.
-constexpr int OpenDistance = 40;
 constexpr int DefaultMargin = 44;
 constexpr int DefaultMaxWidth = 300;
+constexpr int FrameMs = 16;
 
 // The colour over the page while a menu is open; a tap on it closes the menu.
 class Cover final : public QWidget
@@ -26,6 +26,7 @@ public:
     explicit Cover(QWidget *parent)
         : QWidget(parent)
     {
+        setObjectName(QStringLiteral("sideMenuCover"));
     }
 
     std::function<void()> onTap;
@@ -53,13 +54,17 @@ protected:
 SideMenuController::SideMenuController(QWidget *parent)
     : ViewController(parent)
     , m_cover(new Cover(this))
+    , m_slide(new Timer(this))
 {
     m_cover->hide();
     static_cast<Cover *>(m_cover)->onTap = [this] { hideSideViews(); };
     m_left.container = new QWidget(this);
     m_right.container = new QWidget(this);
+    m_left.container->setObjectName(QStringLiteral("leftViewContainer"));
+    m_right.container->setObjectName(QStringLiteral("rightViewContainer"));
     m_left.container->hide();
     m_right.container->hide();
+    m_slide->onTimeout = [this] { step(); };
     qApp->installEventFilter(this);
 }
 
@@ -201,6 +206,11 @@ QWidget *SideMenuController::coverView() const
     return m_cover;
 }
 
+bool SideMenuController::isSliding() const
+{
+    return m_slide->isActive();
+}
+
 void SideMenuController::setOpen(Side &side, bool open)
 {
     if (open && !side.view)
@@ -216,6 +226,13 @@ void SideMenuController::setOpen(Side &side, bool open)
         return;
 
     side.open = open;
+    // On screen the menu slides; otherwise it is simply where it belongs.
+    if (isVisible()) {
+        if (!m_slide->isActive())
+            m_slide->start(FrameMs, true);
+    } else {
+        side.shown = open ? 1 : 0;
+    }
     auto *vc = qobject_cast<ViewController *>(side.view.data());
     const auto swap = [this] { relayout(); };
     if (vc && isAppeared())
@@ -226,11 +243,31 @@ void SideMenuController::setOpen(Side &side, bool open)
         emit sideViewVisibilityChanged();
 }
 
+void SideMenuController::step()
+{
+    const qreal stepSize = qreal(FrameMs) / SlideMs;
+    bool moving = false;
+    for (Side *side : {&m_left, &m_right}) {
+        const qreal target = side->open ? 1 : 0;
+        side->shown = side->shown < target ? std::min(target, side->shown + stepSize)
+                                           : std::max(target, side->shown - stepSize);
+        moving = moving || side->shown != target;
+    }
+    if (!moving)
+        m_slide->stop();
+    relayout();
+}
+
 int SideMenuController::widthOf(const Side &side) const
 {
     if (side.width >= 0)
         return side.width;
     return std::max(0, std::min(width() - DefaultMargin, DefaultMaxWidth));
+}
+
+bool SideMenuController::atRightEdge(const Side &side) const
+{
+    return (&side == &m_left) == isLeftViewAtRightEdge();
 }
 
 void SideMenuController::relayout()
@@ -239,33 +276,39 @@ void SideMenuController::relayout()
     if (m_root)
         m_root->setGeometry(all);
 
-    const Side *open = m_left.open ? &m_left : (m_right.open ? &m_right : nullptr);
+    // The cover follows the menu that is drawn furthest in.
+    const Side *drawn = m_left.shown >= m_right.shown ? &m_left : &m_right;
+    const bool covering = drawn->shown > 0 || m_left.open || m_right.open;
     auto *cover = static_cast<Cover *>(m_cover);
-    cover->color = open ? open->coverColor : QColor();
+    QColor color = drawn->coverColor;
+    // An ease-out curve, so the slide starts quickly and settles softly.
+    const auto eased = [](qreal t) { return 1 - (1 - t) * (1 - t) * (1 - t); };
+    color.setAlphaF(color.alphaF() * CoverOpacity * eased(drawn->shown));
+    cover->color = color;
     cover->setGeometry(all);
-    cover->setVisible(open != nullptr);
-    if (open)
+    cover->setVisible(covering);
+    if (covering)
         cover->raise();
     cover->update();
 
-    const auto place = [this, &all](Side &side, bool left) {
-        const int w = std::min(widthOf(side), all.width());
+    for (Side *side : {&m_left, &m_right}) {
+        const int w = std::min(widthOf(*side), all.width());
         const QSize size(w, all.height());
-        side.container->setGeometry(left ? QRect(QPoint(0, 0), size)
-                                         : QRect(QPoint(all.width() - w, 0), size));
-        if (side.view) {
-            side.view->setGeometry(QRect(QPoint(0, 0), size));
-            if (left)
+        const int inside = int(std::lround(w * eased(side->shown)));
+        const int x = atRightEdge(*side) ? all.width() - inside : inside - w;
+        side->container->setGeometry(QRect(QPoint(x, 0), size));
+        if (side->view) {
+            side->view->setGeometry(QRect(QPoint(0, 0), size));
+            if (side == &m_left)
                 leftViewWillLayoutSubviewsWithSize(size);
             else
                 rightViewWillLayoutSubviewsWithSize(size);
         }
-        side.container->setVisible(side.open && side.view);
-        if (side.open)
-            side.container->raise();
-    };
-    place(m_left, true);
-    place(m_right, false);
+        const bool visible = side->view && (side->open || side->shown > 0);
+        side->container->setVisible(visible);
+        if (visible)
+            side->container->raise();
+    }
 }
 
 QList<ViewController *> SideMenuController::visibleChildViewControllers() const
@@ -286,48 +329,134 @@ void SideMenuController::resizeEvent(QResizeEvent *event)
     relayout();
 }
 
+void SideMenuController::changeEvent(QEvent *event)
+{
+    ViewController::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        relayout();
+}
+
+bool SideMenuController::ownsPoint(const QPoint &global) const
+{
+    // The widget under the finger is this screen's (no alert, toast or presented screen lies
+    // over it there).
+    QWidget *top = window();
+    QWidget *under = top ? top->childAt(top->mapFromGlobal(global)) : nullptr;
+    return under && (under == this || isAncestorOf(under));
+}
+
+void SideMenuController::handBack(QMouseEvent *event)
+{
+    // The held press, then the event that decided, go where they were meant to go.
+    const std::unique_ptr<EdgePress> edge = std::move(m_edge);
+    if (!edge->target)
+        return;
+    const std::unique_ptr<QMouseEvent> follow(event->clone());
+    m_handingBack = true;
+    QCoreApplication::sendEvent(edge->target, edge->press.get());
+    if (edge->target)
+        QCoreApplication::sendEvent(edge->target, follow.get());
+    m_handingBack = false;
+}
+
+bool SideMenuController::mouseEvent(QObject *watched, QMouseEvent *event, bool fromWindow)
+{
+    const QPoint global = event->globalPosition().toPoint();
+    const QPoint pos = mapFromGlobal(global);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        m_windowSequence = fromWindow;
+        m_closing = nullptr;
+        m_edge.reset();
+        if (event->button() != Qt::LeftButton || !m_swipeEnabled || !isVisible()
+            || !ownsPoint(global)) {
+            return false;
+        }
+        if (m_left.open || m_right.open) {
+            m_closing = m_left.open ? &m_left : &m_right;
+            m_closeStart = pos;
+            return false;
+        }
+        for (Side *side : {&m_left, &m_right}) {
+            const bool inEdge = atRightEdge(*side) ? pos.x() >= width() - EdgeWidth
+                                                   : pos.x() < EdgeWidth;
+            if (!side->view || !inEdge)
+                continue;
+            m_edge = std::make_unique<EdgePress>();
+            m_edge->side = side;
+            m_edge->start = pos;
+            m_edge->target = watched;
+            m_edge->press.reset(event->clone());
+            return true;
+        }
+        return false;
+    }
+    case QEvent::MouseMove: {
+        if (m_edge) {
+            if (m_edge->opened)
+                return true;
+            const QPoint delta = pos - m_edge->start;
+            const int inward = atRightEdge(*m_edge->side) ? -delta.x() : delta.x();
+            const int across = std::abs(delta.y());
+            if (inward >= SwipeDistance && inward > across) {
+                m_edge->opened = true;
+                setOpen(*m_edge->side, true);
+            } else if (across >= QApplication::startDragDistance() && across > std::abs(inward)) {
+                handBack(event); // a scroll that began at the edge
+            }
+            return true;
+        }
+        if (m_closing) {
+            const QPoint delta = pos - m_closeStart;
+            const int outward = atRightEdge(*m_closing) ? delta.x() : -delta.x();
+            if (outward >= SwipeDistance && outward > std::abs(delta.y())) {
+                Side *side = m_closing;
+                m_closing = nullptr;
+                setOpen(*side, false);
+            }
+        }
+        return false;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (fromWindow)
+            m_windowSequence = false;
+        m_closing = nullptr;
+        if (!m_edge)
+            return false;
+        if (!m_edge->opened)
+            handBack(event); // a tap at the edge
+        m_edge.reset();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 bool SideMenuController::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
-        type != QEvent::MouseButtonRelease) {
+    if (m_handingBack
+        || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove
+            && type != QEvent::MouseButtonRelease)) {
         return ViewController::eventFilter(watched, event);
     }
-    // A drag that starts at an edge of the page opens the menu of that side. The events go on
-    // to whatever they were meant for.
-    auto *target = qobject_cast<QWidget *>(watched);
-    if (!target || !m_swipeEnabled || !isVisible() || !m_root ||
-        (target != m_root && !m_root->isAncestorOf(target))) {
-        return false;
-    }
+    // Real input reaches the window before any widget: it is watched there. Events sent
+    // straight to a widget of this screen are watched there, once.
     auto *mouse = static_cast<QMouseEvent *>(event);
-    const QPoint pos = mapFromGlobal(mouse->globalPosition().toPoint());
-    switch (type) {
-    case QEvent::MouseButtonPress:
-        m_dragStart = pos;
-        m_dragFromLeft = mouse->button() == Qt::LeftButton && !m_left.open && !m_right.open &&
-                         m_left.view && pos.x() < EdgeWidth;
-        m_dragFromRight = mouse->button() == Qt::LeftButton && !m_left.open && !m_right.open &&
-                          m_right.view && pos.x() >= width() - EdgeWidth;
-        break;
-    case QEvent::MouseMove: {
-        const int dx = pos.x() - m_dragStart.x();
-        const int dy = pos.y() - m_dragStart.y();
-        if (m_dragFromLeft && dx >= OpenDistance && dx > std::abs(dy)) {
-            m_dragFromLeft = false;
-            showLeftView();
-        } else if (m_dragFromRight && -dx >= OpenDistance && -dx > std::abs(dy)) {
-            m_dragFromRight = false;
-            showRightView();
-        }
-        break;
+    if (watched->isWindowType()) {
+        if (!isVisible() || watched != window()->windowHandle())
+            return false;
+        return mouseEvent(watched, mouse, true);
     }
-    default:
-        m_dragFromLeft = false;
-        m_dragFromRight = false;
-        break;
-    }
-    return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (m_windowSequence || !widget || (widget != this && !isAncestorOf(widget)))
+        return false;
+    if (type == m_lastWidgetEvent && mouse->timestamp() == m_lastWidgetTimestamp)
+        return false; // the same event passed on to a parent
+    m_lastWidgetEvent = type;
+    m_lastWidgetTimestamp = mouse->timestamp();
+    return mouseEvent(watched, mouse, false);
 }
 
 } // namespace platform

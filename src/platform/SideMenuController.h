@@ -3,20 +3,45 @@
 #include "ViewController.h"
 
 #include <QColor>
+#include <QEvent>
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
+class QMouseEvent;
+
 namespace platform {
 
-// A screen with the page content and a menu on either side. The right menu slides in from the
-// right edge and the left one from the left; while one is open a cover lies over the page and
-// a tap on it closes the menu. A drag from an edge opens the menu of that side.
-// State changes at once; the slide is only drawn.
+class Timer;
+
+// A screen with the page content and a menu on either side. The left menu belongs to the
+// leading side and the right menu to the trailing side, so in right-to-left layout (where the
+// bar puts its left items on the right) the left menu slides in from the right edge and the
+// right menu from the left edge. While a menu is open its cover colour lies over the page at
+// about 40 % of its opacity, so the page stays visible, and a tap on it closes the menu.
+// State changes at once (the appearance calls included); the slide in and out is drawn over
+// SlideMs.
+//
+// Swipes: a press within EdgeWidth of the edge of a closed menu belongs to the menu, not to
+// the page under the finger. The controller watches the mouse events of its window before any
+// widget (or a scroller on a widget) sees them, and holds such a press back: a drag inward
+// opens the menu and the page never sees that press, its moves or its release; a drag that
+// turns out vertical, or a release without a drag, hands the held press (and what followed)
+// on to the page as it came, so scrolling and taps at the edge still work. While a menu is
+// open, a horizontal swipe towards its edge closes it.
 class SideMenuController : public ViewController
 {
     Q_OBJECT
 public:
+    static constexpr int EdgeWidth = 20;
+    // How far a swipe must go to open or close a menu.
+    static constexpr int SwipeDistance = 40;
+    static constexpr int SlideMs = 250;
+    // The share of the cover colour's opacity drawn over the page.
+    static constexpr qreal CoverOpacity = 0.4;
+
     explicit SideMenuController(QWidget *parent = nullptr);
     ~SideMenuController() override;
 
@@ -30,7 +55,7 @@ public:
     [[nodiscard]] QWidget *rightView() const { return m_right.view; }
     void setLeftViewWidth(int width);
     void setRightViewWidth(int width);
-    // The colour over the page while that menu is open.
+    // The colour over the page while that menu is open (drawn at CoverOpacity of its own).
     void setLeftViewCoverColor(const QColor &color);
     void setRightViewCoverColor(const QColor &color);
 
@@ -43,12 +68,16 @@ public:
     void toggleRightView();
     [[nodiscard]] bool isRightViewVisible() const { return m_right.open; }
     void hideSideViews();
+    // True when the left menu sits at the right edge (right-to-left layout).
+    [[nodiscard]] bool isLeftViewAtRightEdge() const { return isRightToLeft(); }
 
     void setSwipeGestureEnabled(bool enabled);
     [[nodiscard]] bool isSwipeGestureEnabled() const { return m_swipeEnabled; }
 
     // The cover over the page (for tests: a click on it closes the open menu).
     [[nodiscard]] QWidget *coverView() const;
+    // True while a menu slides in or out.
+    [[nodiscard]] bool isSliding() const;
 
 signals:
     void sideViewVisibilityChanged();
@@ -58,6 +87,7 @@ protected:
     virtual void rightViewWillLayoutSubviewsWithSize(QSize /*size*/) {}
 
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     [[nodiscard]] QList<ViewController *> visibleChildViewControllers() const override;
 
@@ -69,21 +99,43 @@ private:
         int width = -1; // -1: the default width
         QColor coverColor{0, 0, 0, 0};
         bool open = false;
+        qreal shown = 0; // how far the menu is drawn in: 0 closed, 1 open
+    };
+    // A mouse press at the edge of a closed menu, held back until the drag says what it is.
+    struct EdgePress
+    {
+        Side *side = nullptr;
+        QPoint start; // in this controller
+        QPointer<QObject> target; // the window or widget it was meant for
+        std::unique_ptr<QMouseEvent> press;
+        bool opened = false;
     };
 
     void setSideView(Side &side, QWidget *view);
     void setOpen(Side &side, bool open);
     [[nodiscard]] int widthOf(const Side &side) const;
+    [[nodiscard]] bool atRightEdge(const Side &side) const;
     void relayout();
+    void step();
+    [[nodiscard]] bool mouseEvent(QObject *watched, QMouseEvent *event, bool fromWindow);
+    [[nodiscard]] bool ownsPoint(const QPoint &global) const;
+    void handBack(QMouseEvent *event);
 
     QPointer<QWidget> m_root;
     QWidget *m_cover;
     Side m_left;
     Side m_right;
+    Timer *m_slide;
     bool m_swipeEnabled = true;
-    QPoint m_dragStart;
-    bool m_dragFromLeft = false;
-    bool m_dragFromRight = false;
+    std::unique_ptr<EdgePress> m_edge;
+    // A swipe on an open menu: where it started and which menu it may close.
+    Side *m_closing = nullptr;
+    QPoint m_closeStart;
+    bool m_windowSequence = false; // a press seen on the window is in progress
+    bool m_handingBack = false;
+    // The last event watched on a widget (a parent gets the same event again).
+    QEvent::Type m_lastWidgetEvent = QEvent::None;
+    quint64 m_lastWidgetTimestamp = 0;
 };
 
 } // namespace platform

@@ -1,12 +1,15 @@
 #include "Snackbar.h"
 
+#include "NoticeLayout.h"
 #include "Timer.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QStyle>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -39,18 +42,44 @@ void Snackbar::show(const QString &text, const QString &actionTitle, const QColo
     auto *bar = new QWidget(host);
     bar->setObjectName(QStringLiteral("snackbar"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#snackbar { background: #323232; border-radius: 2px; }"
-                                      "QLabel { color: white; padding: 8px; }"));
+    bar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    bar->setStyleSheet(QStringLiteral("#snackbar { background: #323232; border-radius: 4px; }"));
     bar->setLayoutDirection(Qt::RightToLeft);
-    auto *layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(8, 4, 8, 4);
-    auto *message = new QLabel(text, bar);
-    auto *action = new QLabel(actionTitle, bar);
+    auto *message = new QLabel(bar);
+    message->setObjectName(QStringLiteral("snackbarText"));
+    auto *action = new QLabel(bar);
+    action->setObjectName(QStringLiteral("snackbarAction"));
+    for (QLabel *label : {message, action})
+        label->setTextFormat(Qt::PlainText);
+    message->setText(text);
+    message->setWordWrap(true);
+    message->setStyleSheet(QStringLiteral("color: white;"));
+    action->setText(actionTitle);
     action->setStyleSheet(QStringLiteral("color: %1;").arg(actionColor.name()));
-    layout->addWidget(message, 1);
-    layout->addWidget(action);
-    const int height = 48;
-    bar->setGeometry(0, host->height() - height, host->width(), height);
+
+    // The message takes one line where it fits, else wraps at the window's width less the
+    // margins and the action; the bar is as big as that, at the bottom, over no tab bar.
+    const QRect band = noticeBand(host);
+    const int actionWidth =
+        actionTitle.isEmpty() ? 0 : noticeTextSize(action->font(), actionTitle, 1 << 16).width();
+    const int actionRoom = actionTitle.isEmpty() ? 0 : actionWidth + Gap;
+    const QSize messageSize = noticeTextSize(message->font(), text,
+                                             band.width() - 2 * (Margin + Padding) - actionRoom);
+    const int contentHeight = std::max(messageSize.height(), action->fontMetrics().height());
+    const QSize size(messageSize.width() + actionRoom + 2 * Padding,
+                     std::max(MinHeight, contentHeight + 2 * Padding));
+    const QRect geometry(band.left() + (band.width() - size.width()) / 2,
+                         band.bottom() + 1 - Margin - size.height(), size.width(), size.height());
+    bar->setGeometry(geometry);
+    // Message at the leading side, action at the trailing side (mirrored for right to left).
+    const QRect inner = bar->rect().adjusted(Padding, 0, -Padding, 0);
+    const QRect messageRect(inner.left(), (size.height() - messageSize.height()) / 2,
+                            messageSize.width(), messageSize.height());
+    const QRect actionRect(inner.right() + 1 - actionWidth, 0, actionWidth, size.height());
+    message->setGeometry(QStyle::visualRect(bar->layoutDirection(), bar->rect(), messageRect));
+    action->setGeometry(QStyle::visualRect(bar->layoutDirection(), bar->rect(), actionRect));
+    action->setAlignment(Qt::AlignVCenter | Qt::AlignHCenter);
+    action->setVisible(!actionTitle.isEmpty());
     bar->show();
     bar->raise();
     g_current = bar;

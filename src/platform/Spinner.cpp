@@ -2,6 +2,7 @@
 
 #include "Timer.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QtMath>
 
@@ -22,14 +23,38 @@ Spinner::Spinner(QWidget *parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_timer->onTimeout = [this] { step(); };
     hide();
+    if (parent)
+        parent->installEventFilter(this);
+    coverParentIfUnplaced();
 }
 
 void Spinner::startAnimating()
 {
     if (!m_timer->isActive())
         m_timer->start(kFrameMs, true);
+    coverParentIfUnplaced();
     show();
     raise();
+}
+
+void Spinner::coverParentIfUnplaced()
+{
+    // A spinner its owner has placed (by hand or in a layout) keeps that place.
+    QWidget *parent = parentWidget();
+    if (!parent)
+        return;
+    const bool placed = testAttribute(Qt::WA_Moved) || testAttribute(Qt::WA_Resized);
+    if (placed && geometry() != m_coverGeometry)
+        return;
+    m_coverGeometry = parent->rect();
+    setGeometry(m_coverGeometry);
+}
+
+bool Spinner::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        coverParentIfUnplaced();
+    return QWidget::eventFilter(watched, event);
 }
 
 void Spinner::stopAnimating()

@@ -7,8 +7,9 @@ namespace platform {
 
 class Timer;
 
-// A circular progress spinner: an arc that turns while it animates. It is hidden while
-// stopped.
+// A circular progress spinner: an arc that turns while it animates, centred in the area the
+// spinner covers. Unless its owner places it (by hand or in a layout), it covers its parent
+// and follows its size. Taps go through it. It is hidden while stopped.
 class Spinner final : public QWidget
 {
     Q_OBJECT
@@ -34,15 +35,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void step();
+    void coverParentIfUnplaced();
 
     Timer *m_timer = nullptr;
     QColor m_color = QColor(0x33, 0x33, 0x33);
     int m_circleSize = DefaultCircleSize;
     int m_style = 0;
     int m_frame = 0;
+    QRect m_coverGeometry; // where the spinner last put itself over its parent
 };
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "Toast.h"
 
+#include "NoticeLayout.h"
 #include "Snackbar.h"
 #include "Timer.h"
 
@@ -15,20 +16,29 @@ void Toast::show(const QString &text, const QColor &textColor, const QFont &font
     QWidget *host = Snackbar::hostWindow();
     if (!host)
         return;
-    auto *label = new QLabel(text, host);
+    auto *label = new QLabel(host);
     label->setObjectName(QStringLiteral("toast"));
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(font);
     label->setLayoutDirection(Qt::RightToLeft);
+    // A notice only: taps go through to whatever lies under it.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setStyleSheet(QStringLiteral("#toast { color: %1; background: %2; border-radius: 6px;"
-                                        " padding: 8px 12px; }")
+                                        " padding: %3px %4px; }")
                              .arg(textColor.name(QColor::HexArgb),
-                                  backgroundColor.name(QColor::HexArgb)));
-    const int maxWidth = host->width() - 32;
-    label->setMaximumWidth(maxWidth);
-    label->adjustSize();
-    label->move((host->width() - label->width()) / 2, 24);
+                                  backgroundColor.name(QColor::HexArgb))
+                             .arg(PaddingV)
+                             .arg(PaddingH));
+    // One line where the text fits, wrapped at the window's width less the margins otherwise;
+    // at the top of the window, under its navigation bar.
+    const QRect band = noticeBand(host);
+    const QSize textSize = noticeTextSize(font, text, band.width() - 2 * (Margin + PaddingH));
+    const QSize size(textSize.width() + 2 * PaddingH, textSize.height() + 2 * PaddingV);
+    label->setGeometry(band.left() + (band.width() - size.width()) / 2, band.top() + Margin,
+                       size.width(), size.height());
     label->show();
     label->raise();
     QPointer<QLabel> guard(label);

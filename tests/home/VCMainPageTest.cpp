@@ -391,6 +391,8 @@ TEST_F(VCMainPageTest, TheBadgeCountsBasketLinesAndShowsNothingForNone)
     AppSetting().ChangeBasket(3, 102, 0);
     page()->updateBasketCountIcon();
     EXPECT_EQ(page()->btn_basket_count()->text(), "2");
+    EXPECT_EQ(page()->btn_basket()->badge(), "2") << "a bubble on the basket glyph";
+    EXPECT_TRUE(page()->btn_basket_count()->isHidden());
     AppSetting().emptyBasket();
     page()->updateBasketCountIcon();
     EXPECT_EQ(page()->btn_basket_count()->text(), "");

@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         MenuAction{"NoCode", QJsonValue(), "", "", "", {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(VCRightMenuTest, TheDiallerGetsTheNumberWithItsSpacesEscapedAndTheMenuStaysOpen)
+TEST_F(VCRightMenuTest, TheDiallerGetsTheNumberWithItsSpacesEscapedAndTheMenuCloses)
 {
     VCRightMenu *right = startWithRightMenu({menuItem("16", "تماس", "021 8877 6655")});
     ASSERT_NE(right, nullptr);
@@ -146,7 +146,7 @@ TEST_F(VCRightMenuTest, TheDiallerGetsTheNumberWithItsSpacesEscapedAndTheMenuSta
     right->table_v()->tapRow(0);
     ASSERT_EQ(opened.entries().size(), 1u);
     EXPECT_EQ(opened.entries()[0].url.toString(QUrl::FullyEncoded), "tel:021%208877%206655");
-    EXPECT_TRUE(page()->isRightViewVisible());
+    EXPECT_FALSE(page()->isRightViewVisible());
 }
 
 TEST_F(VCRightMenuTest, QrScanningWithTheModuleOffOnlyLogsTheCode)

@@ -2,6 +2,7 @@
 
 #include <support/TestSupport.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -18,11 +19,22 @@ struct Host
     Host()
     {
         window.resize(375, 667);
+        behind->setGeometry(10, 10, 200, 30);
         window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    // Keys as the keyboard gives them: to whatever holds the focus in the window.
+    void press(Qt::Key key) { QTest::keyClick(window.windowHandle(), key); }
+    void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(window.windowHandle(), c.toLatin1());
     }
     ~Host() { testsupport::pump(); }
 
     QWidget window;
+    QLineEdit *behind = new QLineEdit(&window); // a field of the screen under the alert
 };
 
 QList<QPushButton *> buttonsTopDown(const AlertView &alert)
@@ -122,4 +134,134 @@ TEST(AlertView, ACustomAlertWithoutACloseTitleHasOnlyTheButtonsAddedBefore)
     EXPECT_EQ(recorder.entries()[0].buttons, QStringList{QStringLiteral("بازگشت")});
     EXPECT_EQ(AlertView::current(), alert);
     alert->tapButton(0);
+}
+
+TEST(AlertView, AnAlertTakesTheFocusFromTheScreenBehindAndGivesItBackWhenItCloses)
+{
+    Host host;
+    host.behind->setFocus();
+    ASSERT_TRUE(host.behind->hasFocus());
+    auto *alert = new AlertView(&host.window);
+    alert->setTextField(QStringLiteral("کد معرف"));
+    alert->addButton(QStringLiteral("ثبت"), {});
+    alert->addButton(QStringLiteral("انصراف"), {}, AlertView::ButtonStyle::Cancel);
+    alert->show();
+    auto *field = alert->findChild<QLineEdit *>();
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->hasFocus());
+
+    host.type(QStringLiteral("AB"));
+    for (int i = 0; i < 4; ++i)
+        host.press(Qt::Key_Tab); // the focus goes round inside the alert
+    host.type(QStringLiteral("C"));
+    EXPECT_EQ(host.behind->text(), QString());
+    EXPECT_TRUE(alert->isAncestorOf(QApplication::focusWidget()));
+
+    host.press(Qt::Key_Escape);
+    EXPECT_EQ(AlertView::current(), nullptr);
+    EXPECT_TRUE(host.behind->hasFocus());
+}
+
+TEST(AlertView, EnterTapsThePreferredButtonAndEscapeTheCancelButton)
+{
+    struct Case
+    {
+        Qt::Key key;
+        int preferred; // -1: left unset
+        bool withCancel;
+        const char *ran; // "" for nothing (the alert stays up)
+    };
+    const Case cases[] = {
+        {Qt::Key_Return, 1, true, "b"},
+        {Qt::Key_Enter, -1, true, "a"}, // the only button that is not a cancel button
+        {Qt::Key_Return, -1, false, ""}, // two equal buttons: Enter chooses none
+        {Qt::Key_Escape, 0, true, "cancel"},
+        {Qt::Key_Escape, 0, false, ""},
+    };
+    for (const Case &c : cases) {
+        Host host;
+        QString ran;
+        auto *alert = new AlertView(&host.window);
+        alert->addButton(QStringLiteral("a"), [&] { ran = QStringLiteral("a"); });
+        if (c.preferred != -1 || !c.withCancel)
+            alert->addButton(QStringLiteral("b"), [&] { ran = QStringLiteral("b"); });
+        if (c.withCancel) {
+            alert->addButton(QStringLiteral("cancel"), [&] { ran = QStringLiteral("cancel"); },
+                             AlertView::ButtonStyle::Cancel);
+        }
+        if (c.preferred >= 0)
+            alert->setPreferredButton(c.preferred);
+        alert->show();
+        host.press(c.key);
+        EXPECT_EQ(ran, QString::fromUtf8(c.ran)) << c.key << " " << c.preferred;
+        EXPECT_EQ(AlertView::current() == alert, ran.isEmpty());
+        if (AlertView::current())
+            AlertView::current()->tapButton(0);
+    }
+}
+
+TEST(AlertView, EnterInTheTextFieldGivesWhatWasTypedToThePreferredAction)
+{
+    Host host;
+    auto *alert = new AlertView(&host.window);
+    alert->setTextField({});
+    QString seen;
+    alert->addButton(QStringLiteral("ثبت"), [&] { seen = alert->textFieldText(); });
+    alert->addButton(QStringLiteral("انصراف"), {}, AlertView::ButtonStyle::Cancel);
+    alert->show();
+    host.type(QStringLiteral("X7"));
+    host.press(Qt::Key_Return);
+    EXPECT_EQ(seen, QStringLiteral("X7"));
+}
+
+TEST(AlertView, ASecondAlertWaitsUntilTheFirstHasClosed)
+{
+    Host host;
+    platform::AlertRecorder recorder;
+    QStringList ran;
+    QPointer<AlertView> first = new AlertView(&host.window);
+    first->setTitle(QStringLiteral("اول"));
+    first->addButton(QStringLiteral("باشه"), [&] { ran.append(QStringLiteral("first")); });
+    first->show();
+    QPointer<AlertView> second = new AlertView(&host.window);
+    second->setTitle(QStringLiteral("دوم"));
+    second->addButton(QStringLiteral("باشه"), [&] { ran.append(QStringLiteral("second")); });
+    second->show();
+
+    EXPECT_EQ(AlertView::current(), first.data());
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(second->isWaiting());
+    EXPECT_FALSE(second->isVisible());
+    ASSERT_EQ(recorder.entries().size(), 1u);
+
+    QTest::mouseClick(buttonsTopDown(*first).at(0), Qt::LeftButton);
+    EXPECT_EQ(ran, QStringList{QStringLiteral("first")});
+    EXPECT_EQ(AlertView::current(), second.data());
+    ASSERT_FALSE(second.isNull());
+    EXPECT_TRUE(second->isVisible());
+    ASSERT_EQ(recorder.entries().size(), 2u);
+    EXPECT_EQ(recorder.entries()[1].title, QStringLiteral("دوم"));
+
+    host.press(Qt::Key_Return);
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+    EXPECT_EQ(AlertView::current(), nullptr);
+}
+
+TEST(AlertView, AnAlertShownFromAnActionWaitsForTheAlertThatRunsIt)
+{
+    Host host;
+    auto *first = new AlertView(&host.window);
+    QPointer<AlertView> next;
+    first->addButton(QStringLiteral("بعدی"), [&] {
+        next = new AlertView(&host.window);
+        next->addButton(QStringLiteral("باشه"), {});
+        next->show();
+        EXPECT_TRUE(next->isWaiting());
+    });
+    first->show();
+    host.press(Qt::Key_Return);
+    ASSERT_FALSE(next.isNull());
+    EXPECT_EQ(AlertView::current(), next.data());
+    EXPECT_TRUE(next->isVisible());
+    next->tapButton(0);
 }

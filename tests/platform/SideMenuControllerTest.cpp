@@ -1,13 +1,14 @@
 #include <platform/SideMenuController.h>
+#include <platform/Timer.h>
 #include <platform/Window.h>
 
 #include "ProbeScreen.h"
 #include <support/TestSupport.h>
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -15,34 +16,67 @@ using platform::SideMenuController;
 
 namespace {
 
+// A page that notes the mouse events it gets. A scrolling list (or a scroller on it) acts on
+// exactly these: what the page never gets cannot scroll it.
+class PageProbe final : public QWidget
+{
+public:
+    QStringList seen;
+
+protected:
+    void mousePressEvent(QMouseEvent *) override { seen.append(QStringLiteral("press")); }
+    void mouseMoveEvent(QMouseEvent *) override
+    {
+        if (seen.isEmpty() || seen.last() != QStringLiteral("move"))
+            seen.append(QStringLiteral("move"));
+    }
+    void mouseReleaseEvent(QMouseEvent *) override { seen.append(QStringLiteral("release")); }
+};
+
 struct Menus
 {
-    explicit Menus(int width = 375)
+    explicit Menus(int width = 375, Qt::LayoutDirection direction = Qt::RightToLeft)
     {
+        controller.setLayoutDirection(direction);
         controller.resize(width, 667);
         controller.setRootView(root);
         controller.setLeftView(left);
         controller.setRightView(right);
+        QPalette pal = root->palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        root->setPalette(pal);
+        root->setAutoFillBackground(true);
         QObject::connect(&controller, &SideMenuController::sideViewVisibilityChanged,
                          [this] { ++changes; });
         controller.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&controller));
     }
 
+    // Where a side view is drawn, in the controller.
+    [[nodiscard]] QRect drawn(const QWidget *side) const
+    {
+        return {side->mapTo(&controller, QPoint(0, 0)), side->size()};
+    }
+
+    void slide() { clock.advance(SideMenuController::SlideMs); }
+
+    // Real input through the window, as the system delivers it.
+    void drag(QPoint from, QPoint to)
+    {
+        QWindow *window = controller.windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 4; ++i)
+            QTest::mouseMove(window, from + (to - from) * i / 4);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+    }
+
+    platform::TestClock clock;
     SideMenuController controller;
-    QWidget *root = new QWidget;
+    PageProbe *root = new PageProbe;
     QWidget *left = new QWidget;
     QWidget *right = new QWidget;
     int changes = 0;
 };
-
-void drag(QWidget *target, QPoint from, QPoint to)
-{
-    QTest::mousePress(target, Qt::LeftButton, {}, from);
-    QMouseEvent move(QEvent::MouseMove, QPointF(to), target->mapToGlobal(QPointF(to)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &move);
-    QTest::mouseRelease(target, Qt::LeftButton, {}, to);
-}
 
 } // namespace
 
@@ -57,6 +91,7 @@ TEST(SideMenuController, ShowHideAndToggleChangeTheStateAtOnceAndOneSideOpensAtA
     m.controller.toggleLeftView(); // opening the left one closes the right one
     EXPECT_TRUE(m.controller.isLeftViewVisible());
     EXPECT_FALSE(m.controller.isRightViewVisible());
+    m.slide();
     EXPECT_TRUE(m.left->isVisible());
     EXPECT_FALSE(m.right->isVisible());
 
@@ -67,31 +102,75 @@ TEST(SideMenuController, ShowHideAndToggleChangeTheStateAtOnceAndOneSideOpensAtA
     m.controller.hideSideViews();
     EXPECT_FALSE(m.controller.isLeftViewVisible());
     EXPECT_FALSE(m.controller.isRightViewVisible());
+    m.slide();
     EXPECT_FALSE(m.left->isVisible());
     EXPECT_EQ(m.changes, 6);
 }
 
-TEST(SideMenuController, SideViewsSitAtTheirEdgesWithTheDefaultOrTheirOwnWidth)
+TEST(SideMenuController, EachMenuOpensAtTheEdgeOfItsSideMirroredForRightToLeft)
 {
     struct Case
     {
         int controllerWidth;
         int setWidth; // -1: default
-        int expected;
+        Qt::LayoutDirection direction;
+        int expectedWidth;
     };
-    for (const Case &c : {Case{375, -1, 300}, Case{320, -1, 276}, Case{375, 200, 200}}) {
-        Menus m(c.controllerWidth);
+    for (const Case &c : {Case{375, -1, Qt::RightToLeft, 300}, Case{320, -1, Qt::RightToLeft, 276},
+                          Case{375, 200, Qt::RightToLeft, 200}, Case{375, -1, Qt::LeftToRight, 300},
+                          Case{1024, -1, Qt::RightToLeft, 300}}) {
+        Menus m(c.controllerWidth, c.direction);
         if (c.setWidth >= 0) {
             m.controller.setLeftViewWidth(c.setWidth);
             m.controller.setRightViewWidth(c.setWidth);
         }
+        // Right to left, the leading (left) menu is at the right edge, as its bar button is.
+        const int leadingX =
+            c.direction == Qt::RightToLeft ? c.controllerWidth - c.expectedWidth : 0;
+        const int trailingX =
+            c.direction == Qt::RightToLeft ? 0 : c.controllerWidth - c.expectedWidth;
         m.controller.showLeftView();
-        EXPECT_EQ(m.left->width(), c.expected);
-        EXPECT_EQ(m.left->mapTo(&m.controller, QPoint(0, 0)).x(), 0);
+        m.slide();
+        EXPECT_EQ(m.drawn(m.left), QRect(leadingX, 0, c.expectedWidth, 667));
         m.controller.showRightView();
-        EXPECT_EQ(m.right->width(), c.expected);
-        EXPECT_EQ(m.right->mapTo(&m.controller, QPoint(0, 0)).x(), c.controllerWidth - c.expected);
-        EXPECT_EQ(m.right->height(), 667);
+        m.slide();
+        EXPECT_EQ(m.drawn(m.right), QRect(trailingX, 0, c.expectedWidth, 667));
+    }
+}
+
+TEST(SideMenuController, AMenuSlidesInAndOutFromItsEdge)
+{
+    Menus m;
+    m.controller.showLeftView(); // at the right edge
+    EXPECT_EQ(m.drawn(m.left).left(), 375) << "the slide starts outside the page";
+    m.clock.advance(SideMenuController::SlideMs / 2);
+    const int halfway = m.drawn(m.left).left();
+    EXPECT_GT(halfway, 75);
+    EXPECT_LT(halfway, 375);
+    m.slide();
+    EXPECT_EQ(m.drawn(m.left).left(), 75);
+    EXPECT_FALSE(m.controller.isSliding());
+
+    m.controller.hideLeftView();
+    m.clock.advance(SideMenuController::SlideMs / 2);
+    EXPECT_TRUE(m.left->isVisible()) << "still sliding out";
+    EXPECT_GT(m.drawn(m.left).left(), 75);
+    m.slide();
+    EXPECT_FALSE(m.left->isVisible());
+}
+
+TEST(SideMenuController, TheCoverColourLiesTranslucentOverThePageWhichStaysVisible)
+{
+    for (int width : {375, 1024}) {
+        Menus m(width);
+        m.controller.setLeftViewCoverColor(QColor(255, 0, 0));
+        m.controller.showLeftView();
+        m.slide();
+        const QColor page = m.controller.grab().toImage().pixelColor(20, 300);
+        // 40 % red over the white page.
+        EXPECT_EQ(page.red(), 255) << width;
+        EXPECT_NEAR(page.green(), 153, 3) << width;
+        EXPECT_NEAR(page.blue(), 153, 3) << width;
     }
 }
 
@@ -100,32 +179,65 @@ TEST(SideMenuController, ATapOnTheCoverClosesTheMenu)
     Menus m;
     m.controller.setRightViewCoverColor(QColor(255, 0, 0));
     m.controller.showRightView();
+    m.slide();
     ASSERT_TRUE(m.controller.coverView()->isVisible());
     EXPECT_EQ(m.controller.coverView()->geometry(), m.controller.rect());
-    QTest::mouseClick(m.controller.coverView(), Qt::LeftButton, {}, QPoint(20, 300));
+    QTest::mouseClick(m.controller.windowHandle(), Qt::LeftButton, {}, QPoint(340, 300));
     EXPECT_FALSE(m.controller.isRightViewVisible());
+    m.slide();
     EXPECT_FALSE(m.controller.coverView()->isVisible());
 }
 
-TEST(SideMenuController, ADragFromAnEdgeOpensThatSideUnlessSwipesAreOff)
+TEST(SideMenuController, AnEdgeSwipeOpensThatSideAndThePageUnderTheFingerSeesNoneOfIt)
+{
+    Menus m; // right to left: the left menu at the right edge, the right menu at the left
+    m.drag(QPoint(370, 300), QPoint(290, 305));
+    EXPECT_TRUE(m.controller.isLeftViewVisible());
+    EXPECT_EQ(m.root->seen.join(' ').toStdString(), "");
+    m.controller.hideSideViews();
+    m.slide();
+
+    m.drag(QPoint(3, 300), QPoint(90, 300));
+    EXPECT_TRUE(m.controller.isRightViewVisible());
+    EXPECT_EQ(m.root->seen.join(' ').toStdString(), "");
+}
+
+TEST(SideMenuController, AVerticalDragOrATapAtTheEdgeStillReachesThePage)
 {
     Menus m;
-    auto *content = new QWidget(m.root);
-    content->setGeometry(m.root->rect());
-    content->show();
-
-    drag(content, QPoint(200, 300), QPoint(100, 300)); // not from an edge
-    EXPECT_FALSE(m.controller.isRightViewVisible());
-    drag(content, QPoint(370, 300), QPoint(300, 300));
-    EXPECT_TRUE(m.controller.isRightViewVisible());
-    m.controller.hideSideViews();
-    drag(content, QPoint(3, 300), QPoint(80, 300));
-    EXPECT_TRUE(m.controller.isLeftViewVisible());
-
-    m.controller.hideSideViews();
-    m.controller.setSwipeGestureEnabled(false);
-    drag(content, QPoint(3, 300), QPoint(80, 300));
+    m.drag(QPoint(370, 300), QPoint(368, 200)); // a scroll that starts at the edge
     EXPECT_FALSE(m.controller.isLeftViewVisible());
+    EXPECT_EQ(m.root->seen.join(' ').toStdString(), "press move release");
+
+    m.root->seen.clear();
+    QTest::mouseClick(m.controller.windowHandle(), Qt::LeftButton, {}, QPoint(372, 300));
+    EXPECT_EQ(m.root->seen.join(' ').toStdString(), "press release");
+
+    m.root->seen.clear();
+    m.drag(QPoint(200, 300), QPoint(100, 300)); // not from an edge: the page's own drag
+    EXPECT_FALSE(m.controller.isLeftViewVisible());
+    EXPECT_FALSE(m.controller.isRightViewVisible());
+    EXPECT_EQ(m.root->seen.join(' ').toStdString(), "press move release");
+}
+
+TEST(SideMenuController, ASwipeTowardsItsEdgeClosesAnOpenMenu)
+{
+    Menus m;
+    m.controller.showLeftView(); // at the right edge
+    m.slide();
+    m.drag(QPoint(200, 300), QPoint(130, 300)); // away from its edge: stays
+    EXPECT_TRUE(m.controller.isLeftViewVisible());
+    m.drag(QPoint(150, 300), QPoint(260, 310));
+    EXPECT_FALSE(m.controller.isLeftViewVisible());
+}
+
+TEST(SideMenuController, WithSwipesOffAnEdgeDragIsThePagesOwn)
+{
+    Menus m;
+    m.controller.setSwipeGestureEnabled(false);
+    m.drag(QPoint(3, 300), QPoint(90, 300));
+    EXPECT_FALSE(m.controller.isRightViewVisible());
+    EXPECT_EQ(m.root->seen.join(' ').toStdString(), "press move release");
 }
 
 TEST(SideMenuController, AMenuScreenLoadsWhenInstalledAndAppearsAndDisappearsWithItsSide)

@@ -1,5 +1,13 @@
+#include <platform/AlertView.h>
 #include <platform/Log.h>
 #include <platform/SystemOpener.h>
+#include <platform/Toast.h>
+#include <platform/Window.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -39,4 +47,33 @@ TEST(SystemOpener, OpensOnlyWebAddressesAndPhoneNumbersAndLogsWhatItRefuses)
             EXPECT_TRUE(log.entries()[0].text.contains(address)) << c.address;
         }
     }
+}
+
+TEST(SystemOpener, WhenNothingOnTheSystemDialsTheCustomerGetsTheNumberToCopy)
+{
+    // The offscreen platform, like a desktop without a dialler, opens no tel: address.
+    platform::Window window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    platform::AlertRecorder alerts;
+    platform::ToastRecorder toasts;
+    ASSERT_TRUE(platform::SystemOpener::open(QStringLiteral("telprompt:021%208877%206655")));
+
+    platform::AlertView *alert = platform::AlertView::current();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), QStringLiteral("برنامه‌ای برای تماس روی این دستگاه نیست"));
+    auto *number = alert->findChild<QLineEdit *>();
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->text(), QStringLiteral("021 8877 6655"));
+    EXPECT_TRUE(number->isReadOnly());
+    EXPECT_TRUE(number->hasFocus());
+    EXPECT_EQ(number->selectedText(), number->text()) << "ready to copy with the keyboard";
+    EXPECT_EQ(alert->buttonTitles(),
+              (QStringList{QStringLiteral("کپی شماره"), QStringLiteral("بستن")}));
+
+    QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("021 8877 6655"));
+    ASSERT_EQ(toasts.entries().size(), 1u);
+    EXPECT_EQ(toasts.entries()[0].text, QStringLiteral("کپی شد"));
+    EXPECT_EQ(platform::AlertView::current(), nullptr);
 }

@@ -1,0 +1,44 @@
+#include "NoticeLayout.h"
+
+#include "NavigationBar.h"
+#include "TabBarController.h"
+
+#include <QFontMetrics>
+#include <QString>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace platform {
+
+QSize noticeTextSize(const QFont &font, const QString &text, int maxWidth)
+{
+    const QFontMetrics metrics(font);
+    const QRect bounds = metrics.boundingRect(QRect(0, 0, std::max(1, maxWidth), 1 << 16),
+                                              Qt::TextWordWrap | Qt::AlignCenter, text);
+    // A pixel of slack keeps a line that just fits from wrapping when it is laid out again.
+    return {std::min(bounds.width() + 1, std::max(1, maxWidth)), bounds.height()};
+}
+
+QRect noticeBand(const QWidget *window)
+{
+    QRect band = window->rect();
+    const int middle = band.center().y();
+    for (const NavigationBar *bar : window->findChildren<NavigationBar *>()) {
+        if (!bar->isVisible())
+            continue;
+        const QRect r(bar->mapTo(window, QPoint(0, 0)), bar->size());
+        if (r.top() < middle)
+            band.setTop(std::max(band.top(), r.bottom() + 1));
+    }
+    for (const TabBar *bar : window->findChildren<TabBar *>()) {
+        if (!bar->isVisible())
+            continue;
+        const QRect r(bar->mapTo(window, QPoint(0, 0)), bar->size());
+        if (r.top() > middle)
+            band.setBottom(std::min(band.bottom(), r.top() - 1));
+    }
+    return band;
+}
+
+} // namespace platform

@@ -1,0 +1,73 @@
+#include <platform/Snackbar.h>
+#include <platform/TabBarController.h>
+#include <platform/Timer.h>
+#include <platform/Window.h>
+
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using platform::Snackbar;
+
+namespace {
+
+// The app's window showing tabs, with their bar at the bottom.
+struct Tabs
+{
+    explicit Tabs(int width = 375)
+    {
+        auto *tabs = new platform::TabBarController;
+        tabs->setViewControllers({new platform::ViewController, new platform::ViewController});
+        tabBar = tabs->tabBar();
+        window.setRootViewController(tabs);
+        window.resize(width, 667);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    platform::TestClock clock;
+    platform::Window window;
+    platform::TabBar *tabBar = nullptr;
+};
+
+} // namespace
+
+TEST(Snackbar, ItSitsAboveTheTabBarAsBigAsItsTextsOneLineWhereTheyFit)
+{
+    struct Case
+    {
+        int width;
+        QString text;
+        bool oneLine;
+    };
+    const QString longText = QStringLiteral("پاسخی از فروشگاه نرسید؛ اتصال اینترنت خود را بررسی "
+                                            "کنید و دوباره تلاش کنید");
+    for (const Case &c : {Case{375, QStringLiteral("خطای اتصال"), true}, Case{375, longText, false},
+                          Case{1024, longText, true}}) {
+        Tabs t(c.width);
+        Snackbar::show(c.text, QStringLiteral("اتصال به اینترنت را چک کنید"), Qt::red);
+        auto *bar = t.window.findChild<QWidget *>(QStringLiteral("snackbar"));
+        ASSERT_NE(bar, nullptr);
+        auto *message = bar->findChild<QLabel *>(QStringLiteral("snackbarText"));
+        auto *action = bar->findChild<QLabel *>(QStringLiteral("snackbarAction"));
+        ASSERT_NE(message, nullptr);
+        ASSERT_NE(action, nullptr);
+        const QRect r = bar->geometry();
+        const int tabTop = t.tabBar->mapTo(&t.window, QPoint(0, 0)).y();
+        EXPECT_LE(r.bottom(), tabTop - Snackbar::Margin) << "the tabs stay visible";
+        EXPECT_NEAR(r.center().x(), c.width / 2, 1);
+        EXPECT_LE(r.width(), c.width - 2 * Snackbar::Margin);
+        EXPECT_GE(action->width(), action->fontMetrics().horizontalAdvance(action->text()))
+            << "the action title whole";
+        EXPECT_FALSE(message->geometry().intersects(action->geometry()));
+        EXPECT_GE(message->height(), message->heightForWidth(message->width()))
+            << "the whole message fits";
+        const int line = message->fontMetrics().lineSpacing();
+        if (c.oneLine) {
+            EXPECT_LT(message->height(), 2 * line) << c.width;
+        } else {
+            EXPECT_GE(message->height(), 2 * line) << "wrapped, not cut";
+        }
+    }
+}

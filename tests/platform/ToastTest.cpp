@@ -1,0 +1,107 @@
+#include <platform/NavigationBar.h>
+#include <platform/NavigationController.h>
+#include <platform/Timer.h>
+#include <platform/Toast.h>
+#include <platform/Window.h>
+
+#include <support/TestSupport.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using platform::Toast;
+
+namespace {
+
+// The app's window showing a screen under a navigation bar with a button under the bar.
+struct Screen
+{
+    explicit Screen(int width = 375)
+    {
+        auto *page = new platform::ViewController;
+        button = new QPushButton(QStringLiteral("افزودن"), page);
+        button->setGeometry(0, 0, width, 60);
+        nav = new platform::NavigationController(page);
+        page->setTitle(QStringLiteral("فروشگاه نمونه"));
+        window.setRootViewController(nav);
+        window.resize(width, 667);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    [[nodiscard]] QLabel *toast() const
+    {
+        const QList<QLabel *> toasts = window.findChildren<QLabel *>(QStringLiteral("toast"));
+        return toasts.isEmpty() ? nullptr : toasts.last();
+    }
+
+    platform::TestClock clock;
+    platform::Window window;
+    platform::NavigationController *nav = nullptr;
+    QPushButton *button = nullptr;
+};
+
+QFont toastFont()
+{
+    QFont font;
+    font.setPointSize(12);
+    return font;
+}
+
+} // namespace
+
+TEST(Toast, AShortTextTakesOneLineUnderTheBarAndALongOneWrapsAtTheWindowWidth)
+{
+    struct Case
+    {
+        int width;
+        QString text;
+        bool oneLine;
+    };
+    const QString longText = QStringLiteral("این محصول در حال حاضر موجود نیست؛ لطفا بعدا دوباره "
+                                            "سر بزنید یا از محصولات مشابه دیدن کنید");
+    for (const Case &c : {Case{375, QStringLiteral("سبد خرید خالی است"), true},
+                          Case{375, longText, false}, Case{1024, longText, true}}) {
+        Screen s(c.width);
+        Toast::show(c.text, Qt::white, toastFont(), Qt::darkBlue, Toast::ShortMs);
+        QLabel *toast = s.toast();
+        ASSERT_NE(toast, nullptr);
+        const QRect r = toast->geometry();
+        const int bar = s.nav->navigationBar()->height();
+        const int line = QFontMetrics(toastFont()).lineSpacing();
+        EXPECT_GE(r.top(), bar) << "the bar's buttons stay visible";
+        EXPECT_LE(r.top(), bar + 2 * Toast::Margin);
+        EXPECT_NEAR(r.center().x(), c.width / 2, 1);
+        EXPECT_LE(r.width(), c.width - 2 * Toast::Margin);
+        EXPECT_GE(r.height() - 2 * Toast::PaddingV, toast->heightForWidth(r.width())
+                                                         - 2 * Toast::PaddingV)
+            << "the whole text fits";
+        if (c.oneLine) {
+            EXPECT_LT(r.height(), 2 * line + 2 * Toast::PaddingV) << c.width;
+        } else {
+            EXPECT_GT(r.width(), (c.width - 2 * Toast::Margin) * 3 / 4) << "wrapped at the width";
+            EXPECT_GE(r.height(), 2 * line) << "wrapped, not cut";
+        }
+    }
+}
+
+TEST(Toast, TapsGoThroughTheToastAndItGoesByItself)
+{
+    Screen s;
+    int taps = 0;
+    QObject::connect(s.button, &QPushButton::clicked, [&] { ++taps; });
+    Toast::show(QStringLiteral("به سبد خرید اضافه شد"), Qt::white, toastFont(), Qt::darkBlue,
+                Toast::ShortMs);
+    QLabel *toast = s.toast();
+    ASSERT_NE(toast, nullptr);
+    const QPoint under = toast->geometry().center();
+    QTest::mouseClick(s.window.windowHandle(), Qt::LeftButton, {}, under);
+    EXPECT_EQ(taps, 1);
+
+    QPointer<QLabel> guard(toast);
+    s.clock.advance(Toast::ShortMs);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return guard.isNull(); }));
+}
