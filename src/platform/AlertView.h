@@ -3,6 +3,7 @@
 #include "Recorder.h"
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
@@ -11,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -42,6 +44,9 @@ public:
     void setMessage(const QString &message);
     // Buttons appear in the order they are added.
     void addButton(const QString &title, std::function<void()> action);
+    // Title colour, background and font of every button, those added later included.
+    void setButtonStyle(const QColor &titleColor, const QColor &backgroundColor,
+                        const QFont &font);
     void setTextField(const QString &placeholder);
     [[nodiscard]] QString textFieldText() const;
     void setTextFieldText(const QString &text);
@@ -72,6 +77,7 @@ private:
     };
 
     void build();
+    void styleButton(QPushButton *button) const;
     void fitToHost();
     void close();
 
@@ -85,6 +91,9 @@ private:
     QLabel *m_messageLabel;
     QLineEdit *m_textField = nullptr;
     QVBoxLayout *m_buttonLayout;
+    QColor m_buttonTitleColor;
+    QColor m_buttonBackground;
+    std::optional<QFont> m_buttonFont;
     bool m_shown = false;
     bool m_closing = false;
 };

@@ -1,0 +1,164 @@
+#include "HtmlView.h"
+
+#include "ImageLoader.h"
+#include "Log.h"
+#include "SystemOpener.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+bool isWebAddress(const QUrl &address)
+{
+    const QString scheme = address.scheme().toLower();
+    return address.isValid() && !address.host().isEmpty()
+           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+// Room the description's body leaves on both sides of a picture.
+constexpr int BodyMargins = 40;
+
+} // namespace
+
+HtmlView::HtmlView(QWidget *parent)
+    : QTextBrowser(parent)
+{
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    setReadOnly(true);
+    setFrameShape(QFrame::NoFrame);
+    setUndoRedoEnabled(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    setScrollEnabled(false);
+    document()->setDocumentMargin(0);
+    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl &address) {
+        emit linkActivated(address);
+    });
+}
+
+void HtmlView::loadHtmlString(const QString &html)
+{
+    ++m_generation;
+    m_html = html;
+    m_pictures.clear();
+    m_pending.clear();
+    m_failed.clear();
+    document()->clear();
+    setHtml(html);
+    scheduleLoadFinished();
+}
+
+int HtmlView::contentHeight() const
+{
+    QTextDocument *doc = document();
+    const int width = viewport()->width();
+    if (width > 0 && !qFuzzyCompare(doc->textWidth(), qreal(width)))
+        doc->setTextWidth(width);
+    const QMargins frame = contentsMargins();
+    return int(std::ceil(doc->size().height())) + frame.top() + frame.bottom();
+}
+
+void HtmlView::setScrollEnabled(bool on)
+{
+    m_scrollEnabled = on;
+    setVerticalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+bool HtmlView::openInSystemBrowser(const QUrl &address)
+{
+    if (!isWebAddress(address)) {
+        Log::write(QStringLiteral("Refused to open the link '%1' of a description: only http "
+                                  "and https links are opened")
+                       .arg(address.toString()));
+        return false;
+    }
+    return SystemOpener::open(QString::fromUtf8(address.toEncoded()));
+}
+
+QVariant HtmlView::loadResource(int type, const QUrl &name)
+{
+    // Nothing is read from files or the application's resources: only pictures by web address.
+    if (type != QTextDocument::ImageResource || !isWebAddress(name))
+        return {};
+    const auto known = m_pictures.constFind(name);
+    if (known != m_pictures.cend())
+        return *known;
+    if (m_pending.contains(name) || m_failed.contains(name))
+        return {};
+    m_pending.insert(name);
+    const quint64 generation = m_generation;
+    ImageLoader::instance().load(name, this, [this, generation, name](const QImage &image) {
+        pictureArrived(generation, name, image);
+    });
+    return {};
+}
+
+void HtmlView::pictureArrived(quint64 generation, const QUrl &address, const QImage &image)
+{
+    if (generation != m_generation || !m_pending.remove(address))
+        return;
+    if (image.isNull()) {
+        m_failed.insert(address);
+    } else {
+        // A picture wider than the text is drawn at the text's width.
+        const int limit = pictureWidthLimit();
+        m_pictures.insert(address, limit > 0 && image.width() > limit
+                                       ? image.scaledToWidth(limit, Qt::SmoothTransformation)
+                                       : image);
+        document()->addResource(QTextDocument::ImageResource, address, m_pictures.value(address));
+    }
+    // Laid out again with the picture in place (or its broken-picture sign).
+    document()->markContentsDirty(0, document()->characterCount());
+    scheduleLoadFinished();
+}
+
+int HtmlView::pictureWidthLimit() const
+{
+    return std::max(0, viewport()->width() - BodyMargins);
+}
+
+void HtmlView::scheduleLoadFinished()
+{
+    if (m_reportPending)
+        return;
+    m_reportPending = true;
+    const quint64 generation = m_generation;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation] {
+            m_reportPending = false;
+            if (generation != m_generation)
+                return;
+            (void)contentHeight(); // lays the text out, asking for its pictures
+            emit loadFinished();
+        },
+        Qt::QueuedConnection);
+}
+
+void HtmlView::resizeEvent(QResizeEvent *event)
+{
+    QTextBrowser::resizeEvent(event);
+    document()->setTextWidth(viewport()->width());
+}
+
+void HtmlView::wheelEvent(QWheelEvent *event)
+{
+    if (!m_scrollEnabled) {
+        event->ignore(); // the page around the view scrolls
+        return;
+    }
+    QTextBrowser::wheelEvent(event);
+}
+
+} // namespace platform
