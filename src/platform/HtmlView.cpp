@@ -11,6 +11,8 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <cmath>
 
 namespace platform {
@@ -61,7 +63,7 @@ void HtmlView::loadHtmlString(const QString &html)
 int HtmlView::contentHeight() const
 {
     QTextDocument *doc = document();
-    const int width = viewport()->width();
+    const int width = textWidth();
     if (width > 0 && !qFuzzyCompare(doc->textWidth(), qreal(width)))
         doc->setTextWidth(width);
     const QMargins frame = contentsMargins();
@@ -96,12 +98,37 @@ QVariant HtmlView::loadResource(int type, const QUrl &name)
         return *known;
     if (m_pending.contains(name) || m_failed.contains(name))
         return {};
-    m_pending.insert(name);
+    // A picture the loader has at hand comes back during the call, in the middle of the
+    // layout that asked for it: it is handed to that layout rather than laid out anew.
     const quint64 generation = m_generation;
-    ImageLoader::instance().load(name, this, [this, generation, name](const QImage &image) {
-        pictureArrived(generation, name, image);
-    });
-    return {};
+    auto during = std::make_shared<bool>(true);
+    auto atOnce = std::make_shared<std::optional<QImage>>();
+    m_pending.insert(name);
+    ImageLoader::instance().load(name, this,
+                                 [this, generation, name, during, atOnce](const QImage &image) {
+                                     if (*during)
+                                         *atOnce = image;
+                                     else
+                                         pictureArrived(generation, name, image);
+                                 });
+    *during = false;
+    if (!atOnce->has_value())
+        return {};
+    m_pending.remove(name);
+    if ((*atOnce)->isNull()) {
+        m_failed.insert(name);
+        return {};
+    }
+    m_pictures.insert(name, fitted(**atOnce));
+    return m_pictures.value(name);
+}
+
+QImage HtmlView::fitted(const QImage &image) const
+{
+    // A picture wider than the text is drawn at the text's width.
+    const int limit = pictureWidthLimit();
+    return limit > 0 && image.width() > limit ? image.scaledToWidth(limit, Qt::SmoothTransformation)
+                                              : image;
 }
 
 void HtmlView::pictureArrived(quint64 generation, const QUrl &address, const QImage &image)
@@ -111,11 +138,7 @@ void HtmlView::pictureArrived(quint64 generation, const QUrl &address, const QIm
     if (image.isNull()) {
         m_failed.insert(address);
     } else {
-        // A picture wider than the text is drawn at the text's width.
-        const int limit = pictureWidthLimit();
-        m_pictures.insert(address, limit > 0 && image.width() > limit
-                                       ? image.scaledToWidth(limit, Qt::SmoothTransformation)
-                                       : image);
+        m_pictures.insert(address, fitted(image));
         document()->addResource(QTextDocument::ImageResource, address, m_pictures.value(address));
     }
     // Laid out again with the picture in place (or its broken-picture sign).
@@ -123,9 +146,15 @@ void HtmlView::pictureArrived(quint64 generation, const QUrl &address, const QIm
     scheduleLoadFinished();
 }
 
+int HtmlView::textWidth() const
+{
+    // The view's own width: a view not shown yet has no laid-out viewport to ask.
+    return contentsRect().width();
+}
+
 int HtmlView::pictureWidthLimit() const
 {
-    return std::max(0, viewport()->width() - BodyMargins);
+    return std::max(0, textWidth() - BodyMargins);
 }
 
 void HtmlView::scheduleLoadFinished()
@@ -149,7 +178,7 @@ void HtmlView::scheduleLoadFinished()
 void HtmlView::resizeEvent(QResizeEvent *event)
 {
     QTextBrowser::resizeEvent(event);
-    document()->setTextWidth(viewport()->width());
+    document()->setTextWidth(textWidth());
 }
 
 void HtmlView::wheelEvent(QWheelEvent *event)

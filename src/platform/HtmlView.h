@@ -51,8 +51,10 @@ protected:
 private:
     void pictureArrived(quint64 generation, const QUrl &address, const QImage &image);
     void scheduleLoadFinished();
+    [[nodiscard]] QImage fitted(const QImage &image) const;
     // The widest a picture is drawn: the text width less the body's margins.
     [[nodiscard]] int pictureWidthLimit() const;
+    [[nodiscard]] int textWidth() const;
 
     QString m_html;
     bool m_scrollEnabled = false;
