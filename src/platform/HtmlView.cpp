@@ -31,9 +31,32 @@ constexpr int BodyMargins = 40;
 
 } // namespace
 
+// The text's document. Qt's own document would read a picture it is not given from a file, a
+// resource or a "data:" address; this one asks the view, and the view only loads web
+// addresses.
+class HtmlView::Document final : public QTextDocument
+{
+public:
+    explicit Document(HtmlView *view)
+        : QTextDocument(view)
+        , m_view(view)
+    {
+    }
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        return m_view->resourceFor(type, name);
+    }
+
+private:
+    HtmlView *m_view;
+};
+
 HtmlView::HtmlView(QWidget *parent)
     : QTextBrowser(parent)
 {
+    setDocument(new Document(this));
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setReadOnly(true);
@@ -88,7 +111,7 @@ bool HtmlView::openInSystemBrowser(const QUrl &address)
     return SystemOpener::open(QString::fromUtf8(address.toEncoded()));
 }
 
-QVariant HtmlView::loadResource(int type, const QUrl &name)
+QVariant HtmlView::resourceFor(int type, const QUrl &name)
 {
     // Nothing is read from files or the application's resources: only pictures by web address.
     if (type != QTextDocument::ImageResource || !isWebAddress(name))

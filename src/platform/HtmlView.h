@@ -44,11 +44,14 @@ signals:
     void linkActivated(const QUrl &address);
 
 protected:
-    QVariant loadResource(int type, const QUrl &name) override;
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:
+    class Document;
+
+    // The resources of the text: pictures by web address only.
+    QVariant resourceFor(int type, const QUrl &name);
     void pictureArrived(quint64 generation, const QUrl &address, const QImage &image);
     void scheduleLoadFinished();
     [[nodiscard]] QImage fitted(const QImage &image) const;
