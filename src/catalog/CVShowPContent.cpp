@@ -37,7 +37,7 @@ QPushButton *iconButton(QWidget *parent, const QString &objectName, const QStrin
     button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
-    button->setFixedSize(44, 40);
+    button->setFixedSize(36, 40);
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent;"
                                          " color: #555555; }"));
     return button;
@@ -53,7 +53,7 @@ QPushButton *outlinedButton(QWidget *parent, const QString &objectName, const QS
     // No shadow, a thin light-grey border.
     button->setStyleSheet(QStringLiteral("QPushButton { border: 0.5px solid lightgray;"
                                          " border-radius: 3px; background: white;"
-                                         " padding: 0 10px; }"));
+                                         " padding: 0 6px; }"));
     return button;
 }
 
@@ -101,7 +101,7 @@ CVShowPContent::CVShowPContent(VCShowProduct *page, QWidget *parent)
     prices->addStretch(1);
     column->addLayout(prices);
     auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(6);
+    buttons->setSpacing(4);
     buttons->addWidget(m_btnComments);
     buttons->addWidget(m_btnProperties);
     buttons->addStretch(1);
@@ -125,6 +125,9 @@ CVShowPContent::CVShowPContent(VCShowProduct *page, QWidget *parent)
     setTextColor(m_lblPriceRegular, apps.getColor(QStringLiteral("COLOR_PRODUCT_PRICEOFF_TEXT")));
     setTextColor(m_lblTitle, apps.getColor(QStringLiteral("COLOR_PRODUC_TTITLE_TEXT")));
     m_btnQR->setVisible(ModulesManager::qrEnabled());
+    // The captions stay whole whatever the font.
+    for (QPushButton *button : {m_btnComments, m_btnProperties})
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 20);
 
     connect(m_btnFav, &QPushButton::clicked, this, [this] { clickFav(); });
     connect(m_btnShare, &QPushButton::clicked, this, [this] { clickShare(); });

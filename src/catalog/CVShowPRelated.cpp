@@ -33,7 +33,7 @@ CVShowPRelated::CVShowPRelated(VCShowProduct *page, QWidget *parent)
     m_lblTitle->setObjectName(QStringLiteral("lbl_title"));
     m_collectionV->setObjectName(QStringLiteral("collectionV"));
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 4, 0, 0);
+    column->setContentsMargins(10, 4, 10, 0);
     column->setSpacing(4);
     column->addWidget(m_lblTitle);
     column->addWidget(m_collectionV, 1);

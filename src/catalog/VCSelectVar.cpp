@@ -64,8 +64,7 @@ void VCSelectVar::viewDidLoad()
         QStringLiteral("QPushButton { border: none; background: %1; color: %2; }")
             .arg(Helper::cssColor(apps.getColor(QStringLiteral("COLOR_ADDCARD_BG"))),
                  Helper::cssColor(apps.getColor(QStringLiteral("COLOR_ADDCARD_TEXT")))));
-    if (m_prd)
-        setTitle(m_prd->title);
+    setTitle(FirstTitle);
 
     m_arrVar = m_prd ? m_prd->getVariationsProperty() : QJsonArray();
     m_arrSelected = QStringList(m_arrVar.size(), QString());

@@ -165,7 +165,7 @@ void VCShowProduct::prepare()
         fetchById();
         return;
     }
-    setTitle(m_prd->title);
+    // The product's title heads the page itself; the bar stays free for its buttons.
     m_retry->hide();
 
     m_linearLayoutView = new platform::LinearLayout(m_viewContainer);

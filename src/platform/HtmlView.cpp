@@ -5,6 +5,7 @@
 #include "SystemOpener.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -79,7 +80,13 @@ void HtmlView::loadHtmlString(const QString &html)
     m_pending.clear();
     m_failed.clear();
     document()->clear();
-    setHtml(html);
+    // A font size without a unit, as the shop's page template writes it, is read as points:
+    // a phone's web view draws such sizes at the size of the phone's own text.
+    static const QRegularExpression bareFontSize(
+        QStringLiteral("(font-size\\s*:\\s*[0-9]+(?:\\.[0-9]+)?)(\\s*[;}\"])"));
+    QString styled = html;
+    styled.replace(bareFontSize, QStringLiteral("\\1pt\\2"));
+    setHtml(styled);
     scheduleLoadFinished();
 }
 

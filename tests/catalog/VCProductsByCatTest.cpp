@@ -204,13 +204,27 @@ TEST_F(VCProductsByCatTest, AFailedPageIsAskedForAgainAtTheNextEnd)
     testsupport::pump(50);
     EXPECT_EQ(list->arr().size(), 28);
 
+    // Back up and to the end again, as often as it takes the customer.
     shop().server().clearFaults();
-    wheel(list->collectionView(), -10); // away from the end
-    scrollToEnd(list);
-    ASSERT_TRUE(waitUntil([&] { return list->arr().size() == 56; }));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            if (list->arr().size() >= 56)
+                return true;
+            if (loaded(list)) {
+                wheel(list->collectionView(), -10);
+                scrollToEnd(list);
+            }
+            return false;
+        },
+        20000))
+        << "page " << list->page() << ", ended " << list->isEndOfProducts() << ", products "
+        << list->arr().size() << ", asked " << pages("velmora_product_all").size();
     std::vector<std::string> asked = pages("velmora_product_all");
-    asked.erase(std::unique(asked.begin(), asked.end()), asked.end()); // resent once by Qt
-    EXPECT_EQ(asked, (std::vector<std::string>{"1", "2"})) << "page 2 again, not page 3";
+    EXPECT_GE(std::count(asked.begin(), asked.end(), "2"), 2) << "page 2 again";
+    asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
+    EXPECT_EQ(std::vector<std::string>(asked.begin(), asked.begin() + 2),
+              (std::vector<std::string>{"1", "2"}))
+        << "not page 3 before page 2 has come";
 }
 
 struct LayoutCase

@@ -241,7 +241,6 @@ TEST_F(VCShowProductTest, OpenedByIdItFetchesTheProductAndBuildsItself)
     EXPECT_EQ(page->prd()->id, 161);
     EXPECT_EQ(targets("velmora_related").front(), "/?velmora_related&ids=%5B161%5D");
     EXPECT_TRUE(logged(log, "product = nil = "));
-    EXPECT_EQ(page->title(), page->prd()->title);
 
     VCShowProduct *byNumber = openById(108);
     ASSERT_TRUE(waitUntil([&] { return byNumber->prd().has_value(); }));

@@ -109,3 +109,15 @@ TEST(HtmlView, WithScrollingOffTheWheelGoesToThePageAround)
     QApplication::sendEvent(viewport, &event);
     EXPECT_FALSE(event.isAccepted());
 }
+
+TEST(HtmlView, AFontSizeWithoutUnitIsReadAsPoints)
+{
+    const auto heightOf = [](const QString &size) {
+        ShownView shown;
+        shown.view.loadHtmlString("<html><head><style>body { font-size: " + size +
+                                  "; }</style></head><body>متن</body></html>");
+        return shown.view.contentHeight();
+    };
+    EXPECT_EQ(heightOf("30"), heightOf("30pt"));
+    EXPECT_GT(heightOf("30"), heightOf("30px"));
+}
