@@ -60,9 +60,9 @@ QString base()
 QByteArray productReply()
 {
     QString description;
-    const QString paragraph = QStringLiteral(
-        "<p>این محصول با بهترین مواد ساخته شده و برای استفاده روزانه مناسب است. "
-        "<a href=\"https://example.com/guide\">راهنما</a> را ببینید.</p>");
+    const QString paragraph =
+        QStringLiteral("<p>این محصول با بهترین مواد ساخته شده و برای استفاده روزانه مناسب است. "
+                       "<a href=\"https://example.com/guide\">راهنما</a> را ببینید.</p>");
     for (int n = 0; description.size() < 20000; ++n) {
         description += paragraph;
         if (n % 4 == 0 && n / 4 < 10)
@@ -72,16 +72,24 @@ QByteArray productReply()
     }
     QJsonArray images;
     for (int n = 1; n <= 5; ++n)
-        images.append(QJsonObject{{"src", QStringLiteral("%1/media/product-161%2.png")
-                                              .arg(base(), n == 1 ? QString()
-                                                                   : QStringLiteral("-%1").arg(n))}});
-    const QJsonObject record{
-        {"title", "محصول نمونه"}, {"id", 161},         {"type", "simple"},
-        {"price", "450000"},      {"regular_price", "450000"}, {"sale_price", ""},
-        {"on_sale", false},       {"in_stock", true},   {"managing_stock", false},
-        {"purchaseable", true},   {"description", description},
-        {"short_description", ""}, {"images", images},
-        {"featured_src", images.at(0).toObject().value("src")}, {"related_ids", QJsonArray{114, 115}}};
+        images.append(QJsonObject{
+            {"src", QStringLiteral("%1/media/product-161%2.png")
+                        .arg(base(), n == 1 ? QString() : QStringLiteral("-%1").arg(n))}});
+    const QJsonObject record{{"title", "محصول نمونه"},
+                             {"id", 161},
+                             {"type", "simple"},
+                             {"price", "450000"},
+                             {"regular_price", "450000"},
+                             {"sale_price", ""},
+                             {"on_sale", false},
+                             {"in_stock", true},
+                             {"managing_stock", false},
+                             {"purchaseable", true},
+                             {"description", description},
+                             {"short_description", ""},
+                             {"images", images},
+                             {"featured_src", images.at(0).toObject().value("src")},
+                             {"related_ids", QJsonArray{114, 115}}};
     return QJsonDocument(QJsonObject{{"products", QJsonArray{record}}}).toJson();
 }
 
@@ -109,9 +117,9 @@ void BM_ProductReplyToLaidOutPage(benchmark::State &state)
             bool picture = false;
             for (auto *view : page->slider()->findChildren<platform::ImageView *>())
                 picture = picture || (view->isVisible() && !view->isShowingPlaceholder());
-            return picture && !page->content()->lbl_price()->text().isEmpty()
-                   && page->webview()->pendingPictureCount() == 0
-                   && page->webview()->height() == page->webview()->contentHeight();
+            return picture && !page->content()->lbl_price()->text().isEmpty() &&
+                   page->webview()->pendingPictureCount() == 0 &&
+                   page->webview()->height() == page->webview()->contentHeight();
         });
         if (!ready) {
             state.SkipWithError("the product page was not laid out");
@@ -146,8 +154,9 @@ void BM_AliveCellsWhileTheListHoldsThousandProducts(benchmark::State &state)
     for (auto _ : state) {
         for (int step = 0; step < 400; ++step) {
             const QPointF at = grid->rect().center();
-            QWheelEvent wheel(at, grid->mapToGlobal(at), QPoint(), QPoint(0, step < 200 ? -720 : 720),
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QWheelEvent wheel(at, grid->mapToGlobal(at), QPoint(),
+                              QPoint(0, step < 200 ? -720 : 720), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
             QApplication::sendEvent(grid, &wheel);
             QCoreApplication::processEvents();
             maxAlive = std::max(maxAlive, grid->aliveCellCount());

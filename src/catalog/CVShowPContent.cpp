@@ -116,9 +116,9 @@ CVShowPContent::CVShowPContent(VCShowProduct *page, QWidget *parent)
     apps.setAllFonts(m_lblTitle, 15);
     apps.setAllFonts(m_lblPrice, 15);
     apps.setAllFonts(m_lblPriceRegular, 10);
-    for (QWidget *w : {static_cast<QWidget *>(m_lblPriceOnsale), static_cast<QWidget *>(m_lblStore),
-                       static_cast<QWidget *>(m_btnComments),
-                       static_cast<QWidget *>(m_btnProperties)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_lblPriceOnsale), static_cast<QWidget *>(m_lblStore),
+          static_cast<QWidget *>(m_btnComments), static_cast<QWidget *>(m_btnProperties)})
         apps.setAllFonts(w, 12);
     setTextColor(m_lblPrice, apps.getColor(QStringLiteral("COLOR_PRODUCT_PRICE_TEXT")));
     setTextColor(m_lblPriceOnsale, apps.getColor(QStringLiteral("COLOR_PRODUCT_PRICE_TEXT")));
@@ -187,10 +187,10 @@ void CVShowPContent::showFavourite()
     m_btnFav->setProperty("selected", m_chkFav);
     m_btnFav->setText(platform::IconFont::glyph(m_chkFav ? QStringLiteral("fa-heart")
                                                          : QStringLiteral("fa-heart-o")));
-    m_btnFav->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent;"
-                                           " color: %1; }")
-                                .arg(m_chkFav ? QStringLiteral("#e0245e")
-                                              : QStringLiteral("#555555")));
+    m_btnFav->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent;"
+                       " color: %1; }")
+            .arg(m_chkFav ? QStringLiteral("#e0245e") : QStringLiteral("#555555")));
 }
 
 void CVShowPContent::clickFav()

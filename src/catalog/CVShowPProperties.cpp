@@ -86,7 +86,8 @@ QString CVShowPProperties::nameText(const QJsonValue &attribute)
 QString CVShowPProperties::optionsText(const QJsonValue &attribute)
 {
     QStringList names;
-    for (const QJsonValue &option : json::array(json::member(attribute, QStringLiteral("options"))))
+    for (const QJsonValue &option :
+         json::array(json::member(attribute, QStringLiteral("options"))))
         names.append(json::text(option, QStringLiteral("name")));
     return names.join(QStringLiteral(" - "));
 }

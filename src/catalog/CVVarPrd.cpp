@@ -37,7 +37,8 @@ QStringList CVVarPrd::getProperties(const QJsonValue &attribute)
 {
     m_arrNames.clear();
     m_arrSlugs.clear();
-    for (const QJsonValue &option : json::array(json::member(attribute, QStringLiteral("options")))) {
+    for (const QJsonValue &option :
+         json::array(json::member(attribute, QStringLiteral("options")))) {
         m_arrNames.append(json::text(option, QStringLiteral("name")));
         m_arrSlugs.append(json::text(option, QStringLiteral("slug")));
     }
@@ -61,7 +62,7 @@ void CVVarPrd::selectPicker()
     if (!m_parent || !m_picker)
         return;
     const int chosen = m_picker->selectedIndex();
-    m_parent->selectProperty(m_parentIndex,
-                             chosen >= 0 && chosen < m_arrSlugs.size() ? m_arrSlugs.at(chosen)
-                                                                        : QString());
+    m_parent->selectProperty(m_parentIndex, chosen >= 0 && chosen < m_arrSlugs.size()
+                                                ? m_arrSlugs.at(chosen)
+                                                : QString());
 }

@@ -42,8 +42,9 @@ int CellProperties::heightFor(const QString &name, const QString &options, int w
     const QFontMetrics metrics(AppSetting().getFont(15));
     const int inner = std::max(1, width - 3 * Margin);
     const auto textHeight = [&metrics](const QString &text, int w) {
-        return metrics.boundingRect(QRect(0, 0, std::max(1, w), 100000),
-                                    Qt::TextWordWrap | Qt::AlignLeading, text)
+        return metrics
+            .boundingRect(QRect(0, 0, std::max(1, w), 100000), Qt::TextWordWrap | Qt::AlignLeading,
+                          text)
             .height();
     };
     const int tallest = std::max(textHeight(name, inner * NameShare / 100),

@@ -1,5 +1,6 @@
 #include "VCProductsByCat.h"
 
+#include "ListPageReply.h"
 #include "NavigationBarScrollHider.h"
 #include "RetryPanel.h"
 
@@ -67,7 +68,8 @@ QPushButton *topBarControl(QWidget *parent, QLabel *&icon, QLabel *&caption,
     button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; }"));
     auto *row = new QHBoxLayout(button);
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(6);
@@ -83,37 +85,6 @@ QPushButton *topBarControl(QWidget *parent, QLabel *&icon, QLabel *&caption,
 }
 
 } // namespace
-
-// Carries the set-up and page of one list request back to the screen, if the screen is still
-// there when the reply comes.
-class VCProductsByCat::PageReply final : public GetDataDelegate
-{
-public:
-    PageReply(VCProductsByCat *screen, quint64 generation, int page)
-        : m_screen(screen)
-        , m_generation(generation)
-        , m_page(page)
-    {
-    }
-
-    void onCompleteData(const QByteArray &data, const std::optional<QString> &str_data) override
-    {
-        Q_UNUSED(data)
-        if (m_screen)
-            m_screen->pageArrived(m_generation, m_page, str_data);
-    }
-    void onError(int code) override
-    {
-        Q_UNUSED(code)
-        if (m_screen)
-            m_screen->pageFailed(m_generation, m_page);
-    }
-
-private:
-    QPointer<VCProductsByCat> m_screen;
-    quint64 m_generation;
-    int m_page;
-};
 
 VCProductsByCat::VCProductsByCat(QWidget *parent)
     : platform::ViewController(parent)
@@ -141,8 +112,7 @@ void VCProductsByCat::viewDidLoad()
     m_barHider = new NavigationBarScrollHider(this);
     connect(m_collectionView, &platform::CollectionView::contentOffsetChanged, this,
             [this](QPoint oldOffset, QPoint newOffset) {
-                m_barHider->offsetChanged(oldOffset.y(), newOffset.y(),
-                                          m_collectionView->height(),
+                m_barHider->offsetChanged(oldOffset.y(), newOffset.y(), m_collectionView->height(),
                                           m_collectionView->contentSize().height());
             });
 }
@@ -258,7 +228,8 @@ void VCProductsByCat::prepareFontsColors()
 void VCProductsByCat::setupList()
 {
     DSProduct::registerCells(m_collectionView, {1, 2, 21, 31});
-    const int priceType = json::toInt(AppSetting().getValue(QStringLiteral("DEFAULT_PRODUCT_CELL")));
+    const int priceType =
+        json::toInt(AppSetting().getValue(QStringLiteral("DEFAULT_PRODUCT_CELL")));
     m_cellTypePrice = priceType == 0 ? 1 : priceType;
     m_cellTypeMain = 1;
     m_ds = new DSProduct(m_arr, this);
@@ -299,13 +270,14 @@ void VCProductsByCat::getProducts()
         m_endOfProducts = true;
         address = LInkMaker().getProductsByID(idsText());
     } else {
-        const QJsonValue sortValue = m_sort ? QJsonValue(*m_sort)
-                                            : QJsonValue(QJsonValue::Undefined);
+        const QJsonValue sortValue =
+            m_sort ? QJsonValue(*m_sort) : QJsonValue(QJsonValue::Undefined);
         address = LInkMaker().getProductByCat(m_count, m_page, m_slug, sortValue);
         post = !m_strFilter.isEmpty();
     }
     m_gd = GetData::create();
-    m_gd->setGdata_delegate(std::make_shared<PageReply>(this, m_generation, m_page));
+    m_gd->setGdata_delegate(
+        std::make_shared<ListPageReply<VCProductsByCat>>(this, m_generation, m_page));
     m_pageInFlight = true;
     m_pageFailed = false;
     m_loading->startAnimating();
@@ -329,8 +301,7 @@ QString VCProductsByCat::idsText() const
     return QStringLiteral("[%1]").arg(ids.join(u','));
 }
 
-void VCProductsByCat::pageArrived(quint64 generation, int page,
-                                  const std::optional<QString> &text)
+void VCProductsByCat::pageArrived(quint64 generation, int page, const std::optional<QString> &text)
 {
     if (generation != m_generation || page != m_page) {
         Log::write(QStringLiteral("VCProductsByCat: dropped a reply of an earlier list (page %1)")
@@ -410,8 +381,8 @@ void VCProductsByCat::clickSort()
 
 void VCProductsByCat::clickFilter()
 {
-    platform::ViewController *filter =
-        platform::Storyboard::named(QStringLiteral("Main")).instantiate(QStringLiteral("VCProfFilter"));
+    platform::ViewController *filter = platform::Storyboard::named(QStringLiteral("Main"))
+                                           .instantiate(QStringLiteral("VCProfFilter"));
     if (!filter)
         return;
     filter->setProperty("strSlug", m_slug);
@@ -469,9 +440,7 @@ void VCProductsByCat::setCLVSizeByCellType(int cellType)
 
 // ---- Taps and segues ----
 
-void VCProductsByCat::basketChanged()
-{
-}
+void VCProductsByCat::basketChanged() {}
 
 void VCProductsByCat::didSelectItem(platform::CollectionView *view, int index)
 {
@@ -508,8 +477,8 @@ void VCProductsByCat::placeOverlays()
         return;
     const QRect area = m_collectionView->geometry();
     const QSize spinner = m_loading->sizeHint();
-    m_loading->setGeometry(QRect(area.center() - QPoint(spinner.width() / 2, spinner.height() / 2),
-                                 spinner));
+    m_loading->setGeometry(
+        QRect(area.center() - QPoint(spinner.width() / 2, spinner.height() / 2), spinner));
     m_loading->raise();
     m_lblNoproduct->setGeometry(area.adjusted(20, 0, -20, 0));
     m_retry->setGeometry(area);

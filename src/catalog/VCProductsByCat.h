@@ -114,7 +114,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    class PageReply;
+    template <typename> friend class ListPageReply;
 
     void buildViews();
     void prepareFontsColors();

@@ -28,7 +28,8 @@ class VCSelectVar final : public platform::ViewController
     Q_PROPERTY(QVariant prd READ prdValue WRITE setPrdValue)
 public:
     static inline const QString FirstTitle = QStringLiteral("انتخاب گزینه ها");
-    static inline const QString ChooseAllText = QStringLiteral("لطفا تمام گزینه ها را انتخاب کنید");
+    static inline const QString ChooseAllText =
+        QStringLiteral("لطفا تمام گزینه ها را انتخاب کنید");
     static inline const QString AddWithPriceText = QStringLiteral("%1  افزودن به سبد خرید");
     static inline const QString NoSuchProductText = QStringLiteral("محصول وجود ندارد");
 

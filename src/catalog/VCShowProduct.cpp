@@ -40,30 +40,29 @@ constexpr int AddButtonHeight = 50;
 
 // The description page. Each line ends with a line feed; the three %1 to %3 are the font's
 // name, the size and the description.
-const QString DescriptionTemplate = QStringLiteral(
-    "<html> \n"
-    "<head> \n"
-    "<style type=\"text/css\"> \n"
-    "body { \n"
-    "font-family: \"%1\"; \n"
-    "font-size: %2; \n"
-    "direction: rtl; \n"
-    "margin-right: 20; \n"
-    "margin-left: 20; \n"
-    "width:100%; \n"
-    "background-color: white;\n"
-    "} \n"
-    "*{ \n"
-    "margin-left: 0; \n"
-    "margin-right: 0; \n"
-    "max-width: 99%; \n"
-    "height: auto; \n"
-    "} \n"
-    "</style> \n"
-    "</head> \n"
-    "<body> \n"
-    "%3</body> \n"
-    "</html> \n");
+const QString DescriptionTemplate = QStringLiteral("<html> \n"
+                                                   "<head> \n"
+                                                   "<style type=\"text/css\"> \n"
+                                                   "body { \n"
+                                                   "font-family: \"%1\"; \n"
+                                                   "font-size: %2; \n"
+                                                   "direction: rtl; \n"
+                                                   "margin-right: 20; \n"
+                                                   "margin-left: 20; \n"
+                                                   "width:100%; \n"
+                                                   "background-color: white;\n"
+                                                   "} \n"
+                                                   "*{ \n"
+                                                   "margin-left: 0; \n"
+                                                   "margin-right: 0; \n"
+                                                   "max-width: 99%; \n"
+                                                   "height: auto; \n"
+                                                   "} \n"
+                                                   "</style> \n"
+                                                   "</head> \n"
+                                                   "<body> \n"
+                                                   "%3</body> \n"
+                                                   "</html> \n");
 
 } // namespace
 
@@ -120,11 +119,14 @@ void VCShowProduct::viewDidLoad()
     m_loading->setObjectName(QStringLiteral("loading"));
     m_retry = new RetryPanel(this);
 
-    m_btnBasket = new platform::BarButtonItem(QString(), [this] { click_basket(); }, this);
+    m_btnBasket = new platform::BarButtonItem(
+        QString(), [this] { click_basket(); }, this);
     m_btnBasket->setObjectName(QStringLiteral("btn_basket"));
-    m_btnBasketCount = new platform::BarButtonItem(QString(), [this] { click_basket(); }, this);
+    m_btnBasketCount = new platform::BarButtonItem(
+        QString(), [this] { click_basket(); }, this);
     m_btnBasketCount->setObjectName(QStringLiteral("btn_basket_count"));
-    m_btnSearch = new platform::BarButtonItem(QString(), [this] { click_search(); }, this);
+    m_btnSearch = new platform::BarButtonItem(
+        QString(), [this] { click_search(); }, this);
     m_btnSearch->setObjectName(QStringLiteral("btn_search"));
     setLeftBarButtonItems({m_btnBasket, m_btnBasketCount, m_btnSearch});
 
@@ -198,7 +200,8 @@ void VCShowProduct::prepareFontColors()
 {
     const AppSetting apps;
     m_btnAdd->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; border-radius: 0; background: %1; color: %2; }")
+        QStringLiteral(
+            "QPushButton { border: none; border-radius: 0; background: %1; color: %2; }")
             .arg(Helper::cssColor(apps.getColor(QStringLiteral("COLOR_ADDCARD_BG"))),
                  Helper::cssColor(apps.getColor(QStringLiteral("COLOR_ADDCARD_TEXT")))));
     apps.setAllFonts(m_btnAdd, 17);

@@ -246,11 +246,11 @@ void DownPicker::buildInputView()
     m_wheel->setFixedHeight(WheelHeight);
     m_wheel->setLayoutDirection(Qt::RightToLeft);
     m_wheel->setFont(rowFont());
-    m_wheel->setStyleSheet(QStringLiteral(
-        "QListWidget { background: #d1d5db; border: none; }"
-        "QListWidget::item { height: 36px; color: black; }"
-        "QListWidget::item:selected { background: white; color: black;"
-        " border-top: 1px solid #9ca3af; border-bottom: 1px solid #9ca3af; }"));
+    m_wheel->setStyleSheet(
+        QStringLiteral("QListWidget { background: #d1d5db; border: none; }"
+                       "QListWidget::item { height: 36px; color: black; }"
+                       "QListWidget::item:selected { background: white; color: black;"
+                       " border-top: 1px solid #9ca3af; border-bottom: 1px solid #9ca3af; }"));
     for (const QString &option : std::as_const(m_data)) {
         auto *item = new QListWidgetItem(option, m_wheel);
         item->setTextAlignment(Qt::AlignCenter);

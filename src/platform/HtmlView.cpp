@@ -23,8 +23,8 @@ namespace {
 bool isWebAddress(const QUrl &address)
 {
     const QString scheme = address.scheme().toLower();
-    return address.isValid() && !address.host().isEmpty()
-           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return address.isValid() && !address.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 // Room the description's body leaves on both sides of a picture.
@@ -67,9 +67,8 @@ HtmlView::HtmlView(QWidget *parent)
     setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     setScrollEnabled(false);
     document()->setDocumentMargin(0);
-    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl &address) {
-        emit linkActivated(address);
-    });
+    connect(this, &QTextBrowser::anchorClicked, this,
+            [this](const QUrl &address) { emit linkActivated(address); });
 }
 
 void HtmlView::loadHtmlString(const QString &html)
@@ -157,8 +156,9 @@ QImage HtmlView::fitted(const QImage &image) const
 {
     // A picture wider than the text is drawn at the text's width.
     const int limit = pictureWidthLimit();
-    return limit > 0 && image.width() > limit ? image.scaledToWidth(limit, Qt::SmoothTransformation)
-                                              : image;
+    return limit > 0 && image.width() > limit
+               ? image.scaledToWidth(limit, Qt::SmoothTransformation)
+               : image;
 }
 
 void HtmlView::pictureArrived(quint64 generation, const QUrl &address, const QImage &image)

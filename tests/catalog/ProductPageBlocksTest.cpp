@@ -67,7 +67,8 @@ void PrintTo(const PriceCase &c, std::ostream *os)
     *os << c.name;
 }
 class HeaderPrices : public ProductPageBlocks, public ::testing::WithParamInterface<PriceCase>
-{};
+{
+};
 
 TEST_P(HeaderPrices, FollowTheFirstRuleThatApplies)
 {
@@ -82,13 +83,13 @@ TEST_P(HeaderPrices, FollowTheFirstRuleThatApplies)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HeaderPrices,
-    ::testing::Values(
-        PriceCase{"OnSale", catalogtest::onSale(1), "", "900,000 تومان", "1,200,000 تومان"},
-        PriceCase{"InStock", catalogtest::inStock(2), "1,500,000 تومان", "", ""},
-        PriceCase{"OutOfStock", catalogtest::outOfStock(3), CVShowPContent::OutOfStockText, "",
-                  ""},
-        PriceCase{"CallForPrice", catalogtest::callForPrice(4, false),
-                  CVShowPContent::CallForPriceText, "", ""}),
+    ::testing::Values(PriceCase{"OnSale", catalogtest::onSale(1), "", "900,000 تومان",
+                                "1,200,000 تومان"},
+                      PriceCase{"InStock", catalogtest::inStock(2), "1,500,000 تومان", "", ""},
+                      PriceCase{"OutOfStock", catalogtest::outOfStock(3),
+                                CVShowPContent::OutOfStockText, "", ""},
+                      PriceCase{"CallForPrice", catalogtest::callForPrice(4, false),
+                                CVShowPContent::CallForPriceText, "", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ProductPageBlocks, TheFavouriteToggledTwiceIsAddedAndThenRemovedEverywhere)
@@ -159,9 +160,9 @@ TEST_F(ProductPageBlocks, TheQrScreenShowsTheShareAddressAtLevelH)
     EXPECT_EQ(qr->data(), product.getURL());
     const QImage shown = qr->imgQR()->image().convertToFormat(QImage::Format_Grayscale8);
     EXPECT_EQ(shown.size(), qr->imgQR()->size());
-    const ZXing::Result result = ZXing::ReadBarcode(
-        ZXing::ImageView(shown.constBits(), shown.width(), shown.height(),
-                         ZXing::ImageFormat::Lum, int(shown.bytesPerLine())));
+    const ZXing::Result result =
+        ZXing::ReadBarcode(ZXing::ImageView(shown.constBits(), shown.width(), shown.height(),
+                                            ZXing::ImageFormat::Lum, int(shown.bytesPerLine())));
     ASSERT_TRUE(result.isValid());
     EXPECT_EQ(QString::fromStdString(result.text()), product.getURL());
     EXPECT_EQ(result.ecLevel(), "H");

@@ -21,8 +21,8 @@ namespace {
 class VCProductsByCatTest : public CatalogScreenTest
 {
 protected:
-    VCProductsByCat *openList(const QString &slug, const std::function<void(VCProductsByCat *)>
-                                                        &more = {})
+    VCProductsByCat *openList(const QString &slug,
+                              const std::function<void(VCProductsByCat *)> &more = {})
     {
         return open<VCProductsByCat>("VCProductsByCat", [&](VCProductsByCat *list) {
             list->setProperty("slug", slug);
@@ -52,10 +52,7 @@ protected:
         return out;
     }
 
-    static bool loaded(VCProductsByCat *list)
-    {
-        return !list->loading()->isAnimating();
-    }
+    static bool loaded(VCProductsByCat *list) { return !list->loading()->isAnimating(); }
 
     // Taps the sort control and then the sheet's button of that title.
     void chooseSort(VCProductsByCat *list, const QString &title)
@@ -105,7 +102,8 @@ TEST_F(VCProductsByCatTest, FavouritesAskForTheirIdsOnceAndShowTheEmptyText)
     ASSERT_TRUE(waitUntil([&] { return loaded(none); }));
     testsupport::pump(50);
     EXPECT_TRUE(none->lbl_noproduct()->isVisible());
-    EXPECT_EQ(targets("velmora_related"), std::vector<std::string>{"/?velmora_related&ids=%5B%5D"});
+    EXPECT_EQ(targets("velmora_related"),
+              std::vector<std::string>{"/?velmora_related&ids=%5B%5D"});
 
     // Only whole numbers go into the request.
     VCProductsByCat *some = openList(VCProductsByCat::ByIdsSlug, [](VCProductsByCat *list) {
@@ -134,10 +132,9 @@ TEST_F(VCProductsByCatTest, ASortChosenWithAFilterInForceKeepsTheFilterAndStarts
 
     platform::LogRecorder log;
     chooseSort(list, VCProductsByCat::SortTitles.at(2));
-    EXPECT_TRUE(std::any_of(log.entries().begin(), log.entries().end(),
-                            [](const platform::LogLine &l) {
-                                return l.text == "Second button tapped";
-                            }));
+    EXPECT_TRUE(
+        std::any_of(log.entries().begin(), log.entries().end(),
+                    [](const platform::LogLine &l) { return l.text == "Second button tapped"; }));
     EXPECT_EQ(list->page(), 1);
     ASSERT_TRUE(waitUntil([&] { return list->arr().size() == 28 && loaded(list); }));
 
@@ -150,8 +147,8 @@ TEST_F(VCProductsByCatTest, ASortChosenWithAFilterInForceKeepsTheFilterAndStarts
     // The products come in the new order.
     qint64 previous = std::numeric_limits<qint64>::max();
     for (const ObjProduct &product : list->arr()) {
-        const qint64 price = product.isVariable() ? product.getMaxVaritionPrice()
-                                                  : product.price.toLongLong();
+        const qint64 price =
+            product.isVariable() ? product.getMaxVaritionPrice() : product.price.toLongLong();
         EXPECT_LE(price, previous) << product.id;
         previous = price;
     }
@@ -170,14 +167,14 @@ TEST_F(VCProductsByCatTest, AReplyOfAnEarlierSortIsDroppedNotAppended)
     testsupport::pump(600); // the earlier reply has come too
 
     EXPECT_EQ(list->arr().size(), 28) << "one page, not two";
-    EXPECT_TRUE(std::any_of(log.entries().begin(), log.entries().end(),
-                            [](const platform::LogLine &l) {
-                                return l.text.contains("dropped a reply of an earlier list");
-                            }));
+    EXPECT_TRUE(
+        std::any_of(log.entries().begin(), log.entries().end(), [](const platform::LogLine &l) {
+            return l.text.contains("dropped a reply of an earlier list");
+        }));
     qint64 previous = 0;
     for (const ObjProduct &product : list->arr()) {
-        const qint64 price = product.isVariable() ? product.getMinVaritionPrice()
-                                                  : product.price.toLongLong();
+        const qint64 price =
+            product.isVariable() ? product.getMinVaritionPrice() : product.price.toLongLong();
         EXPECT_GE(price, previous) << "cheapest first";
         previous = price;
     }
@@ -234,7 +231,8 @@ struct LayoutCase
 };
 
 class ListStyles : public VCProductsByCatTest, public ::testing::WithParamInterface<LayoutCase>
-{};
+{
+};
 
 TEST_P(ListStyles, TheLayoutButtonGoesThroughThreeStylesBackToTheShopsGridCell)
 {

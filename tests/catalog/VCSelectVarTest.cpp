@@ -26,8 +26,13 @@ QJsonObject option(const QString &name, const QString &slug)
 
 QJsonObject variation(int id, const QString &price, const QJsonArray &attributes)
 {
-    return {{"id", id}, {"type", "variation"}, {"price", price}, {"regular_price", price},
-            {"in_stock", true}, {"managing_stock", false}, {"purchaseable", true},
+    return {{"id", id},
+            {"type", "variation"},
+            {"price", price},
+            {"regular_price", price},
+            {"in_stock", true},
+            {"managing_stock", false},
+            {"purchaseable", true},
             {"attributes", attributes}};
 }
 
@@ -49,15 +54,17 @@ ObjProduct phone()
                     {"slug", "Screen Size"},
                     {"variation", true},
                     {"options", QJsonArray{option("کوچک", "small"), option("بزرگ", "large")}}},
-        QJsonObject{{"name", "جنس"}, {"slug", "material"}, {"variation", false},
+        QJsonObject{{"name", "جنس"},
+                    {"slug", "material"},
+                    {"variation", false},
                     {"options", QJsonArray{option("فلز", "metal")}}}};
     const QJsonArray variations{
-        variation(71, "1000000", {choice("pa_%d8%b1%d9%86%da%af", "black"),
-                                  choice("screen-size", "small")}),
-        variation(72, "2000000", {choice("pa_%d8%b1%d9%86%da%af", ""),
-                                  choice("screen-size", "large")}),
-        variation(73, "3000000", {choice("pa_%d8%b1%d9%86%da%af", "white"),
-                                  choice("screen-size", "large")}),
+        variation(71, "1000000",
+                  {choice("pa_%d8%b1%d9%86%da%af", "black"), choice("screen-size", "small")}),
+        variation(72, "2000000",
+                  {choice("pa_%d8%b1%d9%86%da%af", ""), choice("screen-size", "large")}),
+        variation(73, "3000000",
+                  {choice("pa_%d8%b1%d9%86%da%af", "white"), choice("screen-size", "large")}),
         variation(74, "4000000", {})};
     return ObjProduct::initWithDic(QJsonObject{{"id", 70},
                                                {"title", "گوشی"},
@@ -117,10 +124,11 @@ TEST_F(VCSelectVarTest, OnlyOneAttributeChosenAsksForAllThenTheSecondFindsTheVar
     choose(chooser->rows()[1], "کوچک");
     ASSERT_TRUE(chooser->selectedPRD().has_value());
     EXPECT_EQ(chooser->selectedPRD()->id, 71);
-    EXPECT_EQ(chooser->btnNext()->text(), VCSelectVar::AddWithPriceText.arg(
-                                              chooser->selectedPRD()->getPrice()));
-    EXPECT_TRUE(std::any_of(log.entries().begin(), log.entries().end(),
-                            [](const platform::LogLine &l) { return l.text == "Product Found !!!"; }));
+    EXPECT_EQ(chooser->btnNext()->text(),
+              VCSelectVar::AddWithPriceText.arg(chooser->selectedPRD()->getPrice()));
+    EXPECT_TRUE(
+        std::any_of(log.entries().begin(), log.entries().end(),
+                    [](const platform::LogLine &l) { return l.text == "Product Found !!!"; }));
 }
 
 TEST_F(VCSelectVarTest, SelectionTurnsBlanksIntoDashesAndKeepsEscapes)
@@ -145,7 +153,8 @@ void PrintTo(const MatchCase &c, std::ostream *os)
     *os << c.name;
 }
 class VariationMatching : public VCSelectVarTest, public ::testing::WithParamInterface<MatchCase>
-{};
+{
+};
 
 TEST_P(VariationMatching, FindsTheFirstVariationThatMatchesEveryChoice)
 {
@@ -153,8 +162,9 @@ TEST_P(VariationMatching, FindsTheFirstVariationThatMatchesEveryChoice)
     chooser->selectProperty(0, GetParam().colour);
     chooser->selectProperty(1, GetParam().size);
     EXPECT_EQ(chooser->selectedPRD() ? chooser->selectedPRD()->id : 0, GetParam().found);
-    if (!GetParam().found)
+    if (!GetParam().found) {
         EXPECT_EQ(chooser->btnNext()->text(), VCSelectVar::NoSuchProductText);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -169,10 +179,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(VCSelectVarTest, TheShopsEscapedPersianSlugMatchesAndTheFirstOfTwoVariationsWins)
 {
     std::optional<QString> text;
-    platform::Http::get(shop().baseUrl() + "?velmora_related&ids=%5B161%5D",
-                        [&](const platform::HttpResponse &reply) {
-                            text = QString::fromUtf8(reply.body);
-                        });
+    platform::Http::get(
+        shop().baseUrl() + "?velmora_related&ids=%5B161%5D",
+        [&](const platform::HttpResponse &reply) { text = QString::fromUtf8(reply.body); });
     ASSERT_TRUE(waitUntil([&] { return text.has_value(); }));
     const ObjProduct holder = ParseData().toProduct(*text).value(0);
     VCSelectVar *chooser = openChooser(holder);
@@ -192,10 +201,10 @@ TEST_F(VCSelectVarTest, TheShopsEscapedPersianSlugMatchesAndTheFirstOfTwoVariati
     const AppSetting::BasketLine line = AppSetting::readBasketLine(AppSetting().getBasket()[0]);
     EXPECT_EQ(line.product_id, 161);
     EXPECT_EQ(line.variation_id, 1613);
-    EXPECT_TRUE(std::any_of(log.entries().begin(), log.entries().end(),
-                            [](const platform::LogLine &l) {
-                                return l.text.contains("identifier 'VCBasket'");
-                            }));
+    EXPECT_TRUE(
+        std::any_of(log.entries().begin(), log.entries().end(), [](const platform::LogLine &l) {
+            return l.text.contains("identifier 'VCBasket'");
+        }));
 }
 
 TEST_F(VCSelectVarTest, WithoutAVariationTheButtonAddsNothing)

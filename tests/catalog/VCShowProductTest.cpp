@@ -38,10 +38,9 @@ protected:
     ObjProduct changed(int id, const QJsonObject &changes)
     {
         std::optional<QString> text;
-        platform::Http::get(shop().baseUrl() + QStringLiteral("?velmora_related&ids=%5B%1%5D").arg(id),
-                            [&](const platform::HttpResponse &reply) {
-                                text = QString::fromUtf8(reply.body);
-                            });
+        platform::Http::get(
+            shop().baseUrl() + QStringLiteral("?velmora_related&ids=%5B%1%5D").arg(id),
+            [&](const platform::HttpResponse &reply) { text = QString::fromUtf8(reply.body); });
         EXPECT_TRUE(waitUntil([&] { return text.has_value(); }));
         QJsonObject record =
             QJsonDocument::fromJson(text.value_or(QString()).toUtf8())["products"][0].toObject();
@@ -107,9 +106,8 @@ TEST_F(VCShowProductTest, AProductWithDescriptionBuildsSliderHeaderDescriptionAn
     platform::LogRecorder log;
     VCShowProduct *page = openProduct(shopProduct(161));
     ASSERT_TRUE(waitUntil([&] { return built(page); }));
-    EXPECT_EQ(stack(page),
-              (QStringList{"CVShowPSlider", "CVShowPContent", "platform::HtmlView",
-                           "CVShowPRelated"}));
+    EXPECT_EQ(stack(page), (QStringList{"CVShowPSlider", "CVShowPContent", "platform::HtmlView",
+                                        "CVShowPRelated"}));
     EXPECT_EQ(page->slider()->datasource().size(), 5);
     EXPECT_EQ(page->btn_add()->text(), VCShowProduct::ChooseOptionsText);
     ASSERT_TRUE(waitUntil([&] { return page->related()->arr().size() == 3; }));
@@ -167,8 +165,10 @@ void PrintTo(const AddTitleCase &c, std::ostream *os)
 {
     *os << c.name;
 }
-class AddButtonTitles : public VCShowProductTest, public ::testing::WithParamInterface<AddTitleCase>
-{};
+class AddButtonTitles : public VCShowProductTest,
+                        public ::testing::WithParamInterface<AddTitleCase>
+{
+};
 
 TEST_P(AddButtonTitles, FollowTheOrderDownloadableVariableCallForPrice)
 {
@@ -178,14 +178,17 @@ TEST_P(AddButtonTitles, FollowTheOrderDownloadableVariableCallForPrice)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AddButtonTitles,
-    ::testing::Values(
-        AddTitleCase{"Plain", 114, {}, VCShowProduct::AddToBasketText},
-        AddTitleCase{"Downloadable", 159, {}, VCShowProduct::AddDownloadableText},
-        AddTitleCase{"Variable", 109, {}, VCShowProduct::ChooseOptionsText},
-        AddTitleCase{"VariableDownloadable", 109, {{"downloadable", true}},
-                     VCShowProduct::ChooseOptionsText},
-        AddTitleCase{"VariableDownloadableCallForPrice", 109,
-                     {{"downloadable", true}, {"price", "0"}}, VCShowProduct::CallText}),
+    ::testing::Values(AddTitleCase{"Plain", 114, {}, VCShowProduct::AddToBasketText},
+                      AddTitleCase{"Downloadable", 159, {}, VCShowProduct::AddDownloadableText},
+                      AddTitleCase{"Variable", 109, {}, VCShowProduct::ChooseOptionsText},
+                      AddTitleCase{"VariableDownloadable",
+                                   109,
+                                   {{"downloadable", true}},
+                                   VCShowProduct::ChooseOptionsText},
+                      AddTitleCase{"VariableDownloadableCallForPrice",
+                                   109,
+                                   {{"downloadable", true}, {"price", "0"}},
+                                   VCShowProduct::CallText}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(VCShowProductTest, CallForPriceDials)
@@ -258,8 +261,8 @@ TEST_F(VCShowProductTest, AnIdWithoutAProductStopsTheSpinnerAndSaysSo)
 
 TEST_F(VCShowProductTest, AnIdThatIsNoWholeNumberIsNeverSent)
 {
-    for (const QVariant &pid : {QVariant("12abc"), QVariant("1]&ids=[2"), QVariant(-4),
-                                QVariant(), QVariant(true)}) {
+    for (const QVariant &pid :
+         {QVariant("12abc"), QVariant("1]&ids=[2"), QVariant(-4), QVariant(), QVariant(true)}) {
         VCShowProduct *page = openById(pid);
         EXPECT_TRUE(page->retryPanel()->isVisible()) << pid.toString().toStdString();
         EXPECT_FALSE(page->loading()->isAnimating());
@@ -337,7 +340,8 @@ TEST_F(VCShowProductTest, ATappedPictureOpensTheGalleryAtItsIndex)
 TEST_F(VCShowProductTest, ARelatedProductOpensItsOwnPage)
 {
     VCShowProduct *page = openProduct(shopProduct(163));
-    ASSERT_TRUE(waitUntil([&] { return !page->related()->collectionV()->visibleCells().isEmpty(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return !page->related()->collectionV()->visibleCells().isEmpty(); }));
     page->linearLayoutView()->scrollArea()->ensureWidgetVisible(page->related());
     testsupport::pump(20);
     platform::CollectionViewCell *cell = page->related()->collectionV()->visibleCells().first();

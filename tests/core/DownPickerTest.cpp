@@ -39,9 +39,8 @@ protected:
     void bind(const QStringList &options)
     {
         picker = new DownPicker(field, options);
-        QObject::connect(picker, &DownPicker::valueChanged, [this] {
-            events.append("changed:" + field->text());
-        });
+        QObject::connect(picker, &DownPicker::valueChanged,
+                         [this] { events.append("changed:" + field->text()); });
         QObject::connect(picker, &DownPicker::editingDidBegin, [this] { events.append("began"); });
         QObject::connect(picker, &DownPicker::editingDidEnd, [this] { events.append("ended"); });
     }

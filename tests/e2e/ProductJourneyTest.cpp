@@ -97,7 +97,8 @@ TEST_F(ProductJourney, CategoryRowToSortedListToProductToVariationToBasket)
         if (button->text() == VCProductsByCat::SortTitles.at(3))
             tap(button);
     }
-    ASSERT_TRUE(waitUntil([&] { return list->arr().size() == 28 && !list->loading()->isAnimating(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return list->arr().size() == 28 && !list->loading()->isAnimating(); }));
     EXPECT_EQ(targets("velmora_product_cat").back(),
               "/?velmora_product_cat&count=28&page=1&cat=accessories&orderby=price&order=ASC");
 

@@ -48,10 +48,10 @@ TEST(HtmlView, ReportsEachFinishedLoadAndGrowsWithThePicturesItNames)
 {
     platformtest::PictureServer server;
     ShownView shown;
-    shown.view.loadHtmlString(QStringLiteral("<p>متن</p><img src=\"%1\" width=\"100\" "
-                                             "height=\"120\"><img src=\"%2\">")
-                                  .arg(server.url("/red.png").toString(),
-                                       server.url("/slow.png").toString()));
+    shown.view.loadHtmlString(
+        QStringLiteral("<p>متن</p><img src=\"%1\" width=\"100\" "
+                       "height=\"120\"><img src=\"%2\">")
+            .arg(server.url("/red.png").toString(), server.url("/slow.png").toString()));
     ASSERT_TRUE(testsupport::waitUntil([&] { return shown.reports >= 1; }));
     const int before = shown.view.contentHeight();
     ASSERT_TRUE(testsupport::waitUntil([&] { return shown.view.pendingPictureCount() == 0; }));
@@ -71,9 +71,10 @@ TEST(HtmlView, NeverReadsFilesOrFollowsLinks)
     platform::OpenedAddressRecorder opened;
     ShownView shown;
     shown.view.loadHtmlString(
-        QStringLiteral("<p><img src=\"file://%1\"><img src=\"secret.png\"></p>"
-                       "<p><a href=\"https://shop.test/a\">پیوند</a> <a href=\"file:///etc/passwd\">"
-                       "پرونده</a></p><script>document.write('x')</script>")
+        QStringLiteral(
+            "<p><img src=\"file://%1\"><img src=\"secret.png\"></p>"
+            "<p><a href=\"https://shop.test/a\">پیوند</a> <a href=\"file:///etc/passwd\">"
+            "پرونده</a></p><script>document.write('x')</script>")
             .arg(dir.filePath("secret.png")));
     ASSERT_TRUE(testsupport::waitUntil([&] { return shown.reports >= 1; }));
     EXPECT_LT(shown.view.contentHeight(), 200) << "no picture from a file";
@@ -83,8 +84,8 @@ TEST(HtmlView, NeverReadsFilesOrFollowsLinks)
     QList<QUrl> tapped;
     QObject::connect(&shown.view, &platform::HtmlView::linkActivated,
                      [&](const QUrl &address) { tapped.append(address); });
-    for (const QString &href : {QStringLiteral("https://shop.test/a"),
-                                QStringLiteral("file:///etc/passwd")}) {
+    for (const QString &href :
+         {QStringLiteral("https://shop.test/a"), QStringLiteral("file:///etc/passwd")}) {
         const QPoint at = linkPoint(shown.view, href);
         ASSERT_GE(at.x(), 0) << href.toStdString();
         QTest::mouseClick(shown.view.viewport(), Qt::LeftButton, {}, at);

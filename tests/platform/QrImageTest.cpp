@@ -12,8 +12,7 @@ ZXing::Result decode(const QImage &image)
 {
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
     return ZXing::ReadBarcode(ZXing::ImageView(grey.constBits(), grey.width(), grey.height(),
-                                               ZXing::ImageFormat::Lum,
-                                               int(grey.bytesPerLine())));
+                                               ZXing::ImageFormat::Lum, int(grey.bytesPerLine())));
 }
 
 } // namespace

@@ -73,7 +73,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    class PageReply;
+    template <typename> friend class ListPageReply;
 
     void requestPage();
     void pageArrived(quint64 generation, int page, const std::optional<QString> &text);
