@@ -1,5 +1,8 @@
 #include "ScreenRegistry.h"
 
+#include <catalog/VCProductsByCat.h>
+#include <catalog/VCSelectVar.h>
+#include <catalog/VCShowProduct.h>
 #include <core/VCSplash.h>
 #include <home/VCMainPage.h>
 #include <home/VCRightMenu.h>
@@ -68,6 +71,34 @@ void registerMainPage(Storyboard &main)
     }
 }
 
+// The product list, the product page and the variation chooser, and where their segues lead.
+void registerCatalogue(Storyboard &main)
+{
+    main.registerScreen(QStringLiteral("VCProductsByCat"), [] { return new VCProductsByCat; });
+    main.registerScreen(QStringLiteral("VCShowProduct"), [] { return new VCShowProduct; });
+    main.registerScreen(QStringLiteral("VCSelectVar"), [] { return new VCSelectVar; });
+
+    const struct
+    {
+        const char *source;
+        const char *segue;
+        const char *destination;
+    } segues[] = {
+        {"VCProductsByCat", "goShowProduct", "VCShowProduct"},
+        {"VCShowProduct", "goMySelf", "VCShowProduct"},
+        {"VCShowProduct", "goComments", "VCComments"},
+        {"VCShowProduct", "goZoom", "VCPicGallery"},
+        {"VCShowProduct", "goSelectVar", "VCSelectVar"},
+        {"VCShowProduct", "goSearch", "VCSearch"},
+        {"VCShowProduct", "goBasket", "VCBasket"},
+        {"VCSelectVar", "goBasket", "VCBasket"},
+    };
+    for (const auto &segue : segues) {
+        main.registerSegue(QString::fromLatin1(segue.source), QString::fromLatin1(segue.segue),
+                           QString::fromLatin1(segue.destination), Storyboard::SegueKind::Push);
+    }
+}
+
 } // namespace
 
 void registerScreens()
@@ -81,6 +112,7 @@ void registerScreens()
                        QStringLiteral("ui_nav_main_tab"), Storyboard::SegueKind::Modal);
 
     registerMainPage(main);
+    registerCatalogue(main);
 }
 
 } // namespace app

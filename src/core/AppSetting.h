@@ -80,6 +80,8 @@ public:
     // Gives every label, text view, button and text field of the widget tree, the widget itself
     // included, the app font at the size (depth first); other widgets keep their fonts.
     void setAllFonts(QWidget *view, int size) const;
+    // The same with a font of the caller's.
+    static void setAllFonts(QWidget *view, const QFont &font);
     // The bar of the screen's navigation controller: background "COLOR_GENERAL_ACTIONBAR_BG",
     // items and title "COLOR_GENERAL_ACTIONBAR_TXT", title in the app font at 15.
     void setNavigationStyle(platform::ViewController *vc) const;

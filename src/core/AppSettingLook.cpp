@@ -84,6 +84,12 @@ void AppSetting::setAllFonts(QWidget *view, int size) const
         applyFont(view, getFont(size));
 }
 
+void AppSetting::setAllFonts(QWidget *view, const QFont &font)
+{
+    if (view)
+        applyFont(view, font);
+}
+
 void AppSetting::setNavigationStyle(platform::ViewController *vc) const
 {
     platform::NavigationController *nav = vc ? vc->navigationController() : nullptr;

@@ -45,6 +45,11 @@ QUrl LInkMaker::pictureUrl(QStringView address)
 {
     if (address.isEmpty())
         return {};
+    return QUrl::fromEncoded(escapeKeepingEscapes(address).toUtf8(), QUrl::StrictMode);
+}
+
+QString LInkMaker::escapeKeepingEscapes(QStringView address)
+{
     const auto isHex = [](QChar c) {
         return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
     };
@@ -59,7 +64,7 @@ QUrl LInkMaker::pictureUrl(QStringView address)
         }
     }
     out += escape(address.mid(from));
-    return QUrl::fromEncoded(out.toUtf8(), QUrl::StrictMode);
+    return out;
 }
 
 QString LInkMaker::escape(QStringView text, Escaping how)

@@ -33,6 +33,8 @@ public:
     // The address of a picture named by the shop: escaped as Address, except that escapes the
     // address already carries stay as they are (escaping them again would name another file).
     [[nodiscard]] static QUrl pictureUrl(QStringView address);
+    // Escaped as Address, keeping every escape ("%" and two hex digits) the text already holds.
+    [[nodiscard]] static QString escapeKeepingEscapes(QStringView text);
 
     // The root of every shop request: a preview build's "base_url", else the chosen sub-site,
     // else the build's fixed shop address.

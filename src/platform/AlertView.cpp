@@ -116,6 +116,7 @@ void AlertView::addButton(const QString &title, std::function<void()> action, Bu
     const int index = int(m_buttons.size());
     m_buttons.append({title, std::move(action), button, style});
     m_buttonLayout->addWidget(button);
+    styleButton(button);
     connect(button, &QPushButton::clicked, this, [this, index] { tapButton(index); });
 }
 
@@ -146,6 +147,27 @@ int AlertView::cancelButton() const
             return i;
     }
     return m_buttons.size() == 1 ? 0 : -1;
+}
+
+void AlertView::setButtonStyle(const QColor &titleColor, const QColor &backgroundColor,
+                               const QFont &font)
+{
+    m_buttonTitleColor = titleColor;
+    m_buttonBackground = backgroundColor;
+    m_buttonFont = font;
+    for (const Button &button : std::as_const(m_buttons))
+        styleButton(button.widget);
+}
+
+void AlertView::styleButton(QPushButton *button) const
+{
+    if (!m_buttonFont)
+        return;
+    button->setFont(*m_buttonFont);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none;"
+                                         " border-radius: 6px; padding: 0 12px; }")
+                              .arg(m_buttonTitleColor.name(QColor::HexArgb),
+                                   m_buttonBackground.name(QColor::HexArgb)));
 }
 
 void AlertView::setTextField(const QString &placeholder)

@@ -3,6 +3,7 @@
 #include "Recorder.h"
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
@@ -11,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QKeyEvent;
 class QLabel;
@@ -56,6 +58,9 @@ public:
     [[nodiscard]] int preferredButton() const;
     // The button Escape taps: the first cancel button, else the only button; -1: none.
     [[nodiscard]] int cancelButton() const;
+    // Title colour, background and font of every button, those added later included.
+    void setButtonStyle(const QColor &titleColor, const QColor &backgroundColor,
+                        const QFont &font);
     void setTextField(const QString &placeholder);
     [[nodiscard]] QString textFieldText() const;
     void setTextFieldText(const QString &text);
@@ -93,6 +98,7 @@ private:
     };
 
     void display();
+    void styleButton(QPushButton *button) const;
     void fitToHost();
     void close();
     void takeFocus();
@@ -110,6 +116,9 @@ private:
     QVBoxLayout *m_buttonLayout;
     QPointer<QWidget> m_previousFocus;
     int m_preferred = -1;
+    QColor m_buttonTitleColor;
+    QColor m_buttonBackground;
+    std::optional<QFont> m_buttonFont;
     bool m_shown = false;
     bool m_closing = false;
 };

@@ -640,10 +640,13 @@ void CollectionView::setScrollOffset(int offset)
     offset = std::clamp(offset, 0, maxScrollOffset());
     if (offset == m_offset)
         return;
+    const QPoint oldOffset = offsetPoint();
     m_offset = offset;
     placeVisibleCells();
     updateVisibleCells();
     update();
+    if (m_direction == ScrollDirection::Vertical)
+        emit contentOffsetChanged(oldOffset, offsetPoint());
 }
 
 QScrollBar *CollectionView::enclosingVerticalScrollBar() const

@@ -155,6 +155,7 @@ public:
 
 signals:
     void contentSizeChanged(QSize size);
+    void contentOffsetChanged(QPoint oldOffset, QPoint newOffset);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -32,6 +33,10 @@ LinearLayout::LinearLayout(QWidget *parent)
     m_content->setAutoFillBackground(false);
     m_scrollArea->viewport()->installEventFilter(this);
     m_content->installEventFilter(this);
+    connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int y) {
+        const int old = std::exchange(m_reportedOffsetY, y);
+        emit contentOffsetChanged(QPoint(0, old), QPoint(0, y));
+    });
     relayout();
 }
 

@@ -35,6 +35,9 @@ public:
     [[nodiscard]] QScrollArea *scrollArea() const { return m_scrollArea; }
     void setBackgroundColor(const QColor &color);
 
+signals:
+    void contentOffsetChanged(QPoint oldOffset, QPoint newOffset);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -56,6 +59,7 @@ private:
     bool m_dragging = false;
     qreal m_dragStartY = 0;
     int m_dragStartValue = 0;
+    int m_reportedOffsetY = 0;
 };
 
 } // namespace platform

@@ -6,6 +6,10 @@
 #include <core/SettingShopTime.h>
 #include <demoshop/Database.h>
 
+#include <platform/Http.h>
+
+#include "support/TestSupport.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -431,6 +435,107 @@ TEST_F(ProductHandlers, SettingsDocumentsPointAtRealProductsAndCategories)
             }
         }
     }
+}
+
+// ---- What the product pages and the variation chooser need ----
+
+TEST_F(ProductHandlers, ProductsByIdAnswerTheAddressTheAppBuildsWithoutASlash)
+{
+    // The app puts "?velmora_related" right after the shop address and escapes the brackets.
+    const QString address = LInkMaker::escape(QString::fromStdString(shop.baseUrl()) +
+                                              "?velmora_related&ids=[161,101,161]");
+    std::vector<int> ids;
+    bool done = false;
+    platform::Http::get(address, [&](const platform::HttpResponse &reply) {
+        ids = idsOf(QJsonDocument::fromJson(reply.body).object());
+        done = true;
+    });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return done; }));
+    EXPECT_EQ(ids, (std::vector<int>{161, 101, 161}));
+    ASSERT_EQ(shop.requestsTo("velmora_related").size(), 1u);
+    EXPECT_EQ(shop.requestsTo("velmora_related").front().target,
+              "/?velmora_related&ids=%5B161,101,161%5D");
+}
+
+TEST_F(ProductHandlers, APersianAttributeSlugArrivesEscapedAndItsVariationsUseTheSameKey)
+{
+    const ObjProduct holder = ObjProduct::initWithDic(
+        fetch(port, "/?velmora_related&ids=[161]")["products"][0]);
+    ASSERT_TRUE(holder.isVariable());
+    const QJsonArray attributes = holder.getVariationsProperty();
+    ASSERT_EQ(attributes.size(), 2);
+    EXPECT_EQ(attributes[0]["slug"].toString(), "pa_%d8%b1%d9%86%da%af-%d8%a8%d8%af%d9%86%d9%87");
+    EXPECT_EQ(attributes[1]["slug"].toString(), "نوع نصب") << "a slug with a blank";
+    EXPECT_EQ(attributes[0]["options"][0]["slug"].toString(), "%d9%85%d8%b4%da%a9%db%8c");
+
+    const QList<ObjProduct> variations = holder.getVariations();
+    ASSERT_EQ(variations.size(), 3);
+    for (const ObjProduct &variation : variations) {
+        EXPECT_EQ(variation.attributes[0]["slug"].toString(),
+                  LInkMaker::escapeKeepingEscapes(attributes[0]["slug"].toString()).toLower());
+        EXPECT_EQ(variation.attributes[1]["slug"].toString(),
+                  LInkMaker::escape(QStringLiteral("نوع-نصب")).toLower());
+    }
+    EXPECT_EQ(variations[0].attributes[0]["option"].toString(), "") << "any colour";
+    EXPECT_EQ(variations[0].attributes[1]["option"].toString(),
+              variations[1].attributes[1]["option"].toString())
+        << "the first two variations both match a black holder for the air vent";
+}
+
+TEST_F(ProductHandlers, ProductsComeWithNoneOneOrFivePicturesThatTheShopServes)
+{
+    const QJsonArray records =
+        fetch(port, "/?velmora_related&ids=[149,163,161]")["products"].toArray();
+    ASSERT_EQ(records.size(), 3);
+    EXPECT_TRUE(records[0]["images"].toArray().isEmpty());
+    EXPECT_EQ(records[0]["featured_src"].toString(), "");
+    EXPECT_EQ(records[1]["images"].toArray().size(), 1);
+    ASSERT_EQ(records[2]["images"].toArray().size(), 5);
+    for (const QJsonValue &image : records[2]["images"].toArray()) {
+        const std::string path =
+            image["src"].toString().mid(qsizetype(shop.baseUrl().size())).toStdString();
+        auto reply = client().Get(path.c_str());
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 200) << path;
+    }
+}
+
+TEST_F(ProductHandlers, DescriptionsCarryLinksAndPicturesOfTheShop)
+{
+    const QJsonArray records =
+        fetch(port, "/?velmora_related&ids=[161,162,163]")["products"].toArray();
+    ASSERT_EQ(records.size(), 3);
+    const QString description = records[0]["description"].toString();
+    EXPECT_TRUE(description.contains("<a href=\"https://example.com/guide\">"));
+    const QString picture = QString::fromStdString(shop.baseUrl()) + "/media/product-161-2.png";
+    EXPECT_TRUE(description.contains("<img src=\"" + picture + "\"")) << description.toStdString();
+
+    // A downloadable product with only a short description, and one with none at all.
+    EXPECT_TRUE(records[1]["downloadable"].toBool());
+    EXPECT_EQ(records[1]["description"].toString(), "");
+    EXPECT_FALSE(records[1]["short_description"].toString().isEmpty());
+    EXPECT_EQ(records[2]["description"].toString(), "");
+    EXPECT_EQ(records[2]["short_description"].toString(), "");
+}
+
+TEST_F(ProductHandlers, AccessoriesHoldExactlyTwentyEightProducts)
+{
+    EXPECT_EQ(idsOf(fetch(port, "/?velmora_product_cat&count=28&page=1&cat=accessories")).size(),
+              28u);
+    EXPECT_TRUE(idsOf(fetch(port, "/?velmora_product_cat&count=28&page=2&cat=accessories")).empty());
+}
+
+TEST_F(ProductHandlers, AFilterPostOnTheCategoryAddressAnswersTheCategoryList)
+{
+    const std::string target = "/?velmora_product_cat&count=28&page=1&cat=mobile";
+    const std::vector<int> listed = idsOf(fetch(port, target));
+    auto reply = client().Post(target.c_str(), "{\"filters\":[{\"id\":3,\"value\":\"x\"}]}",
+                               "application/x-www-form-urlencoded");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_EQ(idsOf(QJsonDocument::fromJson(QByteArray::fromStdString(reply->body)).object()),
+              listed);
+    EXPECT_FALSE(listed.empty());
 }
 
 TEST(ProductHandlersWithoutCatalogue, AnswerServerErrorsThatNameTheMissingFile)

@@ -358,7 +358,16 @@ QString Catalogue::slugKey(const QString &text)
 {
     QString dashed = text.toLower();
     dashed.replace(QLatin1Char(' '), QLatin1Char('-'));
-    return optionKey(dashed);
+    // Escapes the slug already holds stay (WordPress keeps Persian attribute slugs escaped).
+    static const QRegularExpression escape(QStringLiteral("%[0-9a-f]{2}"));
+    QString key;
+    qsizetype from = 0;
+    for (auto it = escape.globalMatch(dashed); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        key += optionKey(dashed.mid(from, match.capturedStart() - from)) + match.captured();
+        from = match.capturedEnd();
+    }
+    return key + optionKey(dashed.mid(from));
 }
 
 Catalogue Catalogue::load(const std::string &dataDir)

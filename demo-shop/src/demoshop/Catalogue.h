@@ -147,7 +147,8 @@ public:
     // "۶ GB" -> "%db%b6%20GB"), so that removing the encoding gives the option back.
     [[nodiscard]] static QString optionKey(const QString &text);
     // How the shop keys an attribute (and compares category slugs): lower case, blanks as
-    // dashes, then encoded as an option ("Hafeze Dakheli" -> "hafeze-dakheli").
+    // dashes, then encoded as an option, escapes already there kept ("Hafeze Dakheli" ->
+    // "hafeze-dakheli", "pa_%D8%B1" -> "pa_%d8%b1").
     [[nodiscard]] static QString slugKey(const QString &text);
 
 private:

@@ -2,6 +2,8 @@
 
 #include <home/VCMainPage.h>
 
+#include <catalog/ListPageReply.h>
+
 #include <core/Helper.h>
 #include <core/AppSetting.h>
 #include <core/Json.h>
@@ -39,37 +41,6 @@ constexpr int kAllProductsMinimumHeight = kHeaderHeight + kItemHeight + 20;
 
 
 } // namespace
-
-// Carries the generation and page of one all-products request to the block, if the block is
-// still there when the reply comes.
-class CVHList::PageReply final : public GetDataDelegate
-{
-public:
-    PageReply(CVHList *block, quint64 generation, int page)
-        : m_block(block)
-        , m_generation(generation)
-        , m_page(page)
-    {
-    }
-
-    void onCompleteData(const QByteArray &data, const std::optional<QString> &str_data) override
-    {
-        Q_UNUSED(data)
-        if (m_block)
-            m_block->pageArrived(m_generation, m_page, str_data);
-    }
-    void onError(int code) override
-    {
-        Q_UNUSED(code)
-        if (m_block)
-            m_block->pageFailed(m_generation, m_page);
-    }
-
-private:
-    QPointer<CVHList> m_block;
-    quint64 m_generation;
-    int m_page;
-};
 
 CVHList::CVHList(int layout, VCMainPage *mainvc, int poffset, QWidget *parent)
     : QWidget(parent)
@@ -231,7 +202,8 @@ void CVHList::requestPage()
 {
     const QString address = LInkMaker().getProductAll(m_count, m_page, QString());
     m_gd = GetData::create();
-    m_gd->setGdata_delegate(std::make_shared<PageReply>(this, m_generation, m_page));
+    m_gd->setGdata_delegate(
+        std::make_shared<ListPageReply<CVHList>>(this, m_generation, m_page));
     m_pageInFlight = true;
     m_pageFailed = false;
     m_gd->get(address);

@@ -80,7 +80,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    class PageReply;
+    template <typename> friend class ListPageReply;
 
     void requestCategory();
     void requestPage();

@@ -1,0 +1,88 @@
+#include "CVShowPRelated.h"
+
+#include "VCShowProduct.h"
+
+#include <core/AppSetting.h>
+#include <core/LInkMaker.h>
+#include <core/ParseData.h>
+
+#include <platform/CollectionView.h>
+#include <platform/Window.h>
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+// The cells of the strip, as in the main page's product rows.
+constexpr QSize ItemSize(140, 185);
+} // namespace
+
+CVShowPRelated::CVShowPRelated(VCShowProduct *page, QWidget *parent)
+    : QWidget(parent)
+    , m_myVC(page)
+    , m_ds(new DSProduct({}, this))
+    , m_lblTitle(new QLabel(TitleText, this))
+    , m_collectionV(new platform::CollectionView(this))
+{
+    setObjectName(QStringLiteral("CVShowPRelated"));
+    setLayoutDirection(Qt::RightToLeft);
+    const int W = platform::Screen::width();
+    setFixedSize(W, int(std::lround(0.637 * W)));
+    m_lblTitle->setObjectName(QStringLiteral("lbl_title"));
+    m_collectionV->setObjectName(QStringLiteral("collectionV"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 4, 10, 0);
+    column->setSpacing(4);
+    column->addWidget(m_lblTitle);
+    column->addWidget(m_collectionV, 1);
+
+    const AppSetting apps;
+    m_collectionV->setBackgroundColor(Qt::transparent);
+    apps.setAllFonts(m_lblTitle, 12);
+    QPalette palette = m_lblTitle->palette();
+    palette.setColor(QPalette::WindowText,
+                     apps.getColor(QStringLiteral("COLOR_PRODUC_TTITLE_TEXT")));
+    m_lblTitle->setPalette(palette);
+
+    m_collectionV->setScrollDirection(platform::CollectionView::ScrollDirection::Horizontal);
+    m_collectionV->setMinimumInteritemSpacing(0);
+    m_collectionV->setMinimumLineSpacing(0);
+    m_collectionV->setItemSize(ItemSize);
+    m_ds->setDelegate(this);
+    m_collectionV->setDataSource(m_ds);
+    DSProduct::registerCells(m_collectionV, {1, 2});
+}
+
+CVShowPRelated::~CVShowPRelated()
+{
+    m_collectionV->setDataSource(nullptr);
+}
+
+void CVShowPRelated::setupList(const QString &ids)
+{
+    auto request = GetData::create();
+    request->setGdata_delegate(this);
+    request->get(LInkMaker().getProductsByID(ids));
+}
+
+void CVShowPRelated::onCompleteData(const QByteArray &data, const std::optional<QString> &str_data)
+{
+    Q_UNUSED(data)
+    m_arr = ParseData().toProduct(str_data.value_or(QString()));
+    m_ds->setArr(m_arr);
+    m_collectionV->reloadData();
+}
+
+void CVShowPRelated::onError(int code)
+{
+    Q_UNUSED(code) // the strip stays empty
+}
+
+void CVShowPRelated::didSelectItem(platform::CollectionView *view, int index)
+{
+    Q_UNUSED(view)
+    if (m_myVC && index >= 0 && index < m_arr.size())
+        m_myVC->goRelatedProduct(m_arr.at(index));
+}

@@ -1,0 +1,490 @@
+#include "VCProductsByCat.h"
+
+#include "ListPageReply.h"
+#include "NavigationBarScrollHider.h"
+#include "RetryPanel.h"
+
+#include <core/AppSetting.h>
+#include <core/Helper.h>
+#include <core/Json.h>
+#include <core/LInkMaker.h>
+#include <core/ModulesManager.h>
+#include <core/ParseData.h>
+
+#include <platform/AlertView.h>
+#include <platform/BarButtonItem.h>
+#include <platform/CollectionView.h>
+#include <platform/IconFont.h>
+#include <platform/Log.h>
+#include <platform/NavigationController.h>
+#include <platform/Spinner.h>
+#include <platform/Storyboard.h>
+#include <platform/Window.h>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using platform::Log;
+
+const QStringList VCProductsByCat::SortTitles{
+    QStringLiteral("پر بازدید ترین"), QStringLiteral("پر فروش ترین"),
+    QStringLiteral("قیمت از زیاد به کم"), QStringLiteral("قیمت از کم به زیاد"),
+    QStringLiteral("جدیدترین")};
+const QStringList VCProductsByCat::SortQueries{
+    QStringLiteral("orderby=popularity&order=DESC"), QStringLiteral("orderby=selling&order=DESC"),
+    QStringLiteral("orderby=price&order=DESC"), QStringLiteral("orderby=price&order=ASC"),
+    QStringLiteral("orderby=date&order=DESC")};
+
+namespace {
+
+constexpr int TopBarHeight = 44;
+
+// A glyph of the icon font as a picture (the sort sheet's icon).
+QPixmap glyphPicture(const QString &name, int side, const QColor &color)
+{
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setPen(color);
+    painter.setFont(platform::IconFont::font(side / 2));
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, platform::IconFont::glyph(name));
+    painter.end();
+    return pixmap;
+}
+
+// A control of the bar above the grid: an icon and a caption side by side.
+QPushButton *topBarControl(QWidget *parent, QLabel *&icon, QLabel *&caption,
+                           const QString &objectName, const QString &text)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(objectName);
+    button->setFlat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    auto *row = new QHBoxLayout(button);
+    row->setContentsMargins(8, 0, 8, 0);
+    row->setSpacing(6);
+    icon = new QLabel(button);
+    caption = new QLabel(text, button);
+    for (QLabel *label : {icon, caption})
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addStretch(1);
+    row->addWidget(icon);
+    row->addWidget(caption);
+    row->addStretch(1);
+    return button;
+}
+
+} // namespace
+
+VCProductsByCat::VCProductsByCat(QWidget *parent)
+    : platform::ViewController(parent)
+{
+    setLayoutDirection(Qt::RightToLeft);
+}
+
+VCProductsByCat::~VCProductsByCat()
+{
+    if (m_collectionView)
+        m_collectionView->setDataSource(nullptr);
+}
+
+// ---- Loading ----
+
+void VCProductsByCat::viewDidLoad()
+{
+    buildViews();
+    m_strFilter.clear();
+    prepareFontsColors();
+    setupList();
+    resetCounter();
+    getProducts();
+    setTitle(m_strTitle);
+    m_barHider = new NavigationBarScrollHider(this);
+    connect(m_collectionView, &platform::CollectionView::contentOffsetChanged, this,
+            [this](QPoint oldOffset, QPoint newOffset) {
+                m_barHider->offsetChanged(oldOffset.y(), newOffset.y(), m_collectionView->height(),
+                                          m_collectionView->contentSize().height());
+            });
+}
+
+void VCProductsByCat::viewWillAppear()
+{
+    if (m_barHider)
+        m_barHider->showBar();
+    AppSetting().setNavigationStyle(this);
+}
+
+void VCProductsByCat::viewWillDisappear()
+{
+    if (m_barHider)
+        m_barHider->showBar();
+}
+
+void VCProductsByCat::buildViews()
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_viewTopBar = new QWidget(this);
+    m_viewTopBar->setObjectName(QStringLiteral("viewTopBar"));
+    m_viewTopBar->setFixedHeight(TopBarHeight);
+    m_viewTopBar->setAutoFillBackground(true);
+    auto *bar = new QHBoxLayout(m_viewTopBar);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(0);
+    m_btnSort = topBarControl(m_viewTopBar, m_lblIconSort, m_lblSortTitle,
+                              QStringLiteral("btnSort"), SortCaption);
+    m_btnFilter = topBarControl(m_viewTopBar, m_lblIconFilter, m_lblFilterTitle,
+                                QStringLiteral("btnFilter"), FilterCaption);
+    m_viewTopBarSep = new QWidget(m_viewTopBar);
+    m_viewTopBarSep->setObjectName(QStringLiteral("viewTopBarSep"));
+    m_viewTopBarSep->setFixedWidth(1);
+    m_viewTopBarSep->setAutoFillBackground(true);
+    bar->addWidget(m_btnSort, 1);
+    bar->addWidget(m_viewTopBarSep);
+    bar->addWidget(m_btnFilter, 1);
+    // The filter controls show only with the filter module (prepareFontsColors).
+    m_btnFilter->hide();
+    m_viewTopBarSep->hide();
+    column->addWidget(m_viewTopBar);
+
+    m_collectionView = new platform::CollectionView(this);
+    m_collectionView->setObjectName(QStringLiteral("collectionView"));
+    column->addWidget(m_collectionView, 1);
+
+    // The layout icon of the resource; the layout button itself is an item of the bar.
+    m_lblIconChange = new QLabel(this);
+    m_lblIconChange->setObjectName(QStringLiteral("lblIconChange"));
+    m_lblIconChange->hide();
+
+    m_loading = new platform::Spinner(this);
+    m_loading->setObjectName(QStringLiteral("loading"));
+    m_lblNoproduct = new QLabel(NoProductText, this);
+    m_lblNoproduct->setObjectName(QStringLiteral("lbl_noproduct"));
+    m_lblNoproduct->setAlignment(Qt::AlignCenter);
+    m_lblNoproduct->setWordWrap(true);
+    m_lblNoproduct->hide();
+    m_retry = new RetryPanel(this);
+
+    m_btnChangeCell = new platform::BarButtonItem(
+        QString(), [this] { clickChangeCell(); }, this);
+    m_btnChangeCell->setObjectName(QStringLiteral("btnChangeCell"));
+    setRightBarButtonItems({m_btnChangeCell});
+
+    connect(m_btnSort, &QPushButton::clicked, this, [this] { clickSort(); });
+    connect(m_btnFilter, &QPushButton::clicked, this, [this] { clickFilter(); });
+    placeOverlays();
+}
+
+void VCProductsByCat::prepareFontsColors()
+{
+    const AppSetting apps;
+    apps.setAllFonts(m_lblNoproduct, 20);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, apps.getColor(QStringLiteral("COLOR_GENERAL_MAIN_BG")));
+    setPalette(background);
+    m_viewTopBar->setPalette(QPalette(Qt::white));
+    m_viewTopBarSep->setPalette(QPalette(QColor(0xdd, 0xdd, 0xdd)));
+    m_collectionView->setBackgroundColor(apps.getColor(QStringLiteral("COLOR_GENERAL_MAIN_BG")));
+    m_loading->setColor(apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")));
+    m_loading->setCircleSize(25);
+
+    const QFont icons = platform::IconFont::font(20);
+    const struct
+    {
+        QLabel *label;
+        const char *glyph;
+    } glyphs[] = {{m_lblIconSort, "fa-sort-amount-desc"},
+                  {m_lblIconFilter, "fa-filter"},
+                  {m_lblIconChange, "fa-th"}};
+    for (const auto &g : glyphs) {
+        g.label->setFont(icons);
+        g.label->setText(platform::IconFont::glyph(QString::fromLatin1(g.glyph)));
+    }
+    apps.setAllFonts(m_lblSortTitle, 13);
+    apps.setAllFonts(m_lblFilterTitle, 13);
+    Helper::setBarButtonStyle(m_btnChangeCell, QStringLiteral("fa-list-ul"), 20,
+                              apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT")));
+
+    if (ModulesManager::proFilterEnabled()) {
+        m_btnFilter->show();
+        m_lblFilterTitle->show();
+        m_lblIconFilter->show();
+        m_viewTopBarSep->show();
+    }
+}
+
+void VCProductsByCat::setupList()
+{
+    DSProduct::registerCells(m_collectionView, {1, 2, 21, 31});
+    const int priceType =
+        json::toInt(AppSetting().getValue(QStringLiteral("DEFAULT_PRODUCT_CELL")));
+    m_cellTypePrice = priceType == 0 ? 1 : priceType;
+    m_cellTypeMain = 1;
+    m_ds = new DSProduct(m_arr, this);
+    m_ds->setDelegate(this);
+    m_ds->setVcParent(this);
+    m_collectionView->setDataSource(m_ds);
+    setCellType(m_cellTypeMain, m_cellTypePrice);
+}
+
+// ---- The list ----
+
+void VCProductsByCat::resetCounter()
+{
+    m_lblNoproduct->hide();
+    m_retry->hide();
+    m_endOfProducts = false;
+    m_page = 1;
+    m_count = PageSize;
+    m_pageInFlight = false;
+    m_pageFailed = false;
+    ++m_generation; // replies to the earlier set-up are dropped
+    m_arr.clear();
+    m_ds->setArr(m_arr);
+    m_collectionView->reloadData();
+    // The list starts over at the top: a bar hidden further down comes back, or a list shorter
+    // than the screen would leave the customer without it.
+    if (m_barHider)
+        m_barHider->reset();
+}
+
+void VCProductsByCat::getProducts()
+{
+    QString address;
+    bool post = false;
+    if (m_slug == AllProductsSlug) {
+        address = LInkMaker().getProductAll(m_count, m_page, sort());
+    } else if (m_slug == ByIdsSlug) {
+        m_endOfProducts = true;
+        address = LInkMaker().getProductsByID(idsText());
+    } else {
+        const QJsonValue sortValue =
+            m_sort ? QJsonValue(*m_sort) : QJsonValue(QJsonValue::Undefined);
+        address = LInkMaker().getProductByCat(m_count, m_page, m_slug, sortValue);
+        post = !m_strFilter.isEmpty();
+    }
+    m_gd = GetData::create();
+    m_gd->setGdata_delegate(
+        std::make_shared<ListPageReply<VCProductsByCat>>(this, m_generation, m_page));
+    m_pageInFlight = true;
+    m_pageFailed = false;
+    m_loading->startAnimating();
+    placeOverlays();
+    if (post)
+        m_gd->getByPost(address, m_strFilter);
+    else
+        m_gd->get(address);
+}
+
+QString VCProductsByCat::idsText() const
+{
+    QStringList ids;
+    for (const QJsonValue &id : m_arrPid) {
+        const qint64 number = json::toInt64(id);
+        const bool whole = id.isDouble() ? id.toDouble() == double(number)
+                                         : id.toString().trimmed() == QString::number(number);
+        if (number > 0 && whole)
+            ids.append(QString::number(number));
+    }
+    return QStringLiteral("[%1]").arg(ids.join(u','));
+}
+
+void VCProductsByCat::pageArrived(quint64 generation, int page, const std::optional<QString> &text)
+{
+    if (generation != m_generation || page != m_page) {
+        Log::write(QStringLiteral("VCProductsByCat: dropped a reply of an earlier list (page %1)")
+                       .arg(page));
+        return;
+    }
+    m_pageInFlight = false;
+    const QList<ObjProduct> products = ParseData().toProduct(text.value_or(QString()));
+    if (products.size() < m_count)
+        m_endOfProducts = true;
+    m_arr.append(products);
+    m_lblNoproduct->setVisible(m_arr.isEmpty());
+    m_ds->setArr(m_arr);
+    m_collectionView->reloadData();
+    m_loading->stopAnimating();
+    placeOverlays();
+}
+
+void VCProductsByCat::pageFailed(quint64 generation, int page)
+{
+    if (generation != m_generation || page != m_page)
+        return;
+    // The request object has shown its notice. The page is asked for again the next time the
+    // customer reaches the end; a list with nothing yet offers to ask again.
+    m_pageInFlight = false;
+    m_pageFailed = true;
+    m_loading->stopAnimating();
+    if (m_arr.isEmpty()) {
+        m_retry->showMessage(LoadFailedText, [this] { getProducts(); });
+        placeOverlays();
+    }
+}
+
+void VCProductsByCat::endOfList()
+{
+    Log::write(QStringLiteral("END OF LIST !!!!"));
+    if (m_endOfProducts || m_pageInFlight)
+        return;
+    if (!m_pageFailed)
+        ++m_page;
+    getProducts();
+}
+
+void VCProductsByCat::setFilter(const QString &filter)
+{
+    m_strFilter = filter;
+    resetCounter();
+    getProducts();
+}
+
+// ---- Sort sheet, filter, list styles ----
+
+void VCProductsByCat::clickSort()
+{
+    const AppSetting apps;
+    const QColor text = apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT"));
+    const QColor background = apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG"));
+    auto *sheet = new platform::AlertView(window());
+    sheet->setObjectName(QStringLiteral("sortSheet"));
+    sheet->setButtonStyle(text, background, apps.getFont(15));
+    QPointer<VCProductsByCat> self(this);
+    for (qsizetype i = 0; i < SortTitles.size(); ++i) {
+        const QString query = SortQueries.at(i);
+        sheet->addButton(SortTitles.at(i), [self, query] {
+            Log::write(QStringLiteral("Second button tapped"));
+            if (!self)
+                return;
+            self->m_sort = query;
+            self->resetCounter();
+            self->getProducts();
+        });
+    }
+    sheet->addButton(SortBackTitle, {});
+    sheet->showCustom(glyphPicture(QStringLiteral("fa-sort-amount-desc"), 72, text), background,
+                      QString(), QStringLiteral("  \u200c "), QString());
+}
+
+void VCProductsByCat::clickFilter()
+{
+    platform::ViewController *filter = platform::Storyboard::named(QStringLiteral("Main"))
+                                           .instantiate(QStringLiteral("VCProfFilter"));
+    if (!filter)
+        return;
+    filter->setProperty("strSlug", m_slug);
+    filter->setProperty("parent", QVariant::fromValue(static_cast<QObject *>(this)));
+    if (platform::NavigationController *nav = navigationController())
+        nav->pushViewController(filter);
+    else
+        delete filter;
+}
+
+void VCProductsByCat::clickChangeCell()
+{
+    m_cellTypeMain = m_cellTypeMain == 1 ? 2 : m_cellTypeMain == 2 ? 3 : 1;
+    setCellType(m_cellTypeMain, m_cellTypePrice);
+}
+
+void VCProductsByCat::setCellType(int cellTypeMain, int cellTypePrice)
+{
+    int cellType = 1;
+    if (cellTypeMain == 1)
+        cellType = cellTypePrice == 1 ? 1 : 2;
+    else if (cellTypeMain == 2)
+        cellType = 21;
+    else
+        cellType = 31;
+    setCLVSizeByCellType(cellType);
+    m_ds->setCellType(cellType);
+    m_collectionView->reloadData();
+}
+
+void VCProductsByCat::setCLVSizeByCellType(int cellType)
+{
+    const float W = float(platform::Screen::width());
+    float width = 0;
+    float height = 0;
+    switch (cellType) {
+    case 1:
+    case 2:
+        width = (W - 1) * 0.5f;
+        height = width * 1.3f;
+        break;
+    case 21:
+    case 31:
+        width = W - 1;
+        height = width * 0.55f;
+        break;
+    default:
+        return;
+    }
+    m_collectionView->setMinimumInteritemSpacing(0);
+    m_collectionView->setMinimumLineSpacing(1);
+    m_collectionView->setSectionInset({});
+    m_collectionView->setItemSize(QSize(int(std::lround(width)), int(std::lround(height))));
+}
+
+// ---- Taps and segues ----
+
+void VCProductsByCat::basketChanged() {}
+
+void VCProductsByCat::didSelectItem(platform::CollectionView *view, int index)
+{
+    Q_UNUSED(view)
+    if (index < 0 || index >= m_arr.size())
+        return;
+    m_selected = m_arr.at(index);
+    performSegue(QStringLiteral("goShowProduct"));
+}
+
+void VCProductsByCat::prepareForSegue(const QString &identifier,
+                                      platform::ViewController *destination,
+                                      const QVariant &sender)
+{
+    Q_UNUSED(sender)
+    if (identifier == QLatin1String("goShowProduct") && destination && m_selected)
+        destination->setProperty("prd", QVariant::fromValue(*m_selected));
+}
+
+bool VCProductsByCat::barsHidden() const
+{
+    return m_barHider && m_barHider->barsHidden();
+}
+
+void VCProductsByCat::resizeEvent(QResizeEvent *event)
+{
+    platform::ViewController::resizeEvent(event);
+    placeOverlays();
+}
+
+void VCProductsByCat::placeOverlays()
+{
+    if (!m_collectionView)
+        return;
+    const QRect area = m_collectionView->geometry();
+    const QSize spinner = m_loading->sizeHint();
+    m_loading->setGeometry(
+        QRect(area.center() - QPoint(spinner.width() / 2, spinner.height() / 2), spinner));
+    m_loading->raise();
+    m_lblNoproduct->setGeometry(area.adjusted(20, 0, -20, 0));
+    m_retry->setGeometry(area);
+}
+
+platform::BarButtonItem *VCProductsByCat::btnChangeCell() const
+{
+    return m_btnChangeCell;
+}

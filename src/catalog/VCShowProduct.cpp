@@ -1,0 +1,504 @@
+#include "VCShowProduct.h"
+
+#include "CVShowPContent.h"
+#include "CVShowPProperties.h"
+#include "CVShowPRelated.h"
+#include "CVShowPSlider.h"
+#include "NavigationBarScrollHider.h"
+#include "RetryPanel.h"
+
+#include <core/AppSetting.h>
+#include <core/Helper.h>
+#include <core/Json.h>
+#include <core/LInkMaker.h>
+#include <core/ModulesManager.h>
+#include <core/ParseData.h>
+#include <core/ScreenToast.h>
+#include <core/SettingShopTime.h>
+
+#include <platform/BarButtonItem.h>
+#include <platform/DropDownPanel.h>
+#include <platform/HtmlView.h>
+#include <platform/LinearLayout.h>
+#include <platform/Log.h>
+#include <platform/NavigationController.h>
+#include <platform/Spinner.h>
+#include <platform/SystemOpener.h>
+#include <platform/Window.h>
+
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using platform::Log;
+
+namespace {
+
+constexpr int AddButtonHeight = 50;
+
+// The description page. Each line ends with a line feed; the three %1 to %3 are the font's
+// name, the size and the description.
+const QString DescriptionTemplate = QStringLiteral("<html> \n"
+                                                   "<head> \n"
+                                                   "<style type=\"text/css\"> \n"
+                                                   "body { \n"
+                                                   "font-family: \"%1\"; \n"
+                                                   "font-size: %2; \n"
+                                                   "direction: rtl; \n"
+                                                   "margin-right: 20; \n"
+                                                   "margin-left: 20; \n"
+                                                   "width:100%; \n"
+                                                   "background-color: white;\n"
+                                                   "} \n"
+                                                   "*{ \n"
+                                                   "margin-left: 0; \n"
+                                                   "margin-right: 0; \n"
+                                                   "max-width: 99%; \n"
+                                                   "height: auto; \n"
+                                                   "} \n"
+                                                   "</style> \n"
+                                                   "</head> \n"
+                                                   "<body> \n"
+                                                   "%3</body> \n"
+                                                   "</html> \n");
+
+} // namespace
+
+VCShowProduct::VCShowProduct(QWidget *parent)
+    : platform::ViewController(parent)
+{
+    setLayoutDirection(Qt::RightToLeft);
+}
+
+VCShowProduct::~VCShowProduct() = default;
+
+void VCShowProduct::setPrdValue(const QVariant &product)
+{
+    if (product.canConvert<ObjProduct>())
+        m_prd = product.value<ObjProduct>();
+    else
+        m_prd.reset();
+}
+
+QVariant VCShowProduct::prdValue() const
+{
+    return m_prd ? QVariant::fromValue(*m_prd) : QVariant();
+}
+
+QString VCShowProduct::prepareHTMLContent(const QString &fontName, const QString &description)
+{
+    // Filled in one pass, so that a "%" in the description stays as it is.
+    return DescriptionTemplate.arg(fontName, QString::number(13), description);
+}
+
+// ---- Loading ----
+
+void VCShowProduct::viewDidLoad()
+{
+    m_viewContainer = new QWidget(this);
+    m_viewContainer->setObjectName(QStringLiteral("view_container"));
+    m_btnAdd = new QPushButton(AddToBasketText, this);
+    m_btnAdd->setObjectName(QStringLiteral("btn_add"));
+    m_btnAdd->setFixedHeight(AddButtonHeight);
+    m_btnAdd->setFocusPolicy(Qt::NoFocus);
+    m_btnAdd->setCursor(Qt::PointingHandCursor);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_viewContainer, 1);
+    column->addWidget(m_btnAdd);
+    auto *containerLayout = new QVBoxLayout(m_viewContainer);
+    containerLayout->setContentsMargins(0, 0, 0, 0);
+
+    m_webview = new platform::HtmlView(this);
+    m_webview->setObjectName(QStringLiteral("webview"));
+    m_webview->hide();
+    m_loading = new platform::Spinner(this);
+    m_loading->setObjectName(QStringLiteral("loading"));
+    m_retry = new RetryPanel(this);
+
+    m_btnBasket = new platform::BarButtonItem(
+        QString(), [this] { click_basket(); }, this);
+    m_btnBasket->setObjectName(QStringLiteral("btn_basket"));
+    m_btnBasketCount = new platform::BarButtonItem(
+        QString(), [this] { click_basket(); }, this);
+    m_btnBasketCount->setObjectName(QStringLiteral("btn_basket_count"));
+    m_btnSearch = new platform::BarButtonItem(
+        QString(), [this] { click_search(); }, this);
+    m_btnSearch->setObjectName(QStringLiteral("btn_search"));
+    setLeftBarButtonItems({m_btnBasket, m_btnBasketCount, m_btnSearch});
+
+    connect(m_btnAdd, &QPushButton::clicked, this, [this] { click_add(); });
+    connect(m_webview, &platform::HtmlView::loadFinished, this,
+            [this] { webViewDidFinishLoad(); });
+    connect(m_webview, &platform::HtmlView::linkActivated, this, [](const QUrl &address) {
+        // A tapped link leaves the page as it is and opens in the system browser.
+        platform::HtmlView::openInSystemBrowser(address);
+    });
+
+    m_barHider = new NavigationBarScrollHider(this);
+    prepare();
+    m_dropdownProperties = new platform::DropDownPanel(this);
+    placeOverlays();
+}
+
+void VCShowProduct::viewWillAppear()
+{
+    m_barHider->showBar();
+}
+
+void VCShowProduct::viewDidAppear()
+{
+    updateBasketCountIcon();
+}
+
+void VCShowProduct::viewWillDisappear()
+{
+    m_barHider->showBar();
+}
+
+void VCShowProduct::prepare()
+{
+    prepareFontColors();
+    prepareNavigationButtons();
+    if (!m_prd) {
+        fetchById();
+        return;
+    }
+    // The product's title heads the page itself; the bar stays free for its buttons.
+    m_retry->hide();
+
+    m_linearLayoutView = new platform::LinearLayout(m_viewContainer);
+    m_linearLayoutView->setObjectName(QStringLiteral("linearLayoutView"));
+    m_linearLayoutView->setBackgroundColor(Qt::transparent);
+    m_viewContainer->layout()->addWidget(m_linearLayoutView);
+    QScrollBar *scroll = m_linearLayoutView->scrollArea()->verticalScrollBar();
+    connect(m_linearLayoutView, &platform::LinearLayout::contentOffsetChanged, this,
+            [this, scroll](QPoint oldOffset, QPoint newOffset) {
+                m_barHider->offsetChanged(oldOffset.y(), newOffset.y(), scroll->pageStep(),
+                                          scroll->maximum() + scroll->pageStep());
+            });
+
+    if (!m_prd->featured_src || !m_prd->featured_src->isEmpty()) {
+        m_slider = new CVShowPSlider;
+        m_slider->setParentVC(this);
+        m_linearLayoutView->addView(m_slider);
+        m_slider->setup(m_prd->getPicsUrl());
+    }
+    m_content = new CVShowPContent(this);
+    m_linearLayoutView->addView(m_content);
+    m_content->setup(*m_prd);
+    m_content->setNvc(navigationController());
+
+    PrepareProductInfo();
+    prepareAddToCardButton();
+}
+
+void VCShowProduct::prepareFontColors()
+{
+    const AppSetting apps;
+    m_btnAdd->setStyleSheet(
+        QStringLiteral(
+            "QPushButton { border: none; border-radius: 0; background: %1; color: %2; }")
+            .arg(Helper::cssColor(apps.getColor(QStringLiteral("COLOR_ADDCARD_BG"))),
+                 Helper::cssColor(apps.getColor(QStringLiteral("COLOR_ADDCARD_TEXT")))));
+    apps.setAllFonts(m_btnAdd, 17);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, apps.getColor(QStringLiteral("COLOR_GENERAL_MAIN_BG")));
+    setPalette(background);
+    m_loading->setColor(apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")));
+    m_loading->setCircleSize(25);
+}
+
+void VCShowProduct::prepareNavigationButtons()
+{
+    const QColor text = AppSetting().getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT"));
+    Helper::setBarButtonStyle(m_btnBasket, QStringLiteral("fa-shopping-cart"), 24, text);
+    Helper::setBarButtonStyle(m_btnSearch, QStringLiteral("fa-search"), 24, text);
+}
+
+std::optional<qint64> VCShowProduct::wholePid() const
+{
+    QString text;
+    if (m_pid.typeId() == QMetaType::QString)
+        text = m_pid.toString().trimmed();
+    else if (m_pid.canConvert<qint64>() && m_pid.typeId() != QMetaType::Bool)
+        text = m_pid.toString();
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,15}$"));
+    if (!digits.match(text).hasMatch())
+        return std::nullopt;
+    const qint64 id = text.toLongLong();
+    return id > 0 ? std::optional<qint64>(id) : std::nullopt;
+}
+
+void VCShowProduct::fetchById()
+{
+    const std::optional<qint64> id = wholePid();
+    if (!id) {
+        // Only a whole number goes into the request; anything else names no product.
+        Log::write(QStringLiteral("product id is not a whole number: %1").arg(m_pid.toString()));
+        m_retry->showMessage(NotFoundText);
+        placeOverlays();
+        m_btnAdd->hide();
+        return;
+    }
+    const QString address = LInkMaker().getProductsByID(QStringLiteral("[%1]").arg(*id));
+    Log::write(QStringLiteral("product = nil = %1").arg(address));
+    m_gd = GetData::create();
+    m_gd->setGdata_delegate(this);
+    m_gd->get(address);
+    m_btnAdd->hide();
+    m_retry->hide();
+    m_loading->startAnimating();
+    placeOverlays();
+}
+
+void VCShowProduct::onCompleteData(const QByteArray &data, const std::optional<QString> &str_data)
+{
+    Q_UNUSED(data)
+    if (m_prd)
+        return;
+    const QList<ObjProduct> products = ParseData().toProduct(str_data.value_or(QString()));
+    if (products.isEmpty()) {
+        // No such product: the spinner stops and the customer is told.
+        m_loading->stopAnimating();
+        m_retry->showMessage(NotFoundText);
+        placeOverlays();
+        return;
+    }
+    m_loading->stopAnimating();
+    m_prd = products.constFirst();
+    prepare();
+    placeOverlays();
+}
+
+void VCShowProduct::onError(int code)
+{
+    Q_UNUSED(code)
+    m_loading->stopAnimating();
+    // The request object has shown its notice; the customer may ask again.
+    m_retry->showMessage(LoadFailedText, [this] { fetchById(); });
+    placeOverlays();
+}
+
+void VCShowProduct::PrepareProductInfo()
+{
+    m_webview->hide();
+    if (m_prd->downloadable)
+        m_btnAdd->setText(AddDownloadableText);
+    if (m_prd->type == QLatin1String("variable"))
+        m_btnAdd->setText(ChooseOptionsText);
+    m_webview->setScrollEnabled(false);
+
+    if (m_prd->descriptions.isEmpty() && m_prd->short_description.isEmpty()) {
+        m_loading->stopAnimating();
+        m_webview->setFixedHeight(0);
+        m_webview->hide();
+        appendRelated();
+    } else {
+        const QString text =
+            m_prd->descriptions.isEmpty() ? m_prd->short_description : m_prd->descriptions;
+        m_webview->setFixedWidth(platform::Screen::width());
+        m_loading->startAnimating();
+        m_webview->loadHtmlString(prepareHTMLContent(AppSetting().getFontName(), text));
+    }
+    if (m_prd->Call2PriceEnabled())
+        m_btnAdd->setText(CallText);
+}
+
+void VCShowProduct::prepareAddToCardButton()
+{
+    m_btnAdd->setVisible(m_prd->showAddBasket());
+}
+
+void VCShowProduct::webViewDidFinishLoad()
+{
+    if (!m_webview || !m_linearLayoutView)
+        return;
+    // Every report (the text, then each picture it names) may change the height; the view
+    // and the related products are put into the stack once.
+    m_webview->setFixedHeight(m_webview->contentHeight());
+    if (m_webviewAppended)
+        return;
+    m_webviewAppended = true;
+    m_webview->show();
+    m_linearLayoutView->addView(m_webview);
+    appendRelated();
+    m_loading->stopAnimating();
+}
+
+void VCShowProduct::appendRelated()
+{
+    m_related = new CVShowPRelated(this);
+    m_linearLayoutView->addView(m_related, QMargins(10, 2, 10, 60));
+    m_related->setupList(m_prd->getRelatedIDS());
+}
+
+// ---- Blocks ----
+
+void VCShowProduct::goZoomPics(int index)
+{
+    if (!m_prd || m_prd->getPicsUrl().isEmpty()) {
+        Log::write(QStringLiteral("The product has no pictures to show"));
+        return;
+    }
+    m_startZoom = index;
+    performSegue(QStringLiteral("goZoom"));
+}
+
+void VCShowProduct::goComments()
+{
+    performSegue(QStringLiteral("goComments"));
+}
+
+void VCShowProduct::goProperties()
+{
+    if (!m_prd)
+        return;
+    auto *panel = new CVShowPProperties(this);
+    panel->setup(m_prd->attributes);
+    m_dropdownProperties->showFrom(navigationController(), panel);
+}
+
+void VCShowProduct::hideProperties()
+{
+    m_dropdownProperties->hide();
+}
+
+void VCShowProduct::goRelatedProduct(const ObjProduct &product)
+{
+    m_selected = product;
+    performSegue(QStringLiteral("goMySelf"));
+}
+
+// ---- Actions ----
+
+void VCShowProduct::click_add()
+{
+    if (!m_prd)
+        return;
+    if (m_prd->Call2PriceEnabled()) {
+        const QString tell = json::toText(AppSetting().getCall2PriceTell());
+        platform::SystemOpener::open(LInkMaker::escape(QStringLiteral("telprompt:") + tell));
+        return;
+    }
+    if (ModulesManager::proShopTimeEnabled() && !SettingShopTime().isValidTime(*m_prd)) {
+        AppSetting::showToast(ObjProduct::OutOfTimeText);
+        return;
+    }
+    if (!m_prd->in_stock) {
+        ScreenToast::show(NotInStockText);
+        return;
+    }
+    if (m_prd->isVariable()) {
+        performSegue(QStringLiteral("goSelectVar"));
+        return;
+    }
+    if (m_prd->basketAdd(0)) {
+        updateBasketCountIcon();
+        performSegue(QStringLiteral("goBasket"));
+    }
+}
+
+void VCShowProduct::click_search()
+{
+    performSegue(QStringLiteral("goSearch"));
+}
+
+void VCShowProduct::click_basket()
+{
+    performSegue(QStringLiteral("goBasket"));
+}
+
+void VCShowProduct::updateBasketCountIcon()
+{
+    const qsizetype lines = AppSetting().getBasket().size();
+    Helper::setBarButtonStyleText(
+        m_btnBasketCount, lines ? QString::number(lines) : QString(), 12,
+        AppSetting().getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT")));
+}
+
+void VCShowProduct::prepareForSegue(const QString &identifier,
+                                    platform::ViewController *destination, const QVariant &sender)
+{
+    Q_UNUSED(sender)
+    if (!destination)
+        return;
+    if (identifier == QLatin1String("goMySelf")) {
+        if (m_selected)
+            destination->setProperty("prd", QVariant::fromValue(*m_selected));
+    } else if (identifier == QLatin1String("goComments")) {
+        destination->setProperty("pid", m_prd ? m_prd->id : 0);
+    } else if (identifier == QLatin1String("goZoom")) {
+        destination->setProperty("arr_pic", m_prd ? m_prd->getPicsUrl() : QStringList());
+        destination->setProperty("start", m_startZoom);
+        destination->setProperty("str_title", m_prd ? m_prd->title : QString());
+    } else if (identifier == QLatin1String("goSelectVar")) {
+        if (m_prd)
+            destination->setProperty("prd", QVariant::fromValue(*m_prd));
+    }
+}
+
+bool VCShowProduct::barsHidden() const
+{
+    return m_barHider && m_barHider->barsHidden();
+}
+
+void VCShowProduct::resizeEvent(QResizeEvent *event)
+{
+    platform::ViewController::resizeEvent(event);
+    placeOverlays();
+}
+
+void VCShowProduct::placeOverlays()
+{
+    if (!m_loading)
+        return;
+    const QSize spinner = m_loading->sizeHint();
+    m_loading->setGeometry(
+        QRect(rect().center() - QPoint(spinner.width() / 2, spinner.height() / 2), spinner));
+    m_loading->raise();
+    m_retry->setGeometry(rect());
+}
+
+platform::LinearLayout *VCShowProduct::linearLayoutView() const
+{
+    return m_linearLayoutView;
+}
+
+platform::HtmlView *VCShowProduct::webview() const
+{
+    return m_webview;
+}
+
+platform::BarButtonItem *VCShowProduct::btn_basket() const
+{
+    return m_btnBasket;
+}
+
+platform::BarButtonItem *VCShowProduct::btn_basket_count() const
+{
+    return m_btnBasketCount;
+}
+
+platform::BarButtonItem *VCShowProduct::btn_search() const
+{
+    return m_btnSearch;
+}
+
+CVShowPSlider *VCShowProduct::slider() const
+{
+    return m_slider;
+}
+
+CVShowPContent *VCShowProduct::content() const
+{
+    return m_content;
+}
+
+CVShowPRelated *VCShowProduct::related() const
+{
+    return m_related;
+}

@@ -1,0 +1,97 @@
+#include "DropDownPanel.h"
+
+#include "NavigationBar.h"
+#include "NavigationController.h"
+
+#include <QEvent>
+#include <QVBoxLayout>
+
+namespace platform {
+
+DropDownPanel::DropDownPanel(QObject *parent)
+    : QObject(parent)
+{
+}
+
+DropDownPanel::~DropDownPanel()
+{
+    if (m_navc)
+        m_navc->removeEventFilter(this);
+    delete m_panel;
+}
+
+void DropDownPanel::showFrom(NavigationController *navc, QWidget *content)
+{
+    if (!navc) {
+        delete content;
+        return;
+    }
+    if (m_navc != navc) {
+        if (m_navc)
+            m_navc->removeEventFilter(this);
+        delete m_panel;
+        m_navc = navc;
+        m_navc->installEventFilter(this);
+    }
+    if (!m_panel) {
+        m_panel = new QWidget(navc);
+        m_panel->setObjectName(QStringLiteral("dropDownPanel"));
+        m_panel->setAttribute(Qt::WA_StyledBackground);
+        m_panel->setAutoFillBackground(true);
+        auto *layout = new QVBoxLayout(m_panel);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    if (m_content && m_content != content) {
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    m_content = content;
+    if (content)
+        m_panel->layout()->addWidget(content);
+    fit();
+    const bool wasShown = m_panel->isVisible();
+    m_panel->show();
+    m_panel->raise();
+    if (!wasShown)
+        emit shownChanged(true);
+}
+
+void DropDownPanel::hide()
+{
+    if (!m_panel || m_panel->isHidden())
+        return;
+    m_panel->hide();
+    if (m_content) {
+        m_content->deleteLater();
+        m_content = nullptr;
+    }
+    emit shownChanged(false);
+}
+
+bool DropDownPanel::isShown() const
+{
+    return m_panel && m_panel->isVisible();
+}
+
+QRect DropDownPanel::panelGeometry() const
+{
+    return m_panel ? m_panel->geometry() : QRect();
+}
+
+void DropDownPanel::fit()
+{
+    if (!m_panel || !m_navc)
+        return;
+    const QRect area = m_navc->rect();
+    const int top = m_navc->isNavigationBarHidden() ? 0 : m_navc->navigationBar()->height();
+    m_panel->setGeometry(area.adjusted(0, top, 0, 0));
+}
+
+bool DropDownPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_navc && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        fit();
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace platform

@@ -1,0 +1,223 @@
+#include "HtmlView.h"
+
+#include "ImageLoader.h"
+#include "Log.h"
+#include "SystemOpener.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QRegularExpression>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+bool isWebAddress(const QUrl &address)
+{
+    const QString scheme = address.scheme().toLower();
+    return address.isValid() && !address.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+// Room the description's body leaves on both sides of a picture.
+constexpr int BodyMargins = 40;
+
+} // namespace
+
+// The text's document. Qt's own document would read a picture it is not given from a file, a
+// resource or a "data:" address; this one asks the view, and the view only loads web
+// addresses.
+class HtmlView::Document final : public QTextDocument
+{
+public:
+    explicit Document(HtmlView *view)
+        : QTextDocument(view)
+        , m_view(view)
+    {
+    }
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        return m_view->resourceFor(type, name);
+    }
+
+private:
+    HtmlView *m_view;
+};
+
+HtmlView::HtmlView(QWidget *parent)
+    : QTextBrowser(parent)
+{
+    setDocument(new Document(this));
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    setReadOnly(true);
+    setFrameShape(QFrame::NoFrame);
+    setUndoRedoEnabled(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    setScrollEnabled(false);
+    document()->setDocumentMargin(0);
+    connect(this, &QTextBrowser::anchorClicked, this,
+            [this](const QUrl &address) { emit linkActivated(address); });
+}
+
+void HtmlView::loadHtmlString(const QString &html)
+{
+    ++m_generation;
+    m_html = html;
+    m_pictures.clear();
+    m_pending.clear();
+    m_failed.clear();
+    document()->clear();
+    // A font size without a unit, as the shop's page template writes it, is read as points:
+    // a phone's web view draws such sizes at the size of the phone's own text.
+    static const QRegularExpression bareFontSize(
+        QStringLiteral("(font-size\\s*:\\s*[0-9]+(?:\\.[0-9]+)?)(\\s*[;}\"])"));
+    QString styled = html;
+    styled.replace(bareFontSize, QStringLiteral("\\1pt\\2"));
+    setHtml(styled);
+    scheduleLoadFinished();
+}
+
+int HtmlView::contentHeight() const
+{
+    QTextDocument *doc = document();
+    const int width = textWidth();
+    if (width > 0 && !qFuzzyCompare(doc->textWidth(), qreal(width)))
+        doc->setTextWidth(width);
+    const QMargins frame = contentsMargins();
+    return int(std::ceil(doc->size().height())) + frame.top() + frame.bottom();
+}
+
+void HtmlView::setScrollEnabled(bool on)
+{
+    m_scrollEnabled = on;
+    setVerticalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+bool HtmlView::openInSystemBrowser(const QUrl &address)
+{
+    if (!isWebAddress(address)) {
+        Log::write(QStringLiteral("Refused to open the link '%1' of a description: only http "
+                                  "and https links are opened")
+                       .arg(address.toString()));
+        return false;
+    }
+    return SystemOpener::open(QString::fromUtf8(address.toEncoded()));
+}
+
+QVariant HtmlView::resourceFor(int type, const QUrl &name)
+{
+    // Nothing is read from files or the application's resources: only pictures by web address.
+    if (type != QTextDocument::ImageResource || !isWebAddress(name))
+        return {};
+    const auto known = m_pictures.constFind(name);
+    if (known != m_pictures.cend())
+        return *known;
+    if (m_pending.contains(name) || m_failed.contains(name))
+        return {};
+    // A picture the loader has at hand comes back during the call, in the middle of the
+    // layout that asked for it: it is handed to that layout rather than laid out anew.
+    const quint64 generation = m_generation;
+    auto during = std::make_shared<bool>(true);
+    auto atOnce = std::make_shared<std::optional<QImage>>();
+    m_pending.insert(name);
+    ImageLoader::instance().load(name, this,
+                                 [this, generation, name, during, atOnce](const QImage &image) {
+                                     if (*during)
+                                         *atOnce = image;
+                                     else
+                                         pictureArrived(generation, name, image);
+                                 });
+    *during = false;
+    if (!atOnce->has_value())
+        return {};
+    m_pending.remove(name);
+    if ((*atOnce)->isNull()) {
+        m_failed.insert(name);
+        return {};
+    }
+    m_pictures.insert(name, fitted(**atOnce));
+    return m_pictures.value(name);
+}
+
+QImage HtmlView::fitted(const QImage &image) const
+{
+    // A picture wider than the text is drawn at the text's width.
+    const int limit = pictureWidthLimit();
+    return limit > 0 && image.width() > limit
+               ? image.scaledToWidth(limit, Qt::SmoothTransformation)
+               : image;
+}
+
+void HtmlView::pictureArrived(quint64 generation, const QUrl &address, const QImage &image)
+{
+    if (generation != m_generation || !m_pending.remove(address))
+        return;
+    if (image.isNull()) {
+        m_failed.insert(address);
+    } else {
+        m_pictures.insert(address, fitted(image));
+        document()->addResource(QTextDocument::ImageResource, address, m_pictures.value(address));
+    }
+    // Laid out again with the picture in place (or its broken-picture sign).
+    document()->markContentsDirty(0, document()->characterCount());
+    scheduleLoadFinished();
+}
+
+int HtmlView::textWidth() const
+{
+    // The view's own width: a view not shown yet has no laid-out viewport to ask.
+    return contentsRect().width();
+}
+
+int HtmlView::pictureWidthLimit() const
+{
+    return std::max(0, textWidth() - BodyMargins);
+}
+
+void HtmlView::scheduleLoadFinished()
+{
+    if (m_reportPending)
+        return;
+    m_reportPending = true;
+    const quint64 generation = m_generation;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation] {
+            m_reportPending = false;
+            if (generation != m_generation)
+                return;
+            (void)contentHeight(); // lays the text out, asking for its pictures
+            emit loadFinished();
+        },
+        Qt::QueuedConnection);
+}
+
+void HtmlView::resizeEvent(QResizeEvent *event)
+{
+    QTextBrowser::resizeEvent(event);
+    document()->setTextWidth(textWidth());
+}
+
+void HtmlView::wheelEvent(QWheelEvent *event)
+{
+    if (!m_scrollEnabled) {
+        event->ignore(); // the page around the view scrolls
+        return;
+    }
+    QTextBrowser::wheelEvent(event);
+}
+
+} // namespace platform

@@ -1,0 +1,145 @@
+#pragma once
+
+// The catalogue's screens in a phone-sized window against the demo shop, and the customer's
+// ways of touching them.
+
+#include "support/DemoShop.h"
+#include "support/TestSupport.h"
+
+#include <core/AppSetting.h>
+
+#include <platform/BarButtonItem.h>
+#include <platform/BuildSettings.h>
+#include <platform/CollectionView.h>
+#include <platform/NavigationBar.h>
+#include <platform/NavigationController.h>
+#include <platform/Storyboard.h>
+#include <platform/ViewController.h>
+#include <platform/Window.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace catalogtest {
+
+class CatalogScreenTest : public testsupport::ShopTest
+{
+protected:
+    void SetUp() override
+    {
+        ShopTest::SetUp();
+        storeShopSettings();
+        window = std::make_unique<platform::Window>();
+        nav = new platform::NavigationController(new platform::ViewController);
+        window->setRootViewController(nav);
+        window->show();
+        testsupport::pump(10);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        testsupport::pump(10);
+        ShopTest::TearDown();
+    }
+
+    // The demo shop's settings document, with one shop setting changed when asked.
+    void storeShopSettings(const QString &key = {}, const QJsonValue &value = {})
+    {
+        QString text = testsupport::demoShopData(QStringLiteral("settings.json"));
+        text.replace(QStringLiteral("{{BASE}}"), shop().baseUrl());
+        QJsonObject document = QJsonDocument::fromJson(text.toUtf8()).object();
+        if (!key.isEmpty()) {
+            QJsonArray settings = document.value("shop_setting").toArray();
+            for (qsizetype i = 0; i < settings.size(); ++i) {
+                if (settings.at(i).toObject().value("key").toString() == key)
+                    settings.removeAt(i--);
+            }
+            if (!value.isUndefined())
+                settings.append(QJsonObject{{"key", key}, {"value", value}});
+            document.insert("shop_setting", settings);
+        }
+        AppSetting().UpdateSetting(QString::fromUtf8(QJsonDocument(document).toJson()));
+    }
+
+    // Switches optional modules of the build on.
+    void setModules(const QJsonObject &modules)
+    {
+        QJsonObject settings = testsupport::DemoShop::buildSettings(shop().baseUrl());
+        settings.insert("MODULES", modules);
+        platform::BuildSettings::setCurrent(settings);
+    }
+
+    // Makes the screen by its storyboard identifier, hands it its values and pushes it.
+    template <typename Screen>
+    Screen *open(const char *identifier, const std::function<void(Screen *)> &setup = {})
+    {
+        auto *screen = qobject_cast<Screen *>(
+            platform::Storyboard::named("Main").instantiate(QString::fromLatin1(identifier)));
+        EXPECT_NE(screen, nullptr) << identifier;
+        if (!screen)
+            return nullptr;
+        if (setup)
+            setup(screen);
+        nav->pushViewController(screen);
+        testsupport::pump(10);
+        return screen;
+    }
+
+    [[nodiscard]] platform::ViewController *top() const { return nav->topViewController(); }
+
+    // Request targets that reached the shop for an endpoint, in order.
+    [[nodiscard]] std::vector<std::string> targets(const std::string &endpoint) const
+    {
+        std::vector<std::string> out;
+        for (const auto &request : m_shop->server().requestsTo(endpoint))
+            out.push_back(request.target);
+        return out;
+    }
+
+    // A press and release at the middle of the widget (or at a point of it).
+    static void tap(QWidget *widget, QPoint at = QPoint(-1, -1))
+    {
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at.x() < 0 ? widget->rect().center() : at);
+        testsupport::pump(1);
+    }
+
+    // Taps the bar's button of the item.
+    void tapBarItem(platform::BarButtonItem *item)
+    {
+        ASSERT_NE(item, nullptr);
+        for (QToolButton *button : nav->navigationBar()->findChildren<QToolButton *>()) {
+            if (button->isVisible() && button->text() == item->text() && !item->text().isEmpty()) {
+                tap(button);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no bar button shows " << item->text().toStdString();
+    }
+
+    // Turns the mouse wheel over the widget: notches > 0 scroll down.
+    static void wheel(QWidget *widget, int notches)
+    {
+        const QPoint at = widget->rect().center();
+        QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &event);
+        testsupport::pump(1);
+    }
+
+    std::unique_ptr<platform::Window> window;
+    platform::NavigationController *nav = nullptr;
+};
+
+} // namespace catalogtest

@@ -1,0 +1,353 @@
+#include "CatalogScreenFixture.h"
+
+#include <catalog/CVShowPContent.h>
+#include <catalog/CVShowPRelated.h>
+#include <catalog/CVShowPSlider.h>
+#include <catalog/RetryPanel.h>
+#include <catalog/VCSelectVar.h>
+#include <catalog/VCShowProduct.h>
+#include <core/AppSetting.h>
+#include <core/ParseData.h>
+
+#include <platform/HtmlView.h>
+#include <platform/Http.h>
+#include <platform/LinearLayout.h>
+#include <platform/Log.h>
+#include <platform/SlideShow.h>
+#include <platform/Spinner.h>
+#include <platform/SystemOpener.h>
+#include <platform/Toast.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTextBlock>
+#include <QTextDocument>
+
+using catalogtest::CatalogScreenTest;
+using testsupport::waitUntil;
+
+namespace {
+
+class VCShowProductTest : public CatalogScreenTest
+{
+protected:
+    // A product of the shop changed by the members given.
+    ObjProduct changed(int id, const QJsonObject &changes)
+    {
+        std::optional<QString> text;
+        platform::Http::get(
+            shop().baseUrl() + QStringLiteral("?velmora_related&ids=%5B%1%5D").arg(id),
+            [&](const platform::HttpResponse &reply) { text = QString::fromUtf8(reply.body); });
+        EXPECT_TRUE(waitUntil([&] { return text.has_value(); }));
+        QJsonObject record =
+            QJsonDocument::fromJson(text.value_or(QString()).toUtf8())["products"][0].toObject();
+        for (auto it = changes.begin(); it != changes.end(); ++it)
+            record.insert(it.key(), it.value());
+        return ObjProduct::initWithDic(record);
+    }
+    ObjProduct shopProduct(int id) { return changed(id, {}); }
+
+    VCShowProduct *openProduct(const ObjProduct &product)
+    {
+        return open<VCShowProduct>("VCShowProduct", [&](VCShowProduct *page) {
+            page->setProperty("prd", QVariant::fromValue(product));
+        });
+    }
+
+    VCShowProduct *openById(const QVariant &pid)
+    {
+        return open<VCShowProduct>("VCShowProduct",
+                                   [&](VCShowProduct *page) { page->setProperty("pid", pid); });
+    }
+
+    static QStringList stack(VCShowProduct *page)
+    {
+        QStringList names;
+        for (QWidget *view : page->linearLayoutView()->views())
+            names.append(QString::fromLatin1(view->metaObject()->className()));
+        return names;
+    }
+
+    static bool built(VCShowProduct *page)
+    {
+        return page->related() != nullptr && !page->loading()->isAnimating();
+    }
+
+    static bool logged(const platform::LogRecorder &log, const QString &part)
+    {
+        return std::any_of(log.entries().begin(), log.entries().end(),
+                           [&](const platform::LogLine &l) { return l.text.contains(part); });
+    }
+};
+
+} // namespace
+
+TEST(VCShowProductDescription, IsTheTwentyThreeLineTemplateFilledInOnePass)
+{
+    const QString html = VCShowProduct::prepareHTMLContent("Noto", "<p>۵۰% تخفیف %1</p>");
+    const QStringList lines = html.split(u'\n');
+    ASSERT_EQ(lines.size(), 24) << "23 lines, each ending with a line feed";
+    EXPECT_EQ(lines.last(), "");
+    EXPECT_EQ(lines[0], "<html> ");
+    EXPECT_EQ(lines[4], "font-family: \"Noto\"; ");
+    EXPECT_EQ(lines[5], "font-size: 13; ");
+    EXPECT_EQ(lines[9], "width:100%; ");
+    EXPECT_EQ(lines[10], "background-color: white;");
+    EXPECT_EQ(lines[15], "max-width: 99%; ");
+    EXPECT_EQ(lines[21], "<p>۵۰% تخفیف %1</p></body> ");
+    EXPECT_EQ(lines[22], "</html> ");
+}
+
+TEST_F(VCShowProductTest, AProductWithDescriptionBuildsSliderHeaderDescriptionAndRelated)
+{
+    platform::LogRecorder log;
+    VCShowProduct *page = openProduct(shopProduct(161));
+    ASSERT_TRUE(waitUntil([&] { return built(page); }));
+    EXPECT_EQ(stack(page), (QStringList{"CVShowPSlider", "CVShowPContent", "platform::HtmlView",
+                                        "CVShowPRelated"}));
+    EXPECT_EQ(page->slider()->datasource().size(), 5);
+    EXPECT_EQ(page->btn_add()->text(), VCShowProduct::ChooseOptionsText);
+    ASSERT_TRUE(waitUntil([&] { return page->related()->arr().size() == 3; }));
+    EXPECT_EQ(targets("velmora_related").back(), "/?velmora_related&ids=%5B162,165,114%5D");
+
+    // The description names two pictures: each arrival is another finished load; the view is
+    // put into the stack once and grows with them.
+    platform::HtmlView *description = page->webview();
+    ASSERT_TRUE(waitUntil([&] {
+        return description->pendingPictureCount() == 0 && description->height() > 2 * 335;
+    })) << "the two pictures are laid out inside the text, at the text's width: "
+        << description->height();
+    testsupport::pump(50);
+    EXPECT_EQ(stack(page).count("platform::HtmlView"), 1);
+    EXPECT_EQ(stack(page).count("CVShowPRelated"), 1);
+    EXPECT_EQ(description->height(), description->contentHeight());
+}
+
+TEST_F(VCShowProductTest, DescriptionFallsBackToTheShortDescription)
+{
+    VCShowProduct *page = openProduct(shopProduct(162));
+    ASSERT_TRUE(waitUntil([&] { return built(page); }));
+    EXPECT_TRUE(page->webview()->htmlString().contains("کد کارت پس از پرداخت"));
+    EXPECT_EQ(page->btn_add()->text(), VCShowProduct::AddDownloadableText);
+}
+
+TEST_F(VCShowProductTest, WithoutAnyDescriptionTheRelatedStripFollowsTheHeader)
+{
+    VCShowProduct *page = openProduct(shopProduct(163));
+    EXPECT_FALSE(page->loading()->isAnimating()) << "hidden at once";
+    EXPECT_EQ(stack(page), (QStringList{"CVShowPSlider", "CVShowPContent", "CVShowPRelated"}));
+    testsupport::pump(20);
+    const QRect header = page->content()->geometry();
+    const QRect related = page->related()->geometry();
+    EXPECT_EQ(related.top(), header.bottom() + 1 + 2);
+    EXPECT_EQ(page->linearLayoutView()->usedHeight(),
+              page->slider()->height() + header.height() + 2 + related.height() + 60);
+}
+
+TEST_F(VCShowProductTest, AnEmptyFeaturedPictureLeavesTheHeaderFirst)
+{
+    VCShowProduct *page = openProduct(shopProduct(149));
+    EXPECT_EQ(stack(page).value(0), "CVShowPContent");
+    EXPECT_EQ(page->slider(), nullptr);
+}
+
+struct AddTitleCase
+{
+    const char *name;
+    int id;
+    QJsonObject changes;
+    QString title;
+};
+void PrintTo(const AddTitleCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+class AddButtonTitles : public VCShowProductTest,
+                        public ::testing::WithParamInterface<AddTitleCase>
+{
+};
+
+TEST_P(AddButtonTitles, FollowTheOrderDownloadableVariableCallForPrice)
+{
+    VCShowProduct *page = openProduct(changed(GetParam().id, GetParam().changes));
+    EXPECT_EQ(page->btn_add()->text(), GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AddButtonTitles,
+    ::testing::Values(AddTitleCase{"Plain", 114, {}, VCShowProduct::AddToBasketText},
+                      AddTitleCase{"Downloadable", 159, {}, VCShowProduct::AddDownloadableText},
+                      AddTitleCase{"Variable", 109, {}, VCShowProduct::ChooseOptionsText},
+                      AddTitleCase{"VariableDownloadable",
+                                   109,
+                                   {{"downloadable", true}},
+                                   VCShowProduct::ChooseOptionsText},
+                      AddTitleCase{"VariableDownloadableCallForPrice",
+                                   109,
+                                   {{"downloadable", true}, {"price", "0"}},
+                                   VCShowProduct::CallText}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(VCShowProductTest, CallForPriceDials)
+{
+    platform::OpenedAddressRecorder opened;
+    VCShowProduct *page = openProduct(shopProduct(132));
+    EXPECT_EQ(page->btn_add()->text(), VCShowProduct::CallText);
+    tap(page->btn_add());
+    ASSERT_EQ(opened.entries().size(), 1u);
+    EXPECT_EQ(opened.entries().front().url.scheme(), "tel");
+    EXPECT_TRUE(AppSetting().getBasket().isEmpty());
+}
+
+TEST_F(VCShowProductTest, AnUnavailableProductIsRefusedWithTheScreenToast)
+{
+    for (const bool managed : {true, false}) {
+        platform::ToastRecorder toasts;
+        VCShowProduct *page =
+            openProduct(changed(114, {{"in_stock", false}, {"managing_stock", managed}}));
+        EXPECT_FALSE(page->btn_add()->isVisible());
+        page->click_add(); // the button is hidden; the page still refuses
+        ASSERT_EQ(toasts.entries().size(), 1u);
+        EXPECT_EQ(toasts.entries().front().text, VCShowProduct::NotInStockText);
+        EXPECT_TRUE(AppSetting().getBasket().isEmpty());
+    }
+}
+
+TEST_F(VCShowProductTest, AddingASimpleProductFillsTheBasketAndHeadsForIt)
+{
+    VCShowProduct *page = openProduct(shopProduct(114));
+    EXPECT_EQ(page->btn_basket_count()->text(), "") << "an empty basket shows no number";
+    platform::LogRecorder log;
+    tap(page->btn_add());
+    EXPECT_EQ(AppSetting().getBasket().size(), 1);
+    EXPECT_EQ(page->btn_basket_count()->text(), "1");
+    EXPECT_TRUE(logged(log, "identifier 'VCBasket'")) << "the basket screen is not built yet";
+}
+
+TEST_F(VCShowProductTest, AVariableProductOpensTheVariationChooser)
+{
+    VCShowProduct *page = openProduct(shopProduct(109));
+    tap(page->btn_add());
+    auto *chooser = qobject_cast<VCSelectVar *>(top());
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->prd()->id, 109);
+}
+
+TEST_F(VCShowProductTest, OpenedByIdItFetchesTheProductAndBuildsItself)
+{
+    platform::LogRecorder log;
+    VCShowProduct *page = openById(QStringLiteral("161"));
+    ASSERT_TRUE(waitUntil([&] { return built(page); }));
+    EXPECT_EQ(page->prd()->id, 161);
+    EXPECT_EQ(targets("velmora_related").front(), "/?velmora_related&ids=%5B161%5D");
+    EXPECT_TRUE(logged(log, "product = nil = "));
+
+    VCShowProduct *byNumber = openById(108);
+    ASSERT_TRUE(waitUntil([&] { return byNumber->prd().has_value(); }));
+    EXPECT_EQ(byNumber->prd()->id, 108);
+}
+
+TEST_F(VCShowProductTest, AnIdWithoutAProductStopsTheSpinnerAndSaysSo)
+{
+    VCShowProduct *page = openById(QStringLiteral("345"));
+    ASSERT_TRUE(waitUntil([&] { return page->retryPanel()->isVisible(); }));
+    EXPECT_FALSE(page->loading()->isAnimating());
+    EXPECT_EQ(page->retryPanel()->label()->text(), VCShowProduct::NotFoundText);
+    EXPECT_FALSE(page->btn_add()->isVisible());
+}
+
+TEST_F(VCShowProductTest, AnIdThatIsNoWholeNumberIsNeverSent)
+{
+    for (const QVariant &pid :
+         {QVariant("12abc"), QVariant("1]&ids=[2"), QVariant(-4), QVariant(), QVariant(true)}) {
+        VCShowProduct *page = openById(pid);
+        EXPECT_TRUE(page->retryPanel()->isVisible()) << pid.toString().toStdString();
+        EXPECT_FALSE(page->loading()->isAnimating());
+    }
+    testsupport::pump(50);
+    EXPECT_TRUE(targets("velmora_related").empty());
+}
+
+TEST_F(VCShowProductTest, AFailedFetchCanBeAskedAgain)
+{
+    demoshop::Fault down;
+    down.dropConnection = true;
+    shop().server().setFault("velmora_related", down);
+    VCShowProduct *page = openById(QStringLiteral("114"));
+    ASSERT_TRUE(waitUntil([&] { return page->retryPanel()->isVisible(); }));
+    EXPECT_FALSE(page->loading()->isAnimating());
+    shop().server().clearFaults();
+    tap(page->retryPanel()->retryButton());
+    ASSERT_TRUE(waitUntil([&] { return built(page); }));
+}
+
+TEST_F(VCShowProductTest, ATappedLinkOpensInTheSystemBrowserAndThePageStays)
+{
+    platform::OpenedAddressRecorder opened;
+    VCShowProduct *page = openProduct(shopProduct(161));
+    ASSERT_TRUE(waitUntil([&] { return built(page); }));
+    platform::HtmlView *description = page->webview();
+    // Where the link's text is drawn.
+    QTextDocument *doc = description->document();
+    QPoint at(-1, -1);
+    for (QTextBlock block = doc->begin(); block.isValid() && at.x() < 0; block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().anchorHref() == "https://example.com/guide") {
+                QTextCursor cursor(doc);
+                cursor.setPosition(fragment.position() + 1);
+                at = description->cursorRect(cursor).center();
+                break;
+            }
+        }
+    }
+    ASSERT_GE(at.x(), 0);
+    page->linearLayoutView()->scrollArea()->ensureWidgetVisible(description);
+    testsupport::pump(10);
+    tap(description->viewport(), at);
+    ASSERT_EQ(opened.entries().size(), 1u);
+    EXPECT_EQ(opened.entries().front().url, QUrl("https://example.com/guide"));
+    EXPECT_EQ(top(), page);
+}
+
+TEST_F(VCShowProductTest, TheBarHidesWhileScrollingDownAndComesBackOnTheWayUp)
+{
+    VCShowProduct *page = openProduct(shopProduct(161));
+    ASSERT_TRUE(waitUntil([&] { return built(page); }));
+    QWidget *area = page->linearLayoutView()->scrollArea()->viewport();
+    wheel(area, 1);
+    EXPECT_TRUE(nav->isNavigationBarHidden());
+    wheel(area, -1);
+    EXPECT_FALSE(nav->isNavigationBarHidden());
+    EXPECT_FALSE(page->barsHidden());
+}
+
+TEST_F(VCShowProductTest, ATappedPictureOpensTheGalleryAtItsIndex)
+{
+    VCShowProduct *page = openProduct(shopProduct(161));
+    platform::SlideShow *show = page->slider()->slideshow();
+    show->next();
+    show->next();
+    platform::LogRecorder log;
+    tap(show);
+    EXPECT_EQ(page->start_zoom(), 2);
+    EXPECT_TRUE(logged(log, "identifier 'VCPicGallery'"));
+}
+
+TEST_F(VCShowProductTest, ARelatedProductOpensItsOwnPage)
+{
+    VCShowProduct *page = openProduct(shopProduct(163));
+    ASSERT_TRUE(
+        waitUntil([&] { return !page->related()->collectionV()->visibleCells().isEmpty(); }));
+    page->linearLayoutView()->scrollArea()->ensureWidgetVisible(page->related());
+    testsupport::pump(20);
+    platform::CollectionViewCell *cell = page->related()->collectionV()->visibleCells().first();
+    tap(cell);
+    auto *next = qobject_cast<VCShowProduct *>(top());
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next, page);
+    EXPECT_EQ(next->prd()->id, 164);
+}

@@ -1,0 +1,184 @@
+#include <core/DownPicker.h>
+
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A shown window with the picker's field and another field to move the focus to; the events
+// the picker sends, in order.
+class DownPickerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(375, 667);
+        auto *column = new QVBoxLayout(window.get());
+        field = new QLineEdit(window.get());
+        other = new QLineEdit(window.get());
+        column->addWidget(field);
+        column->addWidget(other);
+        column->addStretch(1);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void bind(const QStringList &options)
+    {
+        picker = new DownPicker(field, options);
+        QObject::connect(picker, &DownPicker::valueChanged,
+                         [this] { events.append("changed:" + field->text()); });
+        QObject::connect(picker, &DownPicker::editingDidBegin, [this] { events.append("began"); });
+        QObject::connect(picker, &DownPicker::editingDidEnd, [this] { events.append("ended"); });
+    }
+
+    void tapField() { QTest::mouseClick(field, Qt::LeftButton); }
+    void tapRow(int row)
+    {
+        QListWidget *wheel = picker->pickerView();
+        ASSERT_NE(wheel, nullptr);
+        QTest::mouseClick(wheel->viewport(), Qt::LeftButton, {},
+                          wheel->visualItemRect(wheel->item(row)).center());
+    }
+
+    std::unique_ptr<QWidget> window;
+    QLineEdit *field = nullptr;
+    QLineEdit *other = nullptr;
+    DownPicker *picker = nullptr;
+    QStringList events;
+};
+
+} // namespace
+
+TEST_F(DownPickerTest, BindingMakesTheFieldAChoiceWithPlaceholderAndArrow)
+{
+    bind({"یک", "دو"});
+    EXPECT_TRUE(field->isReadOnly());
+    EXPECT_EQ(field->placeholderText(), DownPicker::DefaultPlaceholder);
+    EXPECT_TRUE(picker->isArrowShown());
+    picker->showArrowImage(false);
+    EXPECT_FALSE(picker->isArrowShown());
+    QTest::keyClicks(field, "abc");
+    EXPECT_EQ(field->text(), "") << "typing changes nothing";
+}
+
+TEST_F(DownPickerTest, OpeningAnEmptyFieldChoosesTheFirstOptionAtOnce)
+{
+    bind({"قرمز", "آبی"});
+    tapField();
+    ASSERT_TRUE(picker->isOpen());
+    EXPECT_EQ(events, (QStringList{"changed:قرمز", "began"}));
+    EXPECT_EQ(field->placeholderText(), DownPicker::DefaultPlaceholderWhileSelecting);
+    EXPECT_EQ(picker->doneButton()->text(), DownPicker::DefaultDoneText);
+    EXPECT_EQ(picker->cancelButton()->text(), DownPicker::DefaultCancelText);
+    EXPECT_EQ(picker->selectedIndex(), 0);
+}
+
+TEST_F(DownPickerTest, CancelRestoresThePreviousTextWithoutAnEvent)
+{
+    bind({"قرمز", "آبی"});
+    tapField();
+    tapRow(1);
+    EXPECT_EQ(field->text(), "آبی");
+    events.clear();
+    QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(picker->isOpen());
+    EXPECT_EQ(events, QStringList{"ended"});
+    EXPECT_EQ(field->text(), "") << "the field was empty when it opened";
+    EXPECT_EQ(field->placeholderText(), DownPicker::DefaultPlaceholder);
+}
+
+TEST_F(DownPickerTest, OpeningOnTheSecondOptionTurnsTheWheelSilentlyAndDoneReportsIt)
+{
+    bind({"قرمز", "آبی"});
+    picker->setSelectedIndex(1);
+    EXPECT_EQ(events, QStringList{"changed:آبی"});
+    events.clear();
+    tapField();
+    EXPECT_EQ(events, QStringList{"began"});
+    EXPECT_EQ(picker->pickerView()->currentRow(), 1);
+    QTest::mouseClick(picker->doneButton(), Qt::LeftButton);
+    EXPECT_EQ(events, (QStringList{"began", "ended", "changed:آبی"}));
+    EXPECT_EQ(picker->selectedIndex(), 1);
+    EXPECT_FALSE(field->hasFocus());
+}
+
+TEST_F(DownPickerTest, KeysTurnTheWheelEnterIsDoneAndEscapeIsCancel)
+{
+    bind({"الف", "ب", "پ"});
+    tapField();
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(field, Qt::Key_Down); // already at the last row
+    EXPECT_EQ(events, (QStringList{"changed:الف", "began", "changed:ب", "changed:پ"}));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(events.mid(4), (QStringList{"ended", "changed:پ"}));
+
+    events.clear();
+    tapField();
+    QTest::keyClick(field, Qt::Key_Up);
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(events, (QStringList{"began", "changed:ب", "ended"}));
+    EXPECT_EQ(field->text(), "پ");
+}
+
+TEST_F(DownPickerTest, MovingTheFocusAwayEndsEditingAndKeepsTheChoice)
+{
+    bind({"الف", "ب"});
+    tapField();
+    tapRow(1);
+    QTest::mouseClick(other, Qt::LeftButton);
+    EXPECT_FALSE(picker->isOpen());
+    EXPECT_EQ(events, (QStringList{"changed:الف", "began", "changed:ب", "ended"}));
+    EXPECT_EQ(field->text(), "ب");
+}
+
+TEST_F(DownPickerTest, WithoutOptionsTheFieldNeverOpens)
+{
+    bind({});
+    tapField();
+    EXPECT_FALSE(picker->isOpen());
+    EXPECT_TRUE(events.isEmpty());
+    picker->setData({"یک"});
+    tapField();
+    EXPECT_TRUE(picker->isOpen()) << "options count from the next opening";
+}
+
+TEST_F(DownPickerTest, ANegativeIndexClearsSilentlyAndATooLargeOneChangesNothing)
+{
+    bind({"یک", "یک", "دو"});
+    picker->setSelectedIndex(1);
+    EXPECT_EQ(picker->selectedIndex(), 0) << "two equal options: the first counts";
+    events.clear();
+    picker->setSelectedIndex(5);
+    EXPECT_EQ(field->text(), "یک");
+    picker->setSelectedIndex(-1);
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(picker->selectedIndex(), -1);
+    EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(DownPickerTest, DoneWithATextThatIsNoOptionClearsItAndReportsTheChange)
+{
+    bind({"یک", "دو"});
+    tapField();
+    picker->setData({"سه"}); // the options change while the wheel is open
+    events.clear();
+    QTest::mouseClick(picker->doneButton(), Qt::LeftButton);
+    EXPECT_EQ(events, (QStringList{"ended", "changed:"}));
+    EXPECT_EQ(picker->selectedIndex(), -1);
+    EXPECT_EQ(field->placeholderText(), DownPicker::DefaultPlaceholder);
+}

@@ -1,0 +1,38 @@
+#include <platform/AlertView.h>
+#include <platform/ShareSheet.h>
+
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+TEST(ShareSheet, OffersTextsAndAddressesInOrderAndCopiesThem)
+{
+    QWidget window;
+    window.resize(375, 667);
+    window.show();
+    platform::ShareRecorder shared;
+    platform::ShareSheet::present(
+        &window, {QStringLiteral("گوشی X9"), QUrl("https://shop.test/?p=101"), 42});
+    ASSERT_EQ(shared.entries().size(), 1u);
+    EXPECT_EQ(shared.entries().front().texts, QStringList{"گوشی X9"});
+    EXPECT_EQ(shared.entries().front().addresses, QList<QUrl>{QUrl("https://shop.test/?p=101")});
+
+    platform::AlertView *sheet = platform::AlertView::current();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->message(), "گوشی X9\nhttps://shop.test/?p=101");
+    EXPECT_EQ(sheet->buttonTitles(), (QStringList{platform::ShareSheet::CopyAllTitle,
+                                                  platform::ShareSheet::CopyAddressTitle,
+                                                  platform::ShareSheet::CloseTitle}));
+    for (QPushButton *button : sheet->findChildren<QPushButton *>()) {
+        if (button->text() == platform::ShareSheet::CopyAllTitle)
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+    EXPECT_EQ(QApplication::clipboard()->text(), "گوشی X9\nhttps://shop.test/?p=101");
+    testsupport::pump(1);
+    EXPECT_EQ(platform::AlertView::current(), nullptr) << "a button closes the sheet";
+}
