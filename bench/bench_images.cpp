@@ -99,8 +99,8 @@ void BM_MemoryCacheHoldingProductPicturesAtCellSize(benchmark::State &state)
         QEventLoop loop;
         int answered = 0;
         for (int i = 0; i < count; ++i) {
-            const QUrl address(QString::fromStdString(g_shop->baseUrl())
-                               + QStringLiteral("/media/product-%1.jpg").arg(ids[i]));
+            const QUrl address(QString::fromStdString(g_shop->baseUrl()) +
+                               QStringLiteral("/media/product-%1.jpg").arg(ids[i]));
             loader.load(address, pixels, Qt::KeepAspectRatio, nullptr, [&](const QImage &) {
                 if (++answered == count)
                     loop.quit();

@@ -158,7 +158,6 @@ void drawCherries(QPainter &painter, QPointF at, double size)
     }
 }
 
-
 void splash(const QString &name, const Palette &palette, const QString &shopName,
             const QString &tagline, const std::function<void(QPainter &)> &emblem)
 {
@@ -230,7 +229,8 @@ void slides()
     const Palette palettes[] = {{QColor(0x0f, 0x76, 0x6e), QColor(0x1e, 0x3a, 0x5f)},
                                 {QColor(0xf5, 0x9e, 0x0b), QColor(0xb9, 0x1c, 0x1c)},
                                 {QColor(0x63, 0x66, 0xf1), QColor(0x0e, 0xa5, 0xe9)}};
-    const QString captions[] = {QStringLiteral("گوشی‌های تازه"), QStringLiteral("هفته لپ‌تاپ"),
+    const QString captions[] = {QStringLiteral("گوشی‌های تازه"),
+                                QStringLiteral("هفته لپ‌تاپ"),
                                 QStringLiteral("درباره ما")};
     for (int i = 0; i < 3; ++i) {
         jobs.emplace_back([i, palette = palettes[i], caption = captions[i]] {
@@ -274,10 +274,9 @@ void banners()
     for (const Kind &kind : kinds) {
         for (int n = 1; n <= kind.count; ++n, ++index) {
             jobs.emplace_back([kind, n, base = hueColour(index, 11)] {
-                QImage image =
-                    scaledCanvas(kind.width, kind.height, kind.photoWidth ? kind.photoWidth
-                                                                          : kind.width,
-                                 {base.lighter(130), base.darker(130)});
+                QImage image = scaledCanvas(kind.width, kind.height,
+                                            kind.photoWidth ? kind.photoWidth : kind.width,
+                                            {base.lighter(130), base.darker(130)});
                 QPainter painter;
                 beginDesign(painter, image, kind.width);
                 painter.setPen(QPen(QColor(255, 255, 255, 120), 8));
@@ -286,8 +285,7 @@ void banners()
                 painter.drawRoundedRect(design.adjusted(16, 16, -16, -16), 24, 24);
                 const int size = std::min(kind.width, kind.height);
                 text(painter, design.adjusted(30, 30, -30, -30),
-                     QStringLiteral("%1\n%2").arg(kind.caption,
-                                                  persianDigits(QString::number(n))),
+                     QStringLiteral("%1\n%2").arg(kind.caption, persianDigits(QString::number(n))),
                      size / 7);
                 painter.end();
                 if (kind.photoWidth) {
@@ -404,12 +402,11 @@ void drawShape(QPainter &painter, Shape shape, const QRectF &area, const QColor 
         painter.drawRect(QRectF(c.x() - s * 0.12, c.y() - s * 0.34, s * 0.06, s * 0.2));
         painter.drawRect(QRectF(c.x() + s * 0.06, c.y() - s * 0.34, s * 0.06, s * 0.2));
         painter.setBrush(QColor(255, 255, 255, 200));
-        painter.drawPolygon(QPolygonF({QPointF(c.x() + s * 0.03, c.y() - s * 0.08),
-                                       QPointF(c.x() - s * 0.08, c.y() + s * 0.08),
-                                       QPointF(c.x(), c.y() + s * 0.08),
-                                       QPointF(c.x() - s * 0.03, c.y() + s * 0.2),
-                                       QPointF(c.x() + s * 0.08, c.y() + s * 0.04),
-                                       QPointF(c.x(), c.y() + s * 0.04)}));
+        painter.drawPolygon(QPolygonF(
+            {QPointF(c.x() + s * 0.03, c.y() - s * 0.08),
+             QPointF(c.x() - s * 0.08, c.y() + s * 0.08), QPointF(c.x(), c.y() + s * 0.08),
+             QPointF(c.x() - s * 0.03, c.y() + s * 0.2),
+             QPointF(c.x() + s * 0.08, c.y() + s * 0.04), QPointF(c.x(), c.y() + s * 0.04)}));
         break;
     case Shape::Gamepad:
         painter.drawRoundedRect(QRectF(c.x() - s * 0.38, c.y() - s * 0.16, s * 0.76, s * 0.34),
@@ -507,8 +504,8 @@ void productView(const QString &name, Shape shape, const QColor &colour, int n)
     drawShape(painter, shape, QRectF(60, 40, 280, 280), colour);
     painter.resetTransform();
     text(painter, QRectF(10, 330, 380, 64),
-         QStringLiteral("نمای %1").arg(persianDigits(QString::number(n))), 36,
-         colour.darker(160), Qt::AlignRight | Qt::AlignVCenter);
+         QStringLiteral("نمای %1").arg(persianDigits(QString::number(n))), 36, colour.darker(160),
+         Qt::AlignRight | Qt::AlignVCenter);
     painter.end();
     save(image, name);
 }
@@ -538,13 +535,11 @@ void products()
         const QJsonObject product = list.at(index).toObject();
         const int id = product.value(QLatin1String("id")).toInt();
         const QJsonArray categories = product.value(QLatin1String("categories")).toArray();
-        const Shape shape = categories.isEmpty()
-                                ? Shape::Wallet
-                                : shapeOfCategory(categories.first().toString());
+        const Shape shape =
+            categories.isEmpty() ? Shape::Wallet : shapeOfCategory(categories.first().toString());
         // Golden-angle steps keep neighbours in the list far apart on the colour wheel.
-        const QColor colour =
-            QColor::fromHsv(int((index * 137 + 200) % 360), 170 + int(index % 3) * 25,
-                            185 + int(index % 4) * 15);
+        const QColor colour = QColor::fromHsv(
+            int((index * 137 + 200) % 360), 170 + int(index % 3) * 25, 185 + int(index % 4) * 15);
         const QString title = product.value(QLatin1String("title")).toString();
         const int pictures = product.value(QLatin1String("pictures")).toInt(1);
         if (pictures >= 1) {
@@ -554,8 +549,7 @@ void products()
         }
         for (int n = 2; n <= pictures; ++n) {
             jobs.emplace_back([=] {
-                productView(QStringLiteral("product-%1-%2.png").arg(id).arg(n), shape, colour,
-                            n);
+                productView(QStringLiteral("product-%1-%2.png").arg(id).arg(n), shape, colour, n);
             });
         }
         for (const QJsonValue &download : product.value(QLatin1String("downloads")).toArray()) {
@@ -627,11 +621,11 @@ void icons()
 {
     // Each icon shows the first letter of its Persian name.
     const std::pair<const char *, const char *> names[] = {
-        {"login", "و"},      {"register", "ث"}, {"account", "ح"},    {"categories", "د"},
-        {"search", "ج"},     {"basket", "خ"},   {"favourites", "ق"}, {"orders", "س"},
-        {"track", "پ"},      {"wallet", "ک"},   {"invite", "ع"},     {"blog", "ب"},
-        {"phone", "ت"},      {"qr", "ر"},       {"info", "ا"},       {"products", "م"},
-        {"mobile", "گ"},     {"laptop", "ل"},   {"offers", "٪"},     {"hidden", "-"}};
+        {"login", "و"},  {"register", "ث"}, {"account", "ح"},    {"categories", "د"},
+        {"search", "ج"}, {"basket", "خ"},   {"favourites", "ق"}, {"orders", "س"},
+        {"track", "پ"},  {"wallet", "ک"},   {"invite", "ع"},     {"blog", "ب"},
+        {"phone", "ت"},  {"qr", "ر"},       {"info", "ا"},       {"products", "م"},
+        {"mobile", "گ"}, {"laptop", "ل"},   {"offers", "٪"},     {"hidden", "-"}};
     const int count = static_cast<int>(std::size(names));
     for (int index = 0; index < count; ++index) {
         const QString name = QString::fromUtf8(names[index].first);

@@ -37,8 +37,8 @@ QByteArray readValue(QFile &file)
 QString ImageDiskCache::fileNameOf(const QUrl &address)
 {
     return QString::fromLatin1(
-               QCryptographicHash::hash(address.toEncoded(), QCryptographicHash::Sha1).toHex())
-           + Suffix;
+               QCryptographicHash::hash(address.toEncoded(), QCryptographicHash::Sha1).toHex()) +
+           Suffix;
 }
 
 void ImageDiskCache::setDirectory(const QString &path)

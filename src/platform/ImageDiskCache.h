@@ -66,7 +66,7 @@ private:
     qint64 m_maximumSize = 100LL * 1024 * 1024;
     qint64 m_size = 0;
     quint64 m_clock = 0;
-    QHash<QString, Item> m_items;            // by file name
+    QHash<QString, Item> m_items;           // by file name
     std::map<quint64, QString> m_byLastUse; // the least recently used first
 };
 

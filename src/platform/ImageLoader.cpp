@@ -140,8 +140,7 @@ void ImageLoader::readFromDisk(const QString &key)
         }
         const QThread *thread = QThread::currentThread();
         QMetaObject::invokeMethod(
-            this,
-            [=, this] { readFinished(key, image, validators, thread, generation); },
+            this, [=, this] { readFinished(key, image, validators, thread, generation); },
             Qt::QueuedConnection);
     });
 }
@@ -164,8 +163,8 @@ void ImageLoader::readFinished(const QString &key, const QImage &image,
         return;
     }
     finish(key, image);
-    if (sameCache && !m_checked.contains(addressKey(address))
-        && !(validators.etag.isEmpty() && validators.lastModified.isEmpty()))
+    if (sameCache && !m_checked.contains(addressKey(address)) &&
+        !(validators.etag.isEmpty() && validators.lastModified.isEmpty()))
         fetch(address, QString(), &validators);
 }
 

@@ -22,9 +22,8 @@ QImage placeholderImage(const QString &resource)
     const auto it = loaded.constFind(resource);
     if (it != loaded.cend())
         return *it;
-    const QString path = resource.startsWith(QLatin1Char(':'))
-                             ? resource
-                             : QStringLiteral(":/") + resource;
+    const QString path =
+        resource.startsWith(QLatin1Char(':')) ? resource : QStringLiteral(":/") + resource;
     const QImage image(path);
     loaded.insert(resource, image);
     return image;
@@ -47,8 +46,8 @@ Qt::AspectRatioMode aspectOf(ImageView::ContentMode mode)
 // the viewport or changed its size.
 bool mayBringNear(QEvent::Type type)
 {
-    return type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show
-           || type == QEvent::ParentChange;
+    return type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show ||
+           type == QEvent::ParentChange;
 }
 
 } // namespace
@@ -139,8 +138,8 @@ bool ImageView::isNearViewport() const
         area.translate(widget->pos());
         widget = widget->parentWidget();
         const QRect bounds = widget->rect();
-        area &= bounds.adjusted(-bounds.width(), -bounds.height(), bounds.width(),
-                                bounds.height());
+        area &=
+            bounds.adjusted(-bounds.width(), -bounds.height(), bounds.width(), bounds.height());
         if (area.isEmpty())
             return false;
     }
@@ -193,8 +192,8 @@ void ImageView::checkLoad()
     const quint64 generation = m_generation;
     ImageLoader::instance().load(m_address, pixels, aspectOf(m_mode), this,
                                  [this, generation, pixels](const QImage &image) {
-                                     if (generation != m_generation
-                                         || pixels != m_requestedPixels || image.isNull())
+                                     if (generation != m_generation ||
+                                         pixels != m_requestedPixels || image.isNull())
                                          return;
                                      display(image, false);
                                      emit imageLoaded();
@@ -207,8 +206,8 @@ bool ImageView::event(QEvent *event)
     if (type == QEvent::ParentChange)
         m_ancestorsChanged = true;
     // Once asked for, only a new size asks again.
-    if (type == QEvent::Resize || type == QEvent::Show
-        || (!isLoadRequested() && mayBringNear(type)))
+    if (type == QEvent::Resize || type == QEvent::Show ||
+        (!isLoadRequested() && mayBringNear(type)))
         scheduleCheck();
     return QWidget::event(event);
 }

@@ -88,8 +88,8 @@ TEST_F(ImageLoaderTest, DecodesOnAWorkerThreadAtTheSizeAskedFor)
     };
     const QUrl address = server.url(QStringLiteral("/photo.jpg"));
     for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.pixels.width() << "x" << c.pixels.height() << " "
-                                        << c.aspect);
+        SCOPED_TRACE(testing::Message()
+                     << c.pixels.width() << "x" << c.pixels.height() << " " << c.aspect);
         const QImage image = loaded(address, c.pixels, c.aspect);
         EXPECT_EQ(image.size(), c.expected);
         EXPECT_NE(loader().lastDecodingThread(), nullptr);

@@ -92,8 +92,8 @@ TEST_F(ImageViewTest, ShowsThePictureOnlyWhenTheReplyIsAPicture)
 
 TEST_F(ImageViewTest, AddressThatCannotBeLoadedKeepsThePlaceholder)
 {
-    for (const QUrl &address : {QUrl(), QUrl(QStringLiteral("NULL")),
-                                QUrl(QStringLiteral("javascript:alert(1)"))}) {
+    for (const QUrl &address :
+         {QUrl(), QUrl(QStringLiteral("NULL")), QUrl(QStringLiteral("javascript:alert(1)"))}) {
         SCOPED_TRACE(address.toString().toStdString());
         ImageView *view = shownView();
         view->setImage(address);

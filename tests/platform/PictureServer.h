@@ -158,8 +158,8 @@ private:
     void answer(QTcpSocket *socket, const QByteArray &status, const QByteArray &type,
                 const QByteArray &body, const QByteArray &etag = {})
     {
-        QByteArray head = "HTTP/1.1 " + status
-                          + "\r\nConnection: close\r\nCache-Control: no-store, max-age=0\r\n";
+        QByteArray head = "HTTP/1.1 " + status +
+                          "\r\nConnection: close\r\nCache-Control: no-store, max-age=0\r\n";
         if (!type.isEmpty())
             head += "Content-Type: " + type + "\r\n";
         if (!etag.isEmpty())

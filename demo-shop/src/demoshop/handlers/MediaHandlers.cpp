@@ -50,8 +50,8 @@ std::string httpDate(const QDateTime &time)
 
 QDateTime parseHttpDate(const std::string &text)
 {
-    QDateTime time = QLocale::c().toDateTime(QString::fromStdString(text).trimmed(),
-                                             HttpDateFormat);
+    QDateTime time =
+        QLocale::c().toDateTime(QString::fromStdString(text).trimmed(), HttpDateFormat);
     time.setTimeSpec(Qt::UTC);
     return time;
 }
@@ -60,8 +60,8 @@ QDateTime parseHttpDate(const std::string &text)
 std::string etagOf(const QFileInfo &file)
 {
     std::ostringstream etag;
-    etag << '"' << std::hex << file.size() << '-'
-         << file.lastModified().toMSecsSinceEpoch() * 1000 << '"';
+    etag << '"' << std::hex << file.size() << '-' << file.lastModified().toMSecsSinceEpoch() * 1000
+         << '"';
     return etag.str();
 }
 
