@@ -2,13 +2,18 @@
 //
 //   make_media OUT_DIR DATA_DIR
 //
-// Splash and background pictures, slides, banners of several ratios, post pictures and menu
-// icons; from the catalogue of DATA_DIR (products.json, categories.json) the pictures of every
-// product (product-ID.png, product-ID-2.png, ...), of every category and of every download
-// file under /media/, and a default product picture. Plain shapes and colours with a few
-// Latin words and numbers, so that every picture is easy to tell apart on screen.
+// Like a shop's media library, the pictures that matter come as large JPEG photos: the first
+// picture of every product (1600x1600), the slides and the wide banners (2000 px wide). The
+// rest are small PNG drawings: splash and background pictures, square and tall banners,
+// further product pictures, category pictures, vouchers, post pictures and menu icons. The
+// products come from the catalogue of DATA_DIR (products.json, categories.json). Captions
+// are Persian, drawn right to left in an installed Persian face. The pictures are drawn on
+// every core at once, so that the build stays quick.
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
@@ -21,15 +26,21 @@
 #include <QRadialGradient>
 #include <QtMath>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <thread>
+#include <vector>
 
 namespace {
 
 QString outDir;
 QString dataDir;
-int failures = 0;
+std::atomic<int> failures = 0;
+// Every picture is one job; main() runs them on worker threads.
+std::vector<std::function<void()>> jobs;
 
 struct Palette
 {
@@ -37,10 +48,12 @@ struct Palette
     QColor to;
 };
 
+// The suffix names the format: ".jpg" a JPEG photo, anything else PNG.
 void save(const QImage &image, const QString &name)
 {
     const QString path = outDir + QLatin1Char('/') + name;
-    if (!image.save(path, "PNG")) {
+    const bool photo = name.endsWith(QLatin1String(".jpg"));
+    if (!image.save(path, photo ? "JPEG" : "PNG", photo ? 85 : -1)) {
         std::fprintf(stderr, "make_media: cannot write %s\n", qPrintable(path));
         ++failures;
     }
@@ -57,20 +70,59 @@ QImage canvas(int width, int height, const Palette &palette, bool diagonal = tru
     return image;
 }
 
-QFont font(int pixelSize, bool bold = true)
+// A fine grain, as a camera's sensor leaves on a photo.
+const QImage &grain()
 {
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    return f;
+    static const QImage tile = [] {
+        QImage image(128, 128, QImage::Format_ARGB32_Premultiplied);
+        quint32 seed = 1;
+        for (int y = 0; y < image.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                const int grey = int(seed >> 24);
+                line[x] = qPremultiply(qRgba(grey, grey, grey, 14));
+            }
+        }
+        return image;
+    }();
+    return tile;
 }
 
+void addGrain(QImage &image)
+{
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), QBrush(grain()));
+}
+
+QString persianDigits(QString text)
+{
+    for (QChar &c : text) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            c = QChar(0x06F0 + (c.unicode() - '0'));
+    }
+    return text;
+}
+
+QFont persianFont(int pixelSize, bool bold = true)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Noto Sans Arabic"), QStringLiteral("Nazli")});
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+// Persian words, shaped and laid out right to left; flags place them in the rectangle.
 void text(QPainter &painter, const QRectF &rect, const QString &words, int pixelSize,
           const QColor &colour = Qt::white, int flags = Qt::AlignCenter)
 {
-    painter.setFont(font(pixelSize));
+    painter.save();
+    painter.setLayoutDirection(Qt::RightToLeft);
+    painter.setFont(persianFont(pixelSize));
     painter.setPen(colour);
     painter.drawText(rect, flags | Qt::TextWordWrap, words);
+    painter.restore();
 }
 
 QPolygonF star(QPointF centre, double outer, double inner)
@@ -106,51 +158,70 @@ void drawCherries(QPainter &painter, QPointF at, double size)
     }
 }
 
-void splash(const QString &name, const Palette &palette, const QString &latin,
-            const QString &persian, const std::function<void(QPainter &)> &emblem)
+void splash(const QString &name, const Palette &palette, const QString &shopName,
+            const QString &tagline, const std::function<void(QPainter &)> &emblem)
 {
     QImage image = canvas(750, 1334, palette, false);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     emblem(painter);
-    text(painter, QRectF(0, 760, 750, 120), latin, 84);
-    QFont persianFont(QStringLiteral("Noto Sans Arabic"));
-    persianFont.setPixelSize(52);
-    persianFont.setBold(true);
-    painter.setFont(persianFont);
-    painter.setPen(QColor(255, 255, 255, 220));
-    painter.drawText(QRectF(0, 890, 750, 100), Qt::AlignCenter, persian);
+    text(painter, QRectF(0, 760, 750, 130), shopName, 76);
+    text(painter, QRectF(0, 900, 750, 90), tagline, 40, QColor(255, 255, 255, 220));
+    painter.end();
     save(image, name);
 }
 
 void splashes()
 {
-    splash(QStringLiteral("splash.png"), {QColor(0x1e, 0x3a, 0x5f), QColor(0x0f, 0x76, 0x6e)},
-           QStringLiteral("SETAREH NO"), QStringLiteral("فروشگاه ستاره نو"),
-           [](QPainter &painter) {
-               painter.setPen(Qt::NoPen);
-               painter.setBrush(QColor(0xf5, 0x9e, 0x0b));
-               painter.drawPolygon(star(QPointF(375, 480), 230, 95));
-           });
-    splash(QStringLiteral("splash-alt.png"), {QColor(0x88, 0x13, 0x37), QColor(0xe1, 0x1d, 0x48)},
-           QStringLiteral("GILAS GARDEN"), QStringLiteral("فروشگاه باغ گیلاس"),
-           [](QPainter &painter) { drawCherries(painter, QPointF(375, 520), 260); });
+    jobs.emplace_back([] {
+        splash(QStringLiteral("splash.png"), {QColor(0x1e, 0x3a, 0x5f), QColor(0x0f, 0x76, 0x6e)},
+               QStringLiteral("فروشگاه ستاره نو"), QStringLiteral("خرید آسان، ارسال سریع"),
+               [](QPainter &painter) {
+                   painter.setPen(Qt::NoPen);
+                   painter.setBrush(QColor(0xf5, 0x9e, 0x0b));
+                   painter.drawPolygon(star(QPointF(375, 480), 230, 95));
+               });
+    });
+    jobs.emplace_back([] {
+        splash(QStringLiteral("splash-alt.png"),
+               {QColor(0x88, 0x13, 0x37), QColor(0xe1, 0x1d, 0x48)},
+               QStringLiteral("فروشگاه باغ گیلاس"), QStringLiteral("تازه از باغ، هر روز"),
+               [](QPainter &painter) { drawCherries(painter, QPointF(375, 520), 260); });
+    });
 
     for (const auto &[name, palette] :
          {std::pair{QStringLiteral("login-bg.png"),
                     Palette{QColor(0xe0, 0xe7, 0xff), QColor(0x1e, 0x3a, 0x5f)}},
           std::pair{QStringLiteral("register-bg.png"),
                     Palette{QColor(0xfe, 0xf3, 0xc7), QColor(0xf5, 0x9e, 0x0b)}}}) {
-        QImage image = canvas(750, 1334, palette);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 40));
-        for (int i = 0; i < 6; ++i)
-            painter.drawEllipse(QPointF(120 + i * 110, 200 + (i % 3) * 380), 90 + i * 12,
-                                90 + i * 12);
-        save(image, name);
+        jobs.emplace_back([name, palette] {
+            QImage image = canvas(750, 1334, palette);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(255, 255, 255, 40));
+            for (int i = 0; i < 6; ++i)
+                painter.drawEllipse(QPointF(120 + i * 110, 200 + (i % 3) * 380), 90 + i * 12,
+                                    90 + i * 12);
+            painter.end();
+            save(image, name);
+        });
     }
+}
+
+// The photos are small designs drawn again at a photo's size: a canvas `width` pixels wide
+// of the design's shape, and a painter that takes the design's points.
+QImage scaledCanvas(int designWidth, int designHeight, int width, const Palette &palette)
+{
+    return canvas(width, qRound(designHeight * qreal(width) / designWidth), palette);
+}
+
+void beginDesign(QPainter &painter, QImage &image, int designWidth)
+{
+    painter.begin(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal scale = qreal(image.width()) / designWidth;
+    painter.scale(scale, scale);
 }
 
 void slides()
@@ -158,19 +229,24 @@ void slides()
     const Palette palettes[] = {{QColor(0x0f, 0x76, 0x6e), QColor(0x1e, 0x3a, 0x5f)},
                                 {QColor(0xf5, 0x9e, 0x0b), QColor(0xb9, 0x1c, 0x1c)},
                                 {QColor(0x63, 0x66, 0xf1), QColor(0x0e, 0xa5, 0xe9)}};
-    const QString captions[] = {QStringLiteral("NEW PHONES"), QStringLiteral("LAPTOP WEEK"),
-                                QStringLiteral("ABOUT US")};
+    const QString captions[] = {QStringLiteral("گوشی‌های تازه"),
+                                QStringLiteral("هفته لپ‌تاپ"),
+                                QStringLiteral("درباره ما")};
     for (int i = 0; i < 3; ++i) {
-        QImage image = canvas(750, 350, palettes[i]);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 50));
-        painter.drawEllipse(QPointF(620, 175), 150, 150);
-        text(painter, QRectF(520, 75, 200, 200), QString::number(i + 1), 150);
-        text(painter, QRectF(40, 100, 460, 150), captions[i], 56, Qt::white,
-             Qt::AlignVCenter | Qt::AlignLeft);
-        save(image, QStringLiteral("slide-%1.png").arg(i + 1));
+        jobs.emplace_back([i, palette = palettes[i], caption = captions[i]] {
+            QImage image = scaledCanvas(750, 350, 2000, palette);
+            QPainter painter;
+            beginDesign(painter, image, 750);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(255, 255, 255, 50));
+            painter.drawEllipse(QPointF(130, 175), 150, 150);
+            text(painter, QRectF(30, 75, 200, 200), persianDigits(QString::number(i + 1)), 150);
+            text(painter, QRectF(290, 90, 420, 170), caption, 60, Qt::white,
+                 Qt::AlignVCenter | Qt::AlignRight);
+            painter.end();
+            addGrain(image);
+            save(image, QStringLiteral("slide-%1.jpg").arg(i + 1));
+        });
     }
 }
 
@@ -184,27 +260,41 @@ void banners()
     struct Kind
     {
         QString name;
+        QString caption;
         int width;
         int height;
         int count;
+        int photoWidth; // 0: a small PNG drawing
     };
-    const Kind kinds[] = {{QStringLiteral("banner-wide"), 750, 250, 3},
-                          {QStringLiteral("banner-square"), 375, 375, 6},
-                          {QStringLiteral("banner-tall"), 375, 750, 2}};
+    const Kind kinds[] = {
+        {QStringLiteral("banner-wide"), QStringLiteral("پیشنهاد ویژه"), 750, 250, 3, 2000},
+        {QStringLiteral("banner-square"), QStringLiteral("حراج هفته"), 375, 375, 6, 0},
+        {QStringLiteral("banner-tall"), QStringLiteral("تازه‌ها"), 375, 750, 2, 0}};
     int index = 0;
     for (const Kind &kind : kinds) {
         for (int n = 1; n <= kind.count; ++n, ++index) {
-            const QColor base = hueColour(index, 11);
-            QImage image = canvas(kind.width, kind.height, {base.lighter(130), base.darker(130)});
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(QPen(QColor(255, 255, 255, 120), 8));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(QRectF(image.rect()).adjusted(16, 16, -16, -16), 24, 24);
-            const int size = std::min(kind.width, kind.height);
-            text(painter, QRectF(image.rect()),
-                 QStringLiteral("%1\n%2").arg(kind.name.mid(7).toUpper()).arg(n), size / 6);
-            save(image, QStringLiteral("%1-%2.png").arg(kind.name).arg(n));
+            jobs.emplace_back([kind, n, base = hueColour(index, 11)] {
+                QImage image = scaledCanvas(kind.width, kind.height,
+                                            kind.photoWidth ? kind.photoWidth : kind.width,
+                                            {base.lighter(130), base.darker(130)});
+                QPainter painter;
+                beginDesign(painter, image, kind.width);
+                painter.setPen(QPen(QColor(255, 255, 255, 120), 8));
+                painter.setBrush(Qt::NoBrush);
+                const QRectF design(0, 0, kind.width, kind.height);
+                painter.drawRoundedRect(design.adjusted(16, 16, -16, -16), 24, 24);
+                const int size = std::min(kind.width, kind.height);
+                text(painter, design.adjusted(30, 30, -30, -30),
+                     QStringLiteral("%1\n%2").arg(kind.caption, persianDigits(QString::number(n))),
+                     size / 7);
+                painter.end();
+                if (kind.photoWidth) {
+                    addGrain(image);
+                    save(image, QStringLiteral("%1-%2.jpg").arg(kind.name).arg(n));
+                } else {
+                    save(image, QStringLiteral("%1-%2.png").arg(kind.name).arg(n));
+                }
+            });
         }
     }
 }
@@ -224,12 +314,22 @@ enum class Shape {
     Card
 };
 
-void drawShape(QPainter &painter, Shape shape, const QRectF &area, const QColor &colour)
+// A product's shape in its colour; shaded, it is lit from the top left as in a photo.
+void drawShape(QPainter &painter, Shape shape, const QRectF &area, const QColor &colour,
+               bool shaded = false)
 {
+    QBrush body(colour);
+    if (shaded) {
+        QLinearGradient light(area.topLeft(), area.bottomRight());
+        light.setColorAt(0, colour.lighter(135));
+        light.setColorAt(0.55, colour);
+        light.setColorAt(1, colour.darker(140));
+        body = QBrush(light);
+    }
     const QPointF c = area.center();
     const double s = area.width();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
+    painter.setBrush(body);
     switch (shape) {
     case Shape::Phone:
         painter.drawRoundedRect(QRectF(c.x() - s * 0.2, c.y() - s * 0.36, s * 0.4, s * 0.72), 22,
@@ -261,11 +361,11 @@ void drawShape(QPainter &painter, Shape shape, const QRectF &area, const QColor 
         painter.drawEllipse(c, s * 0.12, s * 0.12);
         break;
     case Shape::Headphones: {
-        painter.setPen(QPen(colour, s * 0.07, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(QPen(body, s * 0.07, Qt::SolidLine, Qt::RoundCap));
         painter.setBrush(Qt::NoBrush);
         painter.drawArc(QRectF(c.x() - s * 0.3, c.y() - s * 0.34, s * 0.6, s * 0.6), 0, 180 * 16);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(colour);
+        painter.setBrush(body);
         painter.drawRoundedRect(QRectF(c.x() - s * 0.38, c.y() - s * 0.06, s * 0.16, s * 0.3), 12,
                                 12);
         painter.drawRoundedRect(QRectF(c.x() + s * 0.22, c.y() - s * 0.06, s * 0.16, s * 0.3), 12,
@@ -287,12 +387,12 @@ void drawShape(QPainter &painter, Shape shape, const QRectF &area, const QColor 
                                 8);
         break;
     case Shape::Case:
-        painter.setPen(QPen(colour, s * 0.06));
+        painter.setPen(QPen(body, s * 0.06));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(c.x() - s * 0.2, c.y() - s * 0.36, s * 0.4, s * 0.72), 26,
                                 26);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(colour);
+        painter.setBrush(body);
         painter.drawRoundedRect(QRectF(c.x() - s * 0.13, c.y() - s * 0.29, s * 0.12, s * 0.12), 8,
                                 8);
         break;
@@ -302,12 +402,11 @@ void drawShape(QPainter &painter, Shape shape, const QRectF &area, const QColor 
         painter.drawRect(QRectF(c.x() - s * 0.12, c.y() - s * 0.34, s * 0.06, s * 0.2));
         painter.drawRect(QRectF(c.x() + s * 0.06, c.y() - s * 0.34, s * 0.06, s * 0.2));
         painter.setBrush(QColor(255, 255, 255, 200));
-        painter.drawPolygon(QPolygonF({QPointF(c.x() + s * 0.03, c.y() - s * 0.08),
-                                       QPointF(c.x() - s * 0.08, c.y() + s * 0.08),
-                                       QPointF(c.x(), c.y() + s * 0.08),
-                                       QPointF(c.x() - s * 0.03, c.y() + s * 0.2),
-                                       QPointF(c.x() + s * 0.08, c.y() + s * 0.04),
-                                       QPointF(c.x(), c.y() + s * 0.04)}));
+        painter.drawPolygon(QPolygonF(
+            {QPointF(c.x() + s * 0.03, c.y() - s * 0.08),
+             QPointF(c.x() - s * 0.08, c.y() + s * 0.08), QPointF(c.x(), c.y() + s * 0.08),
+             QPointF(c.x() - s * 0.03, c.y() + s * 0.2),
+             QPointF(c.x() + s * 0.08, c.y() + s * 0.04), QPointF(c.x(), c.y() + s * 0.04)}));
         break;
     case Shape::Gamepad:
         painter.drawRoundedRect(QRectF(c.x() - s * 0.38, c.y() - s * 0.16, s * 0.76, s * 0.34),
@@ -368,24 +467,46 @@ Shape shapeOfCategory(const QString &slug)
     return it == shapes.end() ? Shape::Accessory : it->second;
 }
 
-// Picture n of a product: the first on a plain ground, the others turned and on a gradient.
-void productPicture(const QString &name, Shape shape, const QColor &colour, int n,
-                    const QString &label)
+// The product photo: the product on a studio backdrop in a light tint of its colour, with a
+// shadow on the floor and its name below, drawn on a 400-point design at 1600x1600.
+void productPhoto(const QString &name, Shape shape, const QColor &colour, const QString &title)
 {
-    QImage image = n == 1 ? canvas(400, 400, {colour.lighter(175), colour.lighter(175)})
-                          : canvas(400, 400, {colour.lighter(190), colour.lighter(130)});
+    QImage image = scaledCanvas(400, 400, 1600, {colour.lighter(185), colour.lighter(150)});
+    QPainter painter;
+    beginDesign(painter, image, 400);
+    QRadialGradient floor(QPointF(0, 0), 130);
+    floor.setColorAt(0, QColor(0, 0, 0, 90));
+    floor.setColorAt(1, QColor(0, 0, 0, 0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(floor);
+    painter.save();
+    painter.translate(200, 292);
+    painter.scale(1, 0.16);
+    painter.drawEllipse(QPointF(0, 0), 130, 130);
+    painter.restore();
+    drawShape(painter, shape, QRectF(50, 20, 300, 300), colour, true);
+    text(painter, QRectF(14, 322, 372, 72), title, 19, colour.darker(220),
+         Qt::AlignRight | Qt::AlignVCenter);
+    painter.end();
+    addGrain(image);
+    save(image, name);
+}
+
+// A further picture of a product: the shape turned, on a gradient, with the view's number.
+void productView(const QString &name, Shape shape, const QColor &colour, int n)
+{
+    QImage image = canvas(400, 400, {colour.lighter(190), colour.lighter(130)});
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (n > 1) {
-        painter.translate(200, 180);
-        painter.rotate(n % 2 == 0 ? -14 : 14);
-        painter.translate(-200, -180);
-    }
-    const double size = n == 1 ? 320 : 280;
-    drawShape(painter, shape, QRectF(200 - size / 2, 180 - size / 2, size, size), colour);
+    painter.translate(200, 180);
+    painter.rotate(n % 2 == 0 ? -14 : 14);
+    painter.translate(-200, -180);
+    drawShape(painter, shape, QRectF(60, 40, 280, 280), colour);
     painter.resetTransform();
-    text(painter, QRectF(0, 330, 390, 64), label, 44, colour.darker(160),
+    text(painter, QRectF(10, 330, 380, 64),
+         QStringLiteral("نمای %1").arg(persianDigits(QString::number(n))), 36, colour.darker(160),
          Qt::AlignRight | Qt::AlignVCenter);
+    painter.end();
     save(image, name);
 }
 
@@ -399,9 +520,10 @@ void voucher(const QString &name, const QColor &colour, const QString &label)
     painter.drawRoundedRect(QRectF(24, 24, 552, 352), 28, 28);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0xf5, 0x9e, 0x0b));
-    painter.drawPolygon(star(QPointF(480, 110), 60, 26));
-    text(painter, QRectF(50, 150, 500, 120), QStringLiteral("GIFT CARD"), 64);
+    painter.drawPolygon(star(QPointF(120, 110), 60, 26));
+    text(painter, QRectF(50, 150, 500, 120), QStringLiteral("کارت هدیه"), 64);
     text(painter, QRectF(50, 270, 500, 70), label, 36);
+    painter.end();
     save(image, name);
 }
 
@@ -413,34 +535,45 @@ void products()
         const QJsonObject product = list.at(index).toObject();
         const int id = product.value(QLatin1String("id")).toInt();
         const QJsonArray categories = product.value(QLatin1String("categories")).toArray();
-        const Shape shape = categories.isEmpty()
-                                ? Shape::Wallet
-                                : shapeOfCategory(categories.first().toString());
+        const Shape shape =
+            categories.isEmpty() ? Shape::Wallet : shapeOfCategory(categories.first().toString());
         // Golden-angle steps keep neighbours in the list far apart on the colour wheel.
-        const QColor colour =
-            QColor::fromHsv(int((index * 137 + 200) % 360), 170 + int(index % 3) * 25,
-                            185 + int(index % 4) * 15);
+        const QColor colour = QColor::fromHsv(
+            int((index * 137 + 200) % 360), 170 + int(index % 3) * 25, 185 + int(index % 4) * 15);
+        const QString title = product.value(QLatin1String("title")).toString();
         const int pictures = product.value(QLatin1String("pictures")).toInt(1);
-        for (int n = 1; n <= pictures; ++n) {
-            const bool first = n == 1;
-            productPicture(first ? QStringLiteral("product-%1.png").arg(id)
-                                 : QStringLiteral("product-%1-%2.png").arg(id).arg(n),
-                           shape, colour, n,
-                           first ? QString::number(id) : QStringLiteral("%1 / %2").arg(id).arg(n));
+        if (pictures >= 1) {
+            jobs.emplace_back([=] {
+                productPhoto(QStringLiteral("product-%1.jpg").arg(id), shape, colour, title);
+            });
+        }
+        for (int n = 2; n <= pictures; ++n) {
+            jobs.emplace_back([=] {
+                productView(QStringLiteral("product-%1-%2.png").arg(id).arg(n), shape, colour, n);
+            });
         }
         for (const QJsonValue &download : product.value(QLatin1String("downloads")).toArray()) {
             const QString file = download[QLatin1String("file")].toString();
-            if (file.startsWith(mediaPrefix) && file.endsWith(QLatin1String(".png")))
-                voucher(file.mid(mediaPrefix.size()), colour, QString::number(id));
+            if (file.startsWith(mediaPrefix) && file.endsWith(QLatin1String(".png"))) {
+                jobs.emplace_back([=] {
+                    voucher(file.mid(mediaPrefix.size()), colour,
+                            persianDigits(QString::number(id)));
+                });
+            }
         }
     }
 
-    QImage fallback(400, 400, QImage::Format_RGB32);
-    fallback.fill(QColor(0xe5, 0xe7, 0xeb));
-    QPainter painter(&fallback);
-    painter.setRenderHint(QPainter::Antialiasing);
-    text(painter, QRectF(fallback.rect()), QStringLiteral("?"), 220, QColor(0x9c, 0xa3, 0xaf));
-    save(fallback, QStringLiteral("product-default.png"));
+    jobs.emplace_back([] {
+        QImage fallback(400, 400, QImage::Format_RGB32);
+        fallback.fill(QColor(0xe5, 0xe7, 0xeb));
+        QPainter painter(&fallback);
+        painter.setRenderHint(QPainter::Antialiasing);
+        text(painter, QRectF(0, 0, 400, 300), QStringLiteral("؟"), 200, QColor(0x9c, 0xa3, 0xaf));
+        text(painter, QRectF(0, 290, 400, 80), QStringLiteral("بدون تصویر"), 40,
+             QColor(0x9c, 0xa3, 0xaf));
+        painter.end();
+        save(fallback, QStringLiteral("product-default.png"));
+    });
 }
 
 void categories()
@@ -452,52 +585,95 @@ void categories()
         if (name.isEmpty())
             continue;
         const QColor colour = hueColour(int(index), int(list.size()));
-        QImage image(200, 200, QImage::Format_RGB32);
-        image.fill(colour.lighter(170));
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        drawShape(painter, shapeOfCategory(category.value(QLatin1String("slug")).toString()),
-                  QRectF(20, 20, 160, 160), colour);
-        save(image, name);
+        const Shape shape = shapeOfCategory(category.value(QLatin1String("slug")).toString());
+        jobs.emplace_back([=] {
+            QImage image(200, 200, QImage::Format_RGB32);
+            image.fill(colour.lighter(170));
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            drawShape(painter, shape, QRectF(20, 20, 160, 160), colour);
+            painter.end();
+            save(image, name);
+        });
     }
 }
 
 void posts()
 {
     for (int n = 1; n <= 6; ++n) {
-        const QColor base = hueColour(n, 6, 120, 200);
-        QImage image = canvas(600, 400, {base.lighter(140), base.darker(120)});
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 70));
-        painter.drawRoundedRect(QRectF(60, 60, 480, 280), 30, 30);
-        text(painter, QRectF(image.rect()), QStringLiteral("POST %1").arg(n), 72);
-        save(image, QStringLiteral("post-%1.png").arg(n));
+        jobs.emplace_back([n] {
+            const QColor base = hueColour(n, 6, 120, 200);
+            QImage image = canvas(600, 400, {base.lighter(140), base.darker(120)});
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(255, 255, 255, 70));
+            painter.drawRoundedRect(QRectF(60, 60, 480, 280), 30, 30);
+            text(painter, QRectF(image.rect()),
+                 QStringLiteral("نوشته %1").arg(persianDigits(QString::number(n))), 72);
+            painter.end();
+            save(image, QStringLiteral("post-%1.png").arg(n));
+        });
     }
 }
 
 void icons()
 {
+    // Each icon shows the first letter of its Persian name.
     const std::pair<const char *, const char *> names[] = {
-        {"login", "L"},  {"register", "R"}, {"account", "A"},    {"categories", "C"},
-        {"search", "S"}, {"basket", "B"},   {"favourites", "F"}, {"orders", "O"},
-        {"track", "T"},  {"wallet", "W"},   {"invite", "I"},     {"blog", "N"},
-        {"phone", "P"},  {"qr", "Q"},       {"info", "i"},       {"products", "*"},
-        {"mobile", "M"}, {"laptop", "K"},   {"offers", "%"},     {"hidden", "-"}};
-    int index = 0;
+        {"login", "و"},  {"register", "ث"}, {"account", "ح"},    {"categories", "د"},
+        {"search", "ج"}, {"basket", "خ"},   {"favourites", "ق"}, {"orders", "س"},
+        {"track", "پ"},  {"wallet", "ک"},   {"invite", "ع"},     {"blog", "ب"},
+        {"phone", "ت"},  {"qr", "ر"},       {"info", "ا"},       {"products", "م"},
+        {"mobile", "گ"}, {"laptop", "ل"},   {"offers", "٪"},     {"hidden", "-"}};
     const int count = static_cast<int>(std::size(names));
-    for (const auto &[name, letter] : names) {
-        QImage image(96, 96, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(hueColour(index++, count));
-        painter.drawEllipse(QRectF(4, 4, 88, 88));
-        text(painter, QRectF(image.rect()), QString::fromLatin1(letter), 48);
-        save(image, QStringLiteral("icon-%1.png").arg(QLatin1String(name)));
+    for (int index = 0; index < count; ++index) {
+        const QString name = QString::fromUtf8(names[index].first);
+        const QString letter = QString::fromUtf8(names[index].second);
+        jobs.emplace_back([=] {
+            QImage image(96, 96, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(hueColour(index, count));
+            painter.drawEllipse(QRectF(4, 4, 88, 88));
+            text(painter, QRectF(image.rect()), letter, 48);
+            painter.end();
+            save(image, QStringLiteral("icon-%1.png").arg(name));
+        });
     }
+}
+
+// Loads the fonts and the image writers once on this thread before the workers share them.
+void warmUp()
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    text(painter, QRectF(image.rect()), QStringLiteral("ستاره"), 6);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    image.save(&buffer, "PNG");
+    (void)grain();
+}
+
+void runJobs()
+{
+    std::atomic<size_t> next = 0;
+    const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> workers;
+    for (unsigned i = 0; i < count; ++i) {
+        workers.emplace_back([&next] {
+            for (size_t job = next++; job < jobs.size(); job = next++)
+                jobs[job]();
+        });
+    }
+    for (std::thread &worker : workers)
+        worker.join();
 }
 
 } // namespace
@@ -518,6 +694,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "make_media: cannot make %s\n", qPrintable(outDir));
         return 1;
     }
+    warmUp();
     splashes();
     slides();
     banners();
@@ -525,5 +702,6 @@ int main(int argc, char **argv)
     categories();
     posts();
     icons();
+    runJobs();
     return failures == 0 ? 0 : 1;
 }

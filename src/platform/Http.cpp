@@ -14,16 +14,6 @@ namespace {
 
 int g_timeoutMs = 60000;
 
-QNetworkAccessManager &manager()
-{
-    static QPointer<QNetworkAccessManager> nam;
-    if (!nam) {
-        nam = new QNetworkAccessManager(qApp);
-        nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-    }
-    return *nam;
-}
-
 void failLater(const QString &why, Http::Callback done)
 {
     QTimer::singleShot(0, qApp, [why, done = std::move(done)] {
@@ -57,9 +47,9 @@ void send(const QString &address, const QByteArray *body, Http::Callback done)
     if (body) {
         request.setHeader(QNetworkRequest::ContentTypeHeader,
                           QByteArrayLiteral("application/x-www-form-urlencoded"));
-        reply = manager().post(request, *body);
+        reply = Http::networkManager().post(request, *body);
     } else {
-        reply = manager().get(request);
+        reply = Http::networkManager().get(request);
     }
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)] {
         HttpResponse r;
@@ -95,6 +85,16 @@ void Http::setTimeoutMs(int ms)
 int Http::timeoutMs()
 {
     return g_timeoutMs;
+}
+
+QNetworkAccessManager &Http::networkManager()
+{
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager) {
+        manager = new QNetworkAccessManager(qApp);
+        manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    }
+    return *manager;
 }
 
 } // namespace platform

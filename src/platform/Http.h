@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QNetworkAccessManager;
+
 namespace platform {
 
 struct HttpResponse
@@ -32,6 +34,10 @@ public:
     // 60 seconds unless changed (tests shorten it).
     static void setTimeoutMs(int ms);
     [[nodiscard]] static int timeoutMs();
+
+    // The one network access manager of the process: requests and pictures share its pool of
+    // connections per host.
+    [[nodiscard]] static QNetworkAccessManager &networkManager();
 };
 
 } // namespace platform

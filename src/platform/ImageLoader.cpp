@@ -1,28 +1,48 @@
 #include "ImageLoader.h"
 
 #include "Http.h"
+#include "ImageDecoder.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
-#include <QImageReader>
 #include <QNetworkAccessManager>
-#include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStandardPaths>
+#include <QThread>
+
+#include <algorithm>
 
 namespace platform {
 
 namespace {
-constexpr int kMemoryCacheKiB = 64 * 1024;
-constexpr qint64 kDiskCacheBytes = 100LL * 1024 * 1024;
+
+constexpr qsizetype MemoryCacheBytes = 64 * 1024 * 1024;
 
 QString defaultDiskCacheDirectory()
 {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     return base.isEmpty() ? QString() : QDir(base).filePath(QStringLiteral("images"));
 }
+
+QString addressKey(const QUrl &address)
+{
+    return address.toString(QUrl::FullyEncoded);
+}
+
+QString memoryKey(const QUrl &address, const QSize &pixels, Qt::AspectRatioMode aspect)
+{
+    QString key = addressKey(address) + QLatin1Char('\n');
+    if (!pixels.isEmpty())
+        key += QStringLiteral("%1x%2/%3").arg(pixels.width()).arg(pixels.height()).arg(aspect);
+    return key;
+}
+
+bool isRemote(const QUrl &address)
+{
+    return address.scheme() == QLatin1String("http") || address.scheme() == QLatin1String("https");
+}
+
 } // namespace
 
 ImageLoader &ImageLoader::instance()
@@ -35,43 +55,50 @@ ImageLoader &ImageLoader::instance()
 
 ImageLoader::ImageLoader(QObject *parent)
     : QObject(parent)
-    , m_manager(new QNetworkAccessManager(this))
 {
-    m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-    m_memory.setMaxCost(kMemoryCacheKiB);
+    // Decoding is short work; a few threads keep the main page's pictures coming without
+    // taking the machine.
+    m_pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 2, 4));
+    m_memory.setMaxCost(MemoryCacheBytes);
     setDiskCacheDirectory(defaultDiskCacheDirectory());
 }
 
-void ImageLoader::setDiskCacheDirectory(const QString &path)
+ImageLoader::~ImageLoader()
 {
-    if (path.isEmpty()) {
-        m_manager->setCache(nullptr); // deletes the old cache
-        m_diskCache = nullptr;
-        return;
-    }
-    auto *cache = new QNetworkDiskCache(this);
-    cache->setCacheDirectory(path);
-    cache->setMaximumCacheSize(kDiskCacheBytes);
-    m_manager->setCache(cache);
-    m_diskCache = cache;
-}
-
-QString ImageLoader::diskCacheDirectory() const
-{
-    return m_diskCache ? m_diskCache->cacheDirectory() : QString();
+    // Workers hand their results to this object: none may be left running.
+    m_pool.clear();
+    m_pool.waitForDone();
 }
 
 bool ImageLoader::isLoadable(const QUrl &address)
 {
     if (!address.isValid())
         return false;
-    const QString scheme = address.scheme();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+    if (isRemote(address))
         return !address.host().isEmpty();
+    const QString scheme = address.scheme();
     return scheme == QLatin1String("file") || scheme == QLatin1String("qrc");
 }
 
+void ImageLoader::setDiskCacheDirectory(const QString &path)
+{
+    ++m_diskGeneration;
+    m_disk.setDirectory(path);
+    m_checked.clear();
+}
+
+void ImageLoader::setDiskCacheLimit(qint64 bytes)
+{
+    m_disk.setMaximumSize(bytes);
+}
+
 void ImageLoader::load(const QUrl &address, QObject *context, Callback done)
+{
+    load(address, QSize(), Qt::KeepAspectRatio, context, std::move(done));
+}
+
+void ImageLoader::load(const QUrl &address, const QSize &pixels, Qt::AspectRatioMode aspect,
+                       QObject *context, Callback done)
 {
     if (!done)
         done = [](const QImage &) {};
@@ -79,58 +106,190 @@ void ImageLoader::load(const QUrl &address, QObject *context, Callback done)
         done(QImage());
         return;
     }
-    const QString key = address.toString(QUrl::FullyEncoded);
+    const QString key = memoryKey(address, pixels, aspect);
     if (const QImage *cached = m_memory.object(key)) {
+        m_disk.touch(address);
         done(*cached);
         return;
     }
 
-    QList<Waiter> &waiters = m_waiting[key];
-    waiters.append(Waiter{context != nullptr, context, std::move(done)});
-    if (waiters.size() > 1)
-        return; // the transfer is under way
-
-    QNetworkRequest request(address);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::PreferCache);
-    request.setTransferTimeout(Http::timeoutMs());
-    QNetworkReply *reply = m_manager->get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, key] { finished(reply, key); });
+    auto it = m_requests.find(key);
+    const bool underWay = it != m_requests.end();
+    if (!underWay)
+        it = m_requests.insert(key, Request{address, pixels, aspect, {}});
+    it->waiters.append(Waiter{context != nullptr, context, std::move(done)});
+    if (underWay)
+        return;
+    if (m_disk.contains(address))
+        readFromDisk(key);
+    else
+        fetch(address, key);
 }
 
-void ImageLoader::finished(QNetworkReply *reply, const QString &key)
+void ImageLoader::readFromDisk(const QString &key)
+{
+    const Request &request = m_requests.value(key);
+    m_disk.touch(request.address);
+    m_pool.start([this, key, path = m_disk.pathOf(request.address), pixels = request.pixels,
+                  aspect = request.aspect, generation = m_diskGeneration] {
+        QImage image;
+        Validators validators;
+        if (const auto entry = ImageDiskCache::read(path)) {
+            image = ImageDecoder::decode(entry->bytes, pixels, aspect);
+            validators = {entry->etag, entry->lastModified};
+        }
+        const QThread *thread = QThread::currentThread();
+        QMetaObject::invokeMethod(
+            this, [=, this] { readFinished(key, image, validators, thread, generation); },
+            Qt::QueuedConnection);
+    });
+}
+
+void ImageLoader::readFinished(const QString &key, const QImage &image,
+                               const Validators &validators, const QThread *thread,
+                               quint64 diskGeneration)
+{
+    const auto it = m_requests.constFind(key);
+    if (it == m_requests.cend())
+        return;
+    const QUrl address = it->address;
+    m_lastDecodingThread = thread;
+    const bool sameCache = diskGeneration == m_diskGeneration;
+    if (image.isNull()) {
+        // Gone or damaged on disk: the network has it.
+        if (sameCache)
+            m_disk.remove(address);
+        fetch(address, key);
+        return;
+    }
+    finish(key, image);
+    if (sameCache && !m_checked.contains(addressKey(address)) &&
+        !(validators.etag.isEmpty() && validators.lastModified.isEmpty()))
+        fetch(address, QString(), &validators);
+}
+
+void ImageLoader::fetch(const QUrl &address, const QString &key, const Validators *revalidate)
+{
+    const QString where = addressKey(address);
+    m_checked.insert(where);
+    auto it = m_transfers.find(where);
+    if (it != m_transfers.end()) {
+        if (!key.isEmpty())
+            it->requests.append(key);
+        return;
+    }
+    Transfer transfer;
+    if (!key.isEmpty())
+        transfer.requests.append(key);
+    transfer.revalidation = revalidate != nullptr;
+    m_transfers.insert(where, transfer);
+
+    QNetworkRequest request(address);
+    // Requests for the shop's data go first in the shared pool of connections.
+    request.setPriority(QNetworkRequest::LowPriority);
+    request.setTransferTimeout(Http::timeoutMs());
+    if (revalidate) {
+        if (!revalidate->etag.isEmpty())
+            request.setRawHeader("If-None-Match", revalidate->etag);
+        if (!revalidate->lastModified.isEmpty())
+            request.setRawHeader("If-Modified-Since", revalidate->lastModified);
+    }
+    QNetworkReply *reply = Http::networkManager().get(request);
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, where, address] { transferFinished(reply, where, address); });
+}
+
+void ImageLoader::transferFinished(QNetworkReply *reply, const QString &addressKey,
+                                   const QUrl &address)
 {
     reply->deleteLater();
-    QImage image;
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const bool ok = reply->error() == QNetworkReply::NoError
-                    && (!status.isValid() || (status.toInt() >= 200 && status.toInt() < 300));
-    if (ok) {
-        const QByteArray bytes = reply->readAll();
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        reader.setAutoTransform(true);
-        image = reader.read();
+    const Transfer transfer = m_transfers.take(addressKey);
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 200;
+
+    if (status == 304) {
+        // Unchanged: what the disk holds is current.
+        for (const QString &key : transfer.requests) {
+            if (m_disk.contains(address))
+                readFromDisk(key);
+            else
+                finish(key, QImage());
+        }
+        return;
     }
-    if (!image.isNull()) {
-        const int cost = std::max<qsizetype>(1, image.sizeInBytes() / 1024);
-        m_memory.insert(key, new QImage(image), cost);
+    if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300) {
+        for (const QString &key : transfer.requests)
+            finish(key, QImage());
+        return;
     }
 
-    const QList<Waiter> waiters = m_waiting.take(key);
-    for (const Waiter &w : waiters) {
-        if (w.guarded && !w.context)
+    struct Target
+    {
+        QString key;
+        QSize pixels;
+        Qt::AspectRatioMode aspect;
+    };
+    QList<Target> targets;
+    for (const QString &key : transfer.requests) {
+        const auto it = m_requests.constFind(key);
+        if (it != m_requests.cend())
+            targets.append(Target{key, it->pixels, it->aspect});
+    }
+    ImageDiskCache::Entry entry{reply->readAll(), reply->rawHeader("ETag"),
+                                reply->rawHeader("Last-Modified")};
+    const QString path = isRemote(address) ? m_disk.pathOf(address) : QString();
+    m_pool.start([this, entry = std::move(entry), path, targets, address, addressKey,
+                  revalidation = transfer.revalidation, generation = m_diskGeneration] {
+        const qint64 stored =
+            ImageDecoder::isPicture(entry.bytes) ? ImageDiskCache::write(path, entry) : -1;
+        QList<QImage> images;
+        for (const Target &target : targets)
+            images.append(ImageDecoder::decode(entry.bytes, target.pixels, target.aspect));
+        const QThread *thread = QThread::currentThread();
+        QMetaObject::invokeMethod(
+            this,
+            [=, this] {
+                if (stored >= 0 && generation == m_diskGeneration)
+                    m_disk.added(address, stored);
+                if (revalidation && stored >= 0)
+                    forgetDecoded(addressKey);
+                if (!targets.isEmpty())
+                    m_lastDecodingThread = thread;
+                for (qsizetype i = 0; i < targets.size(); ++i)
+                    finish(targets.at(i).key, images.at(i));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ImageLoader::finish(const QString &key, const QImage &image)
+{
+    if (!image.isNull())
+        m_memory.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes()));
+    const Request request = m_requests.take(key);
+    for (const Waiter &waiter : request.waiters) {
+        if (waiter.guarded && !waiter.context)
             continue;
-        w.done(image);
+        waiter.done(image);
+    }
+}
+
+void ImageLoader::forgetDecoded(const QString &addressKey)
+{
+    const QString prefix = addressKey + QLatin1Char('\n');
+    const QList<QString> keys = m_memory.keys();
+    for (const QString &key : keys) {
+        if (key.startsWith(prefix))
+            m_memory.remove(key);
     }
 }
 
 void ImageLoader::prefetch(const QList<QUrl> &addresses)
 {
-    for (const QUrl &address : addresses)
-        load(address, nullptr, {});
+    for (const QUrl &address : addresses) {
+        if (isLoadable(address) && !m_disk.contains(address))
+            fetch(address, QString());
+    }
 }
 
 void ImageLoader::clearMemoryCache()

@@ -4,7 +4,8 @@
 
 #include <support/TestSupport.h>
 
-#include <QDir>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -14,18 +15,43 @@ using namespace platform;
 using platformtest::PictureServer;
 
 namespace {
+
 class ImageLoaderTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { loader().setDiskCacheDirectory(folder.path()); }
+    void TearDown() override { loader().setDiskCacheLimit(m_limit); }
+
+    static ImageLoader &loader() { return ImageLoader::instance(); }
+
+    // What a new start of the application has: an empty memory cache and the disk cache's
+    // folder read again.
+    static void restart()
     {
-        ImageLoader::instance().clearMemoryCache();
-        ImageLoader::instance().setDiskCacheDirectory(
-            QDir(testsupport::testDataDir()).filePath(QStringLiteral("images")));
+        loader().clearMemoryCache();
+        loader().setDiskCacheDirectory(loader().diskCacheDirectory());
     }
 
+    // The picture the loader gives for the address (at its own size unless pixels are given).
+    static QImage loaded(const QUrl &address, const QSize &pixels = {},
+                         Qt::AspectRatioMode aspect = Qt::KeepAspectRatio)
+    {
+        bool answered = false;
+        QImage image;
+        QObject context;
+        loader().load(address, pixels, aspect, &context, [&](const QImage &i) {
+            answered = true;
+            image = i;
+        });
+        EXPECT_TRUE(testsupport::waitUntil([&] { return answered; }));
+        return image;
+    }
+
+    const qint64 m_limit = loader().diskCacheLimit();
+    QTemporaryDir folder; // a disk cache of the test's own
     PictureServer server;
 };
+
 } // namespace
 
 TEST_F(ImageLoaderTest, AnswersOnlyThoseWhoseContextIsStillAlive)
@@ -36,8 +62,8 @@ TEST_F(ImageLoaderTest, AnswersOnlyThoseWhoseContextIsStillAlive)
     bool goneCalled = false;
     QImage received;
 
-    ImageLoader::instance().load(address, gone.get(), [&](const QImage &) { goneCalled = true; });
-    ImageLoader::instance().load(address, &alive, [&](const QImage &i) { received = i; });
+    loader().load(address, gone.get(), [&](const QImage &) { goneCalled = true; });
+    loader().load(address, &alive, [&](const QImage &i) { received = i; });
     gone.reset();
 
     ASSERT_TRUE(testsupport::waitUntil([&] { return !received.isNull(); }));
@@ -46,23 +72,94 @@ TEST_F(ImageLoaderTest, AnswersOnlyThoseWhoseContextIsStillAlive)
     EXPECT_EQ(server.served(QStringLiteral("/red.png")), 1); // one transfer for both
 }
 
-TEST_F(ImageLoaderTest, RepeatedAddressComesFromTheCachesNotTheNetwork)
+TEST_F(ImageLoaderTest, DecodesOnAWorkerThreadAtTheSizeAskedFor)
 {
-    const QUrl address = server.url(QStringLiteral("/blue.png"));
-    QObject context;
-    bool prefetched = false;
-    ImageLoader::instance().prefetch({address});
-    ImageLoader::instance().load(address, &context, [&](const QImage &) { prefetched = true; });
-    ASSERT_TRUE(testsupport::waitUntil([&] { return prefetched; }));
+    const struct
+    {
+        QSize pixels;
+        Qt::AspectRatioMode aspect;
+        QSize expected;
+    } cases[] = {
+        {QSize(180, 100), Qt::IgnoreAspectRatio, QSize(180, 100)},
+        {QSize(180, 100), Qt::KeepAspectRatio, QSize(100, 100)},
+        {QSize(180, 100), Qt::KeepAspectRatioByExpanding, QSize(180, 180)},
+        {QSize(3000, 3000), Qt::KeepAspectRatio, QSize(1600, 1600)}, // never enlarged
+        {QSize(), Qt::KeepAspectRatio, QSize(1600, 1600)},
+    };
+    const QUrl address = server.url(QStringLiteral("/photo.jpg"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.pixels.width() << "x" << c.pixels.height() << " " << c.aspect);
+        const QImage image = loaded(address, c.pixels, c.aspect);
+        EXPECT_EQ(image.size(), c.expected);
+        EXPECT_NE(loader().lastDecodingThread(), nullptr);
+        EXPECT_NE(loader().lastDecodingThread(), QThread::currentThread());
+    }
+    EXPECT_EQ(server.served(QStringLiteral("/photo.jpg")), 1); // then from the disk cache
+}
 
-    QImage fromMemory;
-    ImageLoader::instance().load(address, &context, [&](const QImage &i) { fromMemory = i; });
-    EXPECT_FALSE(fromMemory.isNull()); // answered at once
+TEST_F(ImageLoaderTest, AStartWithoutNetworkShowsThePicturesSeenBefore)
+{
+    const QUrl photo = server.url(QStringLiteral("/photo.jpg"));
+    const QUrl text = server.url(QStringLiteral("/text"));
+    loader().prefetch({photo});
+    ASSERT_FALSE(loaded(server.url(QStringLiteral("/red.png")), QSize(8, 8)).isNull());
+    EXPECT_TRUE(loaded(text).isNull());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return loader().diskCacheSize() > 0; }));
 
-    ImageLoader::instance().clearMemoryCache();
-    QImage fromDisk;
-    ImageLoader::instance().load(address, &context, [&](const QImage &i) { fromDisk = i; });
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !fromDisk.isNull(); }));
-    EXPECT_EQ(fromDisk.pixelColor(0, 0), QColor(Qt::blue));
-    EXPECT_EQ(server.served(QStringLiteral("/blue.png")), 1);
+    server.stop();
+    restart();
+
+    EXPECT_EQ(loaded(server.url(QStringLiteral("/red.png"))).pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(loaded(photo, QSize(200, 200)).size(), QSize(200, 200)); // prefetched
+    EXPECT_TRUE(loaded(text).isNull()); // a reply that is not a picture is not kept
+}
+
+TEST_F(ImageLoaderTest, TheLeastRecentlyUsedPictureLeavesTheDiskCacheAtItsLimit)
+{
+    const QUrl red = server.url(QStringLiteral("/red.png"));
+    const QUrl blue = server.url(QStringLiteral("/blue.png"));
+    const QUrl green = server.url(QStringLiteral("/slow.png"));
+    ASSERT_FALSE(loaded(red).isNull());
+    const qint64 onePicture = loader().diskCacheSize();
+    ASSERT_GT(onePicture, 0);
+    loader().setDiskCacheLimit(onePicture * 2 + onePicture / 2);
+    ASSERT_FALSE(loaded(blue).isNull());
+    restart();
+    ASSERT_FALSE(loaded(red).isNull()); // red is used again: blue is now the oldest
+    ASSERT_FALSE(loaded(green).isNull());
+    EXPECT_LE(loader().diskCacheSize(), loader().diskCacheLimit());
+
+    server.stop();
+    restart();
+    EXPECT_FALSE(loaded(red).isNull());
+    EXPECT_FALSE(loaded(green).isNull());
+    EXPECT_TRUE(loaded(blue).isNull());
+}
+
+TEST_F(ImageLoaderTest, APictureOnDiskIsShownAtOnceAndRevalidatedOncePerStart)
+{
+    const QString path = QStringLiteral("/red.png");
+    ASSERT_FALSE(loaded(server.url(path)).isNull());
+
+    // Unchanged on the server: a 304 answer, nothing sent again.
+    restart();
+    EXPECT_EQ(loaded(server.url(path)).pixelColor(0, 0), QColor(Qt::red));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return server.notModified(path) == 1; }));
+    loader().clearMemoryCache();
+    EXPECT_EQ(loaded(server.url(path)).pixelColor(0, 0), QColor(Qt::red));
+    testsupport::pump(100);
+    EXPECT_EQ(server.notModified(path), 1); // once per start
+    EXPECT_EQ(server.served(path), 1);
+
+    // Changed on the server: what is shown stays, the next load gives the new picture.
+    server.setPicture(path, platformtest::pngOf(Qt::yellow));
+    restart();
+    EXPECT_EQ(loaded(server.url(path)).pixelColor(0, 0), QColor(Qt::red));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return loaded(server.url(path)).pixelColor(0, 0) == QColor(Qt::yellow); }));
+    EXPECT_EQ(server.served(path), 2);
+    server.stop();
+    restart();
+    EXPECT_EQ(loaded(server.url(path)).pixelColor(0, 0), QColor(Qt::yellow));
 }

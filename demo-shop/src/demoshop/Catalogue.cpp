@@ -278,7 +278,7 @@ QJsonObject emptyDimensions()
 
 QString pictureName(int productId, int index)
 {
-    return index == 1 ? QStringLiteral("product-%1.png").arg(productId)
+    return index == 1 ? QStringLiteral("product-%1.jpg").arg(productId)
                       : QStringLiteral("product-%1-%2.png").arg(productId).arg(index);
 }
 

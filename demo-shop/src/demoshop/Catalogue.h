@@ -78,7 +78,7 @@ public:
         std::optional<qint64> stock;
         bool inStock = true;
         bool soldIndividually = false;
-        int pictures = 1; // product-ID.png, product-ID-2.png, ...
+        int pictures = 1; // product-ID.jpg, product-ID-2.png, ...
         std::vector<int> related;
         QString store;
         QString shortDescription;

@@ -48,6 +48,7 @@ struct Reply
     int status = 200;
     std::string contentType = "application/json; charset=utf-8";
     std::string body;
+    std::vector<std::pair<std::string, std::string>> headers; // further headers, sent as they are
 
     [[nodiscard]] static Reply json(std::string body, int status = 200);
     [[nodiscard]] static Reply json(const QJsonDocument &document, int status = 200);

@@ -134,6 +134,8 @@ void Server::Impl::handle(const httplib::Request &req, httplib::Response &res)
     if (reply.isText())
         reply.body = shop.withBase(std::move(reply.body));
     res.status = reply.status;
+    for (const auto &[name, value] : reply.headers)
+        res.set_header(name, value);
     res.set_content(reply.body, reply.contentType.c_str());
 }
 

@@ -1,0 +1,76 @@
+#include "ImageDecoder.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+namespace platform::ImageDecoder {
+
+namespace {
+
+bool turnsSideways(QImageIOHandler::Transformations transformation)
+{
+    return transformation.testFlag(QImageIOHandler::TransformationRotate90);
+}
+
+// The format that painting draws fastest: premultiplied alpha, or none when the picture is
+// opaque.
+QImage readyToPaint(QImage image)
+{
+    const QImage::Format format =
+        image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (image.format() != format)
+        image.convertTo(format);
+    return image;
+}
+
+} // namespace
+
+QSize decodedSize(const QSize &picture, const QSize &pixels, Qt::AspectRatioMode aspect)
+{
+    if (picture.isEmpty() || pixels.isEmpty())
+        return picture;
+    if (aspect == Qt::IgnoreAspectRatio)
+        return pixels.boundedTo(picture);
+    const QSize scaled = picture.scaled(pixels, aspect);
+    if (scaled.width() >= picture.width())
+        return picture; // never enlarged
+    return scaled.expandedTo(QSize(1, 1));
+}
+
+QImage decode(const QByteArray &bytes, const QSize &pixels, Qt::AspectRatioMode aspect)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+
+    // The reader scales while decoding (JPEG decodes straight at a fraction of its size), in
+    // the picture's stored orientation, before turning it upright.
+    const QSize stored = reader.size();
+    if (stored.isValid() && !pixels.isEmpty()) {
+        const bool sideways = turnsSideways(reader.transformation());
+        const QSize upright = sideways ? stored.transposed() : stored;
+        const QSize wanted = decodedSize(upright, pixels, aspect);
+        if (wanted != upright)
+            reader.setScaledSize(sideways ? wanted.transposed() : wanted);
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    // A reader that could not tell the size beforehand: scale what it gave.
+    const QSize wanted = decodedSize(image.size(), pixels, aspect);
+    if (wanted != image.size())
+        image = image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return readyToPaint(std::move(image));
+}
+
+bool isPicture(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer).canRead();
+}
+
+} // namespace platform::ImageDecoder

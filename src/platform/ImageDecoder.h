@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+
+// Turns the bytes of a picture file (JPEG, PNG, ...) into an image at the size it is shown.
+// Pure functions with no shared state: they run on worker threads. A picture is never
+// enlarged: the decoder only saves memory and time, the painter does any enlarging.
+//   pixels empty          the picture's own size
+//   IgnoreAspectRatio     exactly pixels (the picture is stretched to fill them)
+//   KeepAspectRatio       the largest size of the picture's shape inside pixels
+//   KeepAspectRatioByExpanding   the smallest size of the picture's shape covering pixels
+// Pictures are turned upright as their EXIF orientation says. Bytes that are not a picture
+// give a null image.
+namespace platform::ImageDecoder {
+
+[[nodiscard]] QImage decode(const QByteArray &bytes, const QSize &pixels = {},
+                            Qt::AspectRatioMode aspect = Qt::KeepAspectRatio);
+// The size decode() gives for a picture of the given (upright) size.
+[[nodiscard]] QSize decodedSize(const QSize &picture, const QSize &pixels,
+                                Qt::AspectRatioMode aspect);
+// Whether the bytes start like a picture file that can be decoded (reads the header only).
+[[nodiscard]] bool isPicture(const QByteArray &bytes);
+
+} // namespace platform::ImageDecoder

@@ -1,0 +1,168 @@
+#include "ImageDiskCache.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+const QByteArray Magic = QByteArrayLiteral("picture 1\n");
+const QString Suffix = QStringLiteral(".pic");
+
+// One header line: the value without line breaks.
+QByteArray line(QByteArray value)
+{
+    value.replace('\r', ' ');
+    value.replace('\n', ' ');
+    return value + '\n';
+}
+
+QByteArray readValue(QFile &file)
+{
+    QByteArray value = file.readLine();
+    if (value.endsWith('\n'))
+        value.chop(1);
+    return value;
+}
+
+} // namespace
+
+QString ImageDiskCache::fileNameOf(const QUrl &address)
+{
+    return QString::fromLatin1(
+               QCryptographicHash::hash(address.toEncoded(), QCryptographicHash::Sha1).toHex()) +
+           Suffix;
+}
+
+void ImageDiskCache::setDirectory(const QString &path)
+{
+    m_directory = path;
+    m_items.clear();
+    m_byLastUse.clear();
+    m_size = 0;
+    m_clock = 0;
+    if (path.isEmpty())
+        return;
+    QDir dir(path);
+    if (!dir.mkpath(QStringLiteral("."))) {
+        m_directory.clear();
+        return;
+    }
+    // The oldest first, so that the order of use carries over from the last run.
+    const QFileInfoList files =
+        dir.entryInfoList({QLatin1Char('*') + Suffix}, QDir::Files, QDir::Time | QDir::Reversed);
+    for (const QFileInfo &file : files) {
+        const Item item{file.size(), ++m_clock};
+        m_items.insert(file.fileName(), item);
+        m_byLastUse.emplace(item.lastUse, file.fileName());
+        m_size += item.bytes;
+    }
+    evict();
+}
+
+void ImageDiskCache::setMaximumSize(qint64 bytes)
+{
+    m_maximumSize = std::max<qint64>(0, bytes);
+    evict();
+}
+
+bool ImageDiskCache::contains(const QUrl &address) const
+{
+    return !m_directory.isEmpty() && m_items.contains(fileNameOf(address));
+}
+
+QString ImageDiskCache::pathOf(const QUrl &address) const
+{
+    return m_directory.isEmpty() ? QString() : QDir(m_directory).filePath(fileNameOf(address));
+}
+
+void ImageDiskCache::touch(const QUrl &address)
+{
+    const auto it = m_items.find(fileNameOf(address));
+    if (it == m_items.end())
+        return;
+    m_byLastUse.erase(it->lastUse);
+    it->lastUse = ++m_clock;
+    m_byLastUse.emplace(it->lastUse, it.key());
+}
+
+void ImageDiskCache::added(const QUrl &address, qint64 bytes)
+{
+    if (m_directory.isEmpty() || bytes < 0)
+        return;
+    const QString name = fileNameOf(address);
+    forget(name);
+    const Item item{bytes, ++m_clock};
+    m_items.insert(name, item);
+    m_byLastUse.emplace(item.lastUse, name);
+    m_size += bytes;
+    evict();
+}
+
+void ImageDiskCache::remove(const QUrl &address)
+{
+    if (m_directory.isEmpty())
+        return;
+    const QString name = fileNameOf(address);
+    forget(name);
+    QFile::remove(QDir(m_directory).filePath(name));
+}
+
+void ImageDiskCache::forget(const QString &name)
+{
+    const auto it = m_items.find(name);
+    if (it == m_items.end())
+        return;
+    m_byLastUse.erase(it->lastUse);
+    m_size -= it->bytes;
+    m_items.erase(it);
+}
+
+void ImageDiskCache::evict()
+{
+    const QDir dir(m_directory);
+    while (m_size > m_maximumSize && !m_byLastUse.empty()) {
+        const QString name = m_byLastUse.begin()->second;
+        forget(name);
+        QFile::remove(dir.filePath(name));
+    }
+}
+
+std::optional<ImageDiskCache::Entry> ImageDiskCache::read(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    if (file.readLine(Magic.size() + 1) != Magic)
+        return std::nullopt;
+    Entry entry;
+    entry.etag = readValue(file);
+    entry.lastModified = readValue(file);
+    entry.bytes = file.readAll();
+    if (entry.bytes.isEmpty())
+        return std::nullopt;
+    file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+    return entry;
+}
+
+qint64 ImageDiskCache::write(const QString &path, const Entry &entry)
+{
+    if (path.isEmpty())
+        return -1;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return -1;
+    const QByteArray head = Magic + line(entry.etag) + line(entry.lastModified);
+    file.write(head);
+    file.write(entry.bytes);
+    return file.commit() ? head.size() + entry.bytes.size() : -1;
+}
+
+} // namespace platform
