@@ -116,7 +116,9 @@ TEST_F(ProductJourney, CategoryRowToSortedListToProductToVariationToBasket)
     tap(list->collectionView()->cellForItem(index));
     auto *page = qobject_cast<VCShowProduct *>(openedScreen());
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return page->related() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return page->related() != nullptr && !targets("velmora_related").empty();
+    }));
     EXPECT_EQ(page->btn_add()->text(), VCShowProduct::ChooseOptionsText);
     EXPECT_EQ(targets("velmora_related").back(), "/?velmora_related&ids=%5B162,165,114%5D");
 
