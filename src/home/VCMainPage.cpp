@@ -373,7 +373,8 @@ void VCMainPage::showCatButton()
 {
     auto *button = new QPushButton;
     button->setObjectName(QStringLiteral("btn_cat"));
-    button->setFixedSize(platform::Screen::width() - 20, 44);
+    platform::Screen::whenSized(
+        button, [button] { button->setFixedSize(platform::Screen::width() - 20, 44); });
     button->setLayoutDirection(Qt::RightToLeft);
     button->setText(QStringLiteral("مشاهده لیست دسته بندی محصولات"));
     connect(button, &QPushButton::clicked, this, [this] { click_cats(); });
