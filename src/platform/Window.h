@@ -20,7 +20,7 @@ public:
     static constexpr int DefaultWidth = 375;
     static constexpr int DefaultHeight = 667;
     // The smallest window in which nothing is cut.
-    static constexpr int MinimumWidth = 320;
+    static constexpr int MinimumWidth = 360;
     static constexpr int MinimumHeight = 480;
     // The widest column: the widest phone.
     static constexpr int MaximumWidth = 430;

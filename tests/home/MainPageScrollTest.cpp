@@ -110,8 +110,8 @@ TEST_F(MainPageScrollTest, EveryResizeLaysThePageOutAgainAtTheNewWidthWithNothin
         QSize window;
         int column; // the width the blocks take
     };
-    for (const Case &c : {Case{{320, 568}, 320}, Case{{1024, 768}, 430}, Case{{375, 667}, 375},
-                          Case{{200, 300}, 320}}) {
+    for (const Case &c : {Case{{360, 640}, 360}, Case{{1024, 768}, 430}, Case{{375, 667}, 375},
+                          Case{{200, 300}, 360}}) {
         window->resize(c.window);
         testsupport::pump(50);
         const int pageWidth = content()->scrollArea()->viewport()->width();
