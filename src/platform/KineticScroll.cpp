@@ -167,6 +167,7 @@ bool KineticScroll::windowEvent(QMouseEvent *mouse)
         }
         if (m_pressEaten)
             m_eatRelease = true;
+        m_releaseTime = qint64(mouse->timestamp());
         m_phase = Phase::Idle;
         m_dragTarget = nullptr;
         m_scroller = nullptr;
@@ -180,7 +181,8 @@ bool KineticScroll::widgetEvent(QWidget *widget, QMouseEvent *mouse)
 {
     switch (mouse->type()) {
     case QEvent::MouseButtonPress: {
-        if (!m_awaitingPressReceiver)
+        // The widget Qt hands the window's press to (its copies to the parents follow).
+        if (!m_awaitingPressReceiver || qint64(mouse->timestamp()) != m_pressTime)
             return false;
         m_awaitingPressReceiver = false;
         m_pressTarget = widget;
@@ -199,13 +201,15 @@ bool KineticScroll::widgetEvent(QWidget *widget, QMouseEvent *mouse)
         return true;
     }
     case QEvent::MouseButtonDblClick:
-        if (!m_pressEaten)
+        if (!m_pressEaten || m_phase == Phase::Idle)
             return false;
         mouse->accept();
         return true;
     case QEvent::MouseButtonRelease:
-        if (!m_eatRelease || mouse->button() != Qt::LeftButton)
+        if (!m_eatRelease || mouse->button() != Qt::LeftButton ||
+            qint64(mouse->timestamp()) != m_releaseTime) {
             return false;
+        }
         m_eatRelease = false;
         mouse->accept();
         return true;

@@ -70,6 +70,7 @@ private:
     QPointer<QWidget> m_pressTarget;
     QPointF m_pressGlobal;
     qint64 m_pressTime = 0;
+    qint64 m_releaseTime = 0;
     bool m_awaitingPressReceiver = false;
     bool m_pressEaten = false;
     bool m_eatRelease = false;

@@ -97,8 +97,7 @@ TableView::TableView(QWidget *parent)
     m_view->setMinimumInteritemSpacing(0);
     m_view->setSectionInset({});
     setSeparatorVisible(true);
-    connect(m_view, &CollectionView::contentOffsetChanged, this,
-            &TableView::contentOffsetChanged);
+    connect(m_view, &CollectionView::contentOffsetChanged, this, &TableView::contentOffsetChanged);
     connect(m_view, &CollectionView::contentSizeChanged, this, [this](QSize size) {
         if (!m_view->isScrollEnabled())
             setFixedHeight(size.height());

@@ -102,8 +102,8 @@ TEST_F(MainPageScrollTest, EveryResizeLaysThePageOutAgainAtTheNewWidthWithNothin
     start(demoDocument());
     CVHList *grid = list(CVHList::GridLayout);
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(window->minimumSize(), QSize(platform::Screen::MinimumWidth,
-                                           platform::Screen::MinimumHeight));
+    EXPECT_EQ(window->minimumSize(),
+              QSize(platform::Screen::MinimumWidth, platform::Screen::MinimumHeight));
 
     struct Case
     {

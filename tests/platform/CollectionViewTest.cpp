@@ -418,8 +418,9 @@ TEST(CollectionView, AFlingGoesOnAfterTheReleaseAndAPressStopsItWithoutATap)
     realinput::drag(&window, {100, 600}, {100, 300}, 6);
     const int atRelease = grid->contentOffset().y();
     EXPECT_GT(atRelease, 0);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return grid->contentOffset().y() > atRelease + 300; }))
-        << "the content flings on after the finger has let go";
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return grid->contentOffset().y() > atRelease + 300;
+    })) << "the content flings on after the finger has let go";
     EXPECT_TRUE(platform::KineticScroll::isMoving(grid));
 
     realinput::click(&window, {100, 300});
@@ -469,8 +470,9 @@ TEST(CollectionView, ContentOffsetChangesAreReportedAndTheIndicatorShowsWhileMov
     EXPECT_FALSE(indicator->isVisible());
 
     QList<QPair<QPoint, QPoint>> reported;
-    QObject::connect(grid, &CollectionView::contentOffsetChanged,
-                     [&](QPoint from, QPoint to) { reported.append({from, to}); });
+    QObject::connect(grid, &CollectionView::contentOffsetChanged, [&](QPoint from, QPoint to) {
+        reported.append({from, to});
+    });
     realinput::dragAndRest(&window, {100, 500}, {100, 400});
     ASSERT_FALSE(reported.isEmpty());
     EXPECT_EQ(reported.first().first, QPoint(0, 0));

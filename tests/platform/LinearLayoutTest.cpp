@@ -98,8 +98,9 @@ TEST(LinearLayout, ThePageScrollsWhereverItIsDraggedFlingsAndReportsEveryOffset)
     page.addView(sized(375, 3000));
     page.show();
     QList<QPair<QPoint, QPoint>> reported;
-    QObject::connect(&page, &LinearLayout::contentOffsetChanged,
-                     [&](QPoint from, QPoint to) { reported.append({from, to}); });
+    QObject::connect(&page, &LinearLayout::contentOffsetChanged, [&](QPoint from, QPoint to) {
+        reported.append({from, to});
+    });
 
     realinput::dragAndRest(taker, {100, 250}, {100, 150});
     EXPECT_EQ(page.contentOffset(), QPoint(0, 100)) << "a view that takes presses";

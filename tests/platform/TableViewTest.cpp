@@ -219,15 +219,16 @@ TEST(TableView, HeaderAndFooterScrollWithTheRowsAndScrollToRowShowsARowWhereAske
     };
     const QList<Case> cases{
         {TableView::ScrollPosition::Start, [](QRect r) { return r.top() == 0; }},
-        {TableView::ScrollPosition::Middle, [](QRect r) { return std::abs(r.center().y() - 200) <= 1; }},
+        {TableView::ScrollPosition::Middle,
+         [](QRect r) { return std::abs(r.center().y() - 200) <= 1; }},
         {TableView::ScrollPosition::End, [](QRect r) { return r.bottom() == 399; }},
     };
     for (int row : {61, 10, 100}) {
         for (const Case &c : cases) {
             t.table->scrollToRow(row, c.position);
             ASSERT_NE(t.table->cellForRow(row), nullptr) << row;
-            EXPECT_TRUE(c.placed(t.rowRect(row))) << row << " at " << int(c.position)
-                                                  << " lies at " << t.rowRect(row).y();
+            EXPECT_TRUE(c.placed(t.rowRect(row)))
+                << row << " at " << int(c.position) << " lies at " << t.rowRect(row).y();
             EXPECT_EQ(t.table->cellForRow(row)->geometry(), t.rowRect(row));
         }
     }
