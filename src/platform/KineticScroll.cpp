@@ -135,7 +135,7 @@ bool KineticScroll::windowEvent(QMouseEvent *mouse)
             return false;
         const Qt::Orientation axis =
             std::abs(delta.x()) > std::abs(delta.y()) ? Qt::Horizontal : Qt::Vertical;
-        QWidget *taker = axis == Qt::Horizontal && inEdgeZone() ? nullptr : takerFor(axis);
+        QWidget *taker = axis == Qt::Horizontal && inEdgeZone() ? nullptr : takerFor(delta);
         if (!taker) {
             m_phase = Phase::Passive;
             return false;
@@ -218,8 +218,12 @@ bool KineticScroll::widgetEvent(QWidget *widget, QMouseEvent *mouse)
     }
 }
 
-QWidget *KineticScroll::takerFor(Qt::Orientation axis) const
+QWidget *KineticScroll::takerFor(QPointF delta) const
 {
+    const bool horizontal = std::abs(delta.x()) > std::abs(delta.y());
+    // The finger moving up or left takes the content towards its end.
+    const qreal towardsEnd = horizontal ? -delta.x() : -delta.y();
+    QWidget *along = nullptr;
     for (QWidget *w = m_pressTarget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
         if (!isEnabled(w) || !w->isVisible())
             continue;
@@ -229,10 +233,18 @@ QWidget *KineticScroll::takerFor(Qt::Orientation axis) const
         if (!probe.isAccepted())
             continue;
         const QRectF range = probe.contentPosRange();
-        if ((axis == Qt::Horizontal ? range.width() : range.height()) > 0)
+        if ((horizontal ? range.width() : range.height()) <= 0)
+            continue;
+        const qreal pos = horizontal ? probe.contentPos().x() : probe.contentPos().y();
+        const qreal first = horizontal ? range.left() : range.top();
+        const qreal last = horizontal ? range.right() : range.bottom();
+        if (towardsEnd > 0 ? pos < last : pos > first)
             return w;
+        // At its end that way: a view around it that can still move takes the drag.
+        if (!along)
+            along = w;
     }
-    return nullptr;
+    return along;
 }
 
 bool KineticScroll::inEdgeZone() const

@@ -20,7 +20,9 @@ namespace platform {
 // One drag scrolls one view. A press and release that moves less than the drag distance is an
 // ordinary click. Once the mouse has moved that far, the drag goes to the innermost enabled
 // view under the press that can scroll along the drag's main axis: a horizontal row takes
-// sideways drags and its page the vertical ones; a view whose content fits takes none. When a
+// sideways drags and its page the vertical ones; a view whose content fits takes none; a view
+// already at its end in the drag's direction leaves the drag to a view around it that can
+// still move that way (a list at its top lets the page above it come back). When a
 // view takes the drag, the widget that had the press gets a release far away along that
 // axis (as Qt's own flick gesture does), so that the buttons, taps and swipes under the
 // finger do not fire, and the rest of the drag reaches no widget. A drag no view takes goes
@@ -60,8 +62,8 @@ private:
     static KineticScroll &instance();
     bool windowEvent(QMouseEvent *mouse);
     bool widgetEvent(QWidget *widget, QMouseEvent *mouse);
-    // The view that takes a drag along that axis, or nullptr.
-    [[nodiscard]] QWidget *takerFor(Qt::Orientation axis) const;
+    // The view that takes a drag that has moved by delta, or nullptr.
+    [[nodiscard]] QWidget *takerFor(QPointF delta) const;
     [[nodiscard]] bool inEdgeZone() const;
     void cancelPress(Qt::Orientation axis);
     void endDrag();

@@ -521,3 +521,36 @@ TEST(CollectionView, ADragFromAnEdgeThatOpensAMenuOrAGrabOfTheMouseScrollsNothin
     testsupport::pump(100);
     EXPECT_EQ(f.row->contentOffset(), taken);
 }
+
+TEST(CollectionView, AListAtItsEndLeavesTheDragToThePageAroundIt)
+{
+    QWidget window;
+    window.resize(375, 667);
+    auto *page = new platform::LinearLayout(&window);
+    page->setGeometry(window.rect());
+    ProbeSource source(100);
+    int reuses = 0;
+    auto *banner = new QWidget;
+    banner->setFixedSize(375, 300);
+    page->addView(banner);
+    auto *list = new CollectionView;
+    list->setFixedSize(375, 500);
+    list->setItemSize(QSize(375, 100));
+    list->registerCell(CellId, [&] { return new ProbeCell(&reuses); });
+    list->setDataSource(&source);
+    page->addView(list);
+    window.show();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !list->visibleCells().isEmpty(); }));
+    page->setContentOffset({0, 133}); // the page's end: the list fills the window's bottom
+
+    // Up: the list moves on.
+    realinput::dragAndRest(&window, {100, 500}, {100, 400});
+    EXPECT_EQ(list->contentOffset(), QPoint(0, 100));
+    EXPECT_EQ(page->contentOffset(), QPoint(0, 133));
+    // Down twice: the list goes back to its top, then the page comes back.
+    realinput::dragAndRest(&window, {100, 300}, {100, 400});
+    EXPECT_EQ(list->contentOffset(), QPoint(0, 0));
+    realinput::dragAndRest(&window, {100, 300}, {100, 400});
+    EXPECT_EQ(page->contentOffset(), QPoint(0, 33));
+    EXPECT_EQ(list->contentOffset(), QPoint(0, 0));
+}
