@@ -14,13 +14,9 @@ namespace platform {
 
 namespace {
 
-// How far outside the pressed widget the release that ends its press lands.
+// How far below the press the release that ends the press lands: outside every widget, and
+// straight down, so that no sideways swipe detector reads it as a swipe.
 constexpr qreal FarAway = 1e6;
-
-[[nodiscard]] QPointF axisUnit(Qt::Orientation axis)
-{
-    return axis == Qt::Horizontal ? QPointF(1, 0) : QPointF(0, 1);
-}
 
 } // namespace
 
@@ -70,6 +66,19 @@ void KineticScroll::stop(QWidget *target)
         QScroller::scroller(target)->stop();
 }
 
+void KineticScroll::claimDrag()
+{
+    KineticScroll &self = instance();
+    if (self.m_phase == Phase::Idle)
+        return;
+    const bool wasDragging = self.m_phase == Phase::Dragging;
+    self.endDrag();
+    if (!wasDragging && !self.m_pressEaten)
+        self.cancelPress();
+    self.m_phase = Phase::Claimed;
+    self.m_eatRelease = true;
+}
+
 void KineticScroll::contentRangeChanged(QWidget *target)
 {
     if (isMoving(target))
@@ -102,7 +111,7 @@ bool KineticScroll::windowEvent(QMouseEvent *mouse)
     switch (mouse->type()) {
     case QEvent::MouseButtonPress:
         if (mouse->button() != Qt::LeftButton || mouse->buttons() != Qt::LeftButton)
-            return m_phase == Phase::Dragging;
+            return m_phase == Phase::Dragging || m_phase == Phase::Claimed;
         endDrag();
         m_phase = Phase::Pressed;
         m_pressGlobal = mouse->globalPosition();
@@ -115,6 +124,8 @@ bool KineticScroll::windowEvent(QMouseEvent *mouse)
     case QEvent::MouseMove: {
         if (!(mouse->buttons() & Qt::LeftButton))
             return false;
+        if (m_phase == Phase::Claimed)
+            return true;
         if (m_phase == Phase::Dragging) {
             QWidget *grabber = QWidget::mouseGrabber();
             if (!m_scroller || !m_dragTarget || (grabber && grabber != m_pressTarget)) {
@@ -144,7 +155,7 @@ bool KineticScroll::windowEvent(QMouseEvent *mouse)
         m_dragTarget = taker;
         m_scroller = QScroller::scroller(taker);
         if (!m_pressEaten)
-            cancelPress(axis);
+            cancelPress();
         m_eatRelease = true;
         if (m_dragTarget && m_scroller) {
             // From the press on, so that the content stays under the finger.
@@ -158,7 +169,7 @@ bool KineticScroll::windowEvent(QMouseEvent *mouse)
     }
     case QEvent::MouseButtonRelease:
         if (mouse->button() != Qt::LeftButton)
-            return m_phase == Phase::Dragging;
+            return m_phase == Phase::Dragging || m_phase == Phase::Claimed;
         if (m_phase == Phase::Dragging && m_scroller && m_dragTarget) {
             // The fling: QScroller goes on from the speed of the last moves.
             m_scroller->handleInput(QScroller::InputRelease,
@@ -261,13 +272,12 @@ bool KineticScroll::inEdgeZone() const
     return false;
 }
 
-void KineticScroll::cancelPress(Qt::Orientation axis)
+void KineticScroll::cancelPress()
 {
     QPointer<QWidget> target = m_pressTarget;
     if (!target)
         return;
-    const QPointF away = axisUnit(axis) * FarAway;
-    const QPointF global = m_pressGlobal + away;
+    const QPointF global = m_pressGlobal + QPointF(0, FarAway);
     const QPointF local = target->mapFromGlobal(global);
     QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, Qt::LeftButton,
                         Qt::NoButton, QGuiApplication::keyboardModifiers());

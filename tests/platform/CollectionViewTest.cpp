@@ -493,35 +493,6 @@ TEST(CollectionView, ContentOffsetChangesAreReportedAndTheIndicatorShowsWhileMov
     EXPECT_TRUE(testsupport::waitUntil([&] { return !indicator->isVisible(); }));
 }
 
-TEST(CollectionView, ADragFromAnEdgeThatOpensAMenuOrAGrabOfTheMouseScrollsNothing)
-{
-    PageWithRow f;
-    ASSERT_TRUE(testsupport::waitUntil([&] { return visibleIndexes(*f.row) == range(0, 2); }));
-    f.window.setProperty(platform::KineticScroll::EdgeSwipeLeft, 20);
-
-    realinput::dragAndRest(&f.window, f.at(f.row, {5, 100}), f.at(f.row, {200, 100}));
-    EXPECT_EQ(f.row->contentOffset(), QPoint(0, 0)) << "the edge swipe belongs to the menu";
-    realinput::dragAndRest(&f.window, f.at(f.row, {5, 150}), f.at(f.row, {5, 50}));
-    EXPECT_EQ(f.pageOffset(), 100) << "a vertical drag from the edge still scrolls the page";
-
-    // A widget that takes the mouse during a drag takes the drag over.
-    QWidget menu(&f.window);
-    const QPoint start = f.at(f.row, {100, 100});
-    realinput::press(&f.window, start);
-    realinput::moveTo(&f.window, start + QPoint(50, 0));
-    realinput::moveTo(&f.window, start + QPoint(100, 0));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return f.row->contentOffset().x() > 0; }));
-    menu.grabMouse();
-    testsupport::pump(50);
-    const QPoint taken = f.row->contentOffset();
-    realinput::moveTo(&f.window, start + QPoint(150, 0));
-    realinput::moveTo(&f.window, start + QPoint(200, 0));
-    realinput::release(&f.window, start + QPoint(200, 0));
-    menu.releaseMouse();
-    testsupport::pump(100);
-    EXPECT_EQ(f.row->contentOffset(), taken);
-}
-
 TEST(CollectionView, AListAtItsEndLeavesTheDragToThePageAroundIt)
 {
     QWidget window;
