@@ -13,8 +13,10 @@
 CV1Banner::CV1Banner(VCMainPage *page, QWidget *parent)
     : CVBanner(page, parent)
 {
-    const int width = platform::Screen::width();
-    setFixedSize(width, width / 3);
+    platform::Screen::whenSized(this, [this] {
+        const int width = platform::Screen::width();
+        setFixedSize(width, width / 3);
+    });
     m_tiles.append(makeTile(1, [this] { click_b1(); }));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

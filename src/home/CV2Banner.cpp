@@ -10,8 +10,10 @@
 CV2Banner::CV2Banner(VCMainPage *page, QWidget *parent)
     : CVBanner(page, parent)
 {
-    const int width = platform::Screen::width();
-    setFixedSize(width, width / 2);
+    platform::Screen::whenSized(this, [this] {
+        const int width = platform::Screen::width();
+        setFixedSize(width, width / 2);
+    });
     makeTiles(2);
     // Right to left: the first picture on the right.
     auto *layout = new QHBoxLayout(this);

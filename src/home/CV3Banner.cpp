@@ -12,8 +12,10 @@ CV3Banner::CV3Banner(VCMainPage *page, bool isRight, QWidget *parent)
     : CVBanner(page, parent)
     , m_isRightB(isRight)
 {
-    const int width = platform::Screen::width();
-    setFixedSize(width, width);
+    platform::Screen::whenSized(this, [this] {
+        const int width = platform::Screen::width();
+        setFixedSize(width, width);
+    });
     makeTiles(3);
     auto *stacked = new QVBoxLayout;
     stacked->setSpacing(2);

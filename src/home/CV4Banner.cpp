@@ -10,8 +10,10 @@
 CV4Banner::CV4Banner(VCMainPage *page, QWidget *parent)
     : CVBanner(page, parent)
 {
-    const int width = platform::Screen::width();
-    setFixedSize(width, width);
+    platform::Screen::whenSized(this, [this] {
+        const int width = platform::Screen::width();
+        setFixedSize(width, width);
+    });
     makeTiles(4);
     // Right to left: pictures 1 and 2 on the top row, 1 on the right.
     auto *grid = new QGridLayout(this);

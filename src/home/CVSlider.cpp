@@ -25,8 +25,10 @@ CVSlider::CVSlider(VCMainPage *page, QWidget *parent)
     , m_vcMP(page)
     , m_slideshow(new platform::SlideShow(this))
 {
-    const int width = platform::Screen::width();
-    setFixedSize(width, width / 2);
+    platform::Screen::whenSized(this, [this] {
+        const int width = platform::Screen::width();
+        setFixedSize(width, width / 2);
+    });
     m_slideshow->setObjectName(QStringLiteral("slideshow"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -53,6 +53,15 @@ platform::Storyboard &mainStoryboard()
 }
 
 // A glyph of the icon font drawn into a picture.
+// The list picture of the category button sits 15 points from the button's right edge.
+void placeCatButtonImage(QPushButton *button)
+{
+    if (auto *image = button->findChild<QLabel *>(QStringLiteral("btn_cat_image"))) {
+        image->move(button->width() - image->width() - 15,
+                    (button->height() - image->height()) / 2);
+    }
+}
+
 QPixmap glyphPixmap(const QString &name, int size, const QColor &color)
 {
     QPixmap pixmap(size, size);
@@ -375,7 +384,10 @@ void VCMainPage::showCatButton()
 {
     auto *button = new QPushButton;
     button->setObjectName(QStringLiteral("btn_cat"));
-    button->setFixedSize(platform::Screen::width() - 20, 44);
+    platform::Screen::whenSized(button, [button] {
+        button->setFixedSize(platform::Screen::width() - 20, 44);
+        placeCatButtonImage(button);
+    });
     button->setLayoutDirection(Qt::RightToLeft);
     button->setText(QStringLiteral("مشاهده لیست دسته بندی محصولات"));
     connect(button, &QPushButton::clicked, this, [this] { click_cats(); });
@@ -544,7 +556,7 @@ void VCMainPage::prepareColors()
                            " border-radius: 5px; padding-top: 5px; padding-left: 39px; }")
                 .arg(styleSheetColor(apps->getColor(QStringLiteral("COLOR_CATLISTBUTTON_BG"))),
                      styleSheetColor(text)));
-        // The picture sits 15 points from the right edge, the title stays centred.
+        // The picture sits 15 points from the right edge, the title is centred beside it.
         auto *image = button->findChild<QLabel *>(QStringLiteral("btn_cat_image"));
         if (!image) {
             image = new QLabel(button);
@@ -553,7 +565,8 @@ void VCMainPage::prepareColors()
         }
         const int side = 24;
         image->setPixmap(glyphPixmap(QStringLiteral("fa-th-list"), side, text));
-        image->setGeometry(button->width() - side - 15, (button->height() - side) / 2, side, side);
+        image->resize(side, side);
+        placeCatButtonImage(button);
     }
 
     if (isTabMode()) {

@@ -1,6 +1,8 @@
 #include "CollectionView.h"
 
+#include "KineticScroll.h"
 #include "Log.h"
+#include "ScrollIndicator.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -9,6 +11,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScrollEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -22,6 +25,20 @@ namespace {
 constexpr int SpareCells = 8;
 // Pixels one notch of a mouse wheel scrolls.
 constexpr int WheelStep = 60;
+// Measuring passes in one update: cells that change their sizes move others into view.
+constexpr int MaxSizingPasses = 8;
+
+[[nodiscard]] std::vector<int> sortedUnique(const QList<int> &indexes, int lowest, int highest)
+{
+    std::vector<int> out;
+    for (int index : indexes) {
+        if (index >= lowest && index <= highest)
+            out.push_back(index);
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
 
 } // namespace
 
@@ -142,8 +159,10 @@ QSize CollectionViewDataSource::sizeForItem(CollectionView *view, int /*index*/)
 CollectionView::CollectionView(QWidget *parent)
     : QWidget(parent)
     , m_pool(this)
+    , m_indicator(new ScrollIndicator(this))
 {
     watchAncestors();
+    KineticScroll::enable(this);
 }
 
 CollectionView::~CollectionView()
@@ -185,7 +204,7 @@ void CollectionView::setScrollDirection(ScrollDirection d)
     if (m_direction == d)
         return;
     m_direction = d;
-    m_offset = 0;
+    applyOffset(0, false);
     relayout();
 }
 
@@ -222,7 +241,7 @@ void CollectionView::setScrollEnabled(bool on)
         setMinimumHeight(0);
         setMaximumHeight(QWIDGETSIZE_MAX);
     } else {
-        m_offset = 0;
+        applyOffset(0, false);
     }
     relayout();
 }
@@ -231,6 +250,45 @@ void CollectionView::setBackgroundColor(const QColor &c)
 {
     m_background = c;
     update();
+}
+
+void CollectionView::setHeaderView(QWidget *view)
+{
+    setSupplementaryView(m_header, view);
+}
+
+void CollectionView::setFooterView(QWidget *view)
+{
+    setSupplementaryView(m_footer, view);
+}
+
+void CollectionView::setSupplementaryView(QPointer<QWidget> &slot, QWidget *view)
+{
+    if (slot == view)
+        return;
+    if (slot) {
+        slot->removeEventFilter(this);
+        slot->hide();
+        slot->deleteLater();
+    }
+    slot = view;
+    if (view) {
+        view->setParent(this);
+        view->installEventFilter(this);
+        view->show();
+    }
+    relayout();
+}
+
+int CollectionView::supplementaryHeight(QWidget *view) const
+{
+    if (!view || m_direction != ScrollDirection::Vertical)
+        return 0;
+    if (view->minimumHeight() == view->maximumHeight())
+        return view->minimumHeight();
+    if (view->hasHeightForWidth())
+        return std::max(0, view->heightForWidth(width()));
+    return std::max(0, view->sizeHint().height());
 }
 
 void CollectionView::reloadData()
@@ -271,6 +329,108 @@ void CollectionView::reloadItems(const QList<int> &indexes)
     updateVisibleCells();
 }
 
+void CollectionView::insertItems(const QList<int> &indexes)
+{
+    const std::vector<int> inserted = sortedUnique(indexes, 0, QWIDGETSIZE_MAX);
+    applyCountChange(m_count + int(inserted.size()), [inserted](int old) {
+        int index = old;
+        for (int at : inserted) {
+            if (at <= index)
+                ++index;
+        }
+        return index;
+    });
+}
+
+void CollectionView::removeItems(const QList<int> &indexes)
+{
+    const std::vector<int> removed = sortedUnique(indexes, 0, m_count - 1);
+    applyCountChange(m_count - int(removed.size()), [removed](int old) {
+        const auto at = std::lower_bound(removed.cbegin(), removed.cend(), old);
+        if (at != removed.cend() && *at == old)
+            return -1;
+        return old - int(at - removed.cbegin());
+    });
+}
+
+void CollectionView::applyCountChange(int expected, const std::function<int(int)> &newIndexOf)
+{
+    if (m_inUpdate || m_needsReload || !m_dataSource) {
+        reloadData();
+        return;
+    }
+    QPointer<CollectionView> self(this);
+    const int count = m_dataSource->numberOfItems(this);
+    if (!self)
+        return;
+    if (count != expected) {
+        Log::write(QStringLiteral("CollectionView: the data source holds %1 items where %2 "
+                                  "were expected; reloading every item")
+                       .arg(count)
+                       .arg(expected));
+        reloadData();
+        return;
+    }
+    m_count = count;
+    remapVisible(newIndexOf);
+    relayout();
+    updateVisibleCells();
+}
+
+void CollectionView::remapVisible(const std::function<int(int)> &newIndexOf)
+{
+    const QMap<int, QPointer<CollectionViewCell>> visible = std::exchange(m_visible, {});
+    for (auto it = visible.cbegin(); it != visible.cend(); ++it) {
+        CollectionViewCell *cell = it.value();
+        if (!cell)
+            continue;
+        const int index = newIndexOf(it.key());
+        if (index < 0 || index >= m_count) {
+            m_pool.recycle(cell);
+            continue;
+        }
+        m_pool.adopt(cell, index);
+        m_visible.insert(index, cell);
+    }
+}
+
+void CollectionView::itemSizesChanged(const QList<int> &indexes)
+{
+    if (indexes.isEmpty())
+        return;
+    if (m_inUpdate) {
+        m_sizesChanged.append(indexes);
+        return;
+    }
+    relayoutKeepingInPlace(indexes);
+    updateVisibleCells();
+}
+
+void CollectionView::relayoutKeepingInPlace(const QList<int> &changed)
+{
+    int anchor = -1;
+    int anchorTop = 0;
+    if (m_scrollEnabled && m_direction == ScrollDirection::Vertical) {
+        for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it) {
+            if (it.value() && !changed.contains(it.key()) && it.key() < int(m_frames.size())) {
+                anchor = it.key();
+                anchorTop = m_frames[size_t(anchor)].top() - m_offset;
+                break;
+            }
+        }
+    }
+    computeLayout();
+    updateGeometryForContent();
+    if (anchor >= 0 && anchor < int(m_frames.size()))
+        applyOffset(m_frames[size_t(anchor)].top() - anchorTop, false);
+    else
+        applyOffset(m_offset, false);
+    KineticScroll::contentRangeChanged(this);
+    placeVisibleCells();
+    scheduleUpdate();
+    update();
+}
+
 QList<CollectionViewCell *> CollectionView::visibleCells() const
 {
     QList<CollectionViewCell *> cells;
@@ -286,21 +446,62 @@ CollectionViewCell *CollectionView::cellForItem(int index) const
     return m_visible.value(index);
 }
 
+QRect CollectionView::rectForItem(int index) const
+{
+    if (index < 0 || index >= int(m_frames.size()))
+        return {};
+    return viewRect(index);
+}
+
 int CollectionView::aliveCellCount() const
 {
     return m_pool.aliveCount();
 }
 
-void CollectionView::scrollToItem(int index)
+void CollectionView::setContentOffset(QPoint offset)
+{
+    setScrollOffset(m_direction == ScrollDirection::Vertical ? offset.y() : offset.x());
+}
+
+int CollectionView::offsetFor(int index, ScrollPosition position) const
+{
+    const QRect frame = m_frames[size_t(index)];
+    const bool vertical = m_direction == ScrollDirection::Vertical;
+    const int start = vertical ? frame.top() : frame.left();
+    const int length = vertical ? frame.height() : frame.width();
+    const int view = vertical ? height() : width();
+    switch (position) {
+    case ScrollPosition::Start:
+        return start - (vertical ? m_inset.top() : m_inset.left());
+    case ScrollPosition::Middle:
+        return start + length / 2 - view / 2;
+    case ScrollPosition::End:
+        return start + length - view + (vertical ? m_inset.bottom() : m_inset.right());
+    case ScrollPosition::Nearest:
+        if (start < m_offset)
+            return start;
+        if (start + length > m_offset + view)
+            return start + length - view;
+        return m_offset;
+    }
+    return m_offset;
+}
+
+void CollectionView::scrollToItem(int index, ScrollPosition position)
 {
     if (index < 0 || index >= int(m_frames.size()))
         return;
-    const QRect frame = m_frames[size_t(index)];
     if (m_scrollEnabled) {
-        if (m_direction == ScrollDirection::Vertical)
-            setScrollOffset(frame.top() - m_inset.top());
-        else
-            setScrollOffset(frame.left() - m_inset.left());
+        // Items that size themselves are measured as they come into view, which can move the
+        // item again: aim until it stays.
+        for (int pass = 0; pass < MaxSizingPasses; ++pass) {
+            const int before = m_offset;
+            setScrollOffset(offsetFor(index, position));
+            if (m_offset == before ||
+                m_offset == std::clamp(offsetFor(index, position), 0, maxScrollOffset())) {
+                break;
+            }
+        }
         return;
     }
     // A view that does not scroll itself asks the page it sits in.
@@ -308,9 +509,23 @@ void CollectionView::scrollToItem(int index)
         auto *area = qobject_cast<QScrollArea *>(w);
         if (!area || !area->widget() || !area->widget()->isAncestorOf(this))
             continue;
-        const QRect r = viewRect(index);
-        const QPoint centre = mapTo(area->widget(), r.center());
-        area->ensureVisible(centre.x(), centre.y(), r.width() / 2, r.height() / 2);
+        const QRect r(mapTo(area->widget(), viewRect(index).topLeft()), viewRect(index).size());
+        const int view = area->viewport()->height();
+        QScrollBar *bar = area->verticalScrollBar();
+        switch (position) {
+        case ScrollPosition::Start:
+            bar->setValue(r.top());
+            break;
+        case ScrollPosition::Middle:
+            bar->setValue(r.center().y() - view / 2);
+            break;
+        case ScrollPosition::End:
+            bar->setValue(r.bottom() + 1 - view);
+            break;
+        case ScrollPosition::Nearest:
+            area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2, r.height() / 2);
+            break;
+        }
         break;
     }
     scheduleUpdate();
@@ -340,7 +555,8 @@ void CollectionView::relayout()
 {
     computeLayout();
     updateGeometryForContent();
-    m_offset = std::clamp(m_offset, 0, maxScrollOffset());
+    applyOffset(m_offset, false);
+    KineticScroll::contentRangeChanged(this);
     placeVisibleCells();
     scheduleUpdate();
     update();
@@ -363,6 +579,8 @@ void CollectionView::computeLayout()
     m_frames.resize(size_t(n));
 
     if (m_direction == ScrollDirection::Horizontal) {
+        m_headerHeight = 0;
+        m_footerHeight = 0;
         // One row: the spacing between neighbours is the line spacing, as in a flow that
         // scrolls sideways; items are centred across the row.
         const int across = height() - m_inset.top() - m_inset.bottom();
@@ -380,10 +598,12 @@ void CollectionView::computeLayout()
         return;
     }
 
+    m_headerHeight = supplementaryHeight(m_header);
+    m_footerHeight = supplementaryHeight(m_footer);
     // Rows filled from the leading edge; full rows spread their items over the whole width,
     // and the last row keeps the spacing of the row above so that columns line up.
     const int avail = std::max(0, width() - m_inset.left() - m_inset.right());
-    int y = m_inset.top();
+    int y = m_headerHeight + m_inset.top();
     double previousSpacing = -1;
     int i = 0;
     while (i < n) {
@@ -419,7 +639,7 @@ void CollectionView::computeLayout()
         m_lines.push_back({first, i - 1, y, y + tallest});
         y += tallest + (i < n ? m_lineSpacing : 0);
     }
-    m_contentSize = QSize(width(), y + m_inset.bottom());
+    m_contentSize = QSize(width(), y + m_inset.bottom() + m_footerHeight);
 }
 
 void CollectionView::updateGeometryForContent()
@@ -521,6 +741,21 @@ void CollectionView::placeVisibleCells()
         if (it.value() && it.key() < int(m_frames.size()))
             it.value()->setGeometry(viewRect(it.key()));
     }
+    placeSupplementaryViews();
+}
+
+void CollectionView::placeSupplementaryViews()
+{
+    const bool vertical = m_direction == ScrollDirection::Vertical;
+    if (m_header) {
+        m_header->setVisible(vertical);
+        m_header->setGeometry(0, -m_offset, width(), m_headerHeight);
+    }
+    if (m_footer) {
+        m_footer->setVisible(vertical);
+        m_footer->setGeometry(0, m_contentSize.height() - m_footerHeight - m_offset, width(),
+                              m_footerHeight);
+    }
 }
 
 void CollectionView::recycleAll()
@@ -562,42 +797,51 @@ void CollectionView::updateVisibleCells()
         return;
     }
 
-    const std::vector<int> wanted =
-        m_dataSource ? indexesIn(visibleLogicalRect()) : std::vector<int>();
-
-    // Cells that left the view go back to the pool first, so the new ones reuse them.
-    for (auto it = m_visible.begin(); it != m_visible.end();) {
-        if (!it.value() || !std::binary_search(wanted.cbegin(), wanted.cend(), it.key())) {
-            if (it.value())
-                m_pool.recycle(it.value());
-            it = m_visible.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    placeVisibleCells();
-
     QPointer<CollectionView> self(this);
-    m_inUpdate = true;
-    for (int index : wanted) {
-        if (m_visible.contains(index))
-            continue;
-        if (!m_dataSource || m_reloadRequested || index >= m_count)
+    for (int pass = 0; pass < MaxSizingPasses; ++pass) {
+        const std::vector<int> wanted =
+            m_dataSource ? indexesIn(visibleLogicalRect()) : std::vector<int>();
+
+        // Cells that left the view go back to the pool first, so the new ones reuse them.
+        for (auto it = m_visible.begin(); it != m_visible.end();) {
+            if (!it.value() || !std::binary_search(wanted.cbegin(), wanted.cend(), it.key())) {
+                if (it.value())
+                    m_pool.recycle(it.value());
+                it = m_visible.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        placeVisibleCells();
+
+        m_inUpdate = true;
+        for (int index : wanted) {
+            if (m_visible.contains(index))
+                continue;
+            if (!m_dataSource || m_reloadRequested || index >= m_count)
+                break;
+            m_pool.beginRequest();
+            CollectionViewCell *cell = m_dataSource->cellForItem(this, index);
+            if (!self)
+                return;
+            m_pool.endRequest(cell);
+            if (!cell)
+                continue;
+            m_pool.adopt(cell, index);
+            cell->setGeometry(viewRect(index));
+            cell->show();
+            m_visible.insert(index, cell);
+        }
+        m_inUpdate = false;
+        if (m_reloadRequested || m_sizesChanged.isEmpty())
             break;
-        m_pool.beginRequest();
-        CollectionViewCell *cell = m_dataSource->cellForItem(this, index);
-        if (!self)
-            return;
-        m_pool.endRequest(cell);
-        if (!cell)
-            continue;
-        m_pool.adopt(cell, index);
-        cell->setGeometry(viewRect(index));
-        cell->show();
-        m_visible.insert(index, cell);
+        // Cells that measured themselves: lay out again and fill what came into view.
+        relayoutKeepingInPlace(std::exchange(m_sizesChanged, {}));
     }
-    m_inUpdate = false;
+    m_sizesChanged.clear();
     m_pool.trim(std::max(SpareCells, int(m_visible.size())));
+    if (m_indicator->isVisible())
+        m_indicator->raise();
 
     if (m_reloadRequested) {
         m_reloadRequested = false;
@@ -637,25 +881,38 @@ void CollectionView::watchAncestors()
 
 void CollectionView::setScrollOffset(int offset)
 {
+    QPointer<CollectionView> self(this);
+    const int before = m_offset;
+    applyOffset(offset, true);
+    if (!self || m_offset == before)
+        return;
+    updateVisibleCells();
+    update();
+}
+
+void CollectionView::applyOffset(int offset, bool showIndicator)
+{
     offset = std::clamp(offset, 0, maxScrollOffset());
     if (offset == m_offset)
         return;
-    const QPoint oldOffset = offsetPoint();
+    const QPoint old = offsetPoint();
     m_offset = offset;
     placeVisibleCells();
-    updateVisibleCells();
-    update();
-    if (m_direction == ScrollDirection::Vertical)
-        emit contentOffsetChanged(oldOffset, offsetPoint());
+    if (showIndicator) {
+        m_indicator->contentMoved(m_direction == ScrollDirection::Vertical ? Qt::Vertical
+                                                                           : Qt::Horizontal,
+                                  m_offset, maxScrollOffset());
+    }
+    emit contentOffsetChanged(old, offsetPoint());
 }
 
-QScrollBar *CollectionView::enclosingVerticalScrollBar() const
+QPointF CollectionView::scrollerPosition() const
 {
-    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
-        if (auto *area = qobject_cast<QAbstractScrollArea *>(w))
-            return area->verticalScrollBar();
-    }
-    return nullptr;
+    if (m_direction == ScrollDirection::Vertical)
+        return QPointF(0, m_offset);
+    // QScroller counts from the left end of the content; right to left, the row starts at
+    // the right end.
+    return QPointF(isRightToLeft() ? maxScrollOffset() - m_offset : m_offset, 0);
 }
 
 // ---- events ----
@@ -670,7 +927,8 @@ void CollectionView::resizeEvent(QResizeEvent *event)
         relayout();
     else
         placeVisibleCells();
-    m_offset = std::clamp(m_offset, 0, maxScrollOffset());
+    applyOffset(m_offset, false);
+    KineticScroll::contentRangeChanged(this);
     scheduleUpdate();
 }
 
@@ -694,6 +952,28 @@ bool CollectionView::event(QEvent *event)
     case QEvent::Move:
         scheduleUpdate();
         break;
+    case QEvent::ScrollPrepare: {
+        // A drag starts: the range and position QScroller moves within.
+        auto *prepare = static_cast<QScrollPrepareEvent *>(event);
+        const int range = maxScrollOffset();
+        const bool vertical = m_direction == ScrollDirection::Vertical;
+        prepare->setViewportSize(QSizeF(size()));
+        prepare->setContentPosRange(vertical ? QRectF(0, 0, 0, range) : QRectF(0, 0, range, 0));
+        prepare->setContentPos(scrollerPosition());
+        prepare->accept();
+        return true;
+    }
+    case QEvent::Scroll: {
+        const QPointF pos = static_cast<QScrollEvent *>(event)->contentPos();
+        if (m_direction == ScrollDirection::Vertical)
+            setScrollOffset(int(std::lround(pos.y())));
+        else if (isRightToLeft())
+            setScrollOffset(maxScrollOffset() - int(std::lround(pos.x())));
+        else
+            setScrollOffset(int(std::lround(pos.x())));
+        event->accept();
+        return true;
+    }
     default:
         break;
     }
@@ -702,6 +982,11 @@ bool CollectionView::event(QEvent *event)
 
 bool CollectionView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_header || watched == m_footer) {
+        if (event->type() == QEvent::LayoutRequest)
+            relayout();
+        return false;
+    }
     switch (event->type()) {
     case QEvent::ParentChange:
         watchAncestors();
@@ -724,16 +1009,22 @@ void CollectionView::wheelEvent(QWheelEvent *event)
         event->ignore(); // the page around the view scrolls
         return;
     }
-    const bool vertical = m_direction == ScrollDirection::Vertical;
     const QPoint pixels = event->pixelDelta();
-    const QPoint angle = event->angleDelta();
-    int delta = vertical ? (pixels.isNull() ? angle.y() * WheelStep / 120 : pixels.y())
-                         : (pixels.isNull() ? angle.x() * WheelStep / 120 : pixels.x());
-    if (!vertical && isRightToLeft())
-        delta = -delta;
+    const QPoint steps = event->angleDelta() * WheelStep / 120;
+    const QPoint delta = pixels.isNull() ? steps : pixels;
+    int forward = 0; // towards the end of the content
+    if (m_direction == ScrollDirection::Vertical) {
+        forward = -delta.y();
+    } else if (delta.x() != 0) {
+        // Tilting the wheel left shows what lies to the left.
+        forward = isRightToLeft() ? delta.x() : -delta.x();
+    } else if (event->modifiers() & (Qt::ShiftModifier | Qt::AltModifier)) {
+        // Shift turns the wheel sideways over a row; turning it down goes forward.
+        forward = -delta.y();
+    }
     const int before = m_offset;
-    if (delta != 0)
-        setScrollOffset(m_offset - delta);
+    if (forward != 0)
+        setScrollOffset(m_offset + forward);
     if (m_offset == before)
         event->ignore();
     else
@@ -747,37 +1038,8 @@ void CollectionView::mousePressEvent(QMouseEvent *event)
         return;
     }
     m_pressed = true;
-    m_dragging = false;
     m_pressPos = event->position().toPoint();
-    m_pressGlobal = event->globalPosition();
-    m_pressOffset = m_offset;
     event->accept();
-}
-
-void CollectionView::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!m_pressed)
-        return;
-    const QPointF delta = event->globalPosition() - m_pressGlobal;
-    if (!m_dragging) {
-        if (delta.manhattanLength() < QApplication::startDragDistance())
-            return;
-        m_dragging = true;
-        const bool vertical = m_direction == ScrollDirection::Vertical;
-        const bool alongOwnAxis = vertical ? std::abs(delta.y()) >= std::abs(delta.x())
-                                           : std::abs(delta.x()) >= std::abs(delta.y());
-        m_dragOwn = m_scrollEnabled && alongOwnAxis;
-        m_dragBar = m_dragOwn ? nullptr : enclosingVerticalScrollBar();
-        m_pressOuterValue = m_dragBar ? m_dragBar->value() : 0;
-    }
-    if (m_dragOwn) {
-        if (m_direction == ScrollDirection::Vertical)
-            setScrollOffset(m_pressOffset - int(delta.y()));
-        else
-            setScrollOffset(m_pressOffset + (isRightToLeft() ? int(delta.x()) : -int(delta.x())));
-    } else if (m_dragBar) {
-        m_dragBar->setValue(m_pressOuterValue - int(delta.y()));
-    }
 }
 
 void CollectionView::mouseReleaseEvent(QMouseEvent *event)
@@ -785,11 +1047,11 @@ void CollectionView::mouseReleaseEvent(QMouseEvent *event)
     if (!m_pressed || event->button() != Qt::LeftButton)
         return;
     m_pressed = false;
-    if (m_dragging) {
-        m_dragging = false;
+    const QPoint pos = event->position().toPoint();
+    // A drag (taken by a scrolling view or not) is not a tap.
+    if ((pos - m_pressPos).manhattanLength() >= QApplication::startDragDistance())
         return;
-    }
-    const int index = itemAt(event->position().toPoint());
+    const int index = itemAt(pos);
     if (index >= 0)
         tapItem(index);
 }

@@ -16,12 +16,10 @@
 #include <functional>
 #include <vector>
 
-class QScrollArea;
-class QScrollBar;
-
 namespace platform {
 
 class CellPool;
+class ScrollIndicator;
 
 // Base of every grid and list cell. The view that makes a cell names it with the reuse
 // identifier it was registered under; index() is the item the cell currently shows.
@@ -105,11 +103,19 @@ private:
 // moving and resizing the view or anything around it ask on the next turn of the event loop,
 // once the geometry has settled. Rows of a vertical grid that are full spread their items
 // over the width; in a horizontal row the line spacing separates the items.
+//
+// The customer scrolls it by dragging anywhere on it (with momentum, see KineticScroll) and
+// with the wheel: a vertical view takes the vertical wheel, a row the sideways wheel and
+// Shift with the wheel; what the view cannot take goes on to the page around it. A thin
+// indicator shows the position while the content moves. A press and release on an item
+// without a drag selects it.
 class CollectionView : public QWidget
 {
     Q_OBJECT
 public:
     enum class ScrollDirection { Vertical, Horizontal };
+    // Where scrollToItem puts the item in the view.
+    enum class ScrollPosition { Start, Middle, End, Nearest };
 
     explicit CollectionView(QWidget *parent = nullptr);
     ~CollectionView() override;
@@ -133,20 +139,44 @@ public:
     void setScrollEnabled(bool on);
     [[nodiscard]] bool isScrollEnabled() const { return m_scrollEnabled; }
     void setBackgroundColor(const QColor &c);
+    // Vertical views: a full-width view above the first item and one below the last; they
+    // scroll with the items. Ownership taken (the previous one is deleted); nullptr removes
+    // it. Their height is their height for the view's width (else their size hint), measured
+    // again when the width changes or their layout asks for it.
+    void setHeaderView(QWidget *view);
+    void setFooterView(QWidget *view);
+    [[nodiscard]] QWidget *headerView() const { return m_header; }
+    [[nodiscard]] QWidget *footerView() const { return m_footer; }
 
     // Asks numberOfItems again and asks again for the cells in view only.
     void reloadData();
+    // The cells of those items are asked for again (their sizes too).
     void reloadItems(const QList<int> &indexes);
+    // The data source already holds the new items (indexes after the change) or no longer
+    // holds the removed ones (indexes before the change). Cells of the other items stay as
+    // they are; only cells that come into view are asked for. A count that does not add up
+    // reloads everything.
+    void insertItems(const QList<int> &indexes);
+    void removeItems(const QList<int> &indexes);
+    // The sizes of those items changed (the data source gives the new ones): the flow is laid
+    // out again, and what the customer looks at stays in place.
+    void itemSizesChanged(const QList<int> &indexes);
     [[nodiscard]] int numberOfItems() const { return m_count; }
-    // The size of the flow of all items, insets included.
+    // The size of the flow of all items, insets, header and footer included.
     [[nodiscard]] QSize contentSize() const { return m_contentSize; }
+    // The view's own scroll position (right to left, x counts from the right end).
+    [[nodiscard]] QPoint contentOffset() const { return offsetPoint(); }
+    void setContentOffset(QPoint offset);
     // In index order.
     [[nodiscard]] QList<CollectionViewCell *> visibleCells() const;
     // The visible cell of that item, or nullptr.
     [[nodiscard]] CollectionViewCell *cellForItem(int index) const;
+    // The item's frame in the view's own coordinates (it may lie outside the view).
+    [[nodiscard]] QRect rectForItem(int index) const;
     // Cells in view plus pooled ones.
     [[nodiscard]] int aliveCellCount() const;
-    void scrollToItem(int index);
+    // A view that does not scroll itself asks the page around it to show the item.
+    void scrollToItem(int index, ScrollPosition position = ScrollPosition::Start);
     // As a tap on the item: tells the data source the item was selected.
     void tapItem(int index);
 
@@ -155,6 +185,7 @@ public:
 
 signals:
     void contentSizeChanged(QSize size);
+    // The view's own content offset changed: by a drag, a fling, the wheel or code.
     void contentOffsetChanged(QPoint oldOffset, QPoint newOffset);
 
 protected:
@@ -164,7 +195,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
@@ -181,13 +211,23 @@ private:
     };
 
     void relayout();
+    // Lays out again after those items changed their sizes; the first item in view whose
+    // size did not change keeps its place on screen.
+    void relayoutKeepingInPlace(const QList<int> &changed);
     void computeLayout();
     void updateGeometryForContent();
     void updateVisibleCells();
     void scheduleUpdate();
     void watchAncestors();
     void placeVisibleCells();
+    void placeSupplementaryViews();
     void recycleAll();
+    void setSupplementaryView(QPointer<QWidget> &slot, QWidget *view);
+    [[nodiscard]] int supplementaryHeight(QWidget *view) const;
+    // Re-keys the cells in view after an insertion or removal; cells of removed items go
+    // back to the pool.
+    void remapVisible(const std::function<int(int)> &newIndexOf);
+    void applyCountChange(int expected, const std::function<int(int)> &newIndexOf);
     // Frames are kept left-to-right ("logical"); a right-to-left view mirrors them on screen.
     [[nodiscard]] QRect mirrored(const QRect &r) const;
     [[nodiscard]] QPoint offsetPoint() const;
@@ -196,8 +236,12 @@ private:
     [[nodiscard]] std::vector<int> indexesIn(const QRect &logical) const;
     [[nodiscard]] int itemAt(QPoint viewPos) const;
     [[nodiscard]] int maxScrollOffset() const;
+    [[nodiscard]] int offsetFor(int index, ScrollPosition position) const;
     void setScrollOffset(int offset);
-    [[nodiscard]] QScrollBar *enclosingVerticalScrollBar() const;
+    // Sets the offset (clamped) and tells who listens.
+    void applyOffset(int offset, bool showIndicator);
+    // The position QScroller works with: sideways from the left end of the content.
+    [[nodiscard]] QPointF scrollerPosition() const;
 
     CollectionViewDataSource *m_dataSource = nullptr;
     CellPool m_pool;
@@ -209,6 +253,11 @@ private:
     bool m_scrollEnabled = true;
     QColor m_background;
     QColor m_separatorColor; // tables: a line in the spacing under every row
+    QPointer<QWidget> m_header;
+    QPointer<QWidget> m_footer;
+    int m_headerHeight = 0;
+    int m_footerHeight = 0;
+    ScrollIndicator *m_indicator;
 
     int m_count = 0;
     std::vector<QRect> m_frames;
@@ -224,15 +273,10 @@ private:
     bool m_updateAgain = false;
     bool m_reloadRequested = false;
     bool m_needsReload = false;
+    QList<int> m_sizesChanged; // asked for during an update, applied after it
 
-    QPointF m_pressGlobal;
     QPoint m_pressPos;
-    int m_pressOffset = 0;
-    int m_pressOuterValue = 0;
-    QPointer<QScrollBar> m_dragBar;
     bool m_pressed = false;
-    bool m_dragging = false;
-    bool m_dragOwn = false;
 };
 
 } // namespace platform

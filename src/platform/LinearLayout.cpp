@@ -1,15 +1,15 @@
 #include "LinearLayout.h"
 
-#include <QApplication>
+#include "KineticScroll.h"
+#include "ScrollIndicator.h"
+
 #include <QEvent>
-#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <utility>
 
 namespace platform {
 
@@ -17,6 +17,7 @@ LinearLayout::LinearLayout(QWidget *parent)
     : QWidget(parent)
     , m_scrollArea(new QScrollArea(this))
     , m_content(new QWidget)
+    , m_indicator(new ScrollIndicator(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -32,11 +33,9 @@ LinearLayout::LinearLayout(QWidget *parent)
     m_scrollArea->viewport()->setAutoFillBackground(false);
     m_content->setAutoFillBackground(false);
     m_scrollArea->viewport()->installEventFilter(this);
-    m_content->installEventFilter(this);
-    connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int y) {
-        const int old = std::exchange(m_reportedOffsetY, y);
-        emit contentOffsetChanged(QPoint(0, old), QPoint(0, y));
-    });
+    KineticScroll::enable(m_scrollArea->viewport());
+    connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &LinearLayout::contentMoved);
     relayout();
 }
 
@@ -102,6 +101,25 @@ void LinearLayout::setBackgroundColor(const QColor &color)
     setAutoFillBackground(color.isValid());
 }
 
+QPoint LinearLayout::contentOffset() const
+{
+    return QPoint(0, m_scrollArea->verticalScrollBar()->value());
+}
+
+void LinearLayout::setContentOffset(QPoint offset)
+{
+    m_scrollArea->verticalScrollBar()->setValue(offset.y());
+}
+
+void LinearLayout::contentMoved(int value)
+{
+    const int old = std::exchange(m_scrollValue, value);
+    if (old == value)
+        return;
+    m_indicator->contentMoved(Qt::Vertical, value, m_scrollArea->verticalScrollBar()->maximum());
+    emit contentOffsetChanged(QPoint(0, old), QPoint(0, value));
+}
+
 void LinearLayout::relayout()
 {
     if (m_inRelayout)
@@ -124,6 +142,7 @@ void LinearLayout::relayout()
         y += view->height() + pad.bottom();
     }
     m_content->resize(width, std::max(y, 0));
+    KineticScroll::contentRangeChanged(m_scrollArea->viewport());
     m_inRelayout = false;
 }
 
@@ -132,35 +151,6 @@ bool LinearLayout::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_scrollArea->viewport()) {
         if (event->type() == QEvent::Resize)
             relayout();
-        return false;
-    }
-    if (watched == m_content) {
-        // Dragging the page where nothing else takes the mouse scrolls it, as a finger would.
-        switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            auto *mouse = static_cast<QMouseEvent *>(event);
-            if (mouse->button() == Qt::LeftButton) {
-                m_dragging = true;
-                m_dragStartY = mouse->globalPosition().y();
-                m_dragStartValue = m_scrollArea->verticalScrollBar()->value();
-                return true;
-            }
-            break;
-        }
-        case QEvent::MouseMove:
-            if (m_dragging && (static_cast<QMouseEvent *>(event)->buttons() & Qt::LeftButton)) {
-                auto *mouse = static_cast<QMouseEvent *>(event);
-                const int delta = int(mouse->globalPosition().y() - m_dragStartY);
-                m_scrollArea->verticalScrollBar()->setValue(m_dragStartValue - delta);
-                return true;
-            }
-            break;
-        case QEvent::MouseButtonRelease:
-            m_dragging = false;
-            break;
-        default:
-            break;
-        }
         return false;
     }
     switch (event->type()) {

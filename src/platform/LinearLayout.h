@@ -11,9 +11,13 @@ class QScrollArea;
 
 namespace platform {
 
+class ScrollIndicator;
+
 // A page that stacks views from top to bottom in a vertical scroll area. Each view keeps its
 // own size (its fixed or resized size) and is centred horizontally; a view that changes its
-// size re-lays the page.
+// size re-lays the page. The customer scrolls it by dragging anywhere on it, on its views
+// included (with momentum, see KineticScroll), and with the wheel; a thin indicator shows the
+// position while it moves.
 class LinearLayout : public QWidget
 {
     Q_OBJECT
@@ -34,8 +38,12 @@ public:
     [[nodiscard]] int usedHeight() const;
     [[nodiscard]] QScrollArea *scrollArea() const { return m_scrollArea; }
     void setBackgroundColor(const QColor &color);
+    [[nodiscard]] QPoint contentOffset() const;
+    void setContentOffset(QPoint offset);
 
 signals:
+    // The page's content offset changed: by a drag, a fling, the wheel, the scroll bar or
+    // code.
     void contentOffsetChanged(QPoint oldOffset, QPoint newOffset);
 
 protected:
@@ -50,16 +58,15 @@ private:
     };
 
     void relayout();
+    void contentMoved(int value);
 
     QScrollArea *m_scrollArea;
     QWidget *m_content;
+    ScrollIndicator *m_indicator;
     QList<Entry> m_entries;
     QPoint m_offset;
+    int m_scrollValue = 0;
     bool m_inRelayout = false;
-    bool m_dragging = false;
-    qreal m_dragStartY = 0;
-    int m_dragStartValue = 0;
-    int m_reportedOffsetY = 0;
 };
 
 } // namespace platform

@@ -6,11 +6,26 @@
 #include <QResizeEvent>
 #include <QShowEvent>
 
+#include <algorithm>
+#include <vector>
+
 namespace platform {
 
 namespace {
 int g_width = Screen::DefaultWidth;
 int g_height = Screen::DefaultHeight;
+
+struct SizeFollower
+{
+    QPointer<QObject> context;
+    std::function<void()> apply;
+};
+
+std::vector<SizeFollower> &followers()
+{
+    static std::vector<SizeFollower> list;
+    return list;
+}
 } // namespace
 
 int Screen::width()
@@ -25,8 +40,28 @@ int Screen::height()
 
 void Screen::setSize(int width, int height)
 {
-    g_width = width > 0 ? width : Screen::DefaultWidth;
-    g_height = height > 0 ? height : Screen::DefaultHeight;
+    const int newWidth = width > 0 ? std::clamp(width, MinimumWidth, MaximumWidth) : DefaultWidth;
+    const int newHeight = height > 0 ? std::max(height, MinimumHeight) : DefaultHeight;
+    if (newWidth == g_width && newHeight == g_height)
+        return;
+    g_width = newWidth;
+    g_height = newHeight;
+    std::erase_if(followers(), [](const SizeFollower &f) { return f.context.isNull(); });
+    // A follower may add followers (a view it builds); those have run already.
+    const std::vector<SizeFollower> now = followers();
+    for (const SizeFollower &follower : now) {
+        if (follower.context)
+            follower.apply();
+    }
+}
+
+void Screen::whenSized(QObject *context, std::function<void()> apply)
+{
+    if (!context || !apply)
+        return;
+    apply();
+    std::erase_if(followers(), [](const SizeFollower &f) { return f.context.isNull(); });
+    followers().push_back({context, std::move(apply)});
 }
 
 Window::Window(QWidget *parent)
@@ -34,6 +69,7 @@ Window::Window(QWidget *parent)
 {
     setObjectName(QStringLiteral("mainWindow"));
     setLayoutDirection(Qt::RightToLeft);
+    setMinimumSize(Screen::MinimumWidth, Screen::MinimumHeight);
     resize(Screen::DefaultWidth, Screen::DefaultHeight);
     Snackbar::setHostWindow(this);
 }

@@ -1,13 +1,14 @@
+#include <support/RealInput.h>
+
 #include <platform/CollectionView.h>
+#include <platform/KineticScroll.h>
 #include <platform/LinearLayout.h>
 
 #include <support/TestSupport.h>
 
-#include <QApplication>
-#include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -277,34 +278,250 @@ TEST(CollectionView, RightToLeftGridsStartAtTheRightAndRowsAtTheRightEdge)
     EXPECT_EQ(row->contentSize(), QSize(3 * 170 + 2 * 30, 100));
 }
 
-TEST(CollectionView, DraggingARowSidewaysBringsTheNextItemsAndATapSelectsTheItem)
+namespace {
+
+// A phone page as the main page builds it: a banner that is a button, a row of products that
+// scrolls sideways, and a two-column grid that does not scroll itself; right to left.
+struct PageWithRow
+{
+    PageWithRow()
+        : rowSource(20)
+        , gridSource(40)
+        , page(new platform::LinearLayout(&window))
+        , banner(new QPushButton(QStringLiteral("banner")))
+        , row(new CollectionView)
+        , grid(new CollectionView)
+    {
+        window.setLayoutDirection(Qt::RightToLeft);
+        window.resize(375, 667);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(page);
+        banner->setFixedSize(375, 200);
+        QObject::connect(banner, &QPushButton::clicked, [this] { ++bannerClicks; });
+        page->addView(banner);
+        row->setFixedSize(375, 225);
+        row->setScrollDirection(CollectionView::ScrollDirection::Horizontal);
+        row->setItemSize(QSize(140, 185));
+        row->setMinimumLineSpacing(0);
+        grid->resize(375, 100);
+        grid->setScrollEnabled(false);
+        grid->setItemSize(QSize(187, 175));
+        grid->setMinimumInteritemSpacing(0);
+        grid->setMinimumLineSpacing(1);
+        for (CollectionView *view : {row, grid})
+            view->registerCell(CellId, [this] { return new ProbeCell(&reuses); });
+        row->setDataSource(&rowSource);
+        grid->setDataSource(&gridSource);
+        page->addView(row);
+        page->addView(grid);
+        window.show();
+    }
+
+    [[nodiscard]] int pageOffset() const { return page->contentOffset().y(); }
+    [[nodiscard]] bool settled() const
+    {
+        return !platform::KineticScroll::isMoving(page->scrollArea()->viewport()) &&
+               !platform::KineticScroll::isMoving(row);
+    }
+    // A point of view in the window's coordinates.
+    [[nodiscard]] QPoint at(QWidget *view, QPoint pos) const { return view->mapTo(&window, pos); }
+
+    ProbeSource rowSource; // outlive the window and its views
+    ProbeSource gridSource;
+    int reuses = 0;
+    int bannerClicks = 0;
+    QWidget window;
+    platform::LinearLayout *page;
+    QPushButton *banner;
+    CollectionView *row;
+    CollectionView *grid;
+};
+
+} // namespace
+
+TEST(CollectionView, ARowTakesSidewaysDragsAndHandsVerticalOnesToThePage)
+{
+    PageWithRow f;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return visibleIndexes(*f.row) == range(0, 2); }));
+
+    // Right to left, the finger pulls the row to the right to see what follows.
+    realinput::dragAndRest(&f.window, f.at(f.row, {100, 100}), f.at(f.row, {350, 110}));
+    EXPECT_EQ(f.row->contentOffset(), QPoint(250, 0));
+    EXPECT_EQ(f.pageOffset(), 0);
+    EXPECT_TRUE(visibleIndexes(*f.row).count(4));
+
+    // Upwards on the row: the page scrolls, the row stays.
+    realinput::dragAndRest(&f.window, f.at(f.row, {200, 150}), f.at(f.row, {210, 30}));
+    EXPECT_EQ(f.pageOffset(), 120);
+    EXPECT_EQ(f.row->contentOffset(), QPoint(250, 0));
+
+    // On the banner and on the grid that cannot scroll by itself: the page scrolls, the
+    // banner is not clicked.
+    realinput::dragAndRest(&f.window, f.at(f.banner, {100, 190}), f.at(f.banner, {100, 90}));
+    EXPECT_EQ(f.pageOffset(), 220);
+    realinput::dragAndRest(&f.window, f.at(f.grid, {100, 100}), f.at(f.grid, {100, 20}));
+    EXPECT_EQ(f.pageOffset(), 300);
+    EXPECT_EQ(f.bannerClicks, 0);
+
+    // Sideways on the grid: nothing can scroll that way, and a drag is no tap.
+    realinput::dragAndRest(&f.window, f.at(f.grid, {300, 100}), f.at(f.grid, {100, 100}));
+    EXPECT_EQ(f.pageOffset(), 300);
+    EXPECT_TRUE(f.rowSource.selected.isEmpty());
+    EXPECT_TRUE(f.gridSource.selected.isEmpty());
+
+    // A press and release without a drag is a tap.
+    CollectionViewCell *cell = f.grid->cellForItem(2);
+    ASSERT_NE(cell, nullptr);
+    realinput::click(cell, {10, 10});
+    EXPECT_EQ(f.gridSource.selected, QList<int>{2});
+    f.page->setContentOffset({0, 0});
+    realinput::click(f.banner, {10, 10});
+    EXPECT_EQ(f.bannerClicks, 1);
+}
+
+namespace {
+
+// A grid that scrolls itself over the whole window: two columns of rows 100 points tall.
+struct ScrollingGrid
+{
+    explicit ScrollingGrid(int items)
+        : source(items)
+        , grid(new CollectionView(&window))
+    {
+        window.resize(375, 667);
+        grid->setGeometry(window.rect());
+        grid->setItemSize(QSize(187, 100));
+        grid->setMinimumInteritemSpacing(0);
+        grid->setMinimumLineSpacing(0);
+        grid->registerCell(CellId, [this] { return new ProbeCell(&reuses); });
+        grid->setDataSource(&source);
+        window.show();
+    }
+
+    ProbeSource source; // outlives the window and its grid
+    int reuses = 0;
+    QWidget window;
+    CollectionView *grid;
+};
+
+} // namespace
+
+TEST(CollectionView, AFlingGoesOnAfterTheReleaseAndAPressStopsItWithoutATap)
+{
+    ScrollingGrid f(1000);
+    CollectionView *grid = f.grid;
+    QWidget &window = f.window;
+    const ProbeSource &source = f.source;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !grid->visibleCells().isEmpty(); }));
+
+    realinput::drag(&window, {100, 600}, {100, 300}, 6);
+    const int atRelease = grid->contentOffset().y();
+    EXPECT_GT(atRelease, 0);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return grid->contentOffset().y() > atRelease + 300;
+    })) << "the content flings on after the finger has let go";
+    EXPECT_TRUE(platform::KineticScroll::isMoving(grid));
+
+    realinput::click(&window, {100, 300});
+    EXPECT_FALSE(platform::KineticScroll::isMoving(grid));
+    const int caught = grid->contentOffset().y();
+    testsupport::pump(200);
+    EXPECT_EQ(grid->contentOffset().y(), caught);
+    EXPECT_TRUE(source.selected.isEmpty()) << "the press that stops a fling is not a tap";
+
+    // A slow drag that rests before letting go moves exactly with the finger.
+    realinput::dragAndRest(&window, {100, 500}, {100, 400});
+    testsupport::pump(200);
+    EXPECT_EQ(grid->contentOffset().y(), caught + 100);
+}
+
+TEST(CollectionView, TheWheelScrollsThePageAndSidewaysOrWithShiftTheRowUnderIt)
+{
+    PageWithRow f;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return visibleIndexes(*f.row) == range(0, 2); }));
+    const QPoint onRow(200, 100);
+    const QPoint onGrid(100, 50);
+
+    realinput::wheel(f.row, onRow, {0, -120}); // one notch towards the user: down the page
+    EXPECT_GT(f.pageOffset(), 0);
+    EXPECT_EQ(f.row->contentOffset(), QPoint(0, 0));
+    const int afterRow = f.pageOffset();
+    realinput::wheel(f.grid, onGrid, {0, -120});
+    EXPECT_GT(f.pageOffset(), afterRow);
+
+    const int page = f.pageOffset();
+    realinput::wheel(f.row, onRow, {120, 0}); // tilted left: right to left, further on
+    EXPECT_GT(f.row->contentOffset().x(), 0);
+    const int tilted = f.row->contentOffset().x();
+    realinput::wheel(f.row, onRow, {0, -120}, Qt::ShiftModifier);
+    EXPECT_GT(f.row->contentOffset().x(), tilted);
+    EXPECT_EQ(f.pageOffset(), page);
+}
+
+TEST(CollectionView, ContentOffsetChangesAreReportedAndTheIndicatorShowsWhileMoving)
+{
+    ScrollingGrid f(100);
+    CollectionView *grid = f.grid;
+    QWidget &window = f.window;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !grid->visibleCells().isEmpty(); }));
+    QWidget *indicator = grid->findChild<QWidget *>(QStringLiteral("scrollIndicator"));
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_FALSE(indicator->isVisible());
+
+    QList<QPair<QPoint, QPoint>> reported;
+    QObject::connect(grid, &CollectionView::contentOffsetChanged, [&](QPoint from, QPoint to) {
+        reported.append({from, to});
+    });
+    realinput::dragAndRest(&window, {100, 500}, {100, 400});
+    ASSERT_FALSE(reported.isEmpty());
+    EXPECT_EQ(reported.first().first, QPoint(0, 0));
+    EXPECT_EQ(reported.last().second, QPoint(0, 100));
+    for (qsizetype i = 1; i < reported.size(); ++i)
+        EXPECT_EQ(reported.at(i).first, reported.at(i - 1).second);
+    EXPECT_TRUE(indicator->isVisible());
+    EXPECT_GT(indicator->y(), 0);
+    EXPECT_LE(indicator->width(), 4);
+
+    reported.clear();
+    realinput::wheel(grid, {100, 100}, {0, -120});
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported.first().first, QPoint(0, 100));
+    reported.clear();
+    grid->setContentOffset({0, 30});
+    EXPECT_EQ(reported, (QList<QPair<QPoint, QPoint>>{{QPoint(0, 160), QPoint(0, 30)}}));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !indicator->isVisible(); }));
+}
+
+TEST(CollectionView, AListAtItsEndLeavesTheDragToThePageAroundIt)
 {
     QWidget window;
-    window.setLayoutDirection(Qt::RightToLeft);
-    window.resize(375, 300);
-    ProbeSource source(20);
+    window.resize(375, 667);
+    auto *page = new platform::LinearLayout(&window);
+    page->setGeometry(window.rect());
+    ProbeSource source(100);
     int reuses = 0;
-    auto *row = new CollectionView(&window);
-    row->setGeometry(0, 0, 375, 225);
-    row->setScrollDirection(CollectionView::ScrollDirection::Horizontal);
-    row->setItemSize(QSize(150, 200));
-    row->setMinimumLineSpacing(0);
-    row->registerCell(CellId, [&] { return new ProbeCell(&reuses); });
-    row->setDataSource(&source);
+    auto *banner = new QWidget;
+    banner->setFixedSize(375, 300);
+    page->addView(banner);
+    auto *list = new CollectionView;
+    list->setFixedSize(375, 500);
+    list->setItemSize(QSize(375, 100));
+    list->registerCell(CellId, [&] { return new ProbeCell(&reuses); });
+    list->setDataSource(&source);
+    page->addView(list);
     window.show();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return visibleIndexes(*row) == range(0, 2); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !list->visibleCells().isEmpty(); }));
+    page->setContentOffset({0, 133}); // the page's end: the list fills the window's bottom
 
-    // Right to left: the finger pulls the row to the right to see what follows.
-    QTest::mousePress(row, Qt::LeftButton, {}, QPoint(100, 100));
-    QMouseEvent move(QEvent::MouseMove, QPointF(400, 100), row->mapToGlobal(QPointF(400, 100)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(row, &move);
-    QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(400, 100));
-    EXPECT_EQ(visibleIndexes(*row), range(2, 4));
-    EXPECT_TRUE(source.selected.isEmpty()) << "a drag is not a tap";
-
-    QTest::mouseClick(row->cellForItem(3), Qt::LeftButton, {}, QPoint(10, 10));
-    row->tapItem(19);
-    row->tapItem(20);
-    EXPECT_EQ(source.selected, (QList<int>{3, 19}));
+    // Up: the list moves on.
+    realinput::dragAndRest(&window, {100, 500}, {100, 400});
+    EXPECT_EQ(list->contentOffset(), QPoint(0, 100));
+    EXPECT_EQ(page->contentOffset(), QPoint(0, 133));
+    // Down twice: the list goes back to its top, then the page comes back.
+    realinput::dragAndRest(&window, {100, 300}, {100, 400});
+    EXPECT_EQ(list->contentOffset(), QPoint(0, 0));
+    realinput::dragAndRest(&window, {100, 300}, {100, 400});
+    EXPECT_EQ(page->contentOffset(), QPoint(0, 33));
+    EXPECT_EQ(list->contentOffset(), QPoint(0, 0));
 }

@@ -1,8 +1,12 @@
+#include <support/RealInput.h>
+
+#include <platform/KineticScroll.h>
 #include <platform/LinearLayout.h>
 
 #include <support/TestSupport.h>
 
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -18,6 +22,14 @@ QWidget *sized(int width, int height)
     view->resize(width, height);
     return view;
 }
+
+// A view that keeps every press to itself, as picture banners that act on a tap do.
+class PressTaker final : public QWidget
+{
+protected:
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
+};
 
 } // namespace
 
@@ -69,4 +81,55 @@ TEST(LinearLayout, RemoveAllViewsTakesThemOffThePageAndDeletesThemLater)
     EXPECT_TRUE(page.views().isEmpty());
     EXPECT_EQ(page.usedHeight(), 0);
     ASSERT_TRUE(testsupport::waitUntil([&] { return view.isNull(); }));
+}
+
+TEST(LinearLayout, ThePageScrollsWhereverItIsDraggedFlingsAndReportsEveryOffset)
+{
+    LinearLayout page;
+    page.resize(375, 667);
+    auto *taker = new PressTaker;
+    taker->setFixedSize(375, 300);
+    auto *button = new QPushButton(QStringLiteral("buy"));
+    button->setFixedSize(375, 300);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    page.addView(taker);
+    page.addView(button);
+    page.addView(sized(375, 3000));
+    page.show();
+    QList<QPair<QPoint, QPoint>> reported;
+    QObject::connect(&page, &LinearLayout::contentOffsetChanged, [&](QPoint from, QPoint to) {
+        reported.append({from, to});
+    });
+
+    realinput::dragAndRest(taker, {100, 250}, {100, 150});
+    EXPECT_EQ(page.contentOffset(), QPoint(0, 100)) << "a view that takes presses";
+    ASSERT_FALSE(reported.isEmpty());
+    EXPECT_EQ(reported.first().first, QPoint(0, 0));
+    EXPECT_EQ(reported.last().second, QPoint(0, 100));
+    QWidget *indicator = page.findChild<QWidget *>(QStringLiteral("scrollIndicator"));
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_TRUE(indicator->isVisible());
+
+    // A quick drag on the button flings the page on; the button is not clicked, nor by the
+    // press that stops the fling.
+    realinput::drag(&page, {100, 500}, {100, 300}, 5);
+    const int released = page.contentOffset().y();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page.contentOffset().y() > released + 200; }));
+    realinput::click(&page, {100, 300});
+    EXPECT_FALSE(platform::KineticScroll::isMoving(page.scrollArea()->viewport()));
+    EXPECT_EQ(clicks, 0);
+
+    page.setContentOffset({0, 0});
+    realinput::click(button, {100, 100});
+    EXPECT_EQ(clicks, 1);
+
+    reported.clear();
+    realinput::wheel(button, {100, 100}, {0, -120});
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported.first().first, QPoint(0, 0));
+    EXPECT_GT(reported.first().second.y(), 0);
+    reported.clear();
+    page.scrollArea()->verticalScrollBar()->setValue(42);
+    EXPECT_EQ(reported.last().second, QPoint(0, 42));
 }

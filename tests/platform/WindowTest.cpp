@@ -61,3 +61,39 @@ TEST(Window, ResizingChangesTheLogicalScreenSizeAndPresentedScreensFollow)
     EXPECT_EQ(modal->size(), QSize(414, 736));
     Screen::setSize(Screen::DefaultWidth, Screen::DefaultHeight);
 }
+
+TEST(Window, TheScreenWidthStaysWithinPhoneWidthsAndViewsSizedByItFollowEveryResize)
+{
+    Window window;
+    window.show();
+    EXPECT_EQ(window.minimumSize(), QSize(Screen::MinimumWidth, Screen::MinimumHeight));
+    auto *block = new QWidget(&window);
+    int layouts = 0;
+    Screen::whenSized(block, [&] {
+        ++layouts;
+        block->setFixedSize(Screen::width(), Screen::width() / 2);
+    });
+    EXPECT_EQ(layouts, 1);
+    EXPECT_EQ(block->size(), QSize(375, 187));
+
+    struct Case
+    {
+        QSize window;
+        int width;
+    };
+    for (const Case &c : {Case{{414, 736}, 414}, Case{{1280, 800}, Screen::MaximumWidth},
+                          Case{{Screen::MinimumWidth, 600}, Screen::MinimumWidth}}) {
+        window.resize(c.window);
+        testsupport::pump();
+        EXPECT_EQ(Screen::width(), c.width) << c.window.width();
+        EXPECT_EQ(Screen::height(), c.window.height());
+        EXPECT_EQ(block->size(), QSize(c.width, c.width / 2));
+    }
+    EXPECT_EQ(layouts, 4);
+
+    delete block;
+    window.resize(375, 667);
+    testsupport::pump();
+    EXPECT_EQ(layouts, 4) << "a view that is gone is not sized";
+    Screen::setSize(Screen::DefaultWidth, Screen::DefaultHeight);
+}

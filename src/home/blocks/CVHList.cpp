@@ -54,18 +54,6 @@ CVHList::CVHList(int layout, VCMainPage *mainvc, int poffset, QWidget *parent)
     }
     setObjectName(QStringLiteral("CVHList"));
 
-    const int W = platform::Screen::width();
-    const int H = platform::Screen::height();
-    int height = kRowHeight;
-    if (m_layout == GridLayout) {
-        height = kGridHeight;
-    } else if (m_layout == AllProductsLayout) {
-        platform::NavigationController *nav = mainvc ? mainvc->navigationController() : nullptr;
-        const int barHeight = nav ? platform::NavigationBar::Height : 0;
-        height = std::max(kAllProductsMinimumHeight, H - (barHeight + poffset + 10));
-    }
-    setFixedSize(W, height);
-
     m_lblTitle = new QLabel(this);
     m_lblTitle->setObjectName(QStringLiteral("lbl_title"));
     m_btnMore = new QPushButton(MoreTitle, this);
@@ -101,7 +89,6 @@ CVHList::CVHList(int layout, VCMainPage *mainvc, int poffset, QWidget *parent)
         m_collectionV->setMinimumInteritemSpacing(0);
         m_collectionV->setMinimumLineSpacing(1);
         m_collectionV->setSectionInset({});
-        m_collectionV->setItemSize(QSize((W - 1) / 2, kItemHeight));
         m_viewBg->hide();
         break;
     case RowLayout:
@@ -116,10 +103,25 @@ CVHList::CVHList(int layout, VCMainPage *mainvc, int poffset, QWidget *parent)
         m_collectionV->setMinimumInteritemSpacing(15);
         m_collectionV->setMinimumLineSpacing(15);
         m_collectionV->setSectionInset(QMargins(20, 0, 20, 0));
-        m_collectionV->setItemSize(QSize((W - 60) / 2, kItemHeight));
         m_viewBg->hide();
         break;
     }
+    // The frame and the grid items follow the screen size.
+    platform::Screen::whenSized(this, [this, mainvc = QPointer<VCMainPage>(mainvc), poffset] {
+        const int W = platform::Screen::width();
+        const int H = platform::Screen::height();
+        int height = kRowHeight;
+        if (m_layout == GridLayout) {
+            height = kGridHeight;
+            m_collectionV->setItemSize(QSize((W - 1) / 2, kItemHeight));
+        } else if (m_layout == AllProductsLayout) {
+            platform::NavigationController *nav = mainvc ? mainvc->navigationController() : nullptr;
+            const int barHeight = nav ? platform::NavigationBar::Height : 0;
+            height = std::max(kAllProductsMinimumHeight, H - (barHeight + poffset + 10));
+            m_collectionV->setItemSize(QSize((W - 60) / 2, kItemHeight));
+        }
+        setFixedSize(W, height);
+    });
 
     const AppSetting apps;
     m_collectionV->setBackgroundColor(Qt::transparent);

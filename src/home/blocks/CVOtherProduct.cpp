@@ -30,7 +30,8 @@ CVOtherProduct::CVOtherProduct(VCMainPage *page, int poffset, QWidget *parent)
 {
     Q_UNUSED(poffset)
     setObjectName(QStringLiteral("CVOtherProduct"));
-    setFixedSize(platform::Screen::width(), kBlockHeight);
+    platform::Screen::whenSized(this,
+                                [this] { setFixedSize(platform::Screen::width(), kBlockHeight); });
 
     m_lblTitle = new QLabel(this);
     m_lblTitle->setObjectName(QStringLiteral("lbl_title"));

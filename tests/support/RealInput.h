@@ -1,0 +1,103 @@
+#pragma once
+
+// Mouse and wheel input that takes the platform's own road: mouse events enter through the
+// window system interface (QTest's window functions), so that Qt picks the widget under the
+// pointer, keeps the press's implicit grab and lets application-wide filters see them as they
+// see a real mouse; wheel events are handed to the window, which passes them to the widget
+// under the pointer and on to its parents as it does for a real wheel. Positions are in the
+// given widget's coordinates.
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWidget>
+#include <QWindow>
+
+namespace realinput {
+
+// Milliseconds between two moves of a drag; real time passes between them, as it does for a
+// finger, so that what follows the finger on every frame can follow it.
+constexpr int StepMs = 16;
+
+inline QWindow *windowOf(QWidget *widget)
+{
+    return widget->window()->windowHandle();
+}
+
+inline QPoint inWindow(QWidget *widget, QPoint pos)
+{
+    return windowOf(widget)->mapFromGlobal(widget->mapToGlobal(pos));
+}
+
+inline void press(QWidget *widget, QPoint pos)
+{
+    QTest::mousePress(windowOf(widget), Qt::LeftButton, {}, inWindow(widget, pos));
+}
+
+inline void moveTo(QWidget *widget, QPoint pos, int ms = StepMs)
+{
+    QTest::qWait(ms);
+    QTest::mouseMove(windowOf(widget), inWindow(widget, pos), ms);
+}
+
+inline void release(QWidget *widget, QPoint pos, int ms = StepMs)
+{
+    QTest::qWait(ms);
+    QTest::mouseRelease(windowOf(widget), Qt::LeftButton, {}, inWindow(widget, pos), ms);
+}
+
+// A press and release at one place.
+inline void click(QWidget *widget, QPoint pos)
+{
+    QTest::mouseClick(windowOf(widget), Qt::LeftButton, {}, inWindow(widget, pos));
+}
+
+// Press at from, move to to in even steps, rest there for restMs (0: not at all) and let go.
+// The points are where widget is at the press; the finger does not follow the widget when
+// the drag moves it.
+inline void slide(QWidget *widget, QPoint from, QPoint to, int steps, int restMs)
+{
+    QWindow *window = windowOf(widget);
+    const QPoint start = inWindow(widget, from);
+    const QPoint end = inWindow(widget, to);
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    for (int i = 1; i <= steps; ++i) {
+        QTest::qWait(StepMs);
+        QTest::mouseMove(window, start + (end - start) * i / steps, StepMs);
+    }
+    if (restMs > 0) {
+        QTest::qWait(restMs);
+        QTest::mouseMove(window, end, restMs);
+    }
+    QTest::qWait(StepMs);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, end, StepMs);
+}
+
+// A finger that slides and lets go while moving: a fling when the steps are long.
+inline void drag(QWidget *widget, QPoint from, QPoint to, int steps = 10)
+{
+    slide(widget, from, to, steps, 0);
+}
+
+// A finger that slides and rests before it lets go: no fling.
+inline void dragAndRest(QWidget *widget, QPoint from, QPoint to, int steps = 10)
+{
+    slide(widget, from, to, steps, 300);
+}
+
+// One wheel turn over pos of widget: angle in eighths of a degree (120 = one notch; y > 0 turns
+// away from the user, x > 0 tilts left).
+inline void wheel(QWidget *widget, QPoint pos, QPoint angle, Qt::KeyboardModifiers modifiers = {})
+{
+    QWidget *top = widget->window();
+    QWindow *window = top->windowHandle();
+    const QPointF global = widget->mapToGlobal(QPointF(pos));
+    QWheelEvent event(window->mapFromGlobal(global), global, QPoint(), angle, Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
+    // As the window system delivers it (sendEvent would mark it as sent by the program, and
+    // Qt does not pass such wheel events on to the parents).
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QCoreApplication::instance()->notify(window, &event);
+}
+
+} // namespace realinput
