@@ -1,5 +1,6 @@
 #include "SideMenuController.h"
 
+#include "KineticScroll.h"
 #include "Timer.h"
 
 #include <QApplication>
@@ -199,6 +200,7 @@ void SideMenuController::hideSideViews()
 void SideMenuController::setSwipeGestureEnabled(bool enabled)
 {
     m_swipeEnabled = enabled;
+    relayout();
 }
 
 QWidget *SideMenuController::coverView() const
@@ -272,6 +274,17 @@ bool SideMenuController::atRightEdge(const Side &side) const
 
 void SideMenuController::relayout()
 {
+    // The edges a swipe opens a menu from are left to it: drags that start there scroll
+    // nothing under the finger.
+    int leftZone = 0;
+    int rightZone = 0;
+    for (const Side *side : {&m_left, &m_right}) {
+        if (side->view && m_swipeEnabled)
+            (atRightEdge(*side) ? rightZone : leftZone) = EdgeWidth;
+    }
+    setProperty(KineticScroll::EdgeSwipeLeft, leftZone);
+    setProperty(KineticScroll::EdgeSwipeRight, rightZone);
+
     const QRect all = rect();
     if (m_root)
         m_root->setGeometry(all);
@@ -400,6 +413,7 @@ bool SideMenuController::mouseEvent(QObject *watched, QMouseEvent *event, bool f
             const int across = std::abs(delta.y());
             if (inward >= SwipeDistance && inward > across) {
                 m_edge->opened = true;
+                KineticScroll::claimDrag();
                 setOpen(*m_edge->side, true);
             } else if (across >= QApplication::startDragDistance() && across > std::abs(inward)) {
                 handBack(event); // a scroll that began at the edge

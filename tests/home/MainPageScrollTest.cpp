@@ -130,3 +130,22 @@ TEST_F(MainPageScrollTest, EveryResizeLaysThePageOutAgainAtTheNewWidthWithNothin
         EXPECT_EQ(items<CV1Banner>().value(0)->height(), c.column / 3);
     }
 }
+
+TEST_F(MainPageScrollTest, AnEdgeSwipeOverARowOpensTheMenuAndNeitherScrollsNorTapsTheRow)
+{
+    start(demoDocument());
+    CVHList *row = list(CVHList::RowLayout);
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !row->collectionV()->visibleCells().isEmpty(); }));
+    bringIntoView(row);
+    ASSERT_TRUE(page()->isSwipeGestureEnabled());
+
+    // From the page's right edge inwards, over the row: the leading menu of a right-to-left
+    // page lies there.
+    const QPoint edge = row->mapFrom(page(), QPoint(page()->width() - 5, 0)) + QPoint(0, 150);
+    const QPoint rowOffset = row->collectionV()->contentOffset();
+    realinput::dragAndRest(row, edge, edge - QPoint(150, 0));
+    EXPECT_TRUE(waitUntil([&] { return page()->isLeftViewVisible(); }));
+    EXPECT_EQ(row->collectionV()->contentOffset(), rowOffset);
+    EXPECT_EQ(openedScreen(), nullptr);
+}
