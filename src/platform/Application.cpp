@@ -52,7 +52,12 @@ public:
         });
     }
 
-    ~ActivationWatcher() override { qApp->removeEventFilter(this); }
+    ~ActivationWatcher() override
+    {
+        // The application may be on its way out already (the watcher is its child).
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->removeEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override

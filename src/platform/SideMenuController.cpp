@@ -71,7 +71,8 @@ SideMenuController::SideMenuController(QWidget *parent)
 
 SideMenuController::~SideMenuController()
 {
-    qApp->removeEventFilter(this);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->removeEventFilter(this);
 }
 
 void SideMenuController::setRootView(QWidget *view)
