@@ -12,9 +12,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/bootstrap.sh
+source scripts/build-tree.sh
 build=build-run
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "$(nproc)" --target storefront demo-shop
+build_tree "$build" "storefront demo-shop" -DCMAKE_BUILD_TYPE=Release
 
 port=${DEMO_SHOP_PORT:-8088}
 data_dir=${STOREFRONT_DATA_DIR:-$PWD/$build/run-data}
