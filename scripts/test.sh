@@ -37,9 +37,10 @@ done
 main_pass=$(( $(date +%s) - start ))
 echo "test.sh: main pass took ${main_pass} s"
 
-# The sanitizer pass doubles the build; it runs when the machine is quick enough for the whole
-# run to stay well inside CI's time (a slow machine says so and skips it).
-if [ "${1:-}" = "--sanitize" ] && [ "$main_pass" -gt "${SANITIZE_BUDGET_S:-540}" ]; then
+# The sanitizer pass takes about 1.3 times the main pass (a 2-core machine: main pass 505 s,
+# sanitizer pass 636 s); it runs when the machine is quick enough for the whole run to stay
+# within 15 minutes (main pass up to 390 s), else says so and skips it.
+if [ "${1:-}" = "--sanitize" ] && [ "$main_pass" -gt "${SANITIZE_BUDGET_S:-390}" ]; then
     echo "test.sh: main pass took ${main_pass} s; skipping the sanitizer pass on this machine"
 elif [ "${1:-}" = "--sanitize" ]; then
     export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
