@@ -14,6 +14,8 @@ class CollectionView;
 // products and the window has been painted with them. Raised once per build, as the signal
 // ready(), the notification "main_page_ready" (object: the page) and the log line
 // "Main page ready". The run command's screenshot and the start-up benchmark wait for it.
+// A block whose first page brings no products (an empty category, a failed request) keeps the
+// page from being ready until the next build.
 class MainPageReadiness final : public QObject
 {
     Q_OBJECT
