@@ -1,12 +1,15 @@
 // The main page against the demo shop on 127.0.0.1: the time from a settings document arriving
-// to the page laid out with every product block's first products shown, and the number of cell
-// widgets alive while the all-products list holds 1,000 products.
+// to the main page ready (every product block's first products shown and painted), with the
+// demo shop's main page and with 50 and 200 blocks, and the number of cell widgets alive while
+// the all-products list holds 1,000 products.
+#include "Statistics.h"
+
 #include <app/ScreenRegistry.h>
 #include <catalog/DSProduct.h>
 #include <core/AppSetting.h>
 #include <core/ObjProduct.h>
 #include <core/ParseData.h>
-#include <home/VCMainPage.h>
+#include <home/MainPageReadiness.h>
 
 #include <demoshop/Server.h>
 
@@ -15,13 +18,17 @@
 #include <platform/CollectionView.h>
 #include <platform/Fonts.h>
 #include <platform/LinearLayout.h>
+#include <platform/NotificationCenter.h>
 #include <platform/Storyboard.h>
 #include <platform/UserDefaults.h>
 #include <platform/Window.h>
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -29,6 +36,8 @@
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 namespace {
 
@@ -54,9 +63,33 @@ QString settingsDocument()
         .replace(QStringLiteral("{{BASE}}"), QString::fromStdString(g_shop->baseUrl()));
 }
 
-void BM_SettingsToMainPageWithProducts(benchmark::State &state)
+// The demo document with its main-page blocks repeated up to the given number (0: as it is).
+QString settingsDocumentWithBlocks(int blocks)
 {
-    const QString doc = settingsDocument();
+    const QString text = settingsDocument();
+    if (blocks == 0)
+        return text;
+    QJsonObject document = QJsonDocument::fromJson(text.toUtf8()).object();
+    const QJsonArray demoBlocks = document.value(QStringLiteral("main_page")).toArray();
+    QJsonArray repeated;
+    while (!demoBlocks.isEmpty() && repeated.size() < blocks)
+        repeated.append(demoBlocks.at(repeated.size() % demoBlocks.size()));
+    document.insert(QStringLiteral("main_page"), repeated);
+    return QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Compact));
+}
+
+// A settings document arrives; the time until the main page is ready (every product block
+// shows its first products, painted: the page's own "main_page_ready"). Each iteration's time
+// is kept, so that one stall shows in the maximum instead of hiding in the mean.
+void BM_SettingsToMainPageReady(benchmark::State &state)
+{
+    const QString doc = settingsDocumentWithBlocks(int(state.range(0)));
+    QObject observer;
+    bool ready = false;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        &observer, MainPageReadiness::ReadyNotification,
+        [&ready](const platform::Notification &) { ready = true; });
+    std::vector<double> times;
     int variant = 0;
     for (auto _ : state) {
         // A different text each time, so that the page really rebuilds.
@@ -65,26 +98,27 @@ void BM_SettingsToMainPageWithProducts(benchmark::State &state)
         auto *main = platform::Storyboard::named("Main").instantiate("ui_nav_main");
         window.setRootViewController(main);
         window.show();
+        ready = false;
+        QElapsedTimer clock;
+        clock.start();
         AppSetting().UpdateSetting(text);
-        VCMainPage *page = main->findChild<VCMainPage *>();
-        const bool ready = page && runUntil([&] {
-            const auto lists = page->arrColV();
-            if (lists.isEmpty())
-                return false;
-            // Every product block has its first products; the ones in view show their cells.
-            for (auto *list : lists) {
-                if (!list || list->numberOfItems() == 0)
-                    return false;
-            }
-            return !lists.first()->visibleCells().isEmpty();
-        });
-        if (!ready) {
-            state.SkipWithError("the main page did not show its products");
+        if (!runUntil([&] { return ready; })) {
+            state.SkipWithError("the main page did not get ready");
             break;
         }
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
+    state.counters["blocks"] = double(state.range(0));
+    state.counters["median_ms"] = bench::median(times);
+    state.counters["max_ms"] = bench::maximum(times);
 }
-BENCHMARK(BM_SettingsToMainPageWithProducts)->Unit(benchmark::kMillisecond)->UseRealTime();
+// 0: the demo shop's own main page; then 50 and 200 blocks.
+BENCHMARK(BM_SettingsToMainPageReady)
+    ->Arg(0)
+    ->Arg(50)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_AliveCellsWithThousandProducts(benchmark::State &state)
 {

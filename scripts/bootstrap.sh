@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config git
+    build-essential cmake ninja-build pkg-config git mold
     qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libqt6sql6-sqlite
     qtkeychain-qt6-dev libsqlite3-dev libicu-dev libzxing-dev libcpp-httplib-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev

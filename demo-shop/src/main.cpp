@@ -12,24 +12,33 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 void printUsage()
 {
-    std::cout << "usage: demo-shop [--port PORT] [--host HOST] [--data DIR] [--media DIR]\n"
-                 "                 [--db FILE] [--settings FILE]\n"
-                 "       demo-shop [--data DIR] --print-products ID,ID,...\n"
-                 "  --port      port to listen on (default 8088; 0 picks a free one)\n"
-                 "  --host      address to listen on (default 127.0.0.1)\n"
-                 "  --data      data folder (default: the source tree's demo-shop/data)\n"
-                 "  --media     picture folder (default: the build's generated pictures)\n"
-                 "  --db        SQLite file for orders, customers and reviews (default: memory)\n"
-                 "  --settings  settings document to serve instead of <data>/settings.json\n"
-                 "  --print-products  print the catalogue's records of these products, as the\n"
-                 "              settings documents embed them, and exit\n";
+    std::cout
+        << "usage: demo-shop [--port PORT] [--host HOST] [--data DIR] [--media DIR]\n"
+           "                 [--db FILE] [--settings FILE] [--fault FAULT]... [--log-requests]\n"
+           "       demo-shop [--data DIR] --print-products ID,ID,...\n"
+           "  --port      port to listen on (default 8088; 0 picks a free one)\n"
+           "  --host      address to listen on (default 127.0.0.1)\n"
+           "  --data      data folder (default: the source tree's demo-shop/data)\n"
+           "  --media     picture folder (default: the build's generated pictures)\n"
+           "  --db        SQLite file for orders, customers and reviews (default: memory)\n"
+           "  --settings  settings document to serve instead of <data>/settings.json\n"
+           "  --fault     ENDPOINT=ITEM,... : what goes wrong for that endpoint; items:\n"
+           "              status:N (reply status), drop (close without a reply),\n"
+           "              delay:MS (answer late), body:FILE (this body; last item);\n"
+           "              e.g. --fault GET_setting=delay:3000,status:503 (repeatable)\n"
+           "  --log-requests  print one line per answered request\n"
+           "  --print-products  print the catalogue's records of these products, as the\n"
+           "              settings documents embed them, and exit\n";
 }
 
 // The records of the products, with "{{BASE}}" for the shop's address, as a JSON list.
@@ -64,12 +73,18 @@ int main(int argc, char **argv)
     int port = 8088;
     std::string host = "127.0.0.1";
     std::string productsToPrint;
+    std::vector<demoshop::FaultSpec> faults;
+    bool logRequests = false;
 
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             printUsage();
             return 0;
+        }
+        if (arg == "--log-requests") {
+            logRequests = true;
+            continue;
         }
         if (i + 1 >= argc) {
             std::cerr << "demo-shop: " << arg << " needs a value\n";
@@ -95,6 +110,14 @@ int main(int argc, char **argv)
             options.dbPath = value;
         } else if (arg == "--settings") {
             options.settingsPath = value;
+        } else if (arg == "--fault") {
+            std::string error;
+            std::optional<demoshop::FaultSpec> fault = demoshop::parseFault(value, &error);
+            if (!fault) {
+                std::cerr << "demo-shop: " << error << "\n";
+                return 2;
+            }
+            faults.push_back(std::move(*fault));
         } else if (arg == "--print-products") {
             productsToPrint = value;
         } else {
@@ -117,6 +140,15 @@ int main(int argc, char **argv)
 
     try {
         demoshop::Server server(options);
+        for (const demoshop::FaultSpec &fault : faults)
+            server.setFault(fault.endpoint, fault.fault);
+        if (logRequests) {
+            server.setRequestLog([](const std::string &line) {
+                static std::mutex output;
+                std::lock_guard guard(output);
+                std::cout << line << std::endl;
+            });
+        }
         if (server.start(port, host) < 0) {
             std::cerr << "demo-shop: cannot listen on " << host << ":" << port << "\n";
             return 1;

@@ -3,11 +3,13 @@
 
 #include <core/AppDelegate.h>
 #include <core/UserSetting.h>
+#include <home/MainPageReadiness.h>
 
 #include <platform/Application.h>
 #include <platform/Fonts.h>
 #include <platform/BuildSettings.h>
 #include <platform/Log.h>
+#include <platform/NotificationCenter.h>
 #include <platform/PushClient.h>
 #include <platform/SecretStore.h>
 #include <platform/Storyboard.h>
@@ -18,6 +20,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
+
+#include <memory>
+#include <utility>
 
 int main(int argc, char **argv)
 {
@@ -38,7 +43,9 @@ int main(int argc, char **argv)
         QStringLiteral("Open a push notification payload (JSON); a running app takes it over."),
         QStringLiteral("json"));
     const QCommandLineOption screenshot(
-        QStringLiteral("screenshot"), QStringLiteral("Save a screenshot once the app has settled."),
+        QStringLiteral("screenshot"),
+        QStringLiteral("Save a screenshot once the main page is ready (every product block shows "
+                       "its first products), or after 30 s."),
         QStringLiteral("png"));
     const QCommandLineOption quitAfterShot(QStringLiteral("quit-after-screenshot"),
                                            QStringLiteral("End the run after the screenshot."));
@@ -51,9 +58,10 @@ int main(int argc, char **argv)
         platform::BuildSettings::setCurrent(settings);
     }
 
-    const QString pushAppId = platform::BuildSettings::current().string(QStringLiteral("PUSH_APP_ID"));
-    if (args.isSet(notification)
-        && platform::PushClient::handToRunningInstance(pushAppId, args.value(notification).toUtf8()))
+    const QString pushAppId =
+        platform::BuildSettings::current().string(QStringLiteral("PUSH_APP_ID"));
+    if (args.isSet(notification) &&
+        platform::PushClient::handToRunningInstance(pushAppId, args.value(notification).toUtf8()))
         return 0;
 
     app::registerScreens();
@@ -80,12 +88,29 @@ int main(int argc, char **argv)
     if (args.isSet(screenshot)) {
         const QString path = args.value(screenshot);
         const bool quit = args.isSet(quitAfterShot);
-        platform::Timer::singleShot(8000, &window, [&window, path, quit] {
+        auto taken = std::make_shared<bool>(false);
+        auto takeShot = [&window, path, quit, taken](const QString &when) {
+            if (std::exchange(*taken, true))
+                return;
             const bool saved = window.grab().save(path, "PNG");
-            platform::Log::write(saved ? QStringLiteral("Screenshot saved to %1").arg(path)
-                                       : QStringLiteral("Screenshot could not be saved to %1").arg(path));
+            platform::Log::write(
+                saved ? QStringLiteral("Screenshot saved to %1 (%2)").arg(path, when)
+                      : QStringLiteral("Screenshot could not be saved to %1").arg(path));
             if (quit)
                 QApplication::quit();
+        };
+        // The first time the main page is ready; a page that never gets there (no shop, an
+        // empty block) is shown as it is after a while.
+        auto *shotTaker = new QObject(&window);
+        platform::NotificationCenter::defaultCenter().addObserver(
+            shotTaker, MainPageReadiness::ReadyNotification,
+            [shotTaker, takeShot](const platform::Notification &) {
+                takeShot(QStringLiteral("main page ready"));
+                shotTaker->deleteLater();
+            });
+        platform::Timer::singleShot(30000, shotTaker, [shotTaker, takeShot] {
+            takeShot(QStringLiteral("the main page was not ready after 30 s"));
+            shotTaker->deleteLater();
         });
     }
     return QApplication::exec();

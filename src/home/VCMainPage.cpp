@@ -5,6 +5,7 @@
 #include "CV3Banner.h"
 #include "CV4Banner.h"
 #include "CVSlider.h"
+#include "MainPageReadiness.h"
 #include "VCRightMenu.h"
 #include "blocks/CVAmazing.h"
 #include "blocks/CVHList.h"
@@ -177,6 +178,9 @@ void VCMainPage::prepare()
     if (!apps)
         apps = std::make_unique<AppSetting>();
     prepareMainPageElements();
+    if (!m_readiness)
+        m_readiness = new MainPageReadiness(this);
+    m_readiness->watch(arrColV());
     prepareRightMenu();
     prepareLeftMenu();
     prepareColors();

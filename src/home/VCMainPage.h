@@ -13,6 +13,7 @@
 #include <memory>
 
 class AppSetting;
+class MainPageReadiness;
 class QPushButton;
 namespace platform {
 class BarButtonItem;
@@ -140,6 +141,7 @@ private:
     QPushButton *m_btnCloseMenu = nullptr;
     QColor m_navTextColor;
     bool m_observing = false;
+    MainPageReadiness *m_readiness = nullptr; // raises "main_page_ready" for each build
 
     QString m_selectedByCatSlug;
     QString m_selectedByCatSort;

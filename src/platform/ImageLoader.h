@@ -62,6 +62,8 @@ public:
     void setDiskCacheLimit(qint64 bytes);
     [[nodiscard]] qint64 diskCacheLimit() const { return m_disk.maximumSize(); }
     [[nodiscard]] qint64 diskCacheSize() const { return m_disk.size(); }
+    // The picture of that address is kept on disk (its file written whole).
+    [[nodiscard]] bool isOnDisk(const QUrl &address) const { return m_disk.contains(address); }
 
     // The thread that decoded the last picture handed back (for tests).
     [[nodiscard]] const QThread *lastDecodingThread() const { return m_lastDecodingThread; }

@@ -2,19 +2,104 @@
 
 #include "support/TestSupport.h"
 
+#include <demoshop/HttpCore.h>
+
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTemporaryDir>
 #include <QUrl>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 using demoshop::Fault;
 using demoshop::RecordedRequest;
 
 using DemoShopServer = DemoShopFixture;
+
+namespace {
+
+// One kept-alive HTTP/1.1 connection on a plain socket, so that a test sees whether the server
+// answers on the same connection or has closed it. Waits are bounded (30 s) only so that a broken
+// server fails the test instead of hanging it.
+class RawConnection final
+{
+public:
+    explicit RawConnection(int port)
+        : m_sock(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_connected =
+            ::connect(m_sock, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
+    }
+    ~RawConnection() { ::close(m_sock); }
+    RawConnection(const RawConnection &) = delete;
+    RawConnection &operator=(const RawConnection &) = delete;
+
+    bool send(const std::string &target)
+    {
+        const std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        return m_connected && ::send(m_sock, request.data(), request.size(), MSG_NOSIGNAL) ==
+                                  static_cast<ssize_t>(request.size());
+    }
+
+    // The status of the next reply on this connection; 0 when the connection ended first.
+    int receiveStatus()
+    {
+        std::size_t headEnd = std::string::npos;
+        while ((headEnd = m_buffer.find("\r\n\r\n")) == std::string::npos) {
+            if (!fill())
+                return 0;
+        }
+        const std::string head = m_buffer.substr(0, headEnd);
+        const std::size_t lengthAt = head.find("Content-Length: ");
+        const std::size_t length = lengthAt == std::string::npos
+                                       ? 0
+                                       : std::strtoul(head.c_str() + lengthAt + 16, nullptr, 10);
+        while (m_buffer.size() < headEnd + 4 + length) {
+            if (!fill())
+                return 0;
+        }
+        m_buffer.erase(0, headEnd + 4 + length);
+        return std::atoi(head.c_str() + head.find(' ') + 1);
+    }
+
+    int get(const std::string &target) { return send(target) ? receiveStatus() : 0; }
+
+private:
+    bool fill()
+    {
+        pollfd entry{m_sock, POLLIN, 0};
+        if (::poll(&entry, 1, 30000) <= 0)
+            return false;
+        char chunk[16 * 1024];
+        const ssize_t received = ::recv(m_sock, chunk, sizeof(chunk), 0);
+        if (received <= 0)
+            return false;
+        m_buffer.append(chunk, static_cast<std::size_t>(received));
+        return true;
+    }
+
+    int m_sock;
+    bool m_connected = false;
+    std::string m_buffer;
+};
+
+} // namespace
 
 TEST_F(DemoShopServer, AnswersOnTheBaseAddressItReports)
 {
@@ -69,6 +154,50 @@ TEST_F(DemoShopServer, ServesSeveralRequestsOnOneKeptAliveConnection)
     const auto seen = shop.requests();
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[1].target, "/?GET_setting&again=1");
+}
+
+TEST_F(DemoShopServer, AnswersEveryOneOfManyKeptAliveConnectionsWhileTheOthersStayOpen)
+{
+    // More connections than a browser or Qt keep to one host, all asking at once; then all of
+    // them sit idle, and a new one still gets its answer, as does each of them again.
+    std::vector<std::unique_ptr<RawConnection>> connections;
+    for (int i = 0; i < 64; ++i)
+        connections.push_back(std::make_unique<RawConnection>(port));
+    for (auto &connection : connections)
+        ASSERT_TRUE(connection->send("/?GET_setting"));
+    for (auto &connection : connections)
+        ASSERT_EQ(connection->receiveStatus(), 200);
+
+    RawConnection late(port);
+    EXPECT_EQ(late.get("/?woocats"), 200);
+    for (auto &connection : connections)
+        EXPECT_EQ(connection->get("/?woocats"), 200) << "answered on the same connection";
+    EXPECT_EQ(shop.requests().size(), 64u * 2 + 1);
+}
+
+TEST(DemoShopHttpCore, IdleConnectionsGiveTheirWorkersToNewOnesWhenAllAreTaken)
+{
+    // Two workers, both held by connections idling in a long keep-alive.
+    demoshop::HttpCore core(2);
+    core.set_keep_alive_timeout(120);
+    core.Get(".*", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content("ok", "text/plain");
+    });
+    const int port = core.bindTo("127.0.0.1", 0);
+    ASSERT_GT(port, 0);
+    std::thread loop([&core] { core.listen_after_bind(); });
+    ASSERT_TRUE(testsupport::waitUntil([&core] { return core.is_running(); }));
+
+    RawConnection first(port);
+    RawConnection second(port);
+    EXPECT_EQ(first.get("/a"), 200);
+    EXPECT_EQ(second.get("/b"), 200);
+    RawConnection third(port);
+    EXPECT_EQ(third.get("/c"), 200) << "served without waiting for a keep-alive to run out";
+    EXPECT_EQ(first.get("/a"), 0) << "an idle connection closed to free its worker";
+
+    core.stop();
+    loop.join();
 }
 
 TEST_F(DemoShopServer, AnswersAnUnknownEndpointWith404AndJson)
@@ -163,6 +292,79 @@ TEST_F(DemoShopServer, DroppedConnectionIsANetworkErrorForQtToo)
     ASSERT_TRUE(testsupport::waitUntil([&] { return reply->isFinished(); }));
     EXPECT_NE(reply->error(), QNetworkReply::NoError);
     EXPECT_FALSE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid());
+}
+
+TEST_F(DemoShopServer, LogsEachAnsweredRequestWithSecretsMaskedAndFaultsMarked)
+{
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    shop.setRequestLog([&](const std::string &line) {
+        std::lock_guard guard(mutex);
+        lines.push_back(line);
+    });
+    shop.setFault("GET_setting", Fault{0, 0, true, std::nullopt});
+    EXPECT_EQ(
+        client().Get("/?velmora_product_search&search_word=%DA%AF%D9%88%D8%B4%DB%8C")->status,
+        200);
+    EXPECT_EQ(client()
+                  .Get("/?GET_login&pass=a%26b&in=%7B%22password%22%3A%22s3%5C%22cret%22%7D")
+                  ->status,
+              404);
+    EXPECT_FALSE(client().Get("/?GET_setting"));
+
+    std::lock_guard guard(mutex);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("GET /?velmora_product_search&search_word=گوشی 200 ", 0), 0u)
+        << lines[0];
+    EXPECT_EQ(lines[0].find("fault"), std::string::npos);
+    EXPECT_EQ(lines[1].find("s3"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("pass=***"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("{\"password\":\"***\"}"), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[2].rfind("GET /?GET_setting dropped ", 0), 0u) << lines[2];
+    EXPECT_NE(lines[2].find(" fault"), std::string::npos) << lines[2];
+}
+
+TEST(DemoShopFaultOption, ReadsEndpointAndItemsAsTheCommandLineWritesThem)
+{
+    QTemporaryDir dir;
+    const QString bodyPath = dir.filePath(QStringLiteral("maintenance,page.html"));
+    QFile body(bodyPath);
+    ASSERT_TRUE(body.open(QIODevice::WriteOnly));
+    body.write("<html>503</html>");
+    body.close();
+
+    struct Case
+    {
+        std::string text;
+        std::string endpoint;
+        Fault fault;
+    };
+    const std::vector<Case> cases = {
+        {"GET_setting=status:503", "GET_setting", Fault{0, 503, false, std::nullopt}},
+        {"GET_setting=drop", "GET_setting", Fault{0, 0, true, std::nullopt}},
+        {"/dravik/time_category=delay:1500,status:500", "/dravik/time_category",
+         Fault{1500, 500, false, std::nullopt}},
+        {"GET_setting=status:503,body:" + bodyPath.toStdString(), "GET_setting",
+         Fault{0, 503, false, std::string("<html>503</html>")}},
+    };
+    for (const Case &c : cases) {
+        std::string error;
+        const std::optional<demoshop::FaultSpec> spec = demoshop::parseFault(c.text, &error);
+        ASSERT_TRUE(spec) << c.text << ": " << error;
+        EXPECT_EQ(spec->endpoint, c.endpoint) << c.text;
+        EXPECT_EQ(spec->fault.delayMs, c.fault.delayMs) << c.text;
+        EXPECT_EQ(spec->fault.status, c.fault.status) << c.text;
+        EXPECT_EQ(spec->fault.dropConnection, c.fault.dropConnection) << c.text;
+        EXPECT_EQ(spec->fault.body, c.fault.body) << c.text;
+    }
+
+    for (const std::string text :
+         {"GET_setting", "=drop", "GET_setting=", "GET_setting=status:99", "GET_setting=status:5x",
+          "GET_setting=delay:-1", "GET_setting=drop,explode", "GET_setting=body:/no/such/file"}) {
+        std::string error;
+        EXPECT_FALSE(demoshop::parseFault(text, &error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
 }
 
 TEST_F(DemoShopServer, StartsAgainAfterStop)

@@ -105,7 +105,9 @@ TEST_F(ImageLoaderTest, AStartWithoutNetworkShowsThePicturesSeenBefore)
     loader().prefetch({photo});
     ASSERT_FALSE(loaded(server.url(QStringLiteral("/red.png")), QSize(8, 8)).isNull());
     EXPECT_TRUE(loaded(text).isNull());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return loader().diskCacheSize() > 0; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return loader().isOnDisk(photo) && loader().isOnDisk(server.url(QStringLiteral("/red.png")));
+    }));
 
     server.stop();
     restart();

@@ -10,9 +10,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 namespace demoshop {
 
@@ -20,6 +26,11 @@ namespace {
 
 constexpr std::size_t MaxHeadSize = 64 * 1024;
 constexpr int StopPollMs = 50;
+// As Apache's defaults: a connection serves up to 100 requests and may sit idle for 5 s.
+constexpr std::size_t KeepAliveMaxRequests = 100;
+constexpr time_t KeepAliveTimeoutSec = 5;
+// How long the rest of a request (after its first byte) or a reply's write may take.
+constexpr time_t ReadWriteTimeoutSec = 5;
 
 bool waitFor(int fd, short events, int timeoutMs)
 {
@@ -248,6 +259,107 @@ thread_local Connection *currentConnection = nullptr;
 
 } // namespace
 
+// The connections' worker threads: a job runs at once on an idle worker, or on a new one while
+// there are fewer than the maximum; past that it waits for a worker to come free.
+class HttpCore::Workers final : public httplib::TaskQueue
+{
+public:
+    explicit Workers(std::size_t maxWorkers)
+        : m_maxWorkers(std::max<std::size_t>(1, maxWorkers))
+    {
+    }
+
+    ~Workers() override { shutdown(); }
+
+    void enqueue(std::function<void()> job) override
+    {
+        {
+            std::lock_guard guard(m_mutex);
+            m_jobs.push_back(std::move(job));
+            if (m_jobs.size() > m_idle && m_threads.size() < m_maxWorkers) {
+                ++m_idle; // counted as idle from its start
+                m_threads.emplace_back([this] { work(); });
+            }
+            m_crowded = m_jobs.size() > m_idle;
+        }
+        m_wake.notify_one();
+    }
+
+    // Runs the jobs already queued, then ends and joins every worker.
+    void shutdown() override
+    {
+        {
+            std::lock_guard guard(m_mutex);
+            m_shutdown = true;
+        }
+        m_wake.notify_all();
+        for (std::thread &thread : m_threads) {
+            if (thread.joinable())
+                thread.join();
+        }
+    }
+
+    // True while a job waits for a worker.
+    [[nodiscard]] bool isCrowded() const { return m_crowded; }
+
+private:
+    void work()
+    {
+        std::unique_lock guard(m_mutex);
+        for (;;) {
+            m_wake.wait(guard, [this] { return !m_jobs.empty() || m_shutdown; });
+            --m_idle;
+            if (m_jobs.empty())
+                return; // shutting down
+            std::function<void()> job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            m_crowded = m_jobs.size() > m_idle;
+            guard.unlock();
+            job();
+            guard.lock();
+            ++m_idle;
+            m_crowded = m_jobs.size() > m_idle;
+        }
+    }
+
+    const std::size_t m_maxWorkers;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_jobs;
+    std::vector<std::thread> m_threads;
+    std::size_t m_idle = 0;
+    bool m_shutdown = false;
+    std::atomic<bool> m_crowded = false;
+};
+
+HttpCore::HttpCore(std::size_t maxWorkers)
+{
+    set_keep_alive_max_count(KeepAliveMaxRequests);
+    set_keep_alive_timeout(KeepAliveTimeoutSec);
+    set_read_timeout(ReadWriteTimeoutSec, 0);
+    set_write_timeout(ReadWriteTimeoutSec, 0);
+    new_task_queue = [this, maxWorkers] {
+        auto *workers = new Workers(maxWorkers);
+        m_workers = workers;
+        return workers;
+    };
+}
+
+int HttpCore::bindTo(const std::string &host, int port)
+{
+    int bound = -1;
+    if (port == 0)
+        bound = bind_to_any_port(host);
+    else if (bind_to_port(host, port))
+        bound = port;
+    if (bound <= 0)
+        return -1;
+    // Listening again on a listening socket only changes its queue.
+    if (::listen(svr_sock_, SOMAXCONN) != 0)
+        return -1;
+    return bound;
+}
+
 const RawHead *HttpCore::currentHead()
 {
     return currentConnection ? currentConnection->head() : nullptr;
@@ -265,7 +377,10 @@ bool HttpCore::process_and_close_socket(socket_t sock)
                           toMilliseconds(write_timeout_sec_, write_timeout_usec_));
     currentConnection = &connection;
 
-    auto waitForRequest = [&] {
+    // Between requests a connection waits for the next one until the keep-alive time is up,
+    // the server stops, or another connection needs its worker.
+    Workers *workers = m_workers;
+    auto waitForRequest = [&](bool idle) {
         if (connection.hasBufferedData())
             return true;
         const auto deadline =
@@ -273,7 +388,8 @@ bool HttpCore::process_and_close_socket(socket_t sock)
         while (svr_sock_ != INVALID_SOCKET) {
             if (waitFor(sock, POLLIN, StopPollMs))
                 return true;
-            if (std::chrono::steady_clock::now() >= deadline)
+            if (std::chrono::steady_clock::now() >= deadline ||
+                (idle && workers && workers->isCrowded()))
                 return false;
         }
         return false;
@@ -281,7 +397,7 @@ bool HttpCore::process_and_close_socket(socket_t sock)
 
     bool ok = true;
     for (std::size_t left = keep_alive_max_count_; ok && left > 0; --left) {
-        if (!waitForRequest())
+        if (!waitForRequest(left != keep_alive_max_count_))
             break;
         bool closed = false;
         connection.expectHead();

@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <atomic>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,9 +25,23 @@ struct RawHead
 //   them with 400): every "?" after the first reaches httplib as "%3F", while the raw head
 //   keeps the target as sent.
 // Keep-alive, time-outs and stopping follow the server's own settings.
+//
+// Every open connection has a worker thread of its own, made when no idle one is left (up to
+// maxWorkers), so a client that keeps many connections alive is never kept waiting behind its
+// own idle ones. Only past maxWorkers does a new connection wait; meanwhile the connections
+// that sit idle between requests close and hand their workers over.
 class HttpCore final : public httplib::Server
 {
 public:
+    static constexpr std::size_t DefaultMaxWorkers = 256;
+
+    explicit HttpCore(std::size_t maxWorkers = DefaultMaxWorkers);
+
+    // Binds to the port (0: a free one) with a listen queue that holds a burst of connections
+    // (httplib's own holds 5, so that of a client opening more at once some wait a second or
+    // more to connect). The bound port, or -1.
+    [[nodiscard]] int bindTo(const std::string &host, int port);
+
     // The head of the request that the calling worker thread is handling; nullptr outside a
     // handler or when the head could not be read whole.
     [[nodiscard]] static const RawHead *currentHead();
@@ -34,7 +50,12 @@ public:
     static void dropCurrentConnection();
 
 private:
+    class Workers;
+
     bool process_and_close_socket(socket_t sock) override;
+
+    // The workers of the running listen loop (it owns them); nullptr while not listening.
+    std::atomic<Workers *> m_workers = nullptr;
 };
 
 } // namespace demoshop

@@ -8,10 +8,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <deque>
+#include <fstream>
 #include <mutex>
+#include <regex>
+#include <sstream>
 #include <thread>
 
 namespace demoshop {
@@ -50,7 +55,82 @@ bool isInjectedHeader(const std::string &name)
            name == "LOCAL_PORT";
 }
 
+// Values of secret arguments ("pass", "password", "token", "api_key", ...) become "***", as
+// form arguments of the raw target and then as members of the JSON arguments once decoded.
+std::string maskedTarget(const std::string &target)
+{
+    static const std::string secret = "[A-Za-z_]*(?:pass|token|api_key)[A-Za-z_]*";
+    static const std::regex formPair("((?:^|[?&])" + secret + "=)[^&]*", std::regex::icase);
+    static const std::regex jsonPair("(\"" + secret + "\"\\s*:\\s*)\"(?:[^\"\\\\]|\\\\.)*\"",
+                                     std::regex::icase);
+    const std::string form = std::regex_replace(target, formPair, "$1***");
+    return std::regex_replace(percentDecode(form, true), jsonPair, "$1\"***\"");
+}
+
+bool parseNumber(std::string_view text, long min, long max, long *value)
+{
+    const std::string digits(text);
+    char *end = nullptr;
+    errno = 0;
+    const long parsed = std::strtol(digits.c_str(), &end, 10);
+    if (digits.empty() || *end != '\0' || errno != 0 || parsed < min || parsed > max)
+        return false;
+    *value = parsed;
+    return true;
+}
+
 } // namespace
+
+std::optional<FaultSpec> parseFault(std::string_view text, std::string *error)
+{
+    const auto fail = [error](std::string reason) -> std::optional<FaultSpec> {
+        if (error)
+            *error = std::move(reason);
+        return std::nullopt;
+    };
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos || equals == 0)
+        return fail("a fault reads ENDPOINT=ITEM,...: \"" + std::string(text) + "\"");
+
+    FaultSpec spec;
+    spec.endpoint = std::string(text.substr(0, equals));
+    std::string_view items = text.substr(equals + 1);
+    if (items.empty())
+        return fail("no fault given for " + spec.endpoint);
+    while (!items.empty()) {
+        std::string_view item = items;
+        if (item.rfind("body:", 0) == 0) {
+            items = {}; // the file name takes the rest
+        } else {
+            const std::size_t comma = items.find(',');
+            item = items.substr(0, comma);
+            items = comma == std::string_view::npos ? std::string_view() : items.substr(comma + 1);
+        }
+        long number = 0;
+        if (item == "drop") {
+            spec.fault.dropConnection = true;
+        } else if (item.rfind("status:", 0) == 0) {
+            if (!parseNumber(item.substr(7), 100, 599, &number))
+                return fail("a status is a number from 100 to 599: \"" + std::string(item) + "\"");
+            spec.fault.status = static_cast<int>(number);
+        } else if (item.rfind("delay:", 0) == 0) {
+            if (!parseNumber(item.substr(6), 0, 3600 * 1000, &number))
+                return fail("a delay is a number of milliseconds: \"" + std::string(item) + "\"");
+            spec.fault.delayMs = static_cast<int>(number);
+        } else if (item.rfind("body:", 0) == 0) {
+            const std::string path(item.substr(5));
+            std::ifstream file(path, std::ios::binary);
+            std::ostringstream content;
+            if (path.empty() || !file || !(content << file.rdbuf()))
+                return fail("cannot read the body file \"" + path + "\"");
+            spec.fault.body = content.str();
+        } else {
+            return fail("unknown fault \"" + std::string(item) +
+                        "\" (status:N, drop, delay:MS or body:FILE)");
+        }
+    }
+    return spec;
+}
 
 std::string RecordedRequest::header(const std::string &name) const
 {
@@ -79,6 +159,10 @@ struct Server::Impl
     void sleepFor(int ms);
     void stopServing();
 
+    // The line for the request log, when one is kept.
+    void logAnswer(const ShopRequest &request, const std::string &outcome, bool faulted,
+                   std::chrono::steady_clock::time_point arrived) const;
+
     Shop shop;
     Router router;
 
@@ -92,10 +176,12 @@ struct Server::Impl
     bool stopping = false;
     std::deque<RecordedRequest> log;
     std::map<std::string, Fault> faults;
+    std::shared_ptr<const std::function<void(const std::string &)>> requestLog;
 };
 
 void Server::Impl::handle(const httplib::Request &req, httplib::Response &res)
 {
+    const auto arrived = std::chrono::steady_clock::now();
     std::vector<std::pair<std::string, std::string>> headers;
     std::string target;
     if (const RawHead *head = HttpCore::currentHead()) {
@@ -118,6 +204,7 @@ void Server::Impl::handle(const httplib::Request &req, httplib::Response &res)
     if (fault && fault->dropConnection) {
         HttpCore::dropCurrentConnection();
         res.status = 200;
+        logAnswer(request, "dropped", true, arrived);
         return;
     }
 
@@ -137,6 +224,25 @@ void Server::Impl::handle(const httplib::Request &req, httplib::Response &res)
     for (const auto &[name, value] : reply.headers)
         res.set_header(name, value);
     res.set_content(reply.body, reply.contentType.c_str());
+    logAnswer(request,
+              std::to_string(reply.status) + " " + std::to_string(reply.body.size()) + " B",
+              fault.has_value(), arrived);
+}
+
+void Server::Impl::logAnswer(const ShopRequest &request, const std::string &outcome, bool faulted,
+                             std::chrono::steady_clock::time_point arrived) const
+{
+    std::shared_ptr<const std::function<void(const std::string &)>> sink;
+    {
+        std::lock_guard guard(mutex);
+        sink = requestLog;
+    }
+    if (!sink)
+        return;
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - arrived);
+    (*sink)(request.method + " " + maskedTarget(request.target) + " " + outcome + " " +
+            std::to_string(took.count()) + " ms" + (faulted ? " fault" : ""));
 }
 
 void Server::Impl::record(const ShopRequest &request)
@@ -217,11 +323,7 @@ int Server::start(int port, const std::string &host)
     http->Delete(AnyPath, handler);
     http->Options(AnyPath, handler);
 
-    int bound = -1;
-    if (port == 0)
-        bound = http->bind_to_any_port(host);
-    else if (http->bind_to_port(host, port))
-        bound = port;
+    const int bound = http->bindTo(host, port);
     if (bound <= 0)
         return -1;
 
@@ -294,6 +396,16 @@ std::vector<RecordedRequest> Server::requestsTo(const std::string &endpoint) con
             matching.push_back(request);
     }
     return matching;
+}
+
+void Server::setRequestLog(std::function<void(const std::string &line)> sink)
+{
+    std::lock_guard guard(d->mutex);
+    if (sink)
+        d->requestLog =
+            std::make_shared<const std::function<void(const std::string &)>>(std::move(sink));
+    else
+        d->requestLog.reset();
 }
 
 void Server::setFault(const std::string &endpoint, Fault fault)

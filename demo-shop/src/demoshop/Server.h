@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace demoshop {
@@ -18,6 +20,18 @@ struct Fault
     bool dropConnection = false;
     std::optional<std::string> body;
 };
+
+// A fault as written on the command line: "ENDPOINT=ITEM,ITEM,..." with the items
+// "status:N" (N from 100 to 599), "drop", "delay:MS" and "body:FILE" (the file's text replaces
+// the body; the file name takes the rest of the text, commas included).
+struct FaultSpec
+{
+    std::string endpoint;
+    Fault fault;
+};
+
+// The fault the text describes; nothing, and the reason in *error, when the text is not one.
+[[nodiscard]] std::optional<FaultSpec> parseFault(std::string_view text, std::string *error);
 
 // One request as it reached the shop.
 struct RecordedRequest
@@ -69,6 +83,11 @@ public:
     [[nodiscard]] std::vector<RecordedRequest> requests() const;
     void clearRequests();
     [[nodiscard]] std::vector<RecordedRequest> requestsTo(const std::string &endpoint) const;
+
+    // One line for every request once it has been answered (or dropped), from the worker
+    // thread that answered it: method, target (decoded, secrets masked), status, size, time,
+    // and "fault" when a fault was applied. An empty function ends the log.
+    void setRequestLog(std::function<void(const std::string &line)> sink);
 
     void setFault(const std::string &endpoint, Fault fault);
     void clearFault(const std::string &endpoint);

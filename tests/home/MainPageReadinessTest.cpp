@@ -1,0 +1,88 @@
+#include "MainPageFixture.h"
+
+#include <home/MainPageReadiness.h>
+
+#include <platform/CollectionView.h>
+#include <platform/NotificationCenter.h>
+
+#include <QApplication>
+#include <QEvent>
+
+using mainpagetest::demoDocument;
+using mainpagetest::setSetting;
+using testsupport::waitUntil;
+
+namespace {
+
+// Records every "main_page_ready" and what the page showed at that moment.
+class MainPageReadinessTest : public mainpagetest::MainPageTest, public QObject
+{
+protected:
+    void SetUp() override
+    {
+        MainPageTest::SetUp();
+        qApp->installEventFilter(this);
+        platform::NotificationCenter::defaultCenter().addObserver(
+            this, MainPageReadiness::ReadyNotification, [this](const platform::Notification &n) {
+                ++readyCount;
+                readyObject = n.object;
+                VCMainPage *main = page();
+                listsFilledAtReady = main && !main->arrColV().isEmpty();
+                for (platform::CollectionView *list :
+                     main ? main->arrColV() : QList<platform::CollectionView *>())
+                    listsFilledAtReady = listsFilledAtReady && list->numberOfItems() > 0;
+                cellPaintedAtReady = cellPainted;
+            });
+    }
+    void TearDown() override
+    {
+        qApp->removeEventFilter(this);
+        MainPageTest::TearDown();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint &&
+            qobject_cast<platform::CollectionViewCell *>(watched))
+            cellPainted = true;
+        return false;
+    }
+
+    int readyCount = 0;
+    const void *readyObject = nullptr;
+    bool listsFilledAtReady = false;
+    bool cellPainted = false;
+    bool cellPaintedAtReady = false;
+};
+
+TEST_F(MainPageReadinessTest, IsRaisedOnceEveryProductBlockShowsItsFirstProductsPainted)
+{
+    // The category rows answer late, after the rest of the page is built and painted.
+    shop().server().setFault("velmora_product_cat", demoshop::Fault{300, 0, false, std::nullopt});
+    VCMainPage *main = start(demoDocument());
+    ASSERT_TRUE(waitUntil([&] { return readyCount > 0; }));
+    EXPECT_EQ(readyObject, main);
+    EXPECT_TRUE(listsFilledAtReady);
+    EXPECT_TRUE(cellPaintedAtReady);
+    testsupport::pump(50);
+    EXPECT_EQ(readyCount, 1) << "once per build";
+}
+
+TEST_F(MainPageReadinessTest, WaitsWhileABlockHasNoProductsAndComesWithTheNextBuild)
+{
+    shop().server().setFault("velmora_product_cat", demoshop::Fault{0, 0, true, std::nullopt});
+    QJsonObject document = demoDocument();
+    start(document);
+    // Both category rows have asked and heard of their failure.
+    ASSERT_TRUE(waitUntil([&] { return shop().requestCount("velmora_product_cat") >= 2; }));
+    testsupport::pump(100);
+    EXPECT_EQ(readyCount, 0);
+
+    shop().server().clearFaults();
+    setSetting(document, QStringLiteral("DEFAULT_UNIT_APP"), QStringLiteral("ریال"));
+    serveAgain(document);
+    ASSERT_TRUE(waitUntil([&] { return readyCount > 0; }));
+    EXPECT_TRUE(listsFilledAtReady);
+}
+
+} // namespace
