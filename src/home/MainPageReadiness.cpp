@@ -42,7 +42,13 @@ void MainPageReadiness::watch(const QList<platform::CollectionView *> &lists)
 bool MainPageReadiness::everyListShowsProducts() const
 {
     for (const QPointer<platform::CollectionView> &list : m_lists) {
-        if (list && list->numberOfItems() == 0)
+        if (!list)
+            continue;
+        if (list->numberOfItems() == 0)
+            return false;
+        // A list the customer can see shows its cells (they are made a turn of the event
+        // loop after the list's products come).
+        if (!list->visibleRegion().isEmpty() && list->visibleCells().isEmpty())
             return false;
     }
     return true;

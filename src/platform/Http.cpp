@@ -77,6 +77,15 @@ void Http::post(const QString &address, const QByteArray &body, Callback done)
     send(address, &body, std::move(done));
 }
 
+void Http::abortAll()
+{
+    const QList<QNetworkReply *> replies = networkManager().findChildren<QNetworkReply *>();
+    for (QNetworkReply *reply : replies) {
+        if (reply->isRunning())
+            reply->abort();
+    }
+}
+
 void Http::setTimeoutMs(int ms)
 {
     g_timeoutMs = ms;

@@ -34,6 +34,9 @@ public:
     // 60 seconds unless changed (tests shorten it).
     static void setTimeoutMs(int ms);
     [[nodiscard]] static int timeoutMs();
+    // Ends every transfer in flight, requests and pictures, as failed (tests: nothing of one
+    // test is still on its way when the next begins).
+    static void abortAll();
 
     // The one network access manager of the process: requests and pictures share its pool of
     // connections per host.

@@ -194,7 +194,9 @@ TEST(DemoShopHttpCore, IdleConnectionsGiveTheirWorkersToNewOnesWhenAllAreTaken)
     EXPECT_EQ(second.get("/b"), 200);
     RawConnection third(port);
     EXPECT_EQ(third.get("/c"), 200) << "served without waiting for a keep-alive to run out";
-    EXPECT_EQ(first.get("/a"), 0) << "an idle connection closed to free its worker";
+    // Whichever idle connection noticed first has closed to free its worker.
+    EXPECT_TRUE(first.get("/a") == 0 || second.get("/b") == 0)
+        << "an idle connection closed to free its worker";
 
     core.stop();
     loop.join();
@@ -296,11 +298,18 @@ TEST_F(DemoShopServer, DroppedConnectionIsANetworkErrorForQtToo)
 
 TEST_F(DemoShopServer, LogsEachAnsweredRequestWithSecretsMaskedAndFaultsMarked)
 {
-    std::mutex mutex;
-    std::vector<std::string> lines;
-    shop.setRequestLog([&](const std::string &line) {
-        std::lock_guard guard(mutex);
-        lines.push_back(line);
+    // The server writes a line once a request is done, on its own thread, possibly after the
+    // client has its answer (or, for a dropped connection, its error): the lines live as long
+    // as the sink does.
+    struct Lines
+    {
+        std::mutex mutex;
+        std::vector<std::string> lines;
+    };
+    const auto log = std::make_shared<Lines>();
+    shop.setRequestLog([log](const std::string &line) {
+        std::lock_guard guard(log->mutex);
+        log->lines.push_back(line);
     });
     shop.setFault("GET_setting", Fault{0, 0, true, std::nullopt});
     EXPECT_EQ(
@@ -311,8 +320,15 @@ TEST_F(DemoShopServer, LogsEachAnsweredRequestWithSecretsMaskedAndFaultsMarked)
                   ->status,
               404);
     EXPECT_FALSE(client().Get("/?GET_setting"));
+    const auto logged = [&] {
+        std::lock_guard guard(log->mutex);
+        return log->lines.size();
+    };
+    for (int i = 0; i < 500 && logged() < 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
 
-    std::lock_guard guard(mutex);
+    std::lock_guard guard(log->mutex);
+    const std::vector<std::string> &lines = log->lines;
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0].rfind("GET /?velmora_product_search&search_word=گوشی 200 ", 0), 0u)
         << lines[0];

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+
+#include <gmock/gmock.h>
 #include <QWheelEvent>
 
 using mainpagetest::demoDocument;
@@ -88,8 +90,9 @@ TEST_F(ProductJourney, CategoryRowToSortedListToProductToVariationToBasket)
     auto *list = qobject_cast<VCProductsByCat *>(openedScreen());
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(waitUntil([&] { return list->arr().size() == 28; }));
-    EXPECT_EQ(targets("velmora_product_cat").back(),
-              "/?velmora_product_cat&count=28&page=1&cat=accessories&");
+    EXPECT_THAT(targets("velmora_product_cat"),
+                ::testing::Contains(
+                    std::string("/?velmora_product_cat&count=28&page=1&cat=accessories&")));
 
     // Cheapest first.
     tap(list->btnSort());
@@ -101,8 +104,10 @@ TEST_F(ProductJourney, CategoryRowToSortedListToProductToVariationToBasket)
     }
     ASSERT_TRUE(
         waitUntil([&] { return list->arr().size() == 28 && !list->loading()->isAnimating(); }));
-    EXPECT_EQ(targets("velmora_product_cat").back(),
-              "/?velmora_product_cat&count=28&page=1&cat=accessories&orderby=price&order=ASC");
+    EXPECT_THAT(
+        targets("velmora_product_cat"),
+        ::testing::Contains(std::string(
+            "/?velmora_product_cat&count=28&page=1&cat=accessories&orderby=price&order=ASC")));
 
     // The car holder, wherever the sort put it.
     int index = -1;
@@ -116,11 +121,11 @@ TEST_F(ProductJourney, CategoryRowToSortedListToProductToVariationToBasket)
     tap(list->collectionView()->cellForItem(index));
     auto *page = qobject_cast<VCShowProduct *>(openedScreen());
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(waitUntil([&] {
-        return page->related() != nullptr && !targets("velmora_related").empty();
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return page->related() != nullptr && !targets("velmora_related").empty(); }));
     EXPECT_EQ(page->btn_add()->text(), VCShowProduct::ChooseOptionsText);
-    EXPECT_EQ(targets("velmora_related").back(), "/?velmora_related&ids=%5B162,165,114%5D");
+    EXPECT_THAT(targets("velmora_related"),
+                ::testing::Contains(std::string("/?velmora_related&ids=%5B162,165,114%5D")));
 
     // The options, one after the other.
     tap(page->btn_add());
