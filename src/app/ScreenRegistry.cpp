@@ -1,6 +1,8 @@
 #include "ScreenRegistry.h"
 
 #include <core/VCSplash.h>
+#include <home/VCBlog.h>
+#include <home/VCBlogPostList.h>
 #include <home/VCMainPage.h>
 #include <home/VCRightMenu.h>
 
@@ -68,6 +70,16 @@ void registerMainPage(Storyboard &main)
     }
 }
 
+// The shop's blog. The post page (VCPostShow) shows web content and is registered with the
+// web screens.
+void registerBlog(Storyboard &main)
+{
+    main.registerScreen(QStringLiteral("VCBlog"), [] { return new VCBlog; });
+    main.registerScreen(QStringLiteral("VCBlogPostList"), [] { return new VCBlogPostList; });
+    main.registerSegue(QStringLiteral("VCBlogPostList"), QStringLiteral("goShowPost"),
+                       QStringLiteral("VCPostShow"), Storyboard::SegueKind::Push);
+}
+
 } // namespace
 
 void registerScreens()
@@ -81,6 +93,7 @@ void registerScreens()
                        QStringLiteral("ui_nav_main_tab"), Storyboard::SegueKind::Modal);
 
     registerMainPage(main);
+    registerBlog(main);
 }
 
 } // namespace app
