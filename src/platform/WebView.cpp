@@ -12,6 +12,8 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QWheelEvent>
@@ -41,6 +43,21 @@ QWebEngineProfile *sharedProfile()
     }
     return profile;
 }
+
+// Links to a script or a local file are never followed (the script would run in the page, and the
+// engine drops file links of web pages without a word). Seen by the application's own script
+// world, before the page's default action.
+const QString kScriptLinkMarker = QStringLiteral("storefront-refused-link:");
+const QString kRefuseScriptLinks = QStringLiteral(R"(
+document.addEventListener('click', function (event) {
+    var link = event.target && event.target.closest ? event.target.closest('a[href]') : null;
+    if (link && /^\s*(javascript|file):/i.test(link.getAttribute('href'))) {
+        event.preventDefault();
+        event.stopImmediatePropagation();
+        console.warn('%1' + link.getAttribute('href'));
+    }
+}, true);
+)").arg(kScriptLinkMarker);
 
 bool sandboxTurnedOff()
 {
@@ -80,6 +97,15 @@ protected:
         return popup;
     }
 
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message, int,
+                                  const QString &) override
+    {
+        if (message.startsWith(kScriptLinkMarker)) {
+            Log::write(QStringLiteral("WebView: refused to open \"%1\" (only http and https)")
+                           .arg(message.mid(kScriptLinkMarker.size())));
+        }
+    }
+
 private:
     WebView *m_owner;
 };
@@ -102,9 +128,23 @@ WebView::WebView(QWidget *parent)
         settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
         layout->addWidget(m_view);
+        QWebEngineScript refuseScriptLinks;
+        refuseScriptLinks.setName(QStringLiteral("refuse-script-links"));
+        refuseScriptLinks.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        refuseScriptLinks.setWorldId(QWebEngineScript::ApplicationWorld);
+        refuseScriptLinks.setRunsOnSubFrames(true);
+        refuseScriptLinks.setSourceCode(kRefuseScriptLinks);
+        m_page->scripts().insert(refuseScriptLinks);
 
         connect(m_page, &QWebEnginePage::loadingChanged, this,
                 [this](const QWebEngineLoadingInfo &info) {
+                    // A navigation the view refused is reported by the engine as a load that
+                    // started and failed; it is no load of ours.
+                    if (m_refused.contains(info.url())) {
+                        if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+                            m_refused.remove(info.url());
+                        return;
+                    }
                     switch (info.status()) {
                     case QWebEngineLoadingInfo::LoadStartedStatus:
                         if (!m_loading)
@@ -235,10 +275,12 @@ bool WebView::acceptNavigation(const QUrl &url, bool byLink)
         return true; // our own HTML text
     }
     if (byLink && m_linkPolicy == LinkPolicy::Report) {
+        m_refused.insert(url);
         emit linkClicked(url);
         return false;
     }
     if (!isWebAddress(url)) {
+        m_refused.insert(url);
         Log::write(QStringLiteral("WebView: refused to open \"%1\" (only http and https)")
                        .arg(url.toString()));
         return false;

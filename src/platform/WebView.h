@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPointer>
+#include <QSet>
 #include <QUrl>
 #include <QWidget>
 
@@ -110,6 +111,7 @@ private:
     LinkPolicy m_linkPolicy = LinkPolicy::Follow;
     int m_contentHeight = 0;
     QPointer<QWidget> m_watchedInput;
+    QSet<QUrl> m_refused; // navigations refused whose load reports are still to come
 };
 
 } // namespace platform
