@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -86,9 +87,33 @@ protected:
         }
     }
 
-    void mouseReleaseEvent(QMouseEvent *event) override
+    // Titles that do not fit are dragged sideways; a press that does not move is a tap.
+    void mousePressEvent(QMouseEvent *event) override
     {
         if (event->button() != Qt::LeftButton)
+            return;
+        m_pressX = event->globalPosition().toPoint().x();
+        m_pressValue = m_strip->m_titleScroll->horizontalScrollBar()->value();
+        m_dragging = false;
+    }
+
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (!(event->buttons() & Qt::LeftButton))
+            return;
+        const int dx = event->globalPosition().toPoint().x() - m_pressX;
+        if (!m_dragging && std::abs(dx) < QApplication::startDragDistance())
+            return;
+        m_dragging = true;
+        // In right to left the scroll bar runs mirrored: pulling right shows the later titles.
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        m_strip->m_titleScroll->horizontalScrollBar()->setValue(m_pressValue
+                                                                + (rtl ? dx : -dx));
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::LeftButton || std::exchange(m_dragging, false))
             return;
         for (int i = 0; i < m_strip->count(); ++i) {
             if (rectOf(i).contains(event->position().toPoint())) {
@@ -100,6 +125,9 @@ protected:
 
 private:
     TabStrip *m_strip;
+    int m_pressX = 0;
+    int m_pressValue = 0;
+    bool m_dragging = false;
 };
 
 TabStrip::TabStrip(const QStringList &titles, TabStripDelegate *delegate, QWidget *parent)
