@@ -114,13 +114,12 @@ void VCPostShow::preparePost()
     const QString title = json::text(m_post, QStringLiteral("Post_title"));
     setTitle(title);
 
-    const int width = m_viewContainer->width() > 0 ? m_viewContainer->width()
-                                                   : platform::Screen::width();
+    const int width = bodyWidth();
     const QJsonValue pic = m_post.value(QStringLiteral("Post_pic"));
     if (!pic.isNull() && !json::toText(pic).isEmpty()) {
         m_img = new platform::ImageView;
         m_img->setObjectName(QStringLiteral("img"));
-        m_img->setFixedSize(width - 2 * kSideMargin, kPictureHeight);
+        m_img->setFixedSize(width, kPictureHeight);
         m_img->setContentMode(platform::ImageView::ContentMode::AspectFit);
         m_linearLayoutView->addView(m_img, QMargins(kSideMargin, 0, kSideMargin, 0));
         m_img->setImage(LInkMaker::pictureUrl(json::toText(pic)));
@@ -132,8 +131,10 @@ void VCPostShow::preparePost()
     m_webview->setLinkPolicy(platform::WebView::LinkPolicy::Report);
     m_webview->setScrollingEnabled(false);
     m_webview->setShowsSpinner(false);
-    m_webview->setFixedSize(width - 2 * kSideMargin, 1);
+    m_webview->setFixedSize(width, 1);
+    // Measured while shown (the engine lays out only what is shown), under the page.
     m_webview->lower();
+    m_webview->show();
     connect(m_webview, &platform::WebView::loadFinished, this,
             [this](bool ok) { webViewDidFinishLoad(ok); });
     connect(m_webview, &platform::WebView::linkClicked, this,
@@ -142,6 +143,8 @@ void VCPostShow::preparePost()
         // Pictures that arrive later make the body taller.
         if (m_bodyAppended && height > 0)
             m_webview->setFixedHeight(height);
+        else
+            appendBody();
     });
     const QString body =
         QStringLiteral("<div><H3>%1</H3>%2<BR><BR><BR><BR><BR><BR></div>")
@@ -179,16 +182,33 @@ QString VCPostShow::prepareHTMLContent(const QString &body)
 
 void VCPostShow::webViewDidFinishLoad(bool ok)
 {
-    if (!m_webview || m_bodyAppended)
+    if (!m_webview || m_bodyLoaded)
         return; // added once, however many loads report in
-    m_loading->stopAnimating();
+    m_bodyLoaded = true;
     if (!ok) {
+        m_loading->stopAnimating();
         m_failed->showMessage(FailedText);
         return;
     }
+    appendBody();
+}
+
+void VCPostShow::appendBody()
+{
+    // Once the body has loaded and its height is known.
+    if (!m_bodyLoaded || m_bodyAppended || m_webview->contentHeight() <= 0)
+        return;
     m_bodyAppended = true;
-    m_webview->setFixedHeight(std::max(1, m_webview->contentHeight()));
+    m_loading->stopAnimating();
+    m_webview->setFixedHeight(m_webview->contentHeight());
     m_linearLayoutView->addView(m_webview, QMargins(kSideMargin, 0, kSideMargin, 0));
+}
+
+int VCPostShow::bodyWidth() const
+{
+    const int width = m_viewContainer->width() > 2 * kSideMargin ? m_viewContainer->width()
+                                                                 : platform::Screen::width();
+    return width - 2 * kSideMargin;
 }
 
 void VCPostShow::linkClicked(const QUrl &url)
@@ -200,8 +220,14 @@ void VCPostShow::linkClicked(const QUrl &url)
 void VCPostShow::resizeEvent(QResizeEvent *event)
 {
     platform::ViewController::resizeEvent(event);
-    if (m_linearLayoutView)
+    if (m_linearLayoutView) {
         m_linearLayoutView->setGeometry(m_viewContainer->rect());
+        // The picture and the body follow the width of the page.
+        if (m_img)
+            m_img->setFixedWidth(bodyWidth());
+        if (m_webview)
+            m_webview->setFixedWidth(bodyWidth());
+    }
     const QSize size = m_loading->sizeHint();
     m_loading->setGeometry((width() - size.width()) / 2, (height() - size.height()) / 2,
                            size.width(), size.height());

@@ -60,11 +60,14 @@ private:
     void setApprance();
     void requestPost();
     void webViewDidFinishLoad(bool ok);
+    void appendBody();
+    [[nodiscard]] int bodyWidth() const;
     void linkClicked(const QUrl &url);
 
     QJsonObject m_post;
     int m_postId = 0;
     bool m_prepared = false;
+    bool m_bodyLoaded = false;
     bool m_bodyAppended = false;
 
     QWidget *m_viewContainer;
