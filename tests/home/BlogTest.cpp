@@ -56,6 +56,17 @@ protected:
     }
 
     // Drags the titles until the title shows, and taps it.
+    // Requests of the blog's lists (the main page's post blocks ask for 10 posts, lists for 1000).
+    std::vector<demoshop::RecordedRequest> listRequests(const std::string &endpoint)
+    {
+        std::vector<demoshop::RecordedRequest> lists;
+        for (const demoshop::RecordedRequest &request : shop().server().requestsTo(endpoint)) {
+            if (request.target.find("%22Count%22:1000") != std::string::npos)
+                lists.push_back(request);
+        }
+        return lists;
+    }
+
     static void tapTitle(platform::TabStrip *tabs, int index)
     {
         for (int tries = 0; tries < 10 && !tabs->rect().contains(tabs->titleRect(index).center());
@@ -94,9 +105,7 @@ TEST_F(BlogTest, TheBlogHasATabForAllPostsAndOnePerCategoryAndTheFirstListsEvery
     ASSERT_NE(all, nullptr);
     EXPECT_EQ(all->cat_id(), -1);
     EXPECT_EQ(all->arr_posts().size(), 8);
-    const auto requests = shop().server().requestsTo("gpost");
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_NE(requests[0].target.find("%22Count%22:1000"), std::string::npos);
+    EXPECT_EQ(listRequests("gpost").size(), 1u);
 }
 
 TEST_F(BlogTest, ATappedCategoryTitleListsThePostsOfThatCategory)
@@ -113,7 +122,7 @@ TEST_F(BlogTest, ATappedCategoryTitleListsThePostsOfThatCategory)
     EXPECT_EQ(phones->cat_parent(), 32);
     EXPECT_EQ(titlesOf(phones), QStringList({"راهنمای خرید گوشی برای سالمندان",
                                              "چطور گوشی مناسب خودمان را انتخاب کنیم؟"}));
-    const auto requests = shop().server().requestsTo("gpostcat");
+    const auto requests = listRequests("gpostcat");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_NE(requests[0].target.find("%22Cat%22:33"), std::string::npos);
 }
@@ -183,5 +192,5 @@ TEST_F(BlogTest, AnEmptyListSaysSoAndAsksAgainTheNextTimeItIsShown)
     loadedList(blog);
     tapTitle(blog->tabStrip(), 0);
     EXPECT_EQ(loadedList(blog)->arr_posts().size(), 8);
-    EXPECT_EQ(shop().server().requestsTo("gpost").size(), 2u);
+    EXPECT_EQ(listRequests("gpost").size(), 2u);
 }
