@@ -5,6 +5,7 @@
 
 #include <platform/ImageView.h>
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -17,7 +18,6 @@ CellPost::CellPost(QWidget *parent)
     img_pic()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     img_pic()->setMinimumHeight(60);
     lbl_title()->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-    lbl_title()->setFixedHeight(44);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -28,6 +28,8 @@ CellPost::CellPost(QWidget *parent)
     // Title in the app font at 12 and the cell colours, corners rounded.
     const AppSetting apps;
     apps.setAllFonts(lbl_title(), 12);
+    // Room for two lines of the title; the picture takes the rest.
+    lbl_title()->setFixedHeight(2 * QFontMetrics(lbl_title()->font()).lineSpacing() + 2);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("CellPost { background-color: %1; border-radius: 2px; }"
                                  " QLabel#lbl_title { color: %2; background: transparent; }")

@@ -13,6 +13,11 @@ LoadFailedView::LoadFailedView(QWidget *parent)
     , m_retry(new QPushButton(RetryTitle, this))
 {
     setObjectName(QStringLiteral("loadFailed"));
+    // Opaque: it covers whatever did not arrive.
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
     setLayoutDirection(Qt::RightToLeft);
     m_text->setObjectName(QStringLiteral("loadFailedText"));
     m_text->setWordWrap(true);

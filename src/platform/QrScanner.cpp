@@ -111,6 +111,9 @@ QrScanner::QrScanner(const QString &cancelTitle, QWidget *parent)
     m_message->setWordWrap(true);
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setMinimumHeight(48);
+    QFont messageFont = m_message->font();
+    messageFont.setPointSize(13);
+    m_message->setFont(messageFont);
     m_btnSwitch->setObjectName(QStringLiteral("btnSwitchCamera"));
     m_btnTorch->setObjectName(QStringLiteral("btnTorch"));
     m_btnTorch->setCheckable(true);

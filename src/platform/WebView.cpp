@@ -263,6 +263,14 @@ void WebView::setShowsSpinner(bool shows)
         m_spinner->startAnimating();
 }
 
+QString WebView::title() const
+{
+    // The engine names a page without a title by its address.
+    if (!m_page || m_page->title() == m_page->url().toString(QUrl::RemoveScheme).mid(2))
+        return {};
+    return m_page->title();
+}
+
 QWidget *WebView::inputWidget() const
 {
     return m_view ? m_view->focusProxy() : nullptr;

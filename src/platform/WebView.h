@@ -53,6 +53,8 @@ public:
     // Loads the last page again.
     void reload();
     [[nodiscard]] QUrl url() const { return m_url; }
+    // The title of the page shown (empty where there is none).
+    [[nodiscard]] QString title() const;
     [[nodiscard]] bool isLoading() const { return m_loading; }
 
     void setLinkPolicy(LinkPolicy policy) { m_linkPolicy = policy; }

@@ -7,6 +7,7 @@
 #include <core/LInkMaker.h>
 #include <core/ParseData.h>
 
+#include <platform/Fonts.h>
 #include <platform/ImageView.h>
 #include <platform/LinearLayout.h>
 #include <platform/Log.h>
@@ -177,7 +178,11 @@ QString VCPostShow::prepareHTMLContent(const QString &body)
                                           "<body> \n"
                                           "%3</body> \n"
                                           "</html> \n");
-    return format.arg(AppSetting().getFontName(), QString::number(15), body);
+    // The app font by the name of the face it is drawn with here, so that the web engine
+    // finds it as the rest of the app does.
+    const QString name = AppSetting().getFontName();
+    const QStringList faces = platform::Fonts::substitutes(name);
+    return format.arg(faces.isEmpty() ? name : faces.first(), QString::number(15), body);
 }
 
 void VCPostShow::webViewDidFinishLoad(bool ok)

@@ -28,10 +28,7 @@ VCWebView::VCWebView(QWidget *parent)
     layout->addWidget(m_failed, 0, 0);
     connect(m_webview, &platform::WebView::loadFinished, this,
             [this](bool ok) { webViewDidFinishLoad(ok); });
-    connect(m_webview, &platform::WebView::titleChanged, this, [this](const QString &title) {
-        if (!title.isEmpty())
-            setTitle(title);
-    });
+
 }
 
 platform::Spinner *VCWebView::loading() const
@@ -75,8 +72,13 @@ void VCWebView::loadPage()
 
 void VCWebView::webViewDidFinishLoad(bool ok)
 {
-    if (!ok)
+    if (!ok) {
         m_failed->showMessage(FailedText, [this] { loadPage(); });
+        return;
+    }
+    // The bar names the page that arrived (an error page names nothing).
+    if (!m_webview->title().isEmpty())
+        setTitle(m_webview->title());
 }
 
 void VCWebView::clickBrowser()
