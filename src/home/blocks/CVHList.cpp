@@ -1,5 +1,7 @@
 #include "CVHList.h"
 
+#include "BlockHeader.h"
+
 #include <home/VCMainPage.h>
 
 #include <core/Helper.h>
@@ -152,21 +154,7 @@ CVHList::CVHList(int layout, VCMainPage *mainvc, int poffset, QWidget *parent)
 
     const AppSetting apps;
     m_collectionV->setBackgroundColor(Qt::transparent);
-    apps.setAllFonts(m_lblTitle, 15);
-    QPalette titlePalette = m_lblTitle->palette();
-    titlePalette.setColor(QPalette::WindowText,
-                          apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")));
-    m_lblTitle->setPalette(titlePalette);
-    apps.setAllFonts(m_btnMore, 12);
-    m_btnMore->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: %1; color: %2; border: none;"
-                       " border-radius: 5px; padding: 0 10px; }")
-            .arg(Helper::cssColor(apps.getColor(QStringLiteral("COLOR_MOREBUTTON_BG"))),
-                 Helper::cssColor(apps.getColor(QStringLiteral("COLOR_MOREBUTTON_TEXT")))));
-    QPalette bgPalette = m_viewBg->palette();
-    bgPalette.setColor(QPalette::Window, apps.getColor(QStringLiteral("COLOR_PRODUCTCELL_BG")));
-    m_viewBg->setPalette(bgPalette);
-    m_viewBg->setAutoFillBackground(true);
+    BlockHeader::style(m_lblTitle, m_btnMore, m_viewBg);
     m_loading->setStyle(1);
     m_loading->setColor(apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")));
 

@@ -1,5 +1,7 @@
 #include "CVPostList.h"
 
+#include "BlockHeader.h"
+
 #include <home/CellPost.h>
 #include <home/VCMainPage.h>
 
@@ -85,24 +87,8 @@ CVPostList::CVPostList(int layout, VCMainPage *mainvc, QWidget *parent)
         m_collectionV->setItemSize(kRowItemSize);
     }
 
-    // Title, more button and panel in the shop's colours and the app font.
-    const AppSetting apps;
     m_collectionV->setBackgroundColor(Qt::transparent);
-    apps.setAllFonts(m_lblTitle, 15);
-    QPalette titlePalette = m_lblTitle->palette();
-    titlePalette.setColor(QPalette::WindowText,
-                          apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")));
-    m_lblTitle->setPalette(titlePalette);
-    apps.setAllFonts(m_btnMore, 12);
-    m_btnMore->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: %1; color: %2; border: none;"
-                       " border-radius: 5px; padding: 0 10px; }")
-            .arg(Helper::cssColor(apps.getColor(QStringLiteral("COLOR_MOREBUTTON_BG"))),
-                 Helper::cssColor(apps.getColor(QStringLiteral("COLOR_MOREBUTTON_TEXT")))));
-    QPalette bgPalette = m_viewBg->palette();
-    bgPalette.setColor(QPalette::Window, apps.getColor(QStringLiteral("COLOR_PRODUCTCELL_BG")));
-    m_viewBg->setPalette(bgPalette);
-    m_viewBg->setAutoFillBackground(true);
+    BlockHeader::style(m_lblTitle, m_btnMore, m_viewBg);
 
     m_collectionV->registerCell(CellPost::Identifier, [] { return new CellPost; });
     m_collectionV->setDataSource(this);
