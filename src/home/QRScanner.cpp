@@ -12,6 +12,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <utility>
+
 namespace {
 
 bool isWebAddress(const QUrl &url)
@@ -77,8 +79,12 @@ void QRScanner::didScanResult(const QString &text)
         AppSetting().goWebView(target.value, m_nvc);
         return;
     case Target::Kind::Refused:
-        platform::Log::write(QStringLiteral("QRScanner: refused a code (%1)").arg(target.notice));
-        ScreenToast::show(target.notice);
+        // The camera keeps seeing the same code: it is refused once, then passed over.
+        if (text != std::exchange(m_lastRefused, text)) {
+            platform::Log::write(
+                QStringLiteral("QRScanner: refused a code (%1)").arg(target.notice));
+            ScreenToast::show(target.notice);
+        }
         if (m_vc)
             m_vc->start(); // another code may be scanned
         return;

@@ -130,6 +130,7 @@ TEST_F(QRScannerTest, AnotherShopsProductOrGarbageIsRefusedWithANoticeAndTheScan
     ASSERT_NE(scanner, nullptr);
     platform::ToastRecorder toasts;
     scanner->processFrame(qrPicture("qr-other-host.png"));
+    scanner->processFrame(qrPicture("qr-other-host.png")); // still in view: no second notice
     scanner->processFrame(qrPicture("qr-garbage.png"));
     ASSERT_EQ(toasts.entries().size(), 2u);
     EXPECT_EQ(toasts.entries()[0].text, QRScanner::ForeignProductText);
