@@ -36,8 +36,8 @@ bool save(const QString &dir, const QString &name, const QString &text)
         for (int x = 0; x < modules; ++x) {
             if (matrix.get(x, y)) {
                 painter.fillRect((x + kQuietModules) * kModulePixels,
-                                 (y + kQuietModules) * kModulePixels, kModulePixels,
-                                 kModulePixels, Qt::black);
+                                 (y + kQuietModules) * kModulePixels, kModulePixels, kModulePixels,
+                                 Qt::black);
             }
         }
     }
@@ -62,12 +62,12 @@ int main(int argc, char **argv)
     const QString dir = QString::fromLocal8Bit(argv[1]);
     const QString base = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(dir);
-    const bool ok = save(dir, QStringLiteral("qr-product.png"), base + QStringLiteral("/?p=101"))
-                    && save(dir, QStringLiteral("qr-page.png"),
-                            base + QStringLiteral("/?page_id=2"))
-                    && save(dir, QStringLiteral("qr-other-host.png"),
-                            QStringLiteral("https://another-shop.example/?p=101"))
-                    && save(dir, QStringLiteral("qr-garbage.png"),
-                            QStringLiteral("ستاره نو ✶ 42 :: not an address"));
+    const bool ok =
+        save(dir, QStringLiteral("qr-product.png"), base + QStringLiteral("/?p=101")) &&
+        save(dir, QStringLiteral("qr-page.png"), base + QStringLiteral("/?page_id=2")) &&
+        save(dir, QStringLiteral("qr-other-host.png"),
+             QStringLiteral("https://another-shop.example/?p=101")) &&
+        save(dir, QStringLiteral("qr-garbage.png"),
+             QStringLiteral("ستاره نو ✶ 42 :: not an address"));
     return ok ? 0 : 1;
 }

@@ -19,8 +19,8 @@ namespace {
 bool isWebAddress(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 } // namespace
@@ -54,11 +54,11 @@ QRScanner::Target QRScanner::targetOf(const QString &text)
         const QUrl shop(LInkMaker().getBaseUrl());
         static const QRegularExpression wholeNumber(QStringLiteral("^[0-9]{1,9}$"));
         const QString id = QUrlQuery(url).queryItemValue(QStringLiteral("p"));
-        const bool ownHost = isWebAddress(url) && !shop.host().isEmpty()
-                             && url.host().compare(shop.host(), Qt::CaseInsensitive) == 0;
-        const bool productLink = (url.path().isEmpty() || url.path() == QLatin1String("/"))
-                                 && QUrlQuery(url).queryItems().size() == 1
-                                 && wholeNumber.match(id).hasMatch() && id.toInt() > 0;
+        const bool ownHost = isWebAddress(url) && !shop.host().isEmpty() &&
+                             url.host().compare(shop.host(), Qt::CaseInsensitive) == 0;
+        const bool productLink = (url.path().isEmpty() || url.path() == QLatin1String("/")) &&
+                                 QUrlQuery(url).queryItems().size() == 1 &&
+                                 wholeNumber.match(id).hasMatch() && id.toInt() > 0;
         if (ownHost && productLink)
             return {Target::Kind::Product, QString::number(id.toInt()), {}};
         return {Target::Kind::Refused, {}, ForeignProductText};

@@ -18,8 +18,8 @@ class QRScanner final : public std::enable_shared_from_this<QRScanner>
 {
 public:
     static inline const QString CancelTitle = QStringLiteral("بازگشت");
-    static inline const QString ForeignProductText =
-        QStringLiteral("این کد QR به محصولی از این فروشگاه اشاره نمی‌کند.");
+    static inline const QString ForeignProductText = QStringLiteral(
+        "این کد QR به محصولی از این فروشگاه اشاره نمی‌کند.");
     static inline const QString NotAnAddressText =
         QStringLiteral("این کد QR نشانی قابل باز کردنی ندارد.");
 

@@ -108,8 +108,8 @@ void VCBlog::reloadCats()
 
 platform::ViewController *VCBlog::viewControllerForTab(platform::TabStrip *, int index)
 {
-    platform::ViewController *list =
-        platform::Storyboard::named(QStringLiteral("Main")).instantiate(QStringLiteral("VCBlogPostList"));
+    platform::ViewController *list = platform::Storyboard::named(QStringLiteral("Main"))
+                                         .instantiate(QStringLiteral("VCBlogPostList"));
     if (!list)
         return nullptr;
     if (index == 0) {

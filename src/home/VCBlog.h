@@ -25,8 +25,8 @@ class VCBlog final : public platform::ViewController,
     Q_PROPERTY(QString str_title READ str_title WRITE setStr_title)
 public:
     static inline const QString AllPostsTitle = QStringLiteral("همه مطالب");
-    static inline const QString FailedText =
-        QStringLiteral("دسته‌های وبلاگ دریافت نشد. اتصال اینترنت را بررسی کنید.");
+    static inline const QString FailedText = QStringLiteral("دسته‌های وبلاگ دریافت نشد. اتصال "
+                                                            "اینترنت را بررسی کنید.");
 
     explicit VCBlog(QWidget *parent = nullptr);
     ~VCBlog() override;

@@ -30,7 +30,8 @@ class VCBlogPostList final : public platform::ViewController,
 public:
     static constexpr int PostCount = 1000;
     static inline const QString DefaultTitle = QStringLiteral("مطالب وبلاگ");
-    static inline const QString EmptyText = QStringLiteral("هنوز مطلبی در این دسته منتشر نشده است.");
+    static inline const QString EmptyText =
+        QStringLiteral("هنوز مطلبی در این دسته منتشر نشده است.");
     static inline const QString FailedText =
         QStringLiteral("مطالب دریافت نشد. اتصال اینترنت را بررسی کنید.");
 

@@ -76,15 +76,15 @@ protected:
         painter.fillRect(rect(), QColor(0x20, 0x20, 0x20));
         if (!m_frame.isNull()) {
             const QSize scaled = m_frame.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
-            const QRect target(QPoint((width() - scaled.width()) / 2,
-                                      (height() - scaled.height()) / 2),
-                               scaled);
+            const QRect target(
+                QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled);
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawImage(target, m_frame);
         } else {
             painter.setPen(QColor(0x90, 0x90, 0x90));
             painter.setFont(IconFont::font(std::max(24, std::min(width(), height()) / 3)));
-            painter.drawText(rect(), Qt::AlignCenter, IconFont::glyph(QStringLiteral("fa-qrcode")));
+            painter.drawText(rect(), Qt::AlignCenter,
+                             IconFont::glyph(QStringLiteral("fa-qrcode")));
         }
         const int side = std::min(width(), height()) * 2 / 3;
         painter.setPen(QPen(Qt::white, 3));
@@ -208,8 +208,9 @@ void QrScanner::useCamera(int index)
         m_sink = new QVideoSink(this);
         m_session->setVideoSink(m_sink);
         // Frames come from the camera's thread; they are handled on the main thread.
-        connect(m_sink, &QVideoSink::videoFrameChanged, this,
-                [this](const QVideoFrame &frame) { frameArrived(frame); }, Qt::QueuedConnection);
+        connect(
+            m_sink, &QVideoSink::videoFrameChanged, this,
+            [this](const QVideoFrame &frame) { frameArrived(frame); }, Qt::QueuedConnection);
     }
     if (m_camera) {
         m_camera->stop();
@@ -265,10 +266,10 @@ bool QrScanner::processFrame(const QImage &frame)
 
 void QrScanner::choosePictureFile()
 {
-    auto *dialog = new QFileDialog(this, QStringLiteral("تصویر کد QR"),
-                                   QStandardPaths::writableLocation(
-                                       QStandardPaths::PicturesLocation),
-                                   QStringLiteral("تصویر (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
+    auto *dialog =
+        new QFileDialog(this, QStringLiteral("تصویر کد QR"),
+                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                        QStringLiteral("تصویر (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
     dialog->setObjectName(QStringLiteral("pictureFileDialog"));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::ExistingFile);

@@ -33,7 +33,8 @@ class QrScanner final : public ViewController
     Q_OBJECT
 public:
     static inline const QString NoCameraText =
-        QStringLiteral("دوربینی در دسترس نیست. می‌توانید تصویر کد QR را از یک فایل باز کنید.");
+        QStringLiteral("دوربینی در دسترس نیست. می‌توانید تصویر کد QR را از یک فایل باز "
+                       "کنید.");
     static inline const QString NoCodeText = QStringLiteral("در این تصویر کد QR پیدا نشد.");
     static inline const QString UnreadableText =
         QStringLiteral("این فایل تصویر خوانده نشد. تصویر دیگری انتخاب کنید.");

@@ -35,11 +35,12 @@ public:
 
     [[nodiscard]] int naturalWidth(int index) const
     {
-        const QFont font = m_strip->m_selectedFont.pointSizeF() > m_strip->m_normalFont.pointSizeF()
-                               ? m_strip->m_selectedFont
-                               : m_strip->m_normalFont;
-        return QFontMetrics(font).horizontalAdvance(m_strip->m_titles.at(index))
-               + 2 * kTitlePadding;
+        const QFont font =
+            m_strip->m_selectedFont.pointSizeF() > m_strip->m_normalFont.pointSizeF()
+                ? m_strip->m_selectedFont
+                : m_strip->m_normalFont;
+        return QFontMetrics(font).horizontalAdvance(m_strip->m_titles.at(index)) +
+               2 * kTitlePadding;
     }
 
     [[nodiscard]] QSize sizeHint() const override
@@ -107,8 +108,7 @@ protected:
         m_dragging = true;
         // In right to left the scroll bar runs mirrored: pulling right shows the later titles.
         const bool rtl = layoutDirection() == Qt::RightToLeft;
-        m_strip->m_titleScroll->horizontalScrollBar()->setValue(m_pressValue
-                                                                + (rtl ? dx : -dx));
+        m_strip->m_titleScroll->horizontalScrollBar()->setValue(m_pressValue + (rtl ? dx : -dx));
     }
 
     void mouseReleaseEvent(QMouseEvent *event) override
@@ -262,8 +262,8 @@ QList<ViewController *> TabStrip::visibleChildViewControllers() const
 bool TabStrip::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove
-        && type != QEvent::MouseButtonRelease) {
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+        type != QEvent::MouseButtonRelease) {
         return false;
     }
     auto *widget = qobject_cast<QWidget *>(watched);
@@ -284,8 +284,8 @@ bool TabStrip::eventFilter(QObject *watched, QEvent *event)
             return false;
         const QPoint d = global - m_pressGlobal;
         // Mostly sideways: a swipe, not a scroll of the page.
-        if (!m_swiping && std::abs(d.x()) > QApplication::startDragDistance()
-            && std::abs(d.x()) > 2 * std::abs(d.y())) {
+        if (!m_swiping && std::abs(d.x()) > QApplication::startDragDistance() &&
+            std::abs(d.x()) > 2 * std::abs(d.y())) {
             m_swiping = true;
         }
         return false;

@@ -57,13 +57,15 @@ document.addEventListener('click', function (event) {
         console.warn('%1' + link.getAttribute('href'));
     }
 }, true);
-)").arg(kScriptLinkMarker);
+)")
+                                       .arg(kScriptLinkMarker);
 
 bool sandboxTurnedOff()
 {
     if (qEnvironmentVariableIntValue("QTWEBENGINE_DISABLE_SANDBOX") != 0)
         return true;
-    return qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox"));
+    return qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS")
+        .contains(QLatin1String("--no-sandbox"));
 }
 
 } // namespace
@@ -278,8 +280,8 @@ QWidget *WebView::inputWidget() const
 
 bool WebView::acceptNavigation(const QUrl &url, bool byLink)
 {
-    if (std::exchange(m_expectingHtml, false) && !byLink
-        && url.scheme() == QLatin1String("data")) {
+    if (std::exchange(m_expectingHtml, false) && !byLink &&
+        url.scheme() == QLatin1String("data")) {
         return true; // our own HTML text
     }
     if (byLink && m_linkPolicy == LinkPolicy::Report) {

@@ -13,7 +13,8 @@ using BlogHandlers = DemoShopFixture;
 std::string withIn(const std::string &endpoint, const QJsonObject &in)
 {
     const QByteArray json = QJsonDocument(in).toJson(QJsonDocument::Compact);
-    return "/?" + endpoint + "&in=" + QUrl::toPercentEncoding(QString::fromUtf8(json)).toStdString();
+    return "/?" + endpoint +
+           "&in=" + QUrl::toPercentEncoding(QString::fromUtf8(json)).toStdString();
 }
 
 QJsonObject replyOf(const httplib::Result &result)
@@ -47,22 +48,30 @@ TEST_F(BlogHandlers, CategoriesCarryTheirOwnPostCounts)
 
 TEST_F(BlogHandlers, PostListsAreNewestFirstAndCutByCountAndLastCount)
 {
-    const QJsonArray all = replyOf(client().Get(withIn("gpost", {{"Count", 1000}, {"LastCount", 0}})))["posts"].toArray();
+    const QJsonArray all =
+        replyOf(client().Get(withIn("gpost", {{"Count", 1000}, {"LastCount", 0}})))["posts"]
+            .toArray();
     EXPECT_EQ(idsOf(all), QList<int>({208, 207, 206, 205, 204, 203, 202, 201}));
     // Numbers given as texts read as PHP reads them.
-    const QJsonArray page = replyOf(client().Get(withIn("gpost", {{"Count", "3"}, {"LastCount", "2"}})))["posts"].toArray();
+    const QJsonArray page =
+        replyOf(client().Get(withIn("gpost", {{"Count", "3"}, {"LastCount", "2"}})))["posts"]
+            .toArray();
     EXPECT_EQ(idsOf(page), QList<int>({206, 205, 204}));
 
     const QJsonObject post = all[0].toObject();
-    EXPECT_EQ(post.keys(), QStringList({"ID", "Post_content", "Post_date", "Post_pic", "Post_title"}));
-    EXPECT_EQ(post["Post_pic"].toString(), QString::fromStdString(shop.baseUrl() + "/media/post-6.png"));
+    EXPECT_EQ(post.keys(),
+              QStringList({"ID", "Post_content", "Post_date", "Post_pic", "Post_title"}));
+    EXPECT_EQ(post["Post_pic"].toString(),
+              QString::fromStdString(shop.baseUrl() + "/media/post-6.png"));
     EXPECT_TRUE(all[4]["Post_pic"].isNull()); // 204 has no picture
 }
 
 TEST_F(BlogHandlers, CategoryListsHoldThePostsOfTheCategoriesBelowIt)
 {
     const auto posts = [this](const QJsonValue &cat) {
-        return idsOf(replyOf(client().Get(withIn("gpostcat", {{"Count", 10}, {"LastCount", 0}, {"Cat", cat}})))["posts"].toArray());
+        return idsOf(replyOf(client().Get(
+            withIn("gpostcat", {{"Count", 10}, {"LastCount", 0}, {"Cat", cat}})))["posts"]
+                         .toArray());
     };
     EXPECT_EQ(posts(33), QList<int>({207, 202}));
     EXPECT_EQ(posts("32"), QList<int>({207, 205, 202}));
@@ -71,15 +80,18 @@ TEST_F(BlogHandlers, CategoryListsHoldThePostsOfTheCategoriesBelowIt)
 
 TEST_F(BlogHandlers, OnePostByIdOrNoneForAnUnknownId)
 {
-    const QJsonArray found = replyOf(client().Get(withIn("apost", {{"post_id", "203"}})))["post"].toArray();
+    const QJsonArray found =
+        replyOf(client().Get(withIn("apost", {{"post_id", "203"}})))["post"].toArray();
     ASSERT_EQ(found.size(), 1);
     EXPECT_TRUE(found[0]["Post_content"].toString().contains(QStringLiteral("class=\"gallery\"")));
-    EXPECT_TRUE(replyOf(client().Get(withIn("apost", {{"post_id", "999"}})))["post"].toArray().isEmpty());
+    EXPECT_TRUE(
+        replyOf(client().Get(withIn("apost", {{"post_id", "999"}})))["post"].toArray().isEmpty());
 }
 
 TEST_F(BlogHandlers, RequestsWithoutTheirArgumentAreRefused)
 {
-    for (const char *target : {"/?gpost", "/?gpostcat&in=%7B%22Count%22:10%7D", "/?apost&in=oops"}) {
+    for (const char *target :
+         {"/?gpost", "/?gpostcat&in=%7B%22Count%22:10%7D", "/?apost&in=oops"}) {
         auto reply = client().Get(target);
         ASSERT_TRUE(reply) << target;
         EXPECT_EQ(reply->status, 400) << target;
@@ -88,7 +100,8 @@ TEST_F(BlogHandlers, RequestsWithoutTheirArgumentAreRefused)
 
 TEST(BlogHandlersData, ABrokenBlogFileIsReportedAndTheShopStillAnswers)
 {
-    demoshop::Server broken{demoshop::Options{STOREFRONT_SOURCE_DIR "/tests/demoshop/fixtures/broken-blog",
+    demoshop::Server broken{demoshop::Options{STOREFRONT_SOURCE_DIR
+                                              "/tests/demoshop/fixtures/broken-blog",
                                               DEMO_SHOP_MEDIA_DIR, "", ""}};
     const int port = broken.start();
     ASSERT_GT(port, 0);

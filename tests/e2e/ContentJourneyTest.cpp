@@ -110,15 +110,19 @@ TEST_F(ContentJourney, PostRowPostLinkShopPageAndAScannedProduct)
     auto *post = qobject_cast<VCPostShow *>(openedScreen());
     ASSERT_NE(post, nullptr);
     EXPECT_EQ(post->title(), QStringLiteral("چطور گوشی مناسب خودمان را انتخاب کنیم؟"));
-    ASSERT_TRUE(waitUntil([&] {
-        return post->linearLayoutView() && post->linearLayoutView()->views().contains(post->webview());
-    }, 30000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return post->linearLayoutView() &&
+                   post->linearLayoutView()->views().contains(post->webview());
+        },
+        30000));
 
     // Its link to the shop's terms opens outside the app.
     platform::OpenedAddressRecorder opened;
     const QPoint link = linkCentre(post->webview(), QStringLiteral("page_id=3"));
     ASSERT_GE(link.y(), 0);
-    post->linearLayoutView()->scrollArea()->ensureVisible(0, link.y() + post->webview()->y(), 0, 60);
+    post->linearLayoutView()->scrollArea()->ensureVisible(0, link.y() + post->webview()->y(), 0,
+                                                          60);
     QTest::mouseClick(post->webview()->inputWidget(), Qt::LeftButton, {}, link);
     ASSERT_TRUE(waitUntil([&] { return !opened.entries().empty(); }));
     EXPECT_EQ(opened.entries()[0].url, QUrl(shop().baseUrl() + "/?page_id=3"));
@@ -133,7 +137,8 @@ TEST_F(ContentJourney, PostRowPostLinkShopPageAndAScannedProduct)
     QTest::mouseClick(left->table_v()->cellForRow(3), Qt::LeftButton);
     auto *web = qobject_cast<VCWebView *>(openedScreen());
     ASSERT_NE(web, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return web->title() == QStringLiteral("قوانین و مقررات"); }, 30000));
+    ASSERT_TRUE(
+        waitUntil([&] { return web->title() == QStringLiteral("قوانین و مقررات"); }, 30000));
     navigation()->popViewController();
 
     // The right menu's scan item, a QR picture from a file, and the product it names.

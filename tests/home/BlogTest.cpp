@@ -144,7 +144,8 @@ TEST_F(BlogTest, ATappedRowOpensThePostWithItsRecord)
 TEST_F(BlogTest, APostWithoutAPictureShowsThePlaceholderEvenInARowThatShowedAnother)
 {
     CellBlogPost cell;
-    cell.fill(QJsonObject{{"Post_title", "با عکس"}, {"Post_pic", shop().baseUrl() + "/media/post-1.png"}});
+    cell.fill(QJsonObject{{"Post_title", "با عکس"},
+                          {"Post_pic", shop().baseUrl() + "/media/post-1.png"}});
     ASSERT_TRUE(testsupport::waitUntil([&] { return !cell.img()->isShowingPlaceholder(); }));
 
     cell.prepareForReuse();
@@ -182,9 +183,8 @@ TEST_F(BlogTest, AnEmptyListSaysSoAndAsksAgainTheNextTimeItIsShown)
 {
     shop().server().setFault("gpost", demoshop::Fault{.body = std::string("{\"posts\":[]}")});
     VCBlog *blog = openBlog();
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        return shownList(blog) && shownList(blog)->emptyLabel()->isVisible();
-    }));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return shownList(blog) && shownList(blog)->emptyLabel()->isVisible(); }));
     EXPECT_EQ(shownList(blog)->emptyLabel()->text(), VCBlogPostList::EmptyText);
 
     shop().server().clearFaults();

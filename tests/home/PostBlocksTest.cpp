@@ -29,7 +29,9 @@ protected:
         mainpagetest::setSetting(doc, "SHOW_BTN_CATLST", "0");
         doc.insert("main_page",
                    QJsonArray{QJsonObject{{"type", 11}, {"value", 32}, {"title", "راهنمای خرید"}},
-                              QJsonObject{{"type", "10"}, {"value", "0"}, {"title", "تازه‌های وبلاگ"}}});
+                              QJsonObject{{"type", "10"},
+                                          {"value", "0"},
+                                          {"title", "تازه‌های وبلاگ"}}});
         start(doc);
         for (QWidget *view : page()->linearLayoutView()->views()) {
             if (auto *block = qobject_cast<CVPostList *>(view))

@@ -34,8 +34,10 @@ void PrintTo(const ScannedText &scanned, std::ostream *os)
 }
 
 // The shop's own host is the demo shop's, whatever its port.
-class ScannedTexts : public testsupport::ShopTest, public ::testing::WithParamInterface<ScannedText>
-{};
+class ScannedTexts : public testsupport::ShopTest,
+                     public ::testing::WithParamInterface<ScannedText>
+{
+};
 
 // The main page with the QR module on and a right menu holding the scan item.
 class QRScannerTest : public mainpagetest::MainPageTest
@@ -87,8 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "https://evil.example/127.0.0.1/?p=101", Kind::Refused, ""},
         ScannedText{"id that is no whole number", "{{SHOP}}/?p=12abc", Kind::Refused, ""},
         ScannedText{"more than the id", "{{SHOP}}/?p=12&add-to-cart=12", Kind::Refused, ""},
-        ScannedText{"a page address", "{{SHOP}}/?page_id=2", Kind::WebPage,
-                    "{{SHOP}}/?page_id=2"},
+        ScannedText{"a page address", "{{SHOP}}/?page_id=2", Kind::WebPage, "{{SHOP}}/?page_id=2"},
         ScannedText{"garbage", "ستاره نو ✶ 42", Kind::Refused, ""},
         ScannedText{"a script", "javascript:alert(1)", Kind::Refused, ""}));
 
@@ -121,7 +122,8 @@ TEST_F(QRScannerTest, APageCodeOpensTheInAppWebPage)
     platform::ViewController *web = openedScreen();
     ASSERT_NE(web, nullptr);
     EXPECT_EQ(web->storyboardIdentifier(), QStringLiteral("VCWebView"));
-    EXPECT_EQ(web->property("str_url").toString(), QStringLiteral("http://127.0.0.1:8088/?page_id=2"));
+    EXPECT_EQ(web->property("str_url").toString(),
+              QStringLiteral("http://127.0.0.1:8088/?page_id=2"));
 }
 
 TEST_F(QRScannerTest, AnotherShopsProductOrGarbageIsRefusedWithANoticeAndTheScanGoesOn)

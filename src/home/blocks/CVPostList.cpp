@@ -39,7 +39,8 @@ CVPostList::CVPostList(int layout, VCMainPage *mainvc, QWidget *parent)
     , m_myVC(mainvc)
 {
     if (layout != GridLayout && layout != RowLayout)
-        platform::Log::write(QStringLiteral("CVPostList: unknown layout %1, shown as a row").arg(layout));
+        platform::Log::write(
+            QStringLiteral("CVPostList: unknown layout %1, shown as a row").arg(layout));
     setObjectName(QStringLiteral("CVPostList"));
     setLayoutDirection(Qt::RightToLeft);
     const int W = platform::Screen::width();

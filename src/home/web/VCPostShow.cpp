@@ -82,13 +82,12 @@ void VCPostShow::onCompleteData(const QByteArray &data, const std::optional<QStr
     }
     m_loading->stopAnimating();
     if (found.isArray()) {
-        platform::Log::write(QStringLiteral("VCPostShow: no post %1 (%2 found)")
-                                 .arg(m_postId)
-                                 .arg(posts.size()));
+        platform::Log::write(
+            QStringLiteral("VCPostShow: no post %1 (%2 found)").arg(m_postId).arg(posts.size()));
         m_failed->showMessage(NotFoundText);
     } else {
-        platform::Log::write(QStringLiteral("VCPostShow: the reply for post %1 is not a post")
-                                 .arg(m_postId));
+        platform::Log::write(
+            QStringLiteral("VCPostShow: the reply for post %1 is not a post").arg(m_postId));
         m_failed->showMessage(FailedText, [this] { requestPost(); });
     }
 }
@@ -147,9 +146,8 @@ void VCPostShow::preparePost()
         else
             appendBody();
     });
-    const QString body =
-        QStringLiteral("<div><H3>%1</H3>%2<BR><BR><BR><BR><BR><BR></div>")
-            .arg(title, json::text(m_post, QStringLiteral("Post_content")));
+    const QString body = QStringLiteral("<div><H3>%1</H3>%2<BR><BR><BR><BR><BR><BR></div>")
+                             .arg(title, json::text(m_post, QStringLiteral("Post_content")));
     m_webview->setHtml(prepareHTMLContent(body));
 }
 

@@ -28,7 +28,6 @@ VCWebView::VCWebView(QWidget *parent)
     layout->addWidget(m_failed, 0, 0);
     connect(m_webview, &platform::WebView::loadFinished, this,
             [this](bool ok) { webViewDidFinishLoad(ok); });
-
 }
 
 platform::Spinner *VCWebView::loading() const
@@ -40,8 +39,8 @@ bool VCWebView::isTelegramAddress(const QString &address)
 {
     const QUrl url(address.trimmed());
     const QString host = url.host().toLower();
-    return host == QLatin1String("telegram.me") || host == QLatin1String("www.telegram.me")
-           || (host == QLatin1String("t.me") && url.scheme().toLower() == QLatin1String("https"));
+    return host == QLatin1String("telegram.me") || host == QLatin1String("www.telegram.me") ||
+           (host == QLatin1String("t.me") && url.scheme().toLower() == QLatin1String("https"));
 }
 
 void VCWebView::viewDidLoad()

@@ -32,10 +32,12 @@ protected:
     // Waits until the body has been laid out and added to the page.
     static bool bodyShown(VCPostShow *page)
     {
-        return testsupport::waitUntil([page] {
-            return page->linearLayoutView()
-                   && page->linearLayoutView()->views().contains(page->webview());
-        }, 30000);
+        return testsupport::waitUntil(
+            [page] {
+                return page->linearLayoutView() &&
+                       page->linearLayoutView()->views().contains(page->webview());
+            },
+            30000);
     }
 };
 
@@ -65,7 +67,8 @@ TEST_F(VCPostShowTest, AHandedPostShowsItsPictureThenItsBodyAndAsksForNothing)
 TEST_F(VCPostShowTest, APostWithoutAPictureShowsOnlyItsBody)
 {
     for (const QJsonValue pic : {QJsonValue(QJsonValue::Null), QJsonValue("")}) {
-        VCPostShow *page = openPost({{"Post_title", "بی عکس"}, {"Post_pic", pic}, {"Post_content", "<p>متن</p>"}});
+        VCPostShow *page = openPost(
+            {{"Post_title", "بی عکس"}, {"Post_pic", pic}, {"Post_content", "<p>متن</p>"}});
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(bodyShown(page));
         EXPECT_EQ(page->linearLayoutView()->views(), QList<QWidget *>({page->webview()}));
@@ -102,7 +105,8 @@ TEST_F(VCPostShowTest, APostIsFetchedByItsIdWhenOnlyTheIdIsGiven)
     VCPostShow *page = openPostById(203);
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(bodyShown(page));
-    EXPECT_EQ(page->title(), QStringLiteral("بررسی لپ‌تاپ L5: سبک، آرام و پرقدرت"));
+    EXPECT_EQ(page->title(),
+              QStringLiteral("بررسی لپ‌تاپ L5: سبک، آرام و پرقدرت"));
     EXPECT_EQ(shop().requestCount("apost"), 1);
     // The gallery's pictures are part of the body.
     EXPECT_TRUE(testsupport::waitUntil([&] { return page->webview()->height() > 600; }));

@@ -38,7 +38,8 @@ struct TelegramCase
     bool telegram;
 };
 class TelegramAddresses : public ::testing::TestWithParam<TelegramCase>
-{};
+{
+};
 
 } // namespace
 
@@ -53,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Table, TelegramAddresses,
                          ::testing::Values(TelegramCase{"https://t.me/setareh_no", true},
                                            TelegramCase{"http://telegram.me/setareh_no", true},
                                            TelegramCase{"https://T.ME/setareh_no", true},
-                                           TelegramCase{"https://example.org/?go=https://t.me/x", false},
+                                           TelegramCase{"https://example.org/?go=https://t.me/x",
+                                                        false},
                                            TelegramCase{"https://t.me.example.org/x", false},
                                            TelegramCase{"http://t.me/x", false}));
 
@@ -104,8 +106,8 @@ TEST_F(VCWebViewTest, APageThatFailsIsExplainedAndLoadedAgainOnRequest)
 
 TEST_F(VCWebViewTest, AnAddressThatIsNoWebPageIsRefusedWithANotice)
 {
-    for (const QString address : {QStringLiteral("file:///etc/hostname"),
-                                  QStringLiteral("javascript:alert(1)")}) {
+    for (const QString address :
+         {QStringLiteral("file:///etc/hostname"), QStringLiteral("javascript:alert(1)")}) {
         VCWebView *web = open(address);
         ASSERT_NE(web, nullptr);
         EXPECT_TRUE(web->failedView()->isVisible()) << address.toStdString();

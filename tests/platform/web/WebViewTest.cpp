@@ -79,7 +79,8 @@ TEST_F(WebViewTest, AShopPageLoadsAndReportsOnce)
 TEST_F(WebViewTest, AddressesThatAreNotWebPagesAreRefused)
 {
     LogRecorder log;
-    for (const char *address : {"file:///etc/hostname", "javascript:alert(1)", "ftp://x/y", "nonsense"})
+    for (const char *address :
+         {"file:///etc/hostname", "javascript:alert(1)", "ftp://x/y", "nonsense"})
         EXPECT_FALSE(view->load(QUrl(QString::fromLatin1(address)))) << address;
     EXPECT_EQ(log.entries().size(), 4u);
     EXPECT_FALSE(view->isLoading());

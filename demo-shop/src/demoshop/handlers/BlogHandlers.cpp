@@ -50,8 +50,8 @@ std::optional<Blog> readBlog(const Shop &shop, std::string *why)
     const QJsonDocument document =
         QJsonDocument::fromJson(QByteArray::fromStdString(*text), &error);
     const QJsonObject root = document.object();
-    if (error.error != QJsonParseError::NoError || !root.value("posts").isArray()
-        || !root.value("categories").isArray()) {
+    if (error.error != QJsonParseError::NoError || !root.value("posts").isArray() ||
+        !root.value("categories").isArray()) {
         *why = "posts.json is not a blog document";
         return std::nullopt;
     }
@@ -172,11 +172,12 @@ void addBlogHandlers(Router &router, Shop &shop)
                    for (const QJsonValue &value : blog.categories) {
                        QJsonObject category = value.toObject();
                        const qint64 id = category.value("term_id").toInteger();
-                       category.insert("count", qint64(std::count_if(
-                                                    blog.posts.begin(), blog.posts.end(),
-                                                    [id](const QJsonValue &post) {
-                                                        return postIsIn(post.toObject(), {id});
-                                                    })));
+                       category.insert("count",
+                                       qint64(std::count_if(blog.posts.begin(), blog.posts.end(),
+                                                            [id](const QJsonValue &post) {
+                                                                return postIsIn(post.toObject(),
+                                                                                {id});
+                                                            })));
                        cats.append(category);
                    }
                    return Reply::json(QJsonDocument(QJsonObject{{"cats", cats}}));
@@ -192,8 +193,8 @@ void addBlogHandlers(Router &router, Shop &shop)
     router.add("gpostcat", withBlog(shop, [](const Blog &blog, const ShopRequest &request) {
                    const auto in = inArgument(request);
                    if (!in || !in->contains("Cat"))
-                       return Reply::error(400,
-                                           "gpostcat needs in={\"Count\", \"LastCount\", \"Cat\"}");
+                       return Reply::error(
+                           400, "gpostcat needs in={\"Count\", \"LastCount\", \"Cat\"}");
                    const std::set<qint64> categories =
                        withDescendants(blog.categories, wholeNumber(in->value("Cat")));
                    return postList(blog, *in, [&categories](const QJsonObject &post) {
