@@ -361,8 +361,8 @@ void VCMainPage::addBlock(const QJsonValue &element)
     case 11: {
         Log::write(type == 10 ? QStringLiteral("post horizantal")
                               : QStringLiteral("post vertical"));
-        auto *view = new CVPostList(type == 10 ? CVPostList::GridLayout : CVPostList::RowLayout,
-                                    this);
+        auto *view =
+            new CVPostList(type == 10 ? CVPostList::GridLayout : CVPostList::RowLayout, this);
         view->setupList(json::integer(element, QStringLiteral("value")),
                         json::text(element, QStringLiteral("title")));
         addItem(view, 5, 10, 5, 10);
