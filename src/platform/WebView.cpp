@@ -22,6 +22,16 @@
 
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The web engine's own code trips AddressSanitizer's new/delete size check (inside
+// QtWebEngineCore, not in ours): programs that show web pages run without that one check in
+// sanitizer builds. ASAN_OPTIONS still overrides it.
+extern "C" const char *__asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
+}
+#endif
+
 namespace platform {
 
 namespace {
