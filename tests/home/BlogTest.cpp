@@ -159,7 +159,7 @@ TEST_F(BlogTest, APostWithoutAPictureShowsThePlaceholderEvenInARowThatShowedAnot
 
 TEST_F(BlogTest, CategoriesThatDoNotArriveAreExplainedAndAskedForAgain)
 {
-    shop().server().setFault("cats", demoshop::Fault{.dropConnection = true});
+    shop().server().setFault("cats", demoshop::Fault{.dropConnection = true, .body = {}});
     VCBlog *blog = openBlog();
     ASSERT_TRUE(testsupport::waitUntil([&] { return blog->failedView()->isVisible(); }));
     EXPECT_EQ(blog->failedView()->message(), VCBlog::FailedText);

@@ -119,7 +119,7 @@ TEST_F(PostBlocksTest, TheMoreButtonOfTheWholeBlogOpensTheListOfEveryPost)
 
 TEST_F(PostBlocksTest, ABlockWhoseRequestFailsStaysEmptyAndAsksAgainAtTheNextActivation)
 {
-    shop().server().setFault("gpost", demoshop::Fault{.dropConnection = true});
+    shop().server().setFault("gpost", demoshop::Fault{.dropConnection = true, .body = {}});
     QJsonObject doc = demoDocument();
     doc.insert("main_page", QJsonArray{QJsonObject{{"type", 10}, {"value", 0}, {"title", "t"}}});
     start(doc);

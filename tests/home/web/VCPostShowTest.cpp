@@ -66,7 +66,7 @@ TEST_F(VCPostShowTest, AHandedPostShowsItsPictureThenItsBodyAndAsksForNothing)
 
 TEST_F(VCPostShowTest, APostWithoutAPictureShowsOnlyItsBody)
 {
-    for (const QJsonValue pic : {QJsonValue(QJsonValue::Null), QJsonValue("")}) {
+    for (const QJsonValue &pic : {QJsonValue(QJsonValue::Null), QJsonValue("")}) {
         VCPostShow *page = openPost(
             {{"Post_title", "بی عکس"}, {"Post_pic", pic}, {"Post_content", "<p>متن</p>"}});
         ASSERT_NE(page, nullptr);
@@ -121,7 +121,7 @@ TEST_F(VCPostShowTest, AnUnknownPostOrAFailedRequestIsExplained)
     EXPECT_FALSE(missing->loading()->isAnimating());
     navigation()->popViewController();
 
-    shop().server().setFault("apost", demoshop::Fault{.dropConnection = true});
+    shop().server().setFault("apost", demoshop::Fault{.dropConnection = true, .body = {}});
     VCPostShow *failed = openPostById(203);
     ASSERT_NE(failed, nullptr);
     ASSERT_TRUE(testsupport::waitUntil([&] { return failed->failedView()->isVisible(); }));

@@ -89,7 +89,7 @@ TEST_F(VCWebViewTest, ATelegramAddressAlsoOpensInTheSystemAtOnce)
 
 TEST_F(VCWebViewTest, APageThatFailsIsExplainedAndLoadedAgainOnRequest)
 {
-    shop().server().setFault("page_id", demoshop::Fault{.dropConnection = true});
+    shop().server().setFault("page_id", demoshop::Fault{.dropConnection = true, .body = {}});
     VCWebView *web = open(shop().baseUrl() + "/?page_id=2");
     ASSERT_NE(web, nullptr);
     ASSERT_TRUE(loaded(web));
@@ -106,7 +106,7 @@ TEST_F(VCWebViewTest, APageThatFailsIsExplainedAndLoadedAgainOnRequest)
 
 TEST_F(VCWebViewTest, AnAddressThatIsNoWebPageIsRefusedWithANotice)
 {
-    for (const QString address :
+    for (const QString &address :
          {QStringLiteral("file:///etc/hostname"), QStringLiteral("javascript:alert(1)")}) {
         VCWebView *web = open(address);
         ASSERT_NE(web, nullptr);

@@ -140,7 +140,7 @@ TEST_F(WebViewTest, AnHtmlTextRunsNoScriptAndReportsItsLinks)
 TEST_F(WebViewTest, APageThatDoesNotArriveInTimeIsStoppedAndReportedFailed)
 {
     TestClock clock;
-    shop.server().setFault("page_id", demoshop::Fault{.delayMs = 20000});
+    shop.server().setFault("page_id", demoshop::Fault{.delayMs = 20000, .body = {}});
     view->load(QUrl(shop.baseUrl() + "/?page_id=2"), 30000);
     testsupport::pump(100);
     clock.advance(29000);
