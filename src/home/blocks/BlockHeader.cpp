@@ -3,9 +3,49 @@
 #include <core/AppSetting.h>
 #include <core/Helper.h>
 
+#include <platform/CollectionView.h>
+#include <platform/Spinner.h>
+
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QVBoxLayout>
+
+BlockHeader::Parts BlockHeader::build(QWidget *block, const QString &moreTitle, int headerHeight)
+{
+    Parts parts;
+    parts.title = new QLabel(block);
+    parts.title->setObjectName(QStringLiteral("lbl_title"));
+    parts.more = new QPushButton(moreTitle, block);
+    parts.more->setObjectName(QStringLiteral("btn_more"));
+    parts.more->setFocusPolicy(Qt::NoFocus);
+    parts.panel = new QWidget(block);
+    parts.panel->setObjectName(QStringLiteral("view_bg"));
+    parts.items = new platform::CollectionView(block);
+    parts.items->setObjectName(QStringLiteral("collectionV"));
+    parts.loading = new platform::Spinner(block);
+    parts.loading->setObjectName(QStringLiteral("loading"));
+
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(4, 0, 4, 0);
+    header->addWidget(parts.title, 1);
+    header->addWidget(parts.more);
+    auto *body = new QGridLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    // The panel lies behind the items.
+    body->addWidget(parts.panel, 0, 0);
+    body->addWidget(parts.items, 0, 0);
+    auto *column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addLayout(header);
+    column->addLayout(body, 1);
+    parts.title->setFixedHeight(headerHeight);
+    parts.more->setFixedHeight(headerHeight - 6);
+    return parts;
+}
 
 void BlockHeader::style(QLabel *title, QPushButton *more, QWidget *panel)
 {

@@ -2,15 +2,32 @@
 
 class QLabel;
 class QPushButton;
+class QString;
 class QWidget;
+namespace platform {
+class CollectionView;
+class Spinner;
+} // namespace platform
 
-// The look shared by the main page's list blocks (product rows and grids, post rows and grids):
-// the title in the app font at 15 and the action-bar colour, the more button in the app font at
-// 12 on its own colours with rounded corners, and the panel behind the items in the cell colour.
+// What the main page's list blocks (product rows and grids, post rows and grids) are made of and
+// how they look: a title and a more button over the items, a panel behind the items and a
+// spinner. The title is in the app font at 15 and the action-bar colour, the more button in the
+// app font at 12 on its own colours with rounded corners, the panel in the cell colour.
 class BlockHeader final
 {
 public:
     BlockHeader() = delete;
 
+    struct Parts
+    {
+        QLabel *title = nullptr;
+        QPushButton *more = nullptr;
+        QWidget *panel = nullptr;
+        platform::CollectionView *items = nullptr;
+        platform::Spinner *loading = nullptr;
+    };
+
+    // Makes the parts inside the block and lays them out (the spinner is placed by the block).
+    [[nodiscard]] static Parts build(QWidget *block, const QString &moreTitle, int headerHeight);
     static void style(QLabel *title, QPushButton *more, QWidget *panel);
 };

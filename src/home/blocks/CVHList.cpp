@@ -19,12 +19,9 @@
 #include <platform/Spinner.h>
 #include <platform/Window.h>
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -97,34 +94,12 @@ CVHList::CVHList(int layout, VCMainPage *mainvc, int poffset, QWidget *parent)
     }
     setFixedSize(W, height);
 
-    m_lblTitle = new QLabel(this);
-    m_lblTitle->setObjectName(QStringLiteral("lbl_title"));
-    m_btnMore = new QPushButton(MoreTitle, this);
-    m_btnMore->setObjectName(QStringLiteral("btn_more"));
-    m_btnMore->setFocusPolicy(Qt::NoFocus);
-    m_viewBg = new QWidget(this);
-    m_viewBg->setObjectName(QStringLiteral("view_bg"));
-    m_collectionV = new platform::CollectionView(this);
-    m_collectionV->setObjectName(QStringLiteral("collectionV"));
-    m_loading = new platform::Spinner(this);
-    m_loading->setObjectName(QStringLiteral("loading"));
-
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(4, 0, 4, 0);
-    header->addWidget(m_lblTitle, 1);
-    header->addWidget(m_btnMore);
-    auto *body = new QGridLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    // The background panel lies behind the products.
-    body->addWidget(m_viewBg, 0, 0);
-    body->addWidget(m_collectionV, 0, 0);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    column->addLayout(header);
-    column->addLayout(body, 1);
-    m_lblTitle->setFixedHeight(kHeaderHeight);
-    m_btnMore->setFixedHeight(kHeaderHeight - 6);
+    const BlockHeader::Parts parts = BlockHeader::build(this, MoreTitle, kHeaderHeight);
+    m_lblTitle = parts.title;
+    m_btnMore = parts.more;
+    m_viewBg = parts.panel;
+    m_collectionV = parts.items;
+    m_loading = parts.loading;
 
     switch (m_layout) {
     case GridLayout:

@@ -17,11 +17,8 @@
 #include <platform/Spinner.h>
 #include <platform/Window.h>
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -46,33 +43,12 @@ CVPostList::CVPostList(int layout, VCMainPage *mainvc, QWidget *parent)
     const int W = platform::Screen::width();
     setFixedSize(W, m_layout == GridLayout ? kGridHeight : kRowHeight);
 
-    m_lblTitle = new QLabel(this);
-    m_lblTitle->setObjectName(QStringLiteral("lbl_title"));
-    m_lblTitle->setFixedHeight(kHeaderHeight);
-    m_btnMore = new QPushButton(MoreTitle, this);
-    m_btnMore->setObjectName(QStringLiteral("btn_more"));
-    m_btnMore->setFocusPolicy(Qt::NoFocus);
-    m_btnMore->setFixedHeight(kHeaderHeight - 6);
-    m_viewBg = new QWidget(this);
-    m_viewBg->setObjectName(QStringLiteral("view_bg"));
-    m_collectionV = new platform::CollectionView(this);
-    m_collectionV->setObjectName(QStringLiteral("collectionV"));
-    m_loading = new platform::Spinner(this);
-    m_loading->setObjectName(QStringLiteral("loading"));
-
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(4, 0, 4, 0);
-    header->addWidget(m_lblTitle, 1);
-    header->addWidget(m_btnMore);
-    auto *body = new QGridLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->addWidget(m_viewBg, 0, 0); // the background panel lies behind the posts
-    body->addWidget(m_collectionV, 0, 0);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    column->addLayout(header);
-    column->addLayout(body, 1);
+    const BlockHeader::Parts parts = BlockHeader::build(this, MoreTitle, kHeaderHeight);
+    m_lblTitle = parts.title;
+    m_btnMore = parts.more;
+    m_viewBg = parts.panel;
+    m_collectionV = parts.items;
+    m_loading = parts.loading;
 
     if (m_layout == GridLayout) {
         m_collectionV->setScrollDirection(platform::CollectionView::ScrollDirection::Vertical);
