@@ -187,8 +187,7 @@ WebView::WebView(QWidget *parent)
         m_unavailable->setObjectName(QStringLiteral("webUnavailable"));
         m_unavailable->setWordWrap(true);
         m_unavailable->setAlignment(Qt::AlignCenter);
-        m_unavailable->setText(QStringLiteral(
-            "نمایش صفحه وب در این اجرای برنامه ممکن نیست؛ آن را در مرورگر باز کنید."));
+        m_unavailable->setText(UnavailableText);
         layout->addWidget(m_unavailable);
     }
     m_spinner->hide();

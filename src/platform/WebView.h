@@ -34,6 +34,9 @@ class WebView final : public QWidget
     Q_OBJECT
 public:
     static constexpr int DefaultTimeoutMs = 30000;
+    // What the view shows where the engine cannot run.
+    static inline const QString UnavailableText =
+        QStringLiteral("نمایش صفحه وب در این اجرای برنامه ممکن نیست؛ آن را در مرورگر باز کنید.");
 
     enum class LinkPolicy {
         Follow, // links load in the view (http and https only)

@@ -190,7 +190,8 @@ void VCPostShow::webViewDidFinishLoad(bool ok)
     m_bodyLoaded = true;
     if (!ok) {
         m_loading->stopAnimating();
-        m_failed->showMessage(FailedText);
+        m_failed->showMessage(
+            platform::WebView::isAvailable() ? FailedText : platform::WebView::UnavailableText);
         return;
     }
     appendBody();

@@ -72,7 +72,10 @@ void VCWebView::loadPage()
 void VCWebView::webViewDidFinishLoad(bool ok)
 {
     if (!ok) {
-        m_failed->showMessage(FailedText, [this] { loadPage(); });
+        if (platform::WebView::isAvailable())
+            m_failed->showMessage(FailedText, [this] { loadPage(); });
+        else
+            m_failed->showMessage(platform::WebView::UnavailableText);
         return;
     }
     // The bar names the page that arrived (an error page names nothing).
