@@ -13,38 +13,38 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-BlockHeader::Parts BlockHeader::build(QWidget *block, const QString &moreTitle, int headerHeight)
+BlockHeader::Views BlockHeader::build(QWidget *block, const QString &moreTitle, int headerHeight)
 {
-    Parts parts;
-    parts.title = new QLabel(block);
-    parts.title->setObjectName(QStringLiteral("lbl_title"));
-    parts.more = new QPushButton(moreTitle, block);
-    parts.more->setObjectName(QStringLiteral("btn_more"));
-    parts.more->setFocusPolicy(Qt::NoFocus);
-    parts.panel = new QWidget(block);
-    parts.panel->setObjectName(QStringLiteral("view_bg"));
-    parts.items = new platform::CollectionView(block);
-    parts.items->setObjectName(QStringLiteral("collectionV"));
-    parts.loading = new platform::Spinner(block);
-    parts.loading->setObjectName(QStringLiteral("loading"));
+    Views views;
+    views.title = new QLabel(block);
+    views.title->setObjectName(QStringLiteral("lbl_title"));
+    views.more = new QPushButton(moreTitle, block);
+    views.more->setObjectName(QStringLiteral("btn_more"));
+    views.more->setFocusPolicy(Qt::NoFocus);
+    views.panel = new QWidget(block);
+    views.panel->setObjectName(QStringLiteral("view_bg"));
+    views.items = new platform::CollectionView(block);
+    views.items->setObjectName(QStringLiteral("collectionV"));
+    views.loading = new platform::Spinner(block);
+    views.loading->setObjectName(QStringLiteral("loading"));
 
     auto *header = new QHBoxLayout;
     header->setContentsMargins(4, 0, 4, 0);
-    header->addWidget(parts.title, 1);
-    header->addWidget(parts.more);
+    header->addWidget(views.title, 1);
+    header->addWidget(views.more);
     auto *body = new QGridLayout;
     body->setContentsMargins(0, 0, 0, 0);
     // The panel lies behind the items.
-    body->addWidget(parts.panel, 0, 0);
-    body->addWidget(parts.items, 0, 0);
+    body->addWidget(views.panel, 0, 0);
+    body->addWidget(views.items, 0, 0);
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     column->addLayout(header);
     column->addLayout(body, 1);
-    parts.title->setFixedHeight(headerHeight);
-    parts.more->setFixedHeight(headerHeight - 6);
-    return parts;
+    views.title->setFixedHeight(headerHeight);
+    views.more->setFixedHeight(headerHeight - 6);
+    return views;
 }
 
 void BlockHeader::style(QLabel *title, QPushButton *more, QWidget *panel)

@@ -18,7 +18,7 @@ class BlockHeader final
 public:
     BlockHeader() = delete;
 
-    struct Parts
+    struct Views
     {
         QLabel *title = nullptr;
         QPushButton *more = nullptr;
@@ -27,7 +27,7 @@ public:
         platform::Spinner *loading = nullptr;
     };
 
-    // Makes the parts inside the block and lays them out (the spinner is placed by the block).
-    [[nodiscard]] static Parts build(QWidget *block, const QString &moreTitle, int headerHeight);
+    // Makes the views inside the block and lays them out (the spinner is placed by the block).
+    [[nodiscard]] static Views build(QWidget *block, const QString &moreTitle, int headerHeight);
     static void style(QLabel *title, QPushButton *more, QWidget *panel);
 };

@@ -94,12 +94,12 @@ CVHList::CVHList(int layout, VCMainPage *mainvc, int poffset, QWidget *parent)
     }
     setFixedSize(W, height);
 
-    const BlockHeader::Parts parts = BlockHeader::build(this, MoreTitle, kHeaderHeight);
-    m_lblTitle = parts.title;
-    m_btnMore = parts.more;
-    m_viewBg = parts.panel;
-    m_collectionV = parts.items;
-    m_loading = parts.loading;
+    const BlockHeader::Views views = BlockHeader::build(this, MoreTitle, kHeaderHeight);
+    m_lblTitle = views.title;
+    m_btnMore = views.more;
+    m_viewBg = views.panel;
+    m_collectionV = views.items;
+    m_loading = views.loading;
 
     switch (m_layout) {
     case GridLayout:

@@ -43,12 +43,12 @@ CVPostList::CVPostList(int layout, VCMainPage *mainvc, QWidget *parent)
     const int W = platform::Screen::width();
     setFixedSize(W, m_layout == GridLayout ? kGridHeight : kRowHeight);
 
-    const BlockHeader::Parts parts = BlockHeader::build(this, MoreTitle, kHeaderHeight);
-    m_lblTitle = parts.title;
-    m_btnMore = parts.more;
-    m_viewBg = parts.panel;
-    m_collectionV = parts.items;
-    m_loading = parts.loading;
+    const BlockHeader::Views views = BlockHeader::build(this, MoreTitle, kHeaderHeight);
+    m_lblTitle = views.title;
+    m_btnMore = views.more;
+    m_viewBg = views.panel;
+    m_collectionV = views.items;
+    m_loading = views.loading;
 
     if (m_layout == GridLayout) {
         m_collectionV->setScrollDirection(platform::CollectionView::ScrollDirection::Vertical);
