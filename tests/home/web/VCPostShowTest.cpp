@@ -108,7 +108,7 @@ TEST_F(VCPostShowTest, APostIsFetchedByItsIdWhenOnlyTheIdIsGiven)
     EXPECT_EQ(page->title(),
               QStringLiteral("بررسی لپ‌تاپ L5: سبک، آرام و پرقدرت"));
     EXPECT_EQ(shop().requestCount("apost"), 1);
-    // The gallery's pictures are part of the body.
+    // The gallery's pictures belong to the body.
     EXPECT_TRUE(testsupport::waitUntil([&] { return page->webview()->height() > 600; }));
 }
 
