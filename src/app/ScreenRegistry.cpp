@@ -35,6 +35,16 @@ platform::TabBarController *tabbedMain(Storyboard &board)
     return tabs;
 }
 
+// The shop's blog. The post page (VCPostShow) shows web content and is registered with the
+// web screens.
+void registerBlog(Storyboard &main)
+{
+    main.registerScreen(QStringLiteral("VCBlog"), [] { return new VCBlog; });
+    main.registerScreen(QStringLiteral("VCBlogPostList"), [] { return new VCBlogPostList; });
+    main.registerSegue(QStringLiteral("VCBlogPostList"), QStringLiteral("goShowPost"),
+                       QStringLiteral("VCPostShow"), Storyboard::SegueKind::Push);
+}
+
 void registerMainPage(Storyboard &main)
 {
     main.registerScreen(QStringLiteral("VCMainPage"), [] { return new VCMainPage; });
@@ -70,16 +80,6 @@ void registerMainPage(Storyboard &main)
     }
 }
 
-// The shop's blog. The post page (VCPostShow) shows web content and is registered with the
-// web screens.
-void registerBlog(Storyboard &main)
-{
-    main.registerScreen(QStringLiteral("VCBlog"), [] { return new VCBlog; });
-    main.registerScreen(QStringLiteral("VCBlogPostList"), [] { return new VCBlogPostList; });
-    main.registerSegue(QStringLiteral("VCBlogPostList"), QStringLiteral("goShowPost"),
-                       QStringLiteral("VCPostShow"), Storyboard::SegueKind::Push);
-}
-
 } // namespace
 
 void registerScreens()
@@ -92,8 +92,8 @@ void registerScreens()
     main.registerSegue(QStringLiteral("VCSplash"), QStringLiteral("goTabedMain"),
                        QStringLiteral("ui_nav_main_tab"), Storyboard::SegueKind::Modal);
 
-    registerMainPage(main);
     registerBlog(main);
+    registerMainPage(main);
 }
 
 } // namespace app

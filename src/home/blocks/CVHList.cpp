@@ -1,7 +1,5 @@
 #include "CVHList.h"
 
-#include "BlockHeader.h"
-
 #include <home/VCMainPage.h>
 
 #include <core/Helper.h>
@@ -19,9 +17,12 @@
 #include <platform/Spinner.h>
 #include <platform/Window.h>
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -94,12 +95,34 @@ CVHList::CVHList(int layout, VCMainPage *mainvc, int poffset, QWidget *parent)
     }
     setFixedSize(W, height);
 
-    const BlockHeader::Views views = BlockHeader::build(this, MoreTitle, kHeaderHeight);
-    m_lblTitle = views.title;
-    m_btnMore = views.more;
-    m_viewBg = views.panel;
-    m_collectionV = views.items;
-    m_loading = views.loading;
+    m_lblTitle = new QLabel(this);
+    m_lblTitle->setObjectName(QStringLiteral("lbl_title"));
+    m_btnMore = new QPushButton(MoreTitle, this);
+    m_btnMore->setObjectName(QStringLiteral("btn_more"));
+    m_btnMore->setFocusPolicy(Qt::NoFocus);
+    m_viewBg = new QWidget(this);
+    m_viewBg->setObjectName(QStringLiteral("view_bg"));
+    m_collectionV = new platform::CollectionView(this);
+    m_collectionV->setObjectName(QStringLiteral("collectionV"));
+    m_loading = new platform::Spinner(this);
+    m_loading->setObjectName(QStringLiteral("loading"));
+
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(4, 0, 4, 0);
+    header->addWidget(m_lblTitle, 1);
+    header->addWidget(m_btnMore);
+    auto *body = new QGridLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    // The background panel lies behind the products.
+    body->addWidget(m_viewBg, 0, 0);
+    body->addWidget(m_collectionV, 0, 0);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addLayout(header);
+    column->addLayout(body, 1);
+    m_lblTitle->setFixedHeight(kHeaderHeight);
+    m_btnMore->setFixedHeight(kHeaderHeight - 6);
 
     switch (m_layout) {
     case GridLayout:
@@ -129,7 +152,21 @@ CVHList::CVHList(int layout, VCMainPage *mainvc, int poffset, QWidget *parent)
 
     const AppSetting apps;
     m_collectionV->setBackgroundColor(Qt::transparent);
-    BlockHeader::style(m_lblTitle, m_btnMore, m_viewBg);
+    apps.setAllFonts(m_lblTitle, 15);
+    QPalette titlePalette = m_lblTitle->palette();
+    titlePalette.setColor(QPalette::WindowText,
+                          apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")));
+    m_lblTitle->setPalette(titlePalette);
+    apps.setAllFonts(m_btnMore, 12);
+    m_btnMore->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; color: %2; border: none;"
+                       " border-radius: 5px; padding: 0 10px; }")
+            .arg(Helper::cssColor(apps.getColor(QStringLiteral("COLOR_MOREBUTTON_BG"))),
+                 Helper::cssColor(apps.getColor(QStringLiteral("COLOR_MOREBUTTON_TEXT")))));
+    QPalette bgPalette = m_viewBg->palette();
+    bgPalette.setColor(QPalette::Window, apps.getColor(QStringLiteral("COLOR_PRODUCTCELL_BG")));
+    m_viewBg->setPalette(bgPalette);
+    m_viewBg->setAutoFillBackground(true);
     m_loading->setStyle(1);
     m_loading->setColor(apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")));
 
