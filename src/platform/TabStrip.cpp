@@ -167,7 +167,9 @@ TabStrip::TabStrip(const QStringList &titles, TabStripDelegate *delegate, QWidge
 
 TabStrip::~TabStrip()
 {
-    qApp->removeEventFilter(this);
+    // The application may be on its way out already.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->removeEventFilter(this);
 }
 
 void TabStrip::setDelegate(TabStripDelegate *delegate)
