@@ -4,6 +4,8 @@
 #include <catalog/VCSelectVar.h>
 #include <catalog/VCShowProduct.h>
 #include <core/VCSplash.h>
+#include <home/VCBlog.h>
+#include <home/VCBlogPostList.h>
 #include <home/VCMainPage.h>
 #include <home/VCRightMenu.h>
 
@@ -34,6 +36,16 @@ platform::TabBarController *tabbedMain(Storyboard &board)
     if (platform::TabBarItem *item = tabs->tabBarItem(home))
         item->setGlyph(platform::IconFont::glyph(QStringLiteral("fa-home")));
     return tabs;
+}
+
+// The shop's blog. The post page (VCPostShow) shows web content and is registered with the
+// web screens.
+void registerBlog(Storyboard &main)
+{
+    main.registerScreen(QStringLiteral("VCBlog"), [] { return new VCBlog; });
+    main.registerScreen(QStringLiteral("VCBlogPostList"), [] { return new VCBlogPostList; });
+    main.registerSegue(QStringLiteral("VCBlogPostList"), QStringLiteral("goShowPost"),
+                       QStringLiteral("VCPostShow"), Storyboard::SegueKind::Push);
 }
 
 void registerMainPage(Storyboard &main)
@@ -111,6 +123,7 @@ void registerScreens()
     main.registerSegue(QStringLiteral("VCSplash"), QStringLiteral("goTabedMain"),
                        QStringLiteral("ui_nav_main_tab"), Storyboard::SegueKind::Modal);
 
+    registerBlog(main);
     registerMainPage(main);
     registerCatalogue(main);
 }

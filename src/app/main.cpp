@@ -1,5 +1,6 @@
 // The storefront application: one phone-sized window that starts at the splash screen.
 #include "ScreenRegistry.h"
+#include "WebScreenRegistry.h"
 
 #include <core/AppDelegate.h>
 #include <core/UserSetting.h>
@@ -65,6 +66,7 @@ int main(int argc, char **argv)
         return 0;
 
     app::registerScreens();
+    app::registerWebScreens();
 
     AppDelegate delegate;
     platform::Window window;

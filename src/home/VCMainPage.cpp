@@ -10,6 +10,7 @@
 #include "blocks/CVAmazing.h"
 #include "blocks/CVHList.h"
 #include "blocks/CVOtherProduct.h"
+#include "blocks/CVPostList.h"
 
 #include <core/AppSetting.h>
 #include <core/BuildInfo.h>
@@ -372,13 +373,16 @@ void VCMainPage::addBlock(const QJsonValue &element)
         return;
     }
     case 10:
-    case 11:
+    case 11: {
         Log::write(type == 10 ? QStringLiteral("post horizantal")
                               : QStringLiteral("post vertical"));
-        // The post list block comes with the shop blog screens.
-        Log::write(
-            QStringLiteral("Block %1 skipped: post lists are not available yet").arg(typeName));
+        auto *view =
+            new CVPostList(type == 10 ? CVPostList::GridLayout : CVPostList::RowLayout, this);
+        view->setupList(json::integer(element, QStringLiteral("value")),
+                        json::text(element, QStringLiteral("title")));
+        addItem(view, 5, 10, 5, 10);
         return;
+    }
     default:
         return; // unknown kinds (a missing "type" included) are skipped without a word
     }

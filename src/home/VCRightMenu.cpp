@@ -1,6 +1,7 @@
 #include "VCRightMenu.h"
 
 #include "CellRightMenu.h"
+#include "QRScanner.h"
 #include "VCMainPage.h"
 
 #include <core/AppSetting.h>
@@ -207,10 +208,11 @@ void VCRightMenu::doAction(int code, const QJsonObject &item)
         return;
     }
     if (code == 20) {
-        if (ModulesManager::qrEnabled()) {
-            // The scanner comes with the QR screens.
-            platform::Log::write(
-                QStringLiteral("QR scanning is not available yet (%1)").arg(title));
+        if (ModulesManager::qrEnabled() && m_myVC) {
+            std::shared_ptr<QRScanner> scanner = QRScanner::create();
+            scanner->setNvc(m_myVC->navigationController());
+            scanner->setTitle(title);
+            scanner->startScan();
         }
         return;
     }

@@ -294,6 +294,11 @@ TEST_P(SettingsDocument, MainPageBlocksFollowTheirFormats)
             }
             break;
         }
+        case 10:
+        case 11: // a blog category id (0: the whole blog), as a number or a numeric text
+            EXPECT_TRUE(block["value"].isDouble() || block["value"].isString());
+            EXPECT_TRUE(block["title"].isString());
+            break;
         default:
             ADD_FAILURE() << "unexpected block type";
         }
@@ -310,7 +315,7 @@ TEST(SettingsDocuments, MainDocumentShowsEveryBlockTypeAndTheAltDocumentLooksDif
     QSet<int> types;
     for (const QJsonValue &block : main.value("main_page").toArray())
         types.insert(wholeNumber(block["type"]));
-    EXPECT_EQ(types, (QSet<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(types, (QSet<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
 
     EXPECT_NE(main.value("main_page"), alt.value("main_page"));
     auto colour = [](const QJsonObject &document) {

@@ -43,7 +43,8 @@ QStringList expectedItems(const QJsonObject &document)
 {
     static const QHash<int, QString> viewOfType{
         {1, "CV1Banner"}, {2, "CVHList"}, {3, "CVHList"}, {4, "CV4Banner"}, {5, "CVAmazing"},
-        {6, "CV3Banner"}, {7, "CV3Banner"}, {8, "CV2Banner"}, {9, "CVOtherProduct"}};
+        {6, "CV3Banner"}, {7, "CV3Banner"}, {8, "CV2Banner"}, {9, "CVOtherProduct"},
+        {10, "CVPostList"}, {11, "CVPostList"}};
     QStringList names{"CVSlider", "QPushButton"};
     for (const QJsonValue &block : document.value("main_page").toArray())
         names.append(viewOfType.value(json::integer(block, "type")));

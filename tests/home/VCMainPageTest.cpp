@@ -133,7 +133,7 @@ TEST_F(VCMainPageTest, BlocksAreBuiltInListOrderByTypeAndUnknownTypesAreSkippedS
     EXPECT_EQ(itemClasses(),
               QStringList({"CVSlider", "QPushButton", "CV1Banner", "CVHList", "CVHList",
                            "CV4Banner", "CVAmazing", "CV3Banner", "CV3Banner", "CV2Banner",
-                           "CVOtherProduct"}));
+                           "CVOtherProduct", "CVPostList", "CVPostList"}));
     const QList<CVHList *> lists = items<CVHList>();
     ASSERT_EQ(lists.size(), 2);
     EXPECT_EQ(lists[0]->layout(), CVHList::RowLayout);

@@ -1,0 +1,68 @@
+#include "BlockHeader.h"
+
+#include <core/AppSetting.h>
+#include <core/Helper.h>
+
+#include <platform/CollectionView.h>
+#include <platform/Spinner.h>
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+BlockHeader::Views BlockHeader::build(QWidget *block, const QString &moreTitle, int headerHeight)
+{
+    Views views;
+    views.title = new QLabel(block);
+    views.title->setObjectName(QStringLiteral("lbl_title"));
+    views.more = new QPushButton(moreTitle, block);
+    views.more->setObjectName(QStringLiteral("btn_more"));
+    views.more->setFocusPolicy(Qt::NoFocus);
+    views.panel = new QWidget(block);
+    views.panel->setObjectName(QStringLiteral("view_bg"));
+    views.items = new platform::CollectionView(block);
+    views.items->setObjectName(QStringLiteral("collectionV"));
+    views.loading = new platform::Spinner(block);
+    views.loading->setObjectName(QStringLiteral("loading"));
+
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(4, 0, 4, 0);
+    header->addWidget(views.title, 1);
+    header->addWidget(views.more);
+    auto *body = new QGridLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    // The panel lies behind the items.
+    body->addWidget(views.panel, 0, 0);
+    body->addWidget(views.items, 0, 0);
+    auto *column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addLayout(header);
+    column->addLayout(body, 1);
+    views.title->setFixedHeight(headerHeight);
+    views.more->setFixedHeight(headerHeight - 6);
+    return views;
+}
+
+void BlockHeader::style(QLabel *title, QPushButton *more, QWidget *panel)
+{
+    const AppSetting apps;
+    apps.setAllFonts(title, 15);
+    QPalette titlePalette = title->palette();
+    titlePalette.setColor(QPalette::WindowText,
+                          apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")));
+    title->setPalette(titlePalette);
+    apps.setAllFonts(more, 12);
+    more->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; color: %2; border: none;"
+                       " border-radius: 5px; padding: 0 10px; }")
+            .arg(Helper::cssColor(apps.getColor(QStringLiteral("COLOR_MOREBUTTON_BG"))),
+                 Helper::cssColor(apps.getColor(QStringLiteral("COLOR_MOREBUTTON_TEXT")))));
+    QPalette panelPalette = panel->palette();
+    panelPalette.setColor(QPalette::Window, apps.getColor(QStringLiteral("COLOR_PRODUCTCELL_BG")));
+    panel->setPalette(panelPalette);
+    panel->setAutoFillBackground(true);
+}

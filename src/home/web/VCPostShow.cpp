@@ -1,0 +1,238 @@
+#include "VCPostShow.h"
+
+#include <home/LoadFailedView.h>
+
+#include <core/AppSetting.h>
+#include <core/Json.h>
+#include <core/LInkMaker.h>
+#include <core/ParseData.h>
+
+#include <platform/Fonts.h>
+#include <platform/ImageView.h>
+#include <platform/LinearLayout.h>
+#include <platform/Log.h>
+#include <platform/Spinner.h>
+#include <platform/SystemOpener.h>
+#include <platform/WebView.h>
+#include <platform/Window.h>
+
+#include <QGridLayout>
+#include <QUrl>
+
+namespace {
+
+constexpr int kSideMargin = 10;
+constexpr int kPictureHeight = 220;
+
+} // namespace
+
+VCPostShow::VCPostShow(QWidget *parent)
+    : platform::ViewController(parent)
+    , m_viewContainer(new QWidget(this))
+    , m_loading(new platform::Spinner(this))
+    , m_failed(new LoadFailedView(this))
+{
+    setLayoutDirection(Qt::RightToLeft);
+    m_viewContainer->setObjectName(QStringLiteral("view_container"));
+    m_loading->setObjectName(QStringLiteral("loading"));
+    auto *layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_viewContainer, 0, 0);
+    layout->addWidget(m_failed, 0, 0);
+}
+
+VCPostShow::~VCPostShow() = default;
+
+void VCPostShow::viewDidLoad()
+{
+    setApprance();
+    if (!m_post.isEmpty())
+        preparePost();
+    else
+        requestPost();
+}
+
+void VCPostShow::setApprance()
+{
+    m_loading->setColor(AppSetting().getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")));
+    m_loading->setCircleSize(platform::Spinner::DefaultCircleSize);
+    m_loading->startAnimating();
+    m_loading->raise();
+}
+
+void VCPostShow::requestPost()
+{
+    m_failed->hide();
+    m_loading->startAnimating();
+    auto request = GetData::create();
+    request->setGdata_delegate(this);
+    request->get(LInkMaker().getBlogPostByPostID(m_postId));
+}
+
+void VCPostShow::onCompleteData(const QByteArray &data, const std::optional<QString> &str_data)
+{
+    Q_UNUSED(data)
+    const QJsonValue reply = ParseData().toDic(str_data);
+    const QJsonValue found = json::member(reply, QStringLiteral("post"));
+    const QJsonArray posts = json::array(found);
+    if (posts.size() == 1 && posts.first().isObject()) {
+        m_post = posts.first().toObject();
+        preparePost();
+        return;
+    }
+    m_loading->stopAnimating();
+    if (found.isArray()) {
+        platform::Log::write(
+            QStringLiteral("VCPostShow: no post %1 (%2 found)").arg(m_postId).arg(posts.size()));
+        m_failed->showMessage(NotFoundText);
+    } else {
+        platform::Log::write(
+            QStringLiteral("VCPostShow: the reply for post %1 is not a post").arg(m_postId));
+        m_failed->showMessage(FailedText, [this] { requestPost(); });
+    }
+}
+
+void VCPostShow::onError(int code)
+{
+    Q_UNUSED(code)
+    m_loading->stopAnimating();
+    m_failed->showMessage(FailedText, [this] { requestPost(); });
+}
+
+void VCPostShow::preparePost()
+{
+    if (m_prepared)
+        return; // a page builds once per post
+    m_prepared = true;
+
+    m_linearLayoutView = new platform::LinearLayout(m_viewContainer);
+    m_linearLayoutView->setObjectName(QStringLiteral("linearLayoutView"));
+    m_linearLayoutView->setGeometry(m_viewContainer->rect());
+    m_linearLayoutView->setBackgroundColor(Qt::white);
+    m_linearLayoutView->show();
+
+    const QString title = json::text(m_post, QStringLiteral("Post_title"));
+    setTitle(title);
+
+    const int width = bodyWidth();
+    const QJsonValue pic = m_post.value(QStringLiteral("Post_pic"));
+    if (!pic.isNull() && !json::toText(pic).isEmpty()) {
+        m_img = new platform::ImageView;
+        m_img->setObjectName(QStringLiteral("img"));
+        m_img->setFixedSize(width, kPictureHeight);
+        m_img->setContentMode(platform::ImageView::ContentMode::AspectFit);
+        m_linearLayoutView->addView(m_img, QMargins(kSideMargin, 0, kSideMargin, 0));
+        m_img->setImage(LInkMaker::pictureUrl(json::toText(pic)));
+    }
+
+    // The body is measured at its width first and added once it is laid out.
+    m_webview = new platform::WebView(m_viewContainer);
+    m_webview->setObjectName(QStringLiteral("webview"));
+    m_webview->setLinkPolicy(platform::WebView::LinkPolicy::Report);
+    m_webview->setScrollingEnabled(false);
+    m_webview->setShowsSpinner(false);
+    m_webview->setFixedSize(width, 1);
+    // Measured while shown (the engine lays out only what is shown), under the page.
+    m_webview->lower();
+    m_webview->show();
+    connect(m_webview, &platform::WebView::loadFinished, this,
+            [this](bool ok) { webViewDidFinishLoad(ok); });
+    connect(m_webview, &platform::WebView::linkClicked, this,
+            [this](const QUrl &url) { linkClicked(url); });
+    connect(m_webview, &platform::WebView::contentHeightChanged, this, [this](int height) {
+        // Pictures that arrive later make the body taller.
+        if (m_bodyAppended && height > 0)
+            m_webview->setFixedHeight(height);
+        else
+            appendBody();
+    });
+    const QString body = QStringLiteral("<div><H3>%1</H3>%2<BR><BR><BR><BR><BR><BR></div>")
+                             .arg(title, json::text(m_post, QStringLiteral("Post_content")));
+    m_webview->setHtml(prepareHTMLContent(body));
+}
+
+QString VCPostShow::prepareHTMLContent(const QString &body)
+{
+    const QString format = QStringLiteral("<html> \n"
+                                          "<head> \n"
+                                          "<style type=\"text/css\"> \n"
+                                          "body { \n"
+                                          "font-family: \"%1\"; \n"
+                                          "font-size: %2; \n"
+                                          "direction: rtl; \n"
+                                          "margin-right: 10; \n"
+                                          "margin-left: 10; \n"
+                                          "width:100%; \n"
+                                          "background-color: white;\n"
+                                          "} \n"
+                                          "*{ \n"
+                                          "margin-left: 0; \n"
+                                          "margin-right: 0; \n"
+                                          "max-width: 99%; \n"
+                                          "height: auto; \n"
+                                          "} \n"
+                                          "</style> \n"
+                                          "</head> \n"
+                                          "<body> \n"
+                                          "%3</body> \n"
+                                          "</html> \n");
+    // The app font by the name of the face it is drawn with here, so that the web engine
+    // finds it as the rest of the app does.
+    const QString name = AppSetting().getFontName();
+    const QStringList faces = platform::Fonts::substitutes(name);
+    return format.arg(faces.isEmpty() ? name : faces.first(), QString::number(15), body);
+}
+
+void VCPostShow::webViewDidFinishLoad(bool ok)
+{
+    if (!m_webview || m_bodyLoaded)
+        return; // added once, however many loads report in
+    m_bodyLoaded = true;
+    if (!ok) {
+        m_loading->stopAnimating();
+        m_failed->showMessage(
+            platform::WebView::isAvailable() ? FailedText : platform::WebView::UnavailableText);
+        return;
+    }
+    appendBody();
+}
+
+void VCPostShow::appendBody()
+{
+    // Once the body has loaded and its height is known.
+    if (!m_bodyLoaded || m_bodyAppended || m_webview->contentHeight() <= 0)
+        return;
+    m_bodyAppended = true;
+    m_loading->stopAnimating();
+    m_webview->setFixedHeight(m_webview->contentHeight());
+    m_linearLayoutView->addView(m_webview, QMargins(kSideMargin, 0, kSideMargin, 0));
+}
+
+int VCPostShow::bodyWidth() const
+{
+    const int width = m_viewContainer->width() > 2 * kSideMargin ? m_viewContainer->width()
+                                                                 : platform::Screen::width();
+    return width - 2 * kSideMargin;
+}
+
+void VCPostShow::linkClicked(const QUrl &url)
+{
+    // Links open outside the application (web addresses and phone numbers only).
+    platform::SystemOpener::open(url.toString(QUrl::FullyEncoded));
+}
+
+void VCPostShow::resizeEvent(QResizeEvent *event)
+{
+    platform::ViewController::resizeEvent(event);
+    if (m_linearLayoutView) {
+        m_linearLayoutView->setGeometry(m_viewContainer->rect());
+        // The picture and the body follow the width of the page.
+        if (m_img)
+            m_img->setFixedWidth(bodyWidth());
+        if (m_webview)
+            m_webview->setFixedWidth(bodyWidth());
+    }
+    const QSize size = m_loading->sizeHint();
+    m_loading->setGeometry((width() - size.width()) / 2, (height() - size.height()) / 2,
+                           size.width(), size.height());
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <core/GetData.h>
+
+#include <platform/ViewController.h>
+
+#include <QJsonObject>
+
+class LoadFailedView;
+namespace platform {
+class ImageView;
+class LinearLayout;
+class Spinner;
+class WebView;
+} // namespace platform
+
+// A post of the shop's blog: its picture and its title and body, right to left in the app font,
+// on a page that scrolls as a whole. The post is handed over whole (post) or fetched by its id
+// (post_id). The body is shown without scripts; a tapped link opens outside the application.
+// A post that cannot be had says so (with a way to ask again where asking again can help).
+class VCPostShow final : public platform::ViewController, public GetDataDelegate
+{
+    Q_OBJECT
+    Q_PROPERTY(QJsonObject post READ post WRITE setPost RESET resetPost)
+    Q_PROPERTY(int post_id READ post_id WRITE setPost_id)
+public:
+    static inline const QString FailedText =
+        QStringLiteral("مطلب دریافت نشد. اتصال اینترنت را بررسی کنید.");
+    static inline const QString NotFoundText = QStringLiteral("این مطلب پیدا نشد.");
+
+    explicit VCPostShow(QWidget *parent = nullptr);
+    ~VCPostShow() override;
+
+    [[nodiscard]] QJsonObject post() const { return m_post; }
+    void setPost(const QJsonObject &post) { m_post = post; }
+    void resetPost() { m_post = QJsonObject(); }
+    [[nodiscard]] int post_id() const { return m_postId; }
+    void setPost_id(int id) { m_postId = id; }
+
+    // The page HTML around a body: right to left, the app font at 15, 10-point side margins,
+    // on white; nothing wider than the page.
+    [[nodiscard]] static QString prepareHTMLContent(const QString &body);
+    void preparePost();
+
+    [[nodiscard]] platform::LinearLayout *linearLayoutView() const { return m_linearLayoutView; }
+    [[nodiscard]] platform::ImageView *img() const { return m_img; }
+    [[nodiscard]] platform::WebView *webview() const { return m_webview; }
+    [[nodiscard]] platform::Spinner *loading() const { return m_loading; }
+    [[nodiscard]] LoadFailedView *failedView() const { return m_failed; }
+
+    // GetDataDelegate
+    void onCompleteData(const QByteArray &data, const std::optional<QString> &str_data) override;
+    void onError(int code) override;
+
+protected:
+    void viewDidLoad() override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void setApprance();
+    void requestPost();
+    void webViewDidFinishLoad(bool ok);
+    void appendBody();
+    [[nodiscard]] int bodyWidth() const;
+    void linkClicked(const QUrl &url);
+
+    QJsonObject m_post;
+    int m_postId = 0;
+    bool m_prepared = false;
+    bool m_bodyLoaded = false;
+    bool m_bodyAppended = false;
+
+    QWidget *m_viewContainer;
+    platform::LinearLayout *m_linearLayoutView = nullptr;
+    platform::ImageView *m_img = nullptr;
+    platform::WebView *m_webview = nullptr;
+    platform::Spinner *m_loading;
+    LoadFailedView *m_failed;
+};

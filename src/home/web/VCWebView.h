@@ -1,0 +1,56 @@
+#pragma once
+
+#include <platform/ViewController.h>
+
+#include <QString>
+
+class LoadFailedView;
+namespace platform {
+class BarButtonItem;
+class Spinner;
+class WebView;
+} // namespace platform
+
+// One web address shown inside the application, with a bar button that opens it in the system
+// browser. A Telegram address is handed to the system at once as well. A page that fails or does
+// not arrive within the time-out says so and offers to load it again; an address that is not a
+// web address says so.
+class VCWebView final : public platform::ViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(QString str_url READ str_url WRITE setStr_url)
+public:
+    static constexpr int TimeoutMs = 30000;
+    static inline const QString FailedText =
+        QStringLiteral("صفحه باز نشد. اتصال اینترنت را بررسی کنید یا آن را در مرورگر باز کنید.");
+    static inline const QString NotAnAddressText =
+        QStringLiteral("این نشانی یک صفحه وب نیست و باز نمی‌شود.");
+
+    explicit VCWebView(QWidget *parent = nullptr);
+
+    [[nodiscard]] QString str_url() const { return m_strUrl; }
+    void setStr_url(const QString &url) { m_strUrl = url; }
+
+    // Opens the address in the system browser.
+    void clickBrowser();
+
+    // A Telegram link: its host is Telegram's web link host or its short link host.
+    [[nodiscard]] static bool isTelegramAddress(const QString &address);
+
+    [[nodiscard]] platform::WebView *webview() const { return m_webview; }
+    [[nodiscard]] platform::Spinner *loading() const;
+    [[nodiscard]] platform::BarButtonItem *btnBrowser() const { return m_btnBrowser; }
+    [[nodiscard]] LoadFailedView *failedView() const { return m_failed; }
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void webViewDidFinishLoad(bool ok);
+    void loadPage();
+
+    QString m_strUrl;
+    platform::WebView *m_webview;
+    LoadFailedView *m_failed;
+    platform::BarButtonItem *m_btnBrowser = nullptr;
+};

@@ -1,0 +1,341 @@
+#include "QrScanner.h"
+
+#include "BarButtonItem.h"
+#include "IconFont.h"
+#include "Log.h"
+
+#include <QCamera>
+#include <QCameraDevice>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QMediaCaptureSession>
+#include <QMediaDevices>
+#include <QPainter>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+#include <algorithm>
+
+#include <ZXing/ReadBarcode.h>
+
+namespace platform {
+
+namespace {
+
+// Frames are read at most this often; the ones between are only shown.
+constexpr qint64 kDecodeIntervalMs = 150;
+
+qint64 nowMs()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}
+
+QPushButton *glyphButton(const QString &glyph, const QString &tip, QWidget *parent)
+{
+    auto *button = new QPushButton(IconFont::glyph(glyph), parent);
+    button->setFont(IconFont::font(18));
+    button->setToolTip(tip);
+    button->setFixedSize(48, 48);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+// Shows the last frame, filling the area, under a square aiming frame; a QR glyph while there is
+// no frame.
+class QrScanner::Viewfinder final : public QWidget
+{
+public:
+    explicit Viewfinder(QWidget *parent)
+        : QWidget(parent)
+    {
+        setMinimumHeight(200);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+
+    void show(const QImage &frame)
+    {
+        m_frame = frame;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0x20, 0x20, 0x20));
+        if (!m_frame.isNull()) {
+            const QSize scaled = m_frame.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
+            const QRect target(
+                QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(target, m_frame);
+        } else {
+            painter.setPen(QColor(0x90, 0x90, 0x90));
+            painter.setFont(IconFont::font(std::max(24, std::min(width(), height()) / 3)));
+            painter.drawText(rect(), Qt::AlignCenter,
+                             IconFont::glyph(QStringLiteral("fa-qrcode")));
+        }
+        const int side = std::min(width(), height()) * 2 / 3;
+        painter.setPen(QPen(Qt::white, 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRect((width() - side) / 2, (height() - side) / 2, side, side), 8,
+                                8);
+    }
+
+private:
+    QImage m_frame;
+};
+
+QrScanner::QrScanner(const QString &cancelTitle, QWidget *parent)
+    : ViewController(parent)
+    , m_viewfinder(new Viewfinder(this))
+    , m_message(new QLabel(this))
+    , m_btnSwitch(glyphButton(QStringLiteral("fa-refresh"), QStringLiteral("دوربین دیگر"), this))
+    , m_btnTorch(glyphButton(QStringLiteral("fa-bolt"), QStringLiteral("چراغ قوه"), this))
+    , m_btnPicture(new QPushButton(QStringLiteral("باز کردن تصویر از فایل"), this))
+{
+    setLayoutDirection(Qt::RightToLeft);
+    m_viewfinder->setObjectName(QStringLiteral("viewfinder"));
+    m_message->setObjectName(QStringLiteral("message"));
+    m_message->setWordWrap(true);
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setMinimumHeight(48);
+    QFont messageFont = m_message->font();
+    messageFont.setPointSize(13);
+    m_message->setFont(messageFont);
+    m_btnSwitch->setObjectName(QStringLiteral("btnSwitchCamera"));
+    m_btnTorch->setObjectName(QStringLiteral("btnTorch"));
+    m_btnTorch->setCheckable(true);
+    m_btnPicture->setObjectName(QStringLiteral("btnPicture"));
+    m_btnPicture->setMinimumHeight(44);
+    m_btnPicture->setFocusPolicy(Qt::NoFocus);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(16, 0, 16, 0);
+    buttons->addWidget(m_btnSwitch);
+    buttons->addWidget(m_btnPicture, 1);
+    buttons->addWidget(m_btnTorch);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 16);
+    layout->setSpacing(12);
+    layout->addWidget(m_viewfinder, 1);
+    layout->addWidget(m_message);
+    layout->addLayout(buttons);
+
+    connect(m_btnSwitch, &QPushButton::clicked, this, [this] { switchCamera(); });
+    connect(m_btnTorch, &QPushButton::clicked, this, [this] { toggleTorch(); });
+    connect(m_btnPicture, &QPushButton::clicked, this, [this] { choosePictureFile(); });
+
+    // The cancel item takes the back button's place: the owner decides what cancelling does.
+    setLeftBarButtonItems({new BarButtonItem(cancelTitle, [this] { cancel(); })});
+    setHidesBackButton(true);
+    updateButtons();
+}
+
+QrScanner::~QrScanner()
+{
+    if (m_camera)
+        m_camera->stop();
+}
+
+std::optional<QString> QrScanner::decode(const QImage &picture)
+{
+    if (picture.isNull())
+        return std::nullopt;
+    const QImage gray = picture.convertToFormat(QImage::Format_Grayscale8);
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::QRCode);
+    hints.setTryHarder(true);
+    hints.setTryRotate(true);
+    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(),
+                                ZXing::ImageFormat::Lum, int(gray.bytesPerLine()));
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    if (!result.isValid())
+        return std::nullopt;
+    return QString::fromStdString(result.text());
+}
+
+void QrScanner::viewDidLoad()
+{
+    start();
+}
+
+void QrScanner::viewWillDisappear()
+{
+    // The camera rests while another screen covers this one; the scan stays as it is.
+    if (m_camera)
+        m_camera->stop();
+}
+
+void QrScanner::start()
+{
+    m_scanning = true;
+    if (!m_camera) {
+        if (QMediaDevices::videoInputs().isEmpty())
+            cameraFailed(QStringLiteral("no camera"));
+        else
+            useCamera(0);
+    } else {
+        m_camera->start();
+    }
+}
+
+void QrScanner::stop()
+{
+    m_scanning = false;
+    if (m_camera)
+        m_camera->stop();
+}
+
+void QrScanner::useCamera(int index)
+{
+    const QList<QCameraDevice> cameras = QMediaDevices::videoInputs();
+    if (index < 0 || index >= cameras.size())
+        return;
+    if (!m_session) {
+        m_session = std::make_unique<QMediaCaptureSession>();
+        m_sink = new QVideoSink(this);
+        m_session->setVideoSink(m_sink);
+        // Frames come from the camera's thread; they are handled on the main thread.
+        connect(
+            m_sink, &QVideoSink::videoFrameChanged, this,
+            [this](const QVideoFrame &frame) { frameArrived(frame); }, Qt::QueuedConnection);
+    }
+    if (m_camera) {
+        m_camera->stop();
+        m_camera->deleteLater();
+    }
+    m_cameraIndex = int(index);
+    m_camera = new QCamera(cameras.at(index), this);
+    connect(m_camera, &QCamera::errorOccurred, this,
+            [this](QCamera::Error, const QString &text) { cameraFailed(text); });
+    m_session->setCamera(m_camera);
+    setMessage(AimText);
+    if (m_scanning)
+        m_camera->start();
+    updateButtons();
+}
+
+void QrScanner::cameraFailed(const QString &why)
+{
+    Log::write(QStringLiteral("QR scanner: camera unavailable (%1)").arg(why));
+    if (m_camera) {
+        m_camera->stop();
+        m_camera->deleteLater();
+        m_camera = nullptr;
+    }
+    setMessage(NoCameraText);
+    updateButtons();
+}
+
+void QrScanner::frameArrived(const QVideoFrame &frame)
+{
+    // Frames that queued up while a frame was being read are only the latest one's past.
+    const qint64 now = nowMs();
+    if (!m_scanning || (m_lastDecodeMs >= 0 && now - m_lastDecodeMs < kDecodeIntervalMs))
+        return;
+    m_lastDecodeMs = now;
+    processFrame(frame.toImage());
+}
+
+bool QrScanner::processFrame(const QImage &frame)
+{
+    m_viewfinder->show(frame);
+    if (!m_scanning)
+        return false;
+    const std::optional<QString> text = decode(frame);
+    if (!text)
+        return false;
+    stop();
+    Log::write(QStringLiteral("QR scanner: read a code"));
+    if (onResult)
+        onResult(*text);
+    return true;
+}
+
+void QrScanner::choosePictureFile()
+{
+    auto *dialog =
+        new QFileDialog(this, QStringLiteral("تصویر کد QR"),
+                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                        QStringLiteral("تصویر (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
+    dialog->setObjectName(QStringLiteral("pictureFileDialog"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this](const QString &path) { scanPictureFile(path); });
+    dialog->open();
+}
+
+bool QrScanner::scanPictureFile(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        Log::write(QStringLiteral("QR scanner: %1 is not a picture (%2)")
+                       .arg(path, reader.errorString()));
+        setMessage(UnreadableText);
+        return false;
+    }
+    const bool wasScanning = m_scanning;
+    m_scanning = true; // a picture chosen by the customer is read even after a result
+    if (processFrame(picture))
+        return true;
+    m_scanning = wasScanning;
+    setMessage(NoCodeText);
+    return false;
+}
+
+void QrScanner::cancel()
+{
+    stop();
+    if (onCancel)
+        onCancel();
+}
+
+void QrScanner::switchCamera()
+{
+    const int count = int(QMediaDevices::videoInputs().size());
+    if (count > 1)
+        useCamera((m_cameraIndex + 1) % count);
+}
+
+void QrScanner::toggleTorch()
+{
+    if (!m_camera || !m_camera->isTorchModeSupported(QCamera::TorchOn))
+        return;
+    const bool on = m_camera->torchMode() != QCamera::TorchOn;
+    m_camera->setTorchMode(on ? QCamera::TorchOn : QCamera::TorchOff);
+    m_btnTorch->setChecked(on);
+}
+
+QString QrScanner::message() const
+{
+    return m_message->text();
+}
+
+void QrScanner::setMessage(const QString &text)
+{
+    m_message->setText(text);
+}
+
+void QrScanner::updateButtons()
+{
+    m_btnSwitch->setVisible(m_camera && QMediaDevices::videoInputs().size() > 1);
+    m_btnTorch->setVisible(m_camera && m_camera->isTorchModeSupported(QCamera::TorchOn));
+}
+
+} // namespace platform

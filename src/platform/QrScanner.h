@@ -1,0 +1,104 @@
+#pragma once
+
+#include "ViewController.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QCamera;
+class QLabel;
+class QMediaCaptureSession;
+class QPushButton;
+class QVideoFrame;
+class QVideoSink;
+
+namespace platform {
+
+// A screen that reads QR codes (and no other kind of code): frames of the camera, decoded by
+// zxing-cpp on the main thread while the scan runs. The scan starts when the screen loads and
+// stops after the first code it reads, which goes to onResult. The bar's cancel item (titled as
+// given) goes to onCancel; the screen does not close itself. Buttons switch between cameras and
+// turn the torch on and off where the camera has one.
+//
+// A machine without a camera (or whose camera fails) says so and offers to open a picture file,
+// which is read the same way; so does the picture button on any machine. A picture without a
+// code says so and the scan goes on.
+class QrScanner final : public ViewController
+{
+    Q_OBJECT
+public:
+    static inline const QString NoCameraText =
+        QStringLiteral("دوربینی در دسترس نیست. می‌توانید تصویر کد QR را از یک فایل باز "
+                       "کنید.");
+    static inline const QString NoCodeText = QStringLiteral("در این تصویر کد QR پیدا نشد.");
+    static inline const QString UnreadableText =
+        QStringLiteral("این فایل تصویر خوانده نشد. تصویر دیگری انتخاب کنید.");
+    static inline const QString AimText = QStringLiteral("کد QR را درون کادر بگیرید.");
+
+    explicit QrScanner(const QString &cancelTitle, QWidget *parent = nullptr);
+    ~QrScanner() override;
+
+    // The text of the QR code in the picture, if there is one.
+    [[nodiscard]] static std::optional<QString> decode(const QImage &picture);
+
+    // Receives the text of the first code read.
+    std::function<void(const QString &text)> onResult;
+    // Told when the customer cancels.
+    std::function<void()> onCancel;
+
+    void start();
+    void stop();
+    [[nodiscard]] bool isScanning() const { return m_scanning; }
+    // A frame of the camera (or any picture): shown, and read while the scan runs. True when it
+    // ended the scan.
+    bool processFrame(const QImage &frame);
+    // The picture file chooser (it does not block); a chosen picture is read.
+    void choosePictureFile();
+    // Reads a picture file as a frame; a file that is not a picture, or a picture without a
+    // code, is reported on the screen.
+    bool scanPictureFile(const QString &path);
+    void cancel();
+
+    [[nodiscard]] bool hasCamera() const { return m_camera != nullptr; }
+    void switchCamera();
+    void toggleTorch();
+
+    // What the screen tells the customer now.
+    [[nodiscard]] QString message() const;
+    [[nodiscard]] QPushButton *pictureButton() const { return m_btnPicture; }
+    [[nodiscard]] QPushButton *switchCameraButton() const { return m_btnSwitch; }
+    [[nodiscard]] QPushButton *torchButton() const { return m_btnTorch; }
+
+protected:
+    void viewDidLoad() override;
+    void viewWillDisappear() override;
+
+private:
+    class Viewfinder;
+
+    void useCamera(int index);
+    void cameraFailed(const QString &why);
+    void frameArrived(const QVideoFrame &frame);
+    void setMessage(const QString &text);
+    void updateButtons();
+
+    bool m_scanning = false;
+    int m_cameraIndex = -1;
+    std::unique_ptr<QMediaCaptureSession> m_session;
+    QCamera *m_camera = nullptr;
+    QVideoSink *m_sink = nullptr;
+    qint64 m_lastDecodeMs = -1;
+
+    Viewfinder *m_viewfinder = nullptr;
+    QLabel *m_message = nullptr;
+    QPushButton *m_btnSwitch = nullptr;
+    QPushButton *m_btnTorch = nullptr;
+    QPushButton *m_btnPicture = nullptr;
+};
+
+} // namespace platform

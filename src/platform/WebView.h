@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+#include <QSet>
+#include <QUrl>
+#include <QWidget>
+
+class QLabel;
+class QWebEngineView;
+
+namespace platform {
+
+class Spinner;
+class Timer;
+
+// A web page or an HTML text shown inside the application, on QtWebEngine.
+//
+// Only http and https are ever loaded: load() of another scheme, and any navigation of the page
+// to one (a "file:" link, a redirect), is refused with a log line; local files are never read.
+// A web page is fetched anew (no cached copy) and, when it has not finished after the time-out,
+// is stopped and reported failed. An HTML text is shown without a base address and without
+// scripts. A tap on a link either follows it in the view (http and https only) or is only
+// reported, as the owner chooses. A spinner turns while a load is under way.
+//
+// loadFinished is reported once per load() or setHtml(): navigations that the view refuses,
+// and loads it did not start, report nothing.
+//
+// QtWebEngine cannot run as the root user with its sandbox on; there the view shows a notice
+// instead of the page and reports every load failed (tests that run as root turn the sandbox
+// off through QTWEBENGINE_DISABLE_SANDBOX before the first view is made).
+class WebView final : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int DefaultTimeoutMs = 30000;
+    // What the view shows where the engine cannot run.
+    static inline const QString UnavailableText =
+        QStringLiteral("نمایش صفحه وب در این اجرای برنامه ممکن نیست؛ آن را در مرورگر باز کنید.");
+
+    enum class LinkPolicy {
+        Follow, // links load in the view (http and https only)
+        Report, // links are reported by linkClicked and not loaded
+    };
+
+    explicit WebView(QWidget *parent = nullptr);
+    ~WebView() override;
+
+    // Whether web pages can be shown in this process.
+    [[nodiscard]] static bool isAvailable();
+
+    // Loads a web page; false (and a log line) for an address that is not http or https.
+    bool load(const QUrl &url, int timeoutMs = DefaultTimeoutMs);
+    // Shows an HTML text (no base address, no scripts).
+    void setHtml(const QString &html);
+    // Loads the last page again.
+    void reload();
+    [[nodiscard]] QUrl url() const { return m_url; }
+    // The title of the page shown (empty where there is none).
+    [[nodiscard]] QString title() const;
+    [[nodiscard]] bool isLoading() const { return m_loading; }
+
+    void setLinkPolicy(LinkPolicy policy) { m_linkPolicy = policy; }
+    [[nodiscard]] LinkPolicy linkPolicy() const { return m_linkPolicy; }
+
+    // Off: no scroll bars, and the wheel scrolls whatever scrolls around the view (a view sized
+    // to its content inside a page that scrolls as a whole).
+    void setScrollingEnabled(bool on);
+    // The height the content needs at the view's present width (0 before anything is shown).
+    [[nodiscard]] int contentHeight() const { return m_contentHeight; }
+
+    // The spinner shown while a load is under way (it can be coloured or kept hidden).
+    [[nodiscard]] Spinner *spinner() const { return m_spinner; }
+    void setShowsSpinner(bool shows);
+
+    // The widget that receives the customer's mouse and keyboard input (tests click there).
+    [[nodiscard]] QWidget *inputWidget() const;
+    // The engine's view, for tests that read the page (nullptr where unavailable).
+    [[nodiscard]] QWebEngineView *engineView() const { return m_view; }
+
+signals:
+    void loadStarted();
+    void loadFinished(bool ok);
+    // A tap on a link under LinkPolicy::Report.
+    void linkClicked(const QUrl &url);
+    void contentHeightChanged(int height);
+    // The title of the page shown.
+    void titleChanged(const QString &title);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    class Page;
+    friend class Page;
+
+    void begin(int timeoutMs);
+    void finish(bool ok);
+    void placeSpinner();
+    void watchInputWidget();
+    [[nodiscard]] bool acceptNavigation(const QUrl &url, bool byLink);
+
+    QWebEngineView *m_view = nullptr;
+    Page *m_page = nullptr;
+    QLabel *m_unavailable = nullptr;
+    Spinner *m_spinner = nullptr;
+    Timer *m_timeout = nullptr;
+    QUrl m_url;
+    QString m_html;
+    bool m_isHtml = false;
+    bool m_expectingHtml = false; // the next navigation is our own HTML text
+    bool m_loading = false;
+    bool m_showsSpinner = true;
+    bool m_scrollingEnabled = true;
+    LinkPolicy m_linkPolicy = LinkPolicy::Follow;
+    int m_contentHeight = 0;
+    QPointer<QWidget> m_watchedInput;
+    QSet<QUrl> m_refused; // navigations refused whose load reports are still to come
+};
+
+} // namespace platform

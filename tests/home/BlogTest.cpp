@@ -1,0 +1,196 @@
+#include "MainPageFixture.h"
+
+#include <home/CellBlogPost.h>
+#include <home/LoadFailedView.h>
+#include <home/VCBlog.h>
+#include <home/VCBlogPostList.h>
+
+#include <platform/ImageView.h>
+#include <platform/Spinner.h>
+#include <platform/TabStrip.h>
+#include <platform/TableView.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using mainpagetest::demoDocument;
+
+namespace {
+
+// The blog as the side menu's blog item opens it.
+class BlogTest : public mainpagetest::MainPageTest
+{
+protected:
+    VCBlog *openBlog()
+    {
+        start(demoDocument());
+        page()->goBlog(QStringLiteral("وبلاگ فروشگاه"));
+        auto *blog = qobject_cast<VCBlog *>(openedScreen());
+        EXPECT_NE(blog, nullptr);
+        return blog;
+    }
+
+    static VCBlogPostList *shownList(VCBlog *blog)
+    {
+        platform::TabStrip *tabs = blog->tabStrip();
+        return tabs ? qobject_cast<VCBlogPostList *>(tabs->pageAt(tabs->currentIndex())) : nullptr;
+    }
+
+    // Waits for the list shown by the blog to hold its posts.
+    static VCBlogPostList *loadedList(VCBlog *blog)
+    {
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            VCBlogPostList *list = shownList(blog);
+            return list && !list->loading()->isAnimating() && list->tableV()->isVisible();
+        }));
+        return shownList(blog);
+    }
+
+    static QStringList titlesOf(VCBlogPostList *list)
+    {
+        QStringList titles;
+        for (const QJsonValue &post : list->arr_posts())
+            titles.append(post["Post_title"].toString());
+        return titles;
+    }
+
+    // Drags the titles until the title shows, and taps it.
+    // Requests of the blog's lists (the main page's post blocks ask for 10 posts, lists for 1000).
+    std::vector<demoshop::RecordedRequest> listRequests(const std::string &endpoint)
+    {
+        std::vector<demoshop::RecordedRequest> lists;
+        for (const demoshop::RecordedRequest &request : shop().server().requestsTo(endpoint)) {
+            if (request.target.find("%22Count%22:1000") != std::string::npos)
+                lists.push_back(request);
+        }
+        return lists;
+    }
+
+    static void tapTitle(platform::TabStrip *tabs, int index)
+    {
+        for (int tries = 0; tries < 10 && !tabs->rect().contains(tabs->titleRect(index).center());
+             ++tries) {
+            QWidget *titles = tabs->childAt(tabs->titleRect(tabs->currentIndex()).center());
+            ASSERT_NE(titles, nullptr);
+            const QPoint from = titles->rect().center();
+            const int dx = tabs->titleRect(index).center().x() < 0 ? 80 : -80;
+            QTest::mousePress(titles, Qt::LeftButton, {}, from);
+            for (int step = 1; step <= 4; ++step)
+                QTest::mouseMove(titles, from + QPoint(dx * step / 4, 0));
+            QTest::mouseRelease(titles, Qt::LeftButton, {}, from + QPoint(dx, 0));
+        }
+        const QPoint at = tabs->titleRect(index).center();
+        QWidget *under = tabs->childAt(at);
+        ASSERT_NE(under, nullptr);
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(tabs, at));
+    }
+};
+
+} // namespace
+
+TEST_F(BlogTest, TheBlogHasATabForAllPostsAndOnePerCategoryAndTheFirstListsEveryPost)
+{
+    VCBlog *blog = openBlog();
+    ASSERT_NE(blog, nullptr);
+    EXPECT_EQ(blog->title(), QStringLiteral("وبلاگ فروشگاه"));
+    EXPECT_EQ(blog->backBarButtonTitle(), QStringLiteral("بازگشت"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return blog->tabStrip() != nullptr; }));
+    EXPECT_EQ(blog->tabStrip()->titles(),
+              QStringList({"همه مطالب", "اخبار فروشگاه", "راهنمای خرید", "راهنمای خرید گوشی",
+                           "بررسی محصولات"}));
+    EXPECT_FALSE(blog->loading()->isAnimating());
+
+    VCBlogPostList *all = loadedList(blog);
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->cat_id(), -1);
+    EXPECT_EQ(all->arr_posts().size(), 8);
+    EXPECT_EQ(listRequests("gpost").size(), 1u);
+}
+
+TEST_F(BlogTest, ATappedCategoryTitleListsThePostsOfThatCategory)
+{
+    VCBlog *blog = openBlog();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return blog->tabStrip() != nullptr; }));
+    loadedList(blog);
+    tapTitle(blog->tabStrip(), 3);
+
+    VCBlogPostList *phones = loadedList(blog);
+    ASSERT_NE(phones, nullptr);
+    EXPECT_EQ(phones->cat_id(), 33);
+    EXPECT_EQ(phones->cat_name(), QStringLiteral("راهنمای خرید گوشی"));
+    EXPECT_EQ(phones->cat_parent(), 32);
+    EXPECT_EQ(titlesOf(phones), QStringList({"راهنمای خرید گوشی برای سالمندان",
+                                             "چطور گوشی مناسب خودمان را انتخاب کنیم؟"}));
+    const auto requests = listRequests("gpostcat");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_NE(requests[0].target.find("%22Cat%22:33"), std::string::npos);
+}
+
+TEST_F(BlogTest, ATappedRowOpensThePostWithItsRecord)
+{
+    VCBlog *blog = openBlog();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return blog->tabStrip() != nullptr; }));
+    VCBlogPostList *all = loadedList(blog);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return all->tableV()->cellForRow(1) != nullptr; }));
+    QTest::mouseClick(all->tableV()->cellForRow(1), Qt::LeftButton);
+
+    platform::ViewController *post = openedScreen();
+    ASSERT_NE(post, nullptr);
+    EXPECT_EQ(post->storyboardIdentifier(), QStringLiteral("VCPostShow"));
+    EXPECT_EQ(post->property("post").toJsonObject(), all->arr_posts().at(1).toObject());
+}
+
+TEST_F(BlogTest, APostWithoutAPictureShowsThePlaceholderEvenInARowThatShowedAnother)
+{
+    CellBlogPost cell;
+    cell.fill(QJsonObject{{"Post_title", "با عکس"},
+                          {"Post_pic", shop().baseUrl() + "/media/post-1.png"}});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !cell.img()->isShowingPlaceholder(); }));
+
+    cell.prepareForReuse();
+    cell.fill(QJsonObject{{"Post_title", "بی عکس"}, {"Post_pic", QJsonValue::Null}});
+    EXPECT_EQ(cell.title()->text(), QStringLiteral("بی عکس"));
+    EXPECT_TRUE(cell.img()->isShowingPlaceholder());
+    EXPECT_TRUE(cell.img()->address().isEmpty());
+    testsupport::pump(200);
+    EXPECT_TRUE(cell.img()->isShowingPlaceholder());
+}
+
+TEST_F(BlogTest, CategoriesThatDoNotArriveAreExplainedAndAskedForAgain)
+{
+    shop().server().setFault("cats", demoshop::Fault{.dropConnection = true, .body = {}});
+    VCBlog *blog = openBlog();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return blog->failedView()->isVisible(); }));
+    EXPECT_EQ(blog->failedView()->message(), VCBlog::FailedText);
+    EXPECT_FALSE(blog->loading()->isAnimating());
+
+    shop().server().clearFaults();
+    QTest::mouseClick(blog->failedView()->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return blog->tabStrip() != nullptr; }));
+    EXPECT_EQ(loadedList(blog)->arr_posts().size(), 8);
+}
+
+TEST_F(BlogTest, AReplyWithoutCategoriesGivesTheSingleTabOfAllPosts)
+{
+    shop().server().setFault("cats", demoshop::Fault{.body = std::string("{\"result\":0}")});
+    VCBlog *blog = openBlog();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return blog->tabStrip() != nullptr; }));
+    EXPECT_EQ(blog->tabStrip()->titles(), QStringList({"همه مطالب"}));
+}
+
+TEST_F(BlogTest, AnEmptyListSaysSoAndAsksAgainTheNextTimeItIsShown)
+{
+    shop().server().setFault("gpost", demoshop::Fault{.body = std::string("{\"posts\":[]}")});
+    VCBlog *blog = openBlog();
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return shownList(blog) && shownList(blog)->emptyLabel()->isVisible(); }));
+    EXPECT_EQ(shownList(blog)->emptyLabel()->text(), VCBlogPostList::EmptyText);
+
+    shop().server().clearFaults();
+    tapTitle(blog->tabStrip(), 1);
+    loadedList(blog);
+    tapTitle(blog->tabStrip(), 0);
+    EXPECT_EQ(loadedList(blog)->arr_posts().size(), 8);
+    EXPECT_EQ(listRequests("gpost").size(), 2u);
+}

@@ -1,0 +1,132 @@
+#include "WebScreensFixture.h"
+
+#include <core/AppSetting.h>
+#include <home/LoadFailedView.h>
+#include <home/web/VCPostShow.h>
+
+#include <platform/ImageView.h>
+#include <platform/LinearLayout.h>
+#include <platform/Spinner.h>
+#include <platform/SystemOpener.h>
+#include <platform/WebView.h>
+
+#include <QJsonObject>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class VCPostShowTest : public webscreentest::WebScreensTest
+{
+protected:
+    VCPostShow *openPost(const QJsonObject &post)
+    {
+        AppSetting().goPostByPost(post, navigation());
+        return qobject_cast<VCPostShow *>(openedScreen());
+    }
+    VCPostShow *openPostById(int id)
+    {
+        AppSetting().goPostByPostID(id, navigation());
+        return qobject_cast<VCPostShow *>(openedScreen());
+    }
+    // Waits until the body has been laid out and added to the page.
+    static bool bodyShown(VCPostShow *page)
+    {
+        return testsupport::waitUntil(
+            [page] {
+                return page->linearLayoutView() &&
+                       page->linearLayoutView()->views().contains(page->webview());
+            },
+            30000);
+    }
+};
+
+} // namespace
+
+TEST_F(VCPostShowTest, AHandedPostShowsItsPictureThenItsBodyAndAsksForNothing)
+{
+    const QJsonObject post{{"ID", 1},
+                           {"Post_title", "عنوان مطلب"},
+                           {"Post_pic", shop().baseUrl() + "/media/post-2.png"},
+                           {"Post_content", "<p>متن مطلب</p>"}};
+    VCPostShow *page = openPost(post);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->title(), QStringLiteral("عنوان مطلب"));
+    EXPECT_TRUE(page->loading()->isAnimating());
+    ASSERT_TRUE(bodyShown(page));
+
+    const QList<QWidget *> items = page->linearLayoutView()->views();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0], page->img());
+    EXPECT_EQ(page->img()->address(), QUrl(shop().baseUrl() + "/media/post-2.png"));
+    EXPECT_GT(page->webview()->height(), 50);
+    EXPECT_FALSE(page->loading()->isAnimating());
+    EXPECT_EQ(shop().requestCount("apost"), 0);
+}
+
+TEST_F(VCPostShowTest, APostWithoutAPictureShowsOnlyItsBody)
+{
+    for (const QJsonValue &pic : {QJsonValue(QJsonValue::Null), QJsonValue("")}) {
+        VCPostShow *page = openPost(
+            {{"Post_title", "بی عکس"}, {"Post_pic", pic}, {"Post_content", "<p>متن</p>"}});
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(bodyShown(page));
+        EXPECT_EQ(page->linearLayoutView()->views(), QList<QWidget *>({page->webview()}));
+        EXPECT_EQ(page->img(), nullptr);
+        navigation()->popViewController();
+    }
+}
+
+TEST_F(VCPostShowTest, ATappedLinkOpensOutsideTheAppAndThePageStaysAsItIs)
+{
+    VCPostShow *page = openPost(
+        {{"Post_title", "پیوند"},
+         {"Post_pic", QJsonValue::Null},
+         {"Post_content",
+          "<a href='https://example.org/guide' style='display:block;height:400px'>راهنما</a>"}});
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(bodyShown(page));
+    EXPECT_EQ(page->webview()->width(), page->width() - 20);
+    ASSERT_GT(page->webview()->height(), 300);
+    const int height = page->webview()->height();
+
+    platform::OpenedAddressRecorder opened;
+    QTest::mouseClick(page->webview()->inputWidget(), Qt::LeftButton, {}, QPoint(150, 200));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !opened.entries().empty(); }));
+    EXPECT_EQ(opened.entries()[0].url, QUrl("https://example.org/guide"));
+    testsupport::pump(300);
+    // However many loads the engine reports, the body is on the page once.
+    EXPECT_EQ(page->linearLayoutView()->views().count(page->webview()), 1);
+    EXPECT_EQ(page->webview()->height(), height);
+}
+
+TEST_F(VCPostShowTest, APostIsFetchedByItsIdWhenOnlyTheIdIsGiven)
+{
+    VCPostShow *page = openPostById(203);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(bodyShown(page));
+    EXPECT_EQ(page->title(),
+              QStringLiteral("بررسی لپ‌تاپ L5: سبک، آرام و پرقدرت"));
+    EXPECT_EQ(shop().requestCount("apost"), 1);
+    // The gallery's pictures belong to the body.
+    EXPECT_TRUE(testsupport::waitUntil([&] { return page->webview()->height() > 600; }));
+}
+
+TEST_F(VCPostShowTest, AnUnknownPostOrAFailedRequestIsExplained)
+{
+    VCPostShow *missing = openPostById(999);
+    ASSERT_NE(missing, nullptr);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return missing->failedView()->isVisible(); }));
+    EXPECT_EQ(missing->failedView()->message(), VCPostShow::NotFoundText);
+    EXPECT_FALSE(missing->loading()->isAnimating());
+    navigation()->popViewController();
+
+    shop().server().setFault("apost", demoshop::Fault{.dropConnection = true, .body = {}});
+    VCPostShow *failed = openPostById(203);
+    ASSERT_NE(failed, nullptr);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return failed->failedView()->isVisible(); }));
+    EXPECT_EQ(failed->failedView()->message(), VCPostShow::FailedText);
+    shop().server().clearFaults();
+    QTest::mouseClick(failed->failedView()->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(bodyShown(failed));
+}

@@ -1,0 +1,119 @@
+#include "WebScreensFixture.h"
+
+#include <core/AppSetting.h>
+#include <home/LoadFailedView.h>
+#include <home/web/VCWebView.h>
+
+#include <platform/BarButtonItem.h>
+#include <platform/Spinner.h>
+#include <platform/SystemOpener.h>
+#include <platform/WebView.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+
+class VCWebViewTest : public webscreentest::WebScreensTest
+{
+protected:
+    VCWebView *open(const QString &address)
+    {
+        AppSetting().goWebView(address, navigation());
+        auto *web = qobject_cast<VCWebView *>(openedScreen());
+        EXPECT_NE(web, nullptr);
+        return web;
+    }
+    static bool loaded(VCWebView *web)
+    {
+        return testsupport::waitUntil([web] { return !web->webview()->isLoading(); }, 30000);
+    }
+};
+
+struct TelegramCase
+{
+    const char *address;
+    bool telegram;
+};
+class TelegramAddresses : public ::testing::TestWithParam<TelegramCase>
+{
+};
+
+} // namespace
+
+TEST_P(TelegramAddresses, AreKnownByTheirHost)
+{
+    EXPECT_EQ(VCWebView::isTelegramAddress(QString::fromUtf8(GetParam().address)),
+              GetParam().telegram)
+        << GetParam().address;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TelegramAddresses,
+                         ::testing::Values(TelegramCase{"https://t.me/setareh_no", true},
+                                           TelegramCase{"http://telegram.me/setareh_no", true},
+                                           TelegramCase{"https://T.ME/setareh_no", true},
+                                           TelegramCase{"https://example.org/?go=https://t.me/x",
+                                                        false},
+                                           TelegramCase{"https://t.me.example.org/x", false},
+                                           TelegramCase{"http://t.me/x", false}));
+
+TEST_F(VCWebViewTest, AShopPageLoadsInsideTheAppAndTheBarButtonOpensItInTheBrowser)
+{
+    const QString address = shop().baseUrl() + "/?page_id=2";
+    VCWebView *web = open(address);
+    ASSERT_NE(web, nullptr);
+    EXPECT_TRUE(web->loading()->isAnimating());
+    ASSERT_TRUE(loaded(web));
+    EXPECT_FALSE(web->loading()->isAnimating());
+    EXPECT_FALSE(web->failedView()->isVisible());
+    EXPECT_EQ(web->title(), QStringLiteral("درباره ما"));
+
+    platform::OpenedAddressRecorder opened;
+    ASSERT_EQ(web->rightBarButtonItems().size(), 1);
+    web->rightBarButtonItems().first()->tap();
+    ASSERT_EQ(opened.entries().size(), 1u);
+    EXPECT_EQ(opened.entries()[0].url, QUrl(address));
+}
+
+TEST_F(VCWebViewTest, ATelegramAddressAlsoOpensInTheSystemAtOnce)
+{
+    platform::OpenedAddressRecorder opened;
+    VCWebView *web = open(QStringLiteral("https://t.me/setareh_no"));
+    ASSERT_NE(web, nullptr);
+    ASSERT_EQ(opened.entries().size(), 1u);
+    EXPECT_EQ(opened.entries()[0].url, QUrl("https://t.me/setareh_no"));
+    EXPECT_EQ(web->webview()->url(), QUrl("https://t.me/setareh_no")); // loaded here as well
+}
+
+TEST_F(VCWebViewTest, APageThatFailsIsExplainedAndLoadedAgainOnRequest)
+{
+    shop().server().setFault("page_id", demoshop::Fault{.dropConnection = true, .body = {}});
+    VCWebView *web = open(shop().baseUrl() + "/?page_id=2");
+    ASSERT_NE(web, nullptr);
+    ASSERT_TRUE(loaded(web));
+    ASSERT_TRUE(web->failedView()->isVisible());
+    EXPECT_EQ(web->failedView()->message(), VCWebView::FailedText);
+
+    shop().server().clearFaults();
+    QTest::mouseClick(web->failedView()->retryButton(), Qt::LeftButton);
+    testsupport::pump(50);
+    ASSERT_TRUE(loaded(web));
+    EXPECT_FALSE(web->failedView()->isVisible());
+    EXPECT_EQ(web->title(), QStringLiteral("درباره ما"));
+}
+
+TEST_F(VCWebViewTest, AnAddressThatIsNoWebPageIsRefusedWithANotice)
+{
+    for (const QString &address :
+         {QStringLiteral("file:///etc/hostname"), QStringLiteral("javascript:alert(1)")}) {
+        VCWebView *web = open(address);
+        ASSERT_NE(web, nullptr);
+        EXPECT_TRUE(web->failedView()->isVisible()) << address.toStdString();
+        EXPECT_EQ(web->failedView()->message(), VCWebView::NotAnAddressText);
+        EXPECT_FALSE(web->failedView()->retryButton()->isVisible());
+        EXPECT_FALSE(web->webview()->isLoading());
+        navigation()->popViewController();
+    }
+}

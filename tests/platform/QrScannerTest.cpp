@@ -1,0 +1,141 @@
+#include <platform/NavigationBar.h>
+#include <platform/NavigationController.h>
+#include <platform/QrScanner.h>
+#include <platform/Window.h>
+
+#include <support/TestSupport.h>
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+// The QR pictures the build draws for the demo shop.
+QString qrPicture(const char *name)
+{
+    return QStringLiteral(DEMO_SHOP_MEDIA_DIR "/") + QLatin1String(name);
+}
+
+// The scanner in a navigation on a shown window; this machine has no camera.
+class QrScannerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        scanner = new QrScanner(QStringLiteral("بازگشت"));
+        scanner->onResult = [this](const QString &text) { results.append(text); };
+        scanner->onCancel = [this] { ++cancels; };
+        window.setRootViewController(new NavigationController(scanner));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    // Chooses a file in the picture dialog as the customer does.
+    void choosePicture(const QString &path)
+    {
+        QTest::mouseClick(scanner->pictureButton(), Qt::LeftButton);
+        QFileDialog *dialog = nullptr;
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            dialog = scanner->findChild<QFileDialog *>(QStringLiteral("pictureFileDialog"));
+            return dialog && dialog->isVisible();
+        }));
+        // The file is picked in the dialog's list; the Open button is pressed.
+        dialog->selectFile(path);
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        ASSERT_NE(buttons, nullptr);
+        QPushButton *open = buttons->button(QDialogButtonBox::Open);
+        ASSERT_NE(open, nullptr);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return open->isEnabled(); }));
+        QTest::mouseClick(open, Qt::LeftButton);
+        testsupport::pump(10);
+    }
+
+    Window window;
+    QrScanner *scanner = nullptr;
+    QStringList results;
+    int cancels = 0;
+};
+
+} // namespace
+
+TEST(QrScannerDecode, ReadsTheTextOfAQrPictureAndNothingFromOtherPictures)
+{
+    EXPECT_EQ(QrScanner::decode(QImage(qrPicture("qr-product.png"))),
+              QStringLiteral("http://127.0.0.1:8088/?p=101"));
+    EXPECT_EQ(QrScanner::decode(QImage(qrPicture("qr-garbage.png"))),
+              QStringLiteral("ستاره نو ✶ 42 :: not an address"));
+    QImage blank(300, 300, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    EXPECT_EQ(QrScanner::decode(blank), std::nullopt);
+    EXPECT_EQ(QrScanner::decode(QImage()), std::nullopt);
+}
+
+TEST_F(QrScannerTest, WithoutACameraTheScreenSaysSoAndOffersAPictureFile)
+{
+    EXPECT_FALSE(scanner->hasCamera());
+    EXPECT_EQ(scanner->message(), QrScanner::NoCameraText);
+    EXPECT_TRUE(scanner->pictureButton()->isVisible());
+    EXPECT_FALSE(scanner->switchCameraButton()->isVisible());
+    EXPECT_FALSE(scanner->torchButton()->isVisible());
+
+    choosePicture(qrPicture("qr-page.png"));
+    EXPECT_EQ(results, QStringList({"http://127.0.0.1:8088/?page_id=2"}));
+}
+
+TEST_F(QrScannerTest, TheScanStopsAfterTheFirstCode)
+{
+    QImage code(qrPicture("qr-product.png"));
+    EXPECT_TRUE(scanner->processFrame(code));
+    EXPECT_FALSE(scanner->isScanning());
+    EXPECT_FALSE(scanner->processFrame(QImage(qrPicture("qr-page.png"))));
+    EXPECT_EQ(results.size(), 1);
+
+    // Started again (the owner refused the code), it reads the next one.
+    scanner->start();
+    EXPECT_TRUE(scanner->processFrame(QImage(qrPicture("qr-page.png"))));
+    EXPECT_EQ(results.size(), 2);
+}
+
+TEST_F(QrScannerTest, APictureWithoutACodeOrAFileThatIsNoPictureIsExplained)
+{
+    const QString notAPicture = testsupport::testDataDir() + QStringLiteral("/note.png");
+    QFile file(notAPicture);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+
+    EXPECT_FALSE(scanner->scanPictureFile(notAPicture));
+    EXPECT_EQ(scanner->message(), QrScanner::UnreadableText);
+
+    QImage blank(200, 200, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    const QString blankFile = testsupport::testDataDir() + QStringLiteral("/blank.png");
+    ASSERT_TRUE(blank.save(blankFile));
+    choosePicture(blankFile);
+    EXPECT_EQ(scanner->message(), QrScanner::NoCodeText);
+    EXPECT_TRUE(results.isEmpty());
+    EXPECT_TRUE(scanner->isScanning());
+}
+
+TEST_F(QrScannerTest, TheCancelItemTellsTheOwnerAndTheScreenStays)
+{
+    auto *nav = scanner->navigationController();
+    ASSERT_NE(nav, nullptr);
+    QToolButton *cancel = nullptr;
+    for (QToolButton *button : nav->navigationBar()->findChildren<QToolButton *>()) {
+        if (button->text() == QStringLiteral("بازگشت") && button->isVisible())
+            cancel = button;
+    }
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_FALSE(scanner->isScanning());
+    EXPECT_EQ(nav->topViewController(), scanner);
+}
