@@ -144,6 +144,8 @@ TEST_F(BlogTest, ATappedRowOpensThePostWithItsRecord)
 TEST_F(BlogTest, APostWithoutAPictureShowsThePlaceholderEvenInARowThatShowedAnother)
 {
     CellBlogPost cell;
+    cell.resize(375, 120);
+    cell.show(); // pictures load once their view is shown
     cell.fill(QJsonObject{{"Post_title", "با عکس"},
                           {"Post_pic", shop().baseUrl() + "/media/post-1.png"}});
     ASSERT_TRUE(testsupport::waitUntil([&] { return !cell.img()->isShowingPlaceholder(); }));

@@ -40,9 +40,6 @@ CVPostList::CVPostList(int layout, VCMainPage *mainvc, QWidget *parent)
             QStringLiteral("CVPostList: unknown layout %1, shown as a row").arg(layout));
     setObjectName(QStringLiteral("CVPostList"));
     setLayoutDirection(Qt::RightToLeft);
-    const int W = platform::Screen::width();
-    setFixedSize(W, m_layout == GridLayout ? kGridHeight : kRowHeight);
-
     const BlockHeader::Views views = BlockHeader::build(this, MoreTitle, kHeaderHeight);
     m_lblTitle = views.title;
     m_btnMore = views.more;
@@ -55,7 +52,6 @@ CVPostList::CVPostList(int layout, VCMainPage *mainvc, QWidget *parent)
         m_collectionV->setMinimumInteritemSpacing(0);
         m_collectionV->setMinimumLineSpacing(1);
         m_collectionV->setSectionInset({});
-        m_collectionV->setItemSize(QSize((W - 1) / 2, kGridItemHeight));
     } else {
         m_collectionV->setScrollDirection(platform::CollectionView::ScrollDirection::Horizontal);
         m_collectionV->setMinimumInteritemSpacing(0);
@@ -63,6 +59,14 @@ CVPostList::CVPostList(int layout, VCMainPage *mainvc, QWidget *parent)
         m_collectionV->setSectionInset({});
         m_collectionV->setItemSize(kRowItemSize);
     }
+
+    // The frame and the grid items follow the screen size.
+    platform::Screen::whenSized(this, [this] {
+        const int W = platform::Screen::width();
+        if (m_layout == GridLayout)
+            m_collectionV->setItemSize(QSize((W - 1) / 2, kGridItemHeight));
+        setFixedSize(W, m_layout == GridLayout ? kGridHeight : kRowHeight);
+    });
 
     m_collectionV->setBackgroundColor(Qt::transparent);
     BlockHeader::style(m_lblTitle, m_btnMore, m_viewBg);

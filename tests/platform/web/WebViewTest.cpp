@@ -95,17 +95,28 @@ TEST_F(WebViewTest, LinksToFilesAndScriptsAreRefusedAndWebLinksFollowed)
     const QString linksPage = pageUrl();
 
     LogRecorder log;
-    const auto logged = [&log](const QString &address) {
-        return testsupport::waitUntil([&] {
-            return std::any_of(log.entries().begin(), log.entries().end(), [&](const LogLine &l) {
-                return l.text.contains(QStringLiteral("refused to open \"%1").arg(address));
-            });
-        });
+    // The web engine takes input in its own process: a click that arrives before the page's
+    // first frame reached it is lost, so the customer taps again.
+    const auto tapUntilRefused = [&](int row, const QString &address) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            tapRow(row);
+            if (testsupport::waitUntil(
+                    [&] {
+                        return std::any_of(log.entries().begin(), log.entries().end(),
+                                           [&](const LogLine &l) {
+                                               return l.text.contains(
+                                                   QStringLiteral("refused to open \"%1")
+                                                       .arg(address));
+                                           });
+                    },
+                    5000)) {
+                return true;
+            }
+        }
+        return false;
     };
-    tapRow(0);
-    EXPECT_TRUE(logged(QStringLiteral("file:///etc/hostname")));
-    tapRow(1);
-    EXPECT_TRUE(logged(QStringLiteral("javascript:")));
+    EXPECT_TRUE(tapUntilRefused(0, QStringLiteral("file:///etc/hostname")));
+    EXPECT_TRUE(tapUntilRefused(1, QStringLiteral("javascript:")));
     testsupport::pump(300);
     EXPECT_EQ(pageUrl(), linksPage);
     EXPECT_EQ(pageTitle(), QStringLiteral("links")); // the script did not run
