@@ -22,11 +22,11 @@
 
 namespace {
 
-constexpr int kHeaderHeight = 30;
-constexpr int kGridHeight = 925;
-constexpr int kRowHeight = 225;
-constexpr int kGridItemHeight = 175;
-constexpr QSize kRowItemSize(150, 185);
+constexpr int kPostHeaderHeight = 30;
+constexpr int kPostGridHeight = 925;
+constexpr int kPostRowHeight = 225;
+constexpr int kPostGridItemHeight = 175;
+constexpr QSize kPostRowItemSize(150, 185);
 
 } // namespace
 
@@ -40,7 +40,7 @@ CVPostList::CVPostList(int layout, VCMainPage *mainvc, QWidget *parent)
             QStringLiteral("CVPostList: unknown layout %1, shown as a row").arg(layout));
     setObjectName(QStringLiteral("CVPostList"));
     setLayoutDirection(Qt::RightToLeft);
-    const BlockHeader::Views views = BlockHeader::build(this, MoreTitle, kHeaderHeight);
+    const BlockHeader::Views views = BlockHeader::build(this, MoreTitle, kPostHeaderHeight);
     m_lblTitle = views.title;
     m_btnMore = views.more;
     m_viewBg = views.panel;
@@ -57,15 +57,15 @@ CVPostList::CVPostList(int layout, VCMainPage *mainvc, QWidget *parent)
         m_collectionV->setMinimumInteritemSpacing(0);
         m_collectionV->setMinimumLineSpacing(6);
         m_collectionV->setSectionInset({});
-        m_collectionV->setItemSize(kRowItemSize);
+        m_collectionV->setItemSize(kPostRowItemSize);
     }
 
     // The frame and the grid items follow the screen size.
     platform::Screen::whenSized(this, [this] {
         const int W = platform::Screen::width();
         if (m_layout == GridLayout)
-            m_collectionV->setItemSize(QSize((W - 1) / 2, kGridItemHeight));
-        setFixedSize(W, m_layout == GridLayout ? kGridHeight : kRowHeight);
+            m_collectionV->setItemSize(QSize((W - 1) / 2, kPostGridItemHeight));
+        setFixedSize(W, m_layout == GridLayout ? kPostGridHeight : kPostRowHeight);
     });
 
     m_collectionV->setBackgroundColor(Qt::transparent);
