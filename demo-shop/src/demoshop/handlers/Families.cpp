@@ -8,6 +8,8 @@ void addAllHandlers(Router &router, Shop &shop)
     addMediaHandlers(router, shop);
     addPageHandlers(router, shop);
     addProductHandlers(router, shop);
+    addCategoryHandlers(router, shop);
+    addReviewHandlers(router, shop);
 }
 
 } // namespace demoshop

@@ -14,5 +14,7 @@ void addSettingsHandlers(Router &router, Shop &shop);
 void addMediaHandlers(Router &router, Shop &shop);
 void addPageHandlers(Router &router, Shop &shop);
 void addProductHandlers(Router &router, Shop &shop);
+void addCategoryHandlers(Router &router, Shop &shop);
+void addReviewHandlers(Router &router, Shop &shop);
 
 } // namespace demoshop
