@@ -5,6 +5,7 @@
 #include <catalog/CVShowPSlider.h>
 #include <catalog/RetryPanel.h>
 #include <catalog/VCSelectVar.h>
+#include <catalog/VCPicGallery.h>
 #include <catalog/VCShowProduct.h>
 #include <core/AppSetting.h>
 #include <core/ParseData.h>
@@ -331,10 +332,13 @@ TEST_F(VCShowProductTest, ATappedPictureOpensTheGalleryAtItsIndex)
     platform::SlideShow *show = page->slider()->slideshow();
     show->next();
     show->next();
-    platform::LogRecorder log;
     tap(show);
     EXPECT_EQ(page->start_zoom(), 2);
-    EXPECT_TRUE(logged(log, "identifier 'VCPicGallery'"));
+    auto *gallery = qobject_cast<VCPicGallery *>(top());
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_EQ(gallery->slidShow()->currentIndex(), 2);
+    EXPECT_EQ(gallery->lbl_counter()->text(), "3/5");
+    EXPECT_EQ(gallery->title(), page->prd()->title);
 }
 
 TEST_F(VCShowProductTest, ARelatedProductOpensItsOwnPage)
