@@ -74,7 +74,7 @@ CVSendComment::CVSendComment(QWidget *parent)
     column->setContentsMargins(16, 6, 16, 12);
     column->setSpacing(6);
     auto *head = new QHBoxLayout;
-    auto *title = new QLabel(SendText, form);
+    auto *title = new QLabel(FormTitle, form);
     head->addWidget(title, 1);
     head->addWidget(m_btnClose, 0);
     column->addLayout(head);

@@ -28,6 +28,7 @@ public:
     static inline const QString EmailText = QStringLiteral("ایمیل");
     static inline const QString CommentText = QStringLiteral("متن نظر");
     static inline const QString SendText = QStringLiteral("ارسال نظر");
+    static inline const QString FormTitle = QStringLiteral("نظر شما درباره این محصول");
 
     explicit CVSendComment(QWidget *parent = nullptr);
 

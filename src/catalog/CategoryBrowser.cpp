@@ -121,7 +121,8 @@ void CategoryBrowser::viewWillAppear()
     AppSetting().setNavigationStyle(this);
 }
 
-void CategoryBrowser::onCompleteData(const QByteArray &data, const std::optional<QString> &str_data)
+void CategoryBrowser::onCompleteData(const QByteArray &data,
+                                     const std::optional<QString> &str_data)
 {
     Q_UNUSED(data)
     const QJsonValue reply = ParseData().toDic(str_data);

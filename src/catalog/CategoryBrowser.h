@@ -38,8 +38,10 @@ class CategoryBrowser : public platform::ViewController,
     Q_PROPERTY(QString parent_name READ parent_name WRITE setParent_name)
     Q_PROPERTY(QString parent_slug READ parent_slug WRITE setParent_slug)
 public:
-    static inline const QString LoadFailedText = QStringLiteral("دسته‌بندی‌ها دریافت نشد");
-    static inline const QString EmptyText = QStringLiteral("دسته‌ای برای نمایش نیست");
+    static inline const QString LoadFailedText =
+        QStringLiteral("دسته‌بندی‌ها دریافت نشد");
+    static inline const QString EmptyText =
+        QStringLiteral("دسته‌ای برای نمایش نیست");
 
     explicit CategoryBrowser(QWidget *parent = nullptr);
     ~CategoryBrowser() override;

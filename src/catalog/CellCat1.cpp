@@ -5,12 +5,14 @@
 #include <platform/FitLabel.h>
 #include <platform/IconFont.h>
 #include <platform/ImageView.h>
+#include <platform/Window.h>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 
 #include <algorithm>
+#include <cmath>
 
 CellCat1::CellCat1(QWidget *parent)
     : CategoryCell(parent)
@@ -22,6 +24,8 @@ CellCat1::CellCat1(QWidget *parent)
     auto *picture = new QGridLayout;
     picture->addWidget(img(), 0, 0);
     picture->addWidget(allItemsGlyph(), 0, 0);
+    img()->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    allItemsGlyph()->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addLayout(picture, 0);
     row->addWidget(lbl(), 1);
     auto *chevron = new QLabel(platform::IconFont::glyph(QStringLiteral("fa-angle-left")), this);
@@ -32,13 +36,10 @@ CellCat1::CellCat1(QWidget *parent)
     row->addWidget(chevron, 0);
     lbl()->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     AppSetting().setAllFonts(this, 12);
-}
-
-void CellCat1::resizeEvent(QResizeEvent *event)
-{
-    CategoryCell::resizeEvent(event);
-    // A square picture as tall as the row allows.
-    const int side = std::max(1, height() - 16);
-    img()->setFixedSize(side, side);
-    allItemsGlyph()->setFixedSize(side, side);
+    // A square picture as tall as the row (0.24 of the screen's width) allows.
+    platform::Screen::whenSized(this, [this] {
+        const int side = std::max(1, int(std::lround(platform::Screen::width() * 0.24)) - 16);
+        img()->setFixedSize(side, side);
+        allItemsGlyph()->setFixedSize(side, side);
+    });
 }

@@ -8,7 +8,4 @@ class CellCat1 final : public CategoryCell
     Q_OBJECT
 public:
     explicit CellCat1(QWidget *parent = nullptr);
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
 };

@@ -60,9 +60,8 @@ void StatusOverlay::failed(const QString &message, std::function<void()> retry)
 
 bool StatusOverlay::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_list &&
-        (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
-         event->type() == QEvent::Show))
+    if (watched == m_list && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                              event->type() == QEvent::Show))
         place();
     return QObject::eventFilter(watched, event);
 }

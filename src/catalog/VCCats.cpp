@@ -19,8 +19,8 @@ void VCCats::viewDidLoad()
     setUpViews();
     if (ModulesManager::customeCatEnabled()) {
         // Once the push that loads this screen is over.
-        QMetaObject::invokeMethod(this, [this] { handOverToCustomCategories(); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { handOverToCustomCategories(); }, Qt::QueuedConnection);
         return;
     }
     loadCategories();
@@ -31,8 +31,8 @@ void VCCats::viewDidLoad()
 void VCCats::handOverToCustomCategories()
 {
     platform::NavigationController *nav = navigationController();
-    platform::ViewController *custom =
-        platform::Storyboard::named(QStringLiteral("Main")).instantiate(QStringLiteral("VCCustomeCat"));
+    platform::ViewController *custom = platform::Storyboard::named(QStringLiteral("Main"))
+                                           .instantiate(QStringLiteral("VCCustomeCat"));
     if (!nav || !custom) {
         delete custom;
         return;

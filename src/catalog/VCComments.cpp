@@ -44,7 +44,8 @@ void VCComments::viewDidLoad()
     column->addWidget(m_tableV);
     m_status = new StatusOverlay(m_tableV, NoCommentsText);
 
-    m_btnSend = new platform::BarButtonItem(SendTitle, [this] { clickSend(); }, this);
+    m_btnSend = new platform::BarButtonItem(
+        SendTitle, [this] { clickSend(); }, this);
     m_btnSend->setObjectName(QStringLiteral("btn_send"));
     setRightBarButtonItems({m_btnSend});
 

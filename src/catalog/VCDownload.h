@@ -21,7 +21,8 @@ class VCDownload final : public platform::ViewController, public platform::Table
     Q_OBJECT
     Q_PROPERTY(QVariant prd READ prdValue WRITE setPrdValue)
 public:
-    static inline const QString DownloadsTitle = QStringLiteral("فایل‌های قابل دانلود");
+    static inline const QString DownloadsTitle =
+        QStringLiteral("فایل‌های قابل دانلود");
     static inline const QString NoFilesText = QStringLiteral("فایلی برای دانلود نیست");
     static inline const QString CannotOpenText =
         QStringLiteral("نشانی این فایل معتبر نیست و باز نمی‌شود");

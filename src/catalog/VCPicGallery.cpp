@@ -72,9 +72,7 @@ void VCPicGallery::setup()
                        .arg(m_slidShow->currentIndex()));
         updateCounter();
     };
-    m_slidShow->onTap = [this](int index) {
-        Log::write(QStringLiteral("didTap %1").arg(index));
-    };
+    m_slidShow->onTap = [this](int index) { Log::write(QStringLiteral("didTap %1").arg(index)); };
     const bool pictures = !m_datasource.isEmpty();
     m_slidShow->setVisible(pictures);
     m_lblEmpty->setVisible(!pictures);

@@ -83,13 +83,13 @@ void VCProfFilter::buildViews()
     controls->setSpacing(8);
     m_swExist = new QCheckBox(ExistText, bottom);
     m_swExist->setObjectName(QStringLiteral("swExist"));
-    controls->addWidget(m_swExist);
+    controls->addWidget(m_swExist, 0, Qt::AlignLeading);
     auto *buttons = new QHBoxLayout;
     m_btnFilter = new QPushButton(ApplyText, bottom);
     m_btnFilter->setObjectName(QStringLiteral("btnFilter"));
     m_btnReset = new QPushButton(ResetText, bottom);
     m_btnReset->setObjectName(QStringLiteral("btnReset"));
-    buttons->addWidget(m_btnFilter, 2);
+    buttons->addWidget(m_btnFilter, 1);
     buttons->addWidget(m_btnReset, 1);
     controls->addLayout(buttons);
     column->addWidget(bottom);
@@ -98,7 +98,8 @@ void VCProfFilter::buildViews()
 
     m_tblProperty->registerCell(QStringLiteral("CellFilterProperty"),
                                 [] { return new CellFilterProperty; });
-    m_tblItems->registerCell(QStringLiteral("CellFilterItems"), [] { return new CellFilterItems; });
+    m_tblItems->registerCell(QStringLiteral("CellFilterItems"),
+                             [] { return new CellFilterItems; });
     m_tblProperty->setBackgroundColor(QColor(0xf0, 0xf0, 0xf0));
     m_tblItems->setBackgroundColor(Qt::white);
 
@@ -213,10 +214,10 @@ QString VCProfFilter::BuildFilter() const
         feature.insert(QStringLiteral("options"), *m_arrSelected.at(i));
         filter.append(feature);
     }
-    const QJsonObject product{
-        {QStringLiteral("filter"), filter},
-        {QStringLiteral("exist"),
-         m_swExist->isChecked() ? QStringLiteral("true") : QStringLiteral("false")}};
+    const QJsonObject product{{QStringLiteral("filter"), filter},
+                              {QStringLiteral("exist"), m_swExist->isChecked()
+                                                            ? QStringLiteral("true")
+                                                            : QStringLiteral("false")}};
     return QStringLiteral("in=") +
            LInkMaker::escape(ParseData().dic2Json(product).value_or(QString()),
                              LInkMaker::Escaping::QueryValue);

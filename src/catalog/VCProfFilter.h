@@ -44,8 +44,8 @@ public:
     static inline const QString ExistText = QStringLiteral("فقط کالاهای موجود");
     static inline const QString ApplyText = QStringLiteral("اعمال فیلتر");
     static inline const QString ResetText = QStringLiteral("حذف انتخاب‌ها");
-    static inline const QString NoFeaturesText =
-        QStringLiteral("برای این دسته ویژگی‌ای برای فیلتر تعریف نشده است");
+    static inline const QString NoFeaturesText = QStringLiteral("برای این دسته ویژگی‌ای برای "
+                                                                "فیلتر تعریف نشده است");
     static inline const QString LoadFailedText =
         QStringLiteral("ویژگی‌های فیلتر دریافت نشد");
 

@@ -55,8 +55,7 @@ void VCSearch::viewDidLoad()
     m_collectionV->setSectionInset({});
     platform::Screen::whenSized(this, [this] {
         const float width = (float(platform::Screen::width()) - 1) * 0.5f;
-        m_collectionV->setItemSize(
-            QSize(int(std::lround(width)), int(std::lround(width * 1.3f))));
+        m_collectionV->setItemSize(QSize(int(std::lround(width)), int(std::lround(width * 1.3f))));
     });
     m_ds = new DSProduct(m_arr, this);
     m_ds->setVcParent(this);
@@ -115,7 +114,6 @@ void VCSearch::prepareFontsColors()
     m_txtSearch->setPlaceholderColor(QColor(0x75, 0x75, 0x75));
     m_txtSearch->setPlaceholderText(Placeholder);
     m_txtSearch->setPlaceholderFont(apps.getFont(12));
-    m_txtSearch->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_btnSearch->setMinimumHeight(36);
     m_btnSearch->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: %2; border: none;"

@@ -149,10 +149,10 @@ QString LInkMaker::getProductByCat(int count, int page, const QString &slug,
                                    const QJsonValue &sort) const
 {
     // The slug is a value: nothing in it can add to the query.
-    QString address = escape(QStringLiteral("%1/?velmora_product_cat&count=%2&page=%3&cat=")
-                                 .arg(getBaseUrl(), QString::number(count),
-                                      QString::number(page))) +
-                      escape(slug, Escaping::QueryValue);
+    QString address =
+        escape(QStringLiteral("%1/?velmora_product_cat&count=%2&page=%3&cat=")
+                   .arg(getBaseUrl(), QString::number(count), QString::number(page))) +
+        escape(slug, Escaping::QueryValue);
     if (!sort.isUndefined() && !sort.isNull())
         address += escape(QString(u'&' + json::toText(sort)));
     return address;

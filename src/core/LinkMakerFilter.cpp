@@ -7,9 +7,9 @@
 QString LinkMakerFilter::getFilter(const QString &slug) const
 {
     const LInkMaker links;
-    const QString argument = links.dicToJsonString({{QStringLiteral("slug"), slug}}).value_or(
-        QString());
-    return LInkMaker::escape(QString(links.getBaseUrl() +
-                                             QStringLiteral("/dravik/category_feature/?in="))) +
+    const QString argument =
+        links.dicToJsonString({{QStringLiteral("slug"), slug}}).value_or(QString());
+    return LInkMaker::escape(
+               QString(links.getBaseUrl() + QStringLiteral("/dravik/category_feature/?in="))) +
            LInkMaker::escape(argument, LInkMaker::Escaping::QueryValue);
 }

@@ -36,20 +36,7 @@ class VCShowProductTest : public CatalogScreenTest
 {
 protected:
     // A product of the shop changed by the members given.
-    ObjProduct changed(int id, const QJsonObject &changes)
-    {
-        std::optional<QString> text;
-        platform::Http::get(
-            shop().baseUrl() + QStringLiteral("?velmora_related&ids=%5B%1%5D").arg(id),
-            [&](const platform::HttpResponse &reply) { text = QString::fromUtf8(reply.body); });
-        EXPECT_TRUE(waitUntil([&] { return text.has_value(); }));
-        QJsonObject record =
-            QJsonDocument::fromJson(text.value_or(QString()).toUtf8())["products"][0].toObject();
-        for (auto it = changes.begin(); it != changes.end(); ++it)
-            record.insert(it.key(), it.value());
-        return ObjProduct::initWithDic(record);
-    }
-    ObjProduct shopProduct(int id) { return changed(id, {}); }
+    ObjProduct changed(int id, const QJsonObject &changes) { return shopProduct(id, changes); }
 
     VCShowProduct *openProduct(const ObjProduct &product)
     {

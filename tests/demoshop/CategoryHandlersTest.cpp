@@ -78,8 +78,7 @@ protected:
                         .toStdString();
         const std::string target =
             "/?velmora_product_cat&count=28&page=1&cat=" + LInkMaker::escape(slug).toStdString();
-        auto reply =
-            client().Post(target.c_str(), body, "application/x-www-form-urlencoded");
+        auto reply = client().Post(target.c_str(), body, "application/x-www-form-urlencoded");
         EXPECT_TRUE(reply);
         if (!reply)
             return {};
@@ -87,8 +86,7 @@ protected:
             return {-reply->status};
         std::set<int> ids;
         for (const QJsonValue &product :
-             QJsonDocument::fromJson(QByteArray::fromStdString(reply->body))["products"]
-                 .toArray())
+             QJsonDocument::fromJson(QByteArray::fromStdString(reply->body))["products"].toArray())
             ids.insert(product["id"].toInt());
         return ids;
     }
@@ -178,11 +176,17 @@ TEST_F(CategoryHandlers, FilteredCategoryListKeepsTheProductsThatMatchEveryChose
         {"nothing chosen", {}, false, {119, 121}},
         {"a colour only the wireless pair has", {chosen(colour, {"مشکی"})}, false, {119}},
         {"the cheap range", {chosen(price, {"تا ۱ میلیون تومان"})}, false, {121}},
-        {"either of two ranges", {chosen(price, {"تا ۱ میلیون تومان", "۱ تا ۵ میلیون تومان"})},
-         false, {119, 121}},
-        {"two features together", {chosen(price, {"تا ۱ میلیون تومان"}), chosen(colour, {"سفید"})},
-         false, {}},
-        {"a feature with no option chosen counts for nothing", {chosen(colour, {})}, false,
+        {"either of two ranges",
+         {chosen(price, {"تا ۱ میلیون تومان", "۱ تا ۵ میلیون تومان"})},
+         false,
+         {119, 121}},
+        {"two features together",
+         {chosen(price, {"تا ۱ میلیون تومان"}), chosen(colour, {"سفید"})},
+         false,
+         {}},
+        {"a feature with no option chosen counts for nothing",
+         {chosen(colour, {})},
+         false,
          {119, 121}},
         {"in stock only", {}, true, {119, 121}},
         {"a feature without its extra key is refused", {stripped}, false, {-400}},

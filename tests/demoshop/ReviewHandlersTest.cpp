@@ -31,7 +31,8 @@ Answer call(httplib::Client &client, const std::string &endpoint, const QJsonObj
     EXPECT_TRUE(reply) << target;
     if (!reply)
         return {};
-    return {reply->status, QJsonDocument::fromJson(QByteArray::fromStdString(reply->body)).object()};
+    return {reply->status,
+            QJsonDocument::fromJson(QByteArray::fromStdString(reply->body)).object()};
 }
 
 QJsonObject review(const QString &email, const QString &name, const QString &content,
@@ -143,7 +144,8 @@ TEST(ReviewHandlersWithAKeptDatabase, HeldReviewsAreStoredUnapprovedAndTheSeedIs
     auto count = [db](const char *sql) {
         sqlite3_stmt *statement = nullptr;
         sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-        const int n = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+        const int n =
+            sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
         sqlite3_finalize(statement);
         return n;
     };

@@ -50,9 +50,8 @@ int depthOf(const Catalogue &catalogue, const Catalogue::Category &category)
 QJsonObject categoryList(const Shop &shop, const Catalogue &catalogue)
 {
     QJsonArray list;
-    for (QJsonValue entry : catalogue.categoriesDocument()
-                                .value(QStringLiteral("product_categories"))
-                                .toArray()) {
+    for (QJsonValue entry :
+         catalogue.categoriesDocument().value(QStringLiteral("product_categories")).toArray()) {
         QJsonObject record = entry.toObject();
         const Catalogue::Category *category =
             catalogue.category(record.value(QStringLiteral("id")).toInt());
@@ -112,8 +111,8 @@ bool matches(const QJsonObject &record, const QJsonObject &feature, const QJsonO
     if (type == QLatin1String("price")) {
         const qint64 price = record.value(QStringLiteral("price")).toString().toLongLong();
         const auto min = qint64(option.value(QStringLiteral("min")).toDouble(0));
-        const auto max = qint64(option.value(QStringLiteral("max")).toDouble(
-            double(std::numeric_limits<qint64>::max())));
+        const auto max = qint64(option.value(QStringLiteral("max"))
+                                    .toDouble(double(std::numeric_limits<qint64>::max())));
         return price > 0 && price >= min && price < max;
     }
     if (type == QLatin1String("on_sale"))
@@ -182,10 +181,9 @@ std::optional<std::string> applyProductFilter(const ShopRequest &request, Shop &
         if (inStockOnly && !record.value(QStringLiteral("in_stock")).toBool())
             return true;
         return !std::all_of(chosen.begin(), chosen.end(), [&record](const auto &feature) {
-            return std::any_of(feature.second.begin(), feature.second.end(),
-                               [&](const QJsonObject &o) {
-                                   return matches(record, feature.first, o);
-                               });
+            return std::any_of(
+                feature.second.begin(), feature.second.end(),
+                [&](const QJsonObject &o) { return matches(record, feature.first, o); });
         });
     });
     return std::nullopt;
@@ -206,9 +204,9 @@ void addCategoryHandlers(Router &router, Shop &shop)
         const QJsonObject tree = dataObject(shop, "custom_categories.json");
         if (!tree.value(QStringLiteral("product_categories")).isArray())
             return Reply::error(500, "custom_categories.json missing");
-        return Reply::json(QJsonDocument(
-            QJsonObject{{QStringLiteral("product_categories"),
-                         tree.value(QStringLiteral("product_categories"))}}));
+        return Reply::json(
+            QJsonDocument(QJsonObject{{QStringLiteral("product_categories"),
+                                       tree.value(QStringLiteral("product_categories"))}}));
     });
 
     const Router::Handler features = [&shop](const ShopRequest &request) {

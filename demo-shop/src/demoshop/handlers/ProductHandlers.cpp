@@ -130,17 +130,17 @@ void addProductHandlers(Router &router, Shop &shop)
                    return pagedList(request, shop, c, c.listed());
                }));
 
-    router.add(
-        "velmora_product_cat",
-        withCatalogue(shop, [&shop](const ShopRequest &request, const Catalogue &c) {
-            const Catalogue::Category *category = c.categoryBySlug(argumentText(request, "cat"));
-            Products products = category ? c.inCategory(*category) : Products();
-            if (request.method == "POST") {
-                if (auto error = applyProductFilter(request, shop, c, category, products))
-                    return Reply::error(400, *error);
-            }
-            return pagedList(request, shop, c, std::move(products));
-        }));
+    router.add("velmora_product_cat",
+               withCatalogue(shop, [&shop](const ShopRequest &request, const Catalogue &c) {
+                   const Catalogue::Category *category =
+                       c.categoryBySlug(argumentText(request, "cat"));
+                   Products products = category ? c.inCategory(*category) : Products();
+                   if (request.method == "POST") {
+                       if (auto error = applyProductFilter(request, shop, c, category, products))
+                           return Reply::error(400, *error);
+                   }
+                   return pagedList(request, shop, c, std::move(products));
+               }));
 
     router.add("velmora_product_search",
                withCatalogue(shop, [&shop](const ShopRequest &request, const Catalogue &c) {

@@ -136,10 +136,9 @@ Reply listReviews(const ShopRequest &request, Shop &shop)
     QJsonArray comments;
     Database &db = shop.database();
     auto guard = db.lock();
-    Statement select(db.handle(),
-                     "SELECT id, author, created_at, content, parent FROM reviews "
-                     "WHERE product_id = ? AND approved = 1 "
-                     "ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?");
+    Statement select(db.handle(), "SELECT id, author, created_at, content, parent FROM reviews "
+                                  "WHERE product_id = ? AND approved = 1 "
+                                  "ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?");
     select.bind(1, product);
     select.bind(2, count);
     select.bind(3, skip);
@@ -185,7 +184,9 @@ Reply sendReview(const ShopRequest &request, Shop &shop)
     if (content.size() > MaxContentLength)
         return refusal(400, QStringLiteral("متن نظر بیش از اندازه بلند است"));
     if (parent < 0)
-        return refusal(400, QStringLiteral("نظری که به آن پاسخ داده‌اید پیدا نشد"));
+        return refusal(
+            400,
+            QStringLiteral("نظری که به آن پاسخ داده‌اید پیدا نشد"));
 
     Database &db = shop.database();
     auto guard = db.lock();
@@ -194,7 +195,9 @@ Reply sendReview(const ShopRequest &request, Shop &shop)
         find.bind(1, parent);
         find.bind(2, productId);
         if (!find.step())
-            return refusal(400, QStringLiteral("نظری که به آن پاسخ داده‌اید پیدا نشد"));
+            return refusal(
+                400, QStringLiteral(
+                         "نظری که به آن پاسخ داده‌اید پیدا نشد"));
     }
     {
         Statement twice(db.handle(), "SELECT 1 FROM reviews WHERE product_id = ? AND "
@@ -203,7 +206,8 @@ Reply sendReview(const ShopRequest &request, Shop &shop)
         twice.bind(2, email);
         twice.bind(3, content);
         if (twice.step())
-            return refusal(409, QStringLiteral("این نظر را پیش‌تر فرستاده‌اید"));
+            return refusal(
+                409, QStringLiteral("این نظر را پیش‌تر فرستاده‌اید"));
     }
     Statement insert(db.handle(),
                      "INSERT INTO reviews (product_id, parent, author, email, content, approved) "
