@@ -1,6 +1,13 @@
 #include "ScreenRegistry.h"
 
+#include <catalog/VCCats.h>
+#include <catalog/VCComments.h>
+#include <catalog/VCCustomeCat.h>
+#include <catalog/VCDownload.h>
+#include <catalog/VCPicGallery.h>
 #include <catalog/VCProductsByCat.h>
+#include <catalog/VCProfFilter.h>
+#include <catalog/VCSearch.h>
 #include <catalog/VCSelectVar.h>
 #include <catalog/VCShowProduct.h>
 #include <core/VCSplash.h>
@@ -83,12 +90,20 @@ void registerMainPage(Storyboard &main)
     }
 }
 
-// The product list, the product page and the variation chooser, and where their segues lead.
+// The catalogue's screens (category browsers, product list, search, filter, product page with
+// its gallery and reviews, variation chooser, downloads) and where their segues lead.
 void registerCatalogue(Storyboard &main)
 {
     main.registerScreen(QStringLiteral("VCProductsByCat"), [] { return new VCProductsByCat; });
     main.registerScreen(QStringLiteral("VCShowProduct"), [] { return new VCShowProduct; });
     main.registerScreen(QStringLiteral("VCSelectVar"), [] { return new VCSelectVar; });
+    main.registerScreen(QStringLiteral("VCCats"), [] { return new VCCats; });
+    main.registerScreen(QStringLiteral("VCCustomeCat"), [] { return new VCCustomeCat; });
+    main.registerScreen(QStringLiteral("VCSearch"), [] { return new VCSearch; });
+    main.registerScreen(QStringLiteral("VCProfFilter"), [] { return new VCProfFilter; });
+    main.registerScreen(QStringLiteral("VCPicGallery"), [] { return new VCPicGallery; });
+    main.registerScreen(QStringLiteral("VCComments"), [] { return new VCComments; });
+    main.registerScreen(QStringLiteral("VCDownload"), [] { return new VCDownload; });
 
     const struct
     {
@@ -104,6 +119,10 @@ void registerCatalogue(Storyboard &main)
         {"VCShowProduct", "goSearch", "VCSearch"},
         {"VCShowProduct", "goBasket", "VCBasket"},
         {"VCSelectVar", "goBasket", "VCBasket"},
+        {"VCCats", "goMySelf", "VCCats"},
+        {"VCCats", "goByCat", "VCProductsByCat"},
+        {"VCSearch", "goShowProduct", "VCShowProduct"},
+        {"VCOrderDetail", "goDownload", "VCDownload"},
     };
     for (const auto &segue : segues) {
         main.registerSegue(QString::fromLatin1(segue.source), QString::fromLatin1(segue.segue),

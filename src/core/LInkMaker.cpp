@@ -148,11 +148,14 @@ QString LInkMaker::getProductAll(int count, int page, const QString &sort) const
 QString LInkMaker::getProductByCat(int count, int page, const QString &slug,
                                    const QJsonValue &sort) const
 {
-    QString address = QStringLiteral("%1/?velmora_product_cat&count=%2&page=%3&cat=%4")
-                          .arg(getBaseUrl(), QString::number(count), QString::number(page), slug);
+    // The slug is a value: nothing in it can add to the query.
+    QString address =
+        escape(QStringLiteral("%1/?velmora_product_cat&count=%2&page=%3&cat=")
+                   .arg(getBaseUrl(), QString::number(count), QString::number(page))) +
+        escape(slug, Escaping::QueryValue);
     if (!sort.isUndefined() && !sort.isNull())
-        address += u'&' + json::toText(sort);
-    return escape(address);
+        address += escape(QString(u'&' + json::toText(sort)));
+    return address;
 }
 
 QString LInkMaker::getProductsByID(const QString &ids) const

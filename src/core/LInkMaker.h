@@ -51,7 +51,8 @@ public:
     [[nodiscard]] QString getProductBySearch(const QString &word) const;
     // The sort is a query text of the caller ("orderby=price&order=asc"). Logs the address.
     [[nodiscard]] QString getProductAll(int count, int page, const QString &sort) const;
-    // A sort that is undefined or null leaves out the "&" and sort part.
+    // A sort that is undefined or null leaves out the "&" and sort part. The slug is escaped
+    // as a value ("&" and "+" too).
     [[nodiscard]] QString getProductByCat(int count, int page, const QString &slug,
                                           const QJsonValue &sort) const;
     // ids: a text such as the JSON text of a list of ids.

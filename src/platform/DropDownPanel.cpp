@@ -15,8 +15,8 @@ DropDownPanel::DropDownPanel(QObject *parent)
 
 DropDownPanel::~DropDownPanel()
 {
-    if (m_navc)
-        m_navc->removeEventFilter(this);
+    // No call on the navigation controller: it may be on its way out itself (its screens, and
+    // the panel with them, go last). Qt forgets a filter that is destroyed.
     delete m_panel;
 }
 
@@ -89,7 +89,9 @@ void DropDownPanel::fit()
 
 bool DropDownPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_navc && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    // The type first: the controller hears other events while it is destroyed, when it must
+    // not be looked at as a navigation controller any more.
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && watched == m_navc)
         fit();
     return QObject::eventFilter(watched, event);
 }

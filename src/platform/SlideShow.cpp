@@ -108,6 +108,17 @@ void SlideShow::previous()
     showIndex((m_index + count() - 1) % count(), -1);
 }
 
+void SlideShow::setCurrentIndex(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    if (m_transitionTimer->isActive())
+        endTransition();
+    m_index = index;
+    m_current->setImage(m_addresses.at(index));
+    placeViews(1.0);
+}
+
 void SlideShow::tap()
 {
     if (onTap && count() > 0)
@@ -121,6 +132,8 @@ void SlideShow::showIndex(int index, int direction)
         endTransition();
     if (!m_waitingForStart)
         m_changeTimer->stop(); // the running show starts counting again after this change
+    if (onWillShow)
+        onWillShow(index, direction);
     m_index = index;
     m_direction = direction;
     m_incoming->setImage(m_addresses.at(index));
@@ -145,6 +158,8 @@ void SlideShow::endTransition()
     // The next change comes one interval after the slide has settled.
     if (m_running && !m_waitingForStart)
         m_changeTimer->start(m_interval, false);
+    if (onDidShow)
+        onDidShow(m_index, m_direction);
 }
 
 void SlideShow::placeViews(qreal progress)

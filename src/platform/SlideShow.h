@@ -40,9 +40,16 @@ public:
     // Wrap around; with fewer than two pictures nothing changes.
     void next();
     void previous();
+    // Shows that picture at once, without a slide and without reports (an index out of range
+    // does nothing).
+    void setCurrentIndex(int index);
     // As a tap on the current picture.
     void tap();
     std::function<void(int index)> onTap;
+    // Before and after each change to the next (direction 1) or the previous (-1) picture;
+    // the index is the picture that comes.
+    std::function<void(int index, int direction)> onWillShow;
+    std::function<void(int index, int direction)> onDidShow;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -7,10 +7,12 @@
 #include "support/TestSupport.h"
 
 #include <core/AppSetting.h>
+#include <core/ObjProduct.h>
 
 #include <platform/BarButtonItem.h>
 #include <platform/BuildSettings.h>
 #include <platform/CollectionView.h>
+#include <platform/Http.h>
 #include <platform/NavigationBar.h>
 #include <platform/NavigationController.h>
 #include <platform/Storyboard.h>
@@ -26,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +100,21 @@ protected:
     }
 
     [[nodiscard]] platform::ViewController *top() const { return nav->topViewController(); }
+
+    // A product record of the shop, changed by the members given.
+    ObjProduct shopProduct(int id, const QJsonObject &changes = {})
+    {
+        std::optional<QString> text;
+        platform::Http::get(
+            shop().baseUrl() + QStringLiteral("?velmora_related&ids=%5B%1%5D").arg(id),
+            [&](const platform::HttpResponse &reply) { text = QString::fromUtf8(reply.body); });
+        EXPECT_TRUE(testsupport::waitUntil([&] { return text.has_value(); }));
+        QJsonObject record =
+            QJsonDocument::fromJson(text.value_or(QString()).toUtf8())["products"][0].toObject();
+        for (auto it = changes.begin(); it != changes.end(); ++it)
+            record.insert(it.key(), it.value());
+        return ObjProduct::initWithDic(record);
+    }
 
     // Request targets that reached the shop for an endpoint, in order.
     [[nodiscard]] std::vector<std::string> targets(const std::string &endpoint) const

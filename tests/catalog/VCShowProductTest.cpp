@@ -5,6 +5,7 @@
 #include <catalog/CVShowPSlider.h>
 #include <catalog/RetryPanel.h>
 #include <catalog/VCSelectVar.h>
+#include <catalog/VCPicGallery.h>
 #include <catalog/VCShowProduct.h>
 #include <core/AppSetting.h>
 #include <core/ParseData.h>
@@ -35,20 +36,7 @@ class VCShowProductTest : public CatalogScreenTest
 {
 protected:
     // A product of the shop changed by the members given.
-    ObjProduct changed(int id, const QJsonObject &changes)
-    {
-        std::optional<QString> text;
-        platform::Http::get(
-            shop().baseUrl() + QStringLiteral("?velmora_related&ids=%5B%1%5D").arg(id),
-            [&](const platform::HttpResponse &reply) { text = QString::fromUtf8(reply.body); });
-        EXPECT_TRUE(waitUntil([&] { return text.has_value(); }));
-        QJsonObject record =
-            QJsonDocument::fromJson(text.value_or(QString()).toUtf8())["products"][0].toObject();
-        for (auto it = changes.begin(); it != changes.end(); ++it)
-            record.insert(it.key(), it.value());
-        return ObjProduct::initWithDic(record);
-    }
-    ObjProduct shopProduct(int id) { return changed(id, {}); }
+    ObjProduct changed(int id, const QJsonObject &changes) { return shopProduct(id, changes); }
 
     VCShowProduct *openProduct(const ObjProduct &product)
     {
@@ -331,10 +319,13 @@ TEST_F(VCShowProductTest, ATappedPictureOpensTheGalleryAtItsIndex)
     platform::SlideShow *show = page->slider()->slideshow();
     show->next();
     show->next();
-    platform::LogRecorder log;
     tap(show);
     EXPECT_EQ(page->start_zoom(), 2);
-    EXPECT_TRUE(logged(log, "identifier 'VCPicGallery'"));
+    auto *gallery = qobject_cast<VCPicGallery *>(top());
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_EQ(gallery->slidShow()->currentIndex(), 2);
+    EXPECT_EQ(gallery->lbl_counter()->text(), "3/5");
+    EXPECT_EQ(gallery->title(), page->prd()->title);
 }
 
 TEST_F(VCShowProductTest, ARelatedProductOpensItsOwnPage)

@@ -122,6 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
              },
              "http://shop.example/?velmora_product_cat&count=10&page=1&cat=men%20shoes"
              "&orderby=date"},
+        Link{"getProductByCat with a slug that would add to the query",
+             [](const LInkMaker &l) {
+                 return l.getProductByCat(10, 1, "a&orderby=x+y", QJsonValue::Undefined);
+             },
+             "http://shop.example/?velmora_product_cat&count=10&page=1&cat=a%26orderby=x%2By"},
         Link{"getProductByCat with a null sort",
              [](const LInkMaker &l) { return l.getProductByCat(10, 1, "men", QJsonValue::Null); },
              "http://shop.example/?velmora_product_cat&count=10&page=1&cat=men"},

@@ -85,6 +85,15 @@ inline void dragAndRest(QWidget *widget, QPoint from, QPoint to, int steps = 10)
     slide(widget, from, to, steps, 300);
 }
 
+// Types the text into the widget that has (or takes) the focus, one key press and release per
+// character, each carrying its character as a keyboard does (Persian letters too, which
+// QTest::keyClicks cannot send).
+inline void type(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 // One wheel turn over pos of widget: angle in eighths of a degree (120 = one notch; y > 0 turns
 // away from the user, x > 0 tilts left).
 inline void wheel(QWidget *widget, QPoint pos, QPoint angle, Qt::KeyboardModifiers modifiers = {})

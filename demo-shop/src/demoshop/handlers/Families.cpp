@@ -9,6 +9,8 @@ void addAllHandlers(Router &router, Shop &shop)
     addPageHandlers(router, shop);
     addProductHandlers(router, shop);
     addBlogHandlers(router, shop);
+    addCategoryHandlers(router, shop);
+    addReviewHandlers(router, shop);
 }
 
 } // namespace demoshop

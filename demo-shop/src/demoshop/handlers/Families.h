@@ -15,5 +15,7 @@ void addMediaHandlers(Router &router, Shop &shop);
 void addPageHandlers(Router &router, Shop &shop);
 void addProductHandlers(Router &router, Shop &shop);
 void addBlogHandlers(Router &router, Shop &shop);
+void addCategoryHandlers(Router &router, Shop &shop);
+void addReviewHandlers(Router &router, Shop &shop);
 
 } // namespace demoshop

@@ -1,15 +1,16 @@
-// The catalogue: product lists (all products, a category, a search, products by id), the
-// category list and the selling-hours verdict of categories.
+// The catalogue: product lists (all products, a category, a search, products by id) and the
+// selling-hours verdict of categories.
 //
 //   /?velmora_product_all&count=N&page=P[&orderby=K&order=D]
 //   /?velmora_product_cat&count=N&page=P&cat=SLUG[&orderby=K&order=D]
+//       (a POST may carry the product filter as its body: CategoryHandlers.h)
 //   /?velmora_product_search&search_word=WORDS
 //   /?velmora_related&ids=[ID,ID,...]
-//   /?woocats
 //   /dravik/time_category
 //
 // Lists answer {"products": [record, ...]}; records, prices and stock come from the catalogue
 // and the orders in the database, never from the request.
+#include "CategoryHandlers.h"
 #include "Families.h"
 
 #include "demoshop/Catalogue.h"
@@ -129,12 +130,17 @@ void addProductHandlers(Router &router, Shop &shop)
                    return pagedList(request, shop, c, c.listed());
                }));
 
-    router.add(
-        "velmora_product_cat",
-        withCatalogue(shop, [&shop](const ShopRequest &request, const Catalogue &c) {
-            const Catalogue::Category *category = c.categoryBySlug(argumentText(request, "cat"));
-            return pagedList(request, shop, c, category ? c.inCategory(*category) : Products());
-        }));
+    router.add("velmora_product_cat",
+               withCatalogue(shop, [&shop](const ShopRequest &request, const Catalogue &c) {
+                   const Catalogue::Category *category =
+                       c.categoryBySlug(argumentText(request, "cat"));
+                   Products products = category ? c.inCategory(*category) : Products();
+                   if (request.method == "POST") {
+                       if (auto error = applyProductFilter(request, shop, c, category, products))
+                           return Reply::error(400, *error);
+                   }
+                   return pagedList(request, shop, c, std::move(products));
+               }));
 
     router.add("velmora_product_search",
                withCatalogue(shop, [&shop](const ShopRequest &request, const Catalogue &c) {
@@ -154,10 +160,6 @@ void addProductHandlers(Router &router, Shop &shop)
                            products.push_back(product);
                    }
                    return productsReply(c, products, shop.database().unitsTaken());
-               }));
-
-    router.add("woocats", withCatalogue(shop, [](const ShopRequest &, const Catalogue &c) {
-                   return Reply::json(QJsonDocument(c.categoriesDocument()));
                }));
 
     router.add("/dravik/time_category",

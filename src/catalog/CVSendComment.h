@@ -1,0 +1,71 @@
+#pragma once
+
+#include <platform/DropDownPanel.h>
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QPlainTextEdit;
+class QPushButton;
+namespace platform {
+class FloatingTextField;
+} // namespace platform
+
+// The review form shown in a drop-down panel over the reviews: name, e-mail and the review,
+// filled with the customer's name and e-mail while logged in. Every tap on send sends what is
+// typed, as it is; the shop checks it. A review the shop keeps is announced as waiting for
+// moderation and the panel closes; one the shop refuses is announced as not sent, with the
+// shop's reason, and the form stays with its texts.
+class CVSendComment final : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int FormHeight = 308;
+    static inline const QString SentText = QStringLiteral("نظر شما پس از بازبینی منتشر میشود");
+    static inline const QString NotSentText = QStringLiteral("نظر شما ثبت نشد");
+    static inline const QString NameText = QStringLiteral("نام");
+    static inline const QString EmailText = QStringLiteral("ایمیل");
+    static inline const QString CommentText = QStringLiteral("متن نظر");
+    static inline const QString SendText = QStringLiteral("ارسال نظر");
+    static inline const QString FormTitle = QStringLiteral("نظر شما درباره این محصول");
+
+    explicit CVSendComment(QWidget *parent = nullptr);
+
+    // The product id as decimal text.
+    void setPid(const QString &pid) { m_pid = pid; }
+    [[nodiscard]] QString pid() const { return m_pid; }
+    void setDropdownView_send(platform::DropDownPanel *panel) { m_panel = panel; }
+
+    // Whether a reply tells that the shop kept the review (a JSON reply without "error"), and
+    // the shop's reason when it did not.
+    [[nodiscard]] static bool isAccepted(const QString &reply, QString *reason = nullptr);
+
+    // ---- Actions ----
+    void click_send();
+    // Takes the keyboard away; the panel stays.
+    void click_hide();
+    // Closes the panel without sending.
+    void click_close();
+
+    [[nodiscard]] platform::FloatingTextField *txt_name() const { return m_txtName; }
+    [[nodiscard]] platform::FloatingTextField *txt_email() const { return m_txtEmail; }
+    [[nodiscard]] QPlainTextEdit *txt_comment() const { return m_txtComment; }
+    [[nodiscard]] QPushButton *btn_send() const { return m_btnSend; }
+    [[nodiscard]] QPushButton *btn_close() const { return m_btnClose; }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    friend class SendCommentReply;
+    void replied(bool accepted, const QString &reason);
+
+    QString m_pid;
+    QPointer<platform::DropDownPanel> m_panel;
+    platform::FloatingTextField *m_txtName;
+    platform::FloatingTextField *m_txtEmail;
+    QPlainTextEdit *m_txtComment;
+    QPushButton *m_btnSend;
+    QPushButton *m_btnClose;
+};

@@ -1,0 +1,101 @@
+#include "VCCats.h"
+
+#include <core/AppSetting.h>
+#include <core/Json.h>
+#include <core/LInkMaker.h>
+#include <core/ModulesManager.h>
+
+#include <platform/NavigationController.h>
+#include <platform/Storyboard.h>
+
+VCCats::VCCats(QWidget *parent)
+    : CategoryBrowser(parent)
+{
+    setTitle(TopTitle);
+}
+
+void VCCats::viewDidLoad()
+{
+    setUpViews();
+    if (ModulesManager::customeCatEnabled()) {
+        // Once the push that loads this screen is over.
+        QMetaObject::invokeMethod(
+            this, [this] { handOverToCustomCategories(); }, Qt::QueuedConnection);
+        return;
+    }
+    loadCategories();
+    if (json::toInt(AppSetting().getValue(QStringLiteral("NAVIGATION_BUTTON"))) == 1)
+        AppSetting().setTabBarStyle(this);
+}
+
+void VCCats::handOverToCustomCategories()
+{
+    platform::NavigationController *nav = navigationController();
+    platform::ViewController *custom = platform::Storyboard::named(QStringLiteral("Main"))
+                                           .instantiate(QStringLiteral("VCCustomeCat"));
+    if (!nav || !custom) {
+        delete custom;
+        return;
+    }
+    custom->setProperty("parent", 0);
+    custom->setProperty("arr", QVariant()); // it loads the top level itself
+    QList<platform::ViewController *> stack = nav->viewControllers();
+    const qsizetype at = stack.indexOf(this);
+    if (at >= 0)
+        stack[at] = custom;
+    else
+        stack.append(custom);
+    nav->setViewControllers(stack);
+}
+
+QString VCCats::categoriesAddress() const
+{
+    return LInkMaker().getCats();
+}
+
+bool VCCats::showsAllItemsRow() const
+{
+    return parentId() != 0 && !m_openSubCat;
+}
+
+void VCCats::prepareTitle()
+{
+    if (parentId() != 0 && !m_openSubCat)
+        setTitle(parent_name());
+}
+
+void VCCats::openCategory(const QJsonObject &record, bool withChildren)
+{
+    if (withChildren) {
+        m_selectedDic = record;
+        performSegue(QStringLiteral("goMySelf"));
+        return;
+    }
+    m_selectedSlug = json::text(record, QStringLiteral("slug"));
+    m_selectedTitle = json::text(record, QStringLiteral("name"));
+    performSegue(QStringLiteral("goByCat"));
+}
+
+void VCCats::openAllItems()
+{
+    m_selectedSlug = parent_slug();
+    m_selectedTitle = allItemsTitle();
+    performSegue(QStringLiteral("goByCat"));
+}
+
+void VCCats::prepareForSegue(const QString &identifier, platform::ViewController *destination,
+                             const QVariant &sender)
+{
+    Q_UNUSED(sender)
+    if (!destination)
+        return;
+    if (identifier == QLatin1String("goMySelf")) {
+        destination->setProperty("arr", QVariant(arr()));
+        destination->setProperty("parent", int(idOf(m_selectedDic)));
+        destination->setProperty("parent_name", json::text(m_selectedDic, QStringLiteral("name")));
+        destination->setProperty("parent_slug", json::text(m_selectedDic, QStringLiteral("slug")));
+    } else if (identifier == QLatin1String("goByCat")) {
+        destination->setProperty("slug", m_selectedSlug);
+        destination->setProperty("str_title", m_selectedTitle);
+    }
+}

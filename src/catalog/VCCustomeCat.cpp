@@ -1,0 +1,58 @@
+#include "VCCustomeCat.h"
+
+#include <core/Json.h>
+#include <core/LinkaMakerCustomeCat.h>
+
+#include <platform/NavigationController.h>
+#include <platform/Storyboard.h>
+
+VCCustomeCat::VCCustomeCat(QWidget *parent)
+    : CategoryBrowser(parent)
+{
+    setTitle(TopTitle);
+}
+
+void VCCustomeCat::viewDidLoad()
+{
+    setUpViews();
+    loadCategories();
+    // Screens pushed from here show this title on their way back.
+    setBackBarButtonTitle(BackTitle);
+}
+
+QString VCCustomeCat::categoriesAddress() const
+{
+    return LinkaMakerCustomeCat().getCustomeCategoryURL();
+}
+
+void VCCustomeCat::prepareTitle()
+{
+    setTitle(parentId() != 0 ? parent_name() : TopTitle);
+}
+
+void VCCustomeCat::openCategory(const QJsonObject &record, bool withChildren)
+{
+    platform::Storyboard &main = platform::Storyboard::named(QStringLiteral("Main"));
+    platform::ViewController *next = nullptr;
+    if (withChildren) {
+        next = main.instantiate(QStringLiteral("VCCustomeCat"));
+        if (next) {
+            next->setProperty("arr", QVariant(arr()));
+            next->setProperty("parent", idOf(record));
+            next->setProperty("parent_name", json::text(record, QStringLiteral("name")));
+            next->setProperty("parent_slug", json::text(record, QStringLiteral("slug")));
+        }
+    } else {
+        next = main.instantiate(QStringLiteral("VCProductsByCat"));
+        if (next) {
+            next->setProperty("slug", json::text(record, QStringLiteral("slug")));
+            next->setProperty("str_title", json::text(record, QStringLiteral("name")));
+        }
+    }
+    if (!next)
+        return;
+    if (platform::NavigationController *nav = navigationController())
+        nav->pushViewController(next);
+    else
+        delete next;
+}

@@ -1,0 +1,202 @@
+#include "CatalogScreenFixture.h"
+
+#include "support/RealInput.h"
+
+#include <catalog/CVSendComment.h>
+#include <catalog/CellComment.h>
+#include <catalog/RetryPanel.h>
+#include <catalog/VCComments.h>
+#include <core/LInkMaker.h>
+#include <core/UserSetting.h>
+
+#include <platform/DropDownPanel.h>
+#include <platform/FloatingTextField.h>
+#include <platform/Spinner.h>
+#include <platform/Toast.h>
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QUrl>
+
+using catalogtest::CatalogScreenTest;
+using testsupport::waitUntil;
+
+namespace {
+
+class VCCommentsTest : public CatalogScreenTest
+{
+protected:
+    VCComments *openComments(int pid)
+    {
+        auto *screen =
+            open<VCComments>("VCComments", [pid](VCComments *c) { c->setProperty("pid", pid); });
+        EXPECT_TRUE(waitUntil([&] { return !screen->loading()->isAnimating(); }));
+        return screen;
+    }
+
+    // Opens the form from the bar and types into it.
+    CVSendComment *writeReview(VCComments *screen, const QString &name, const QString &email,
+                               const QString &text)
+    {
+        tapBarItem(screen->btn_send());
+        CVSendComment *form = screen->form();
+        EXPECT_NE(form, nullptr);
+        if (!form)
+            return nullptr;
+        realinput::type(form->txt_name(), name);
+        realinput::type(form->txt_email(), email);
+        realinput::type(form->txt_comment(), text);
+        return form;
+    }
+
+    // The "in" argument of the reviews sent to the shop.
+    std::vector<QJsonObject> sentReviews() const
+    {
+        std::vector<QJsonObject> out;
+        for (const std::string &target : targets("scomments_woo")) {
+            const QString query = QString::fromStdString(target.substr(target.find("&in=") + 4));
+            out.push_back(
+                QJsonDocument::fromJson(QUrl::fromPercentEncoding(query.toUtf8()).toUtf8())
+                    .object());
+        }
+        return out;
+    }
+
+    static bool toasted(const platform::ToastRecorder &toasts, const QString &text)
+    {
+        return std::any_of(toasts.entries().begin(), toasts.entries().end(),
+                           [&](const platform::ToastEntry &t) { return t.text == text; });
+    }
+};
+
+} // namespace
+
+TEST_F(VCCommentsTest, ThePublishedReviewsOfTheProductAreListed)
+{
+    VCComments *screen = openComments(119);
+    EXPECT_EQ(
+        targets("gcomments_woo"),
+        std::vector<std::string>{
+            LInkMaker().getComments(100, 0, 119).mid(shop().baseUrl().size()).toStdString()});
+    ASSERT_EQ(screen->arr().size(), 3);
+    ASSERT_EQ(screen->table_v()->visibleCells().size(), 3);
+    auto *first = static_cast<CellComment *>(screen->table_v()->cellForRow(0));
+    EXPECT_EQ(first->lbl_name()->text(), "Sara");
+    EXPECT_EQ(first->lbl_time()->text(), "2025-01-07 21:16:03");
+    EXPECT_FALSE(first->lbl_content()->text().isEmpty());
+    EXPECT_GE(first->height(), first->lbl_content()->heightForWidth(first->lbl_content()->width()))
+        << "the whole text shows";
+    EXPECT_FALSE(screen->lblEmpty()->isVisible());
+}
+
+TEST_F(VCCommentsTest, AProductWithoutReviewsShowsAnEmptyListAndSaysSo)
+{
+    VCComments *screen = openComments(114);
+    EXPECT_EQ(screen->table_v()->numberOfRows(), 0);
+    EXPECT_FALSE(screen->loading()->isAnimating());
+    EXPECT_TRUE(screen->lblEmpty()->isVisible());
+}
+
+TEST_F(VCCommentsTest, AFailedListOffersToAskAgain)
+{
+    shop().server().setFault("gcomments_woo", {.dropConnection = true, .body = {}});
+    VCComments *screen = openComments(119);
+    ASSERT_TRUE(waitUntil([&] { return screen->retryPanel()->isVisible(); }));
+    shop().server().clearFaults();
+    tap(screen->retryPanel()->retryButton());
+    ASSERT_TRUE(waitUntil([&] { return screen->arr().size() == 3; }));
+}
+
+TEST_F(VCCommentsTest, AReviewOfAGuestIsSentAsTypedAndAnnouncedAsWaitingForModeration)
+{
+    VCComments *screen = openComments(119);
+    platform::ToastRecorder toasts;
+    CVSendComment *form =
+        writeReview(screen, "نگار", "negar@example.com", "رنگش & کیفیتش عالی است");
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->txt_name()->text() == "نگار") << "nothing filled in for a guest";
+    tap(form->btn_send());
+    ASSERT_TRUE(waitUntil([&] { return toasted(toasts, CVSendComment::SentText); }));
+    EXPECT_FALSE(screen->dropdownView_send()->isShown());
+
+    const std::vector<QJsonObject> sent = sentReviews();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], QJsonObject({{"comment_author_email", "negar@example.com"},
+                                    {"comment_author", "نگار"},
+                                    {"comment_content", "رنگش & کیفیتش عالی است"},
+                                    {"comment_post_id", "119"},
+                                    {"comment_parent", "0"}}));
+    EXPECT_EQ(screen->arr().size(), 3) << "not listed before moderation";
+}
+
+TEST_F(VCCommentsTest, ALoggedInCustomerWritesUnderTheNameAndEmailTheShopKnows)
+{
+    UserSetting user;
+    user.setCustomer(QJsonObject{
+        {"id", 7}, {"email", "sima@example.com"}, {"first_name", "سیما"}, {"last_name", "رحیمی"}});
+    user.setLogin(true);
+    VCComments *screen = openComments(119);
+    platform::ToastRecorder toasts;
+    CVSendComment *form = writeReview(screen, {}, {}, "از خریدم راضی‌ام");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->txt_name()->text(), user.getFullName());
+    tap(form->btn_send());
+    ASSERT_TRUE(waitUntil([&] { return toasted(toasts, CVSendComment::SentText); }));
+    ASSERT_EQ(sentReviews().size(), 1u);
+    EXPECT_EQ(sentReviews()[0]["comment_author_email"], QJsonValue("sima@example.com"));
+    EXPECT_EQ(sentReviews()[0]["comment_author"], QJsonValue(user.getFullName()));
+}
+
+TEST_F(VCCommentsTest, AReviewTheShopRefusesIsNotAnnouncedAsSentAndTheFormStays)
+{
+    VCComments *screen = openComments(119);
+    platform::ToastRecorder toasts;
+    tapBarItem(screen->btn_send());
+    CVSendComment *form = screen->form();
+    ASSERT_NE(form, nullptr);
+    tap(form->btn_send()); // all three fields empty, sent as they are
+    ASSERT_TRUE(waitUntil([&] { return !toasts.entries().empty(); }));
+    EXPECT_TRUE(toasts.entries()[0].text.startsWith(CVSendComment::NotSentText));
+    EXPECT_FALSE(toasted(toasts, CVSendComment::SentText));
+    EXPECT_TRUE(screen->dropdownView_send()->isShown());
+    ASSERT_EQ(sentReviews().size(), 1u);
+    EXPECT_EQ(sentReviews()[0]["comment_author"], QJsonValue(""));
+    EXPECT_EQ(sentReviews()[0]["comment_content"], QJsonValue(""));
+
+    // Typed in, the same form sends again.
+    realinput::type(form->txt_name(), "آرش");
+    realinput::type(form->txt_email(), "arash@example.com");
+    realinput::type(form->txt_comment(), "خوب");
+    tap(form->btn_send());
+    ASSERT_TRUE(waitUntil([&] { return toasted(toasts, CVSendComment::SentText); }));
+}
+
+TEST_F(VCCommentsTest, TwoTapsBeforeTheReplySendTwiceAndBothRepliesAreTold)
+{
+    VCComments *screen = openComments(119);
+    platform::ToastRecorder toasts;
+    shop().server().setFault("scomments_woo", {.delayMs = 300, .body = {}});
+    CVSendComment *form = writeReview(screen, "بهار", "bahar@example.com", "بسیار خوب");
+    ASSERT_NE(form, nullptr);
+    tap(form->btn_send());
+    tap(form->btn_send());
+    ASSERT_TRUE(waitUntil([&] { return toasts.entries().size() == 2; }));
+    EXPECT_EQ(targets("scomments_woo").size(), 2u);
+    // The shop keeps the review once: whichever reply comes first, one tells it was kept.
+    EXPECT_TRUE(toasted(toasts, CVSendComment::SentText));
+    EXPECT_TRUE(std::any_of(toasts.entries().begin(), toasts.entries().end(),
+                            [](const platform::ToastEntry &t) {
+                                return t.text.startsWith(CVSendComment::NotSentText);
+                            }));
+}
+
+TEST_F(VCCommentsTest, TheCloseButtonPutsTheFormAwayWithoutSending)
+{
+    VCComments *screen = openComments(119);
+    tapBarItem(screen->btn_send());
+    ASSERT_NE(screen->form(), nullptr);
+    tap(screen->form()->btn_close());
+    EXPECT_FALSE(screen->dropdownView_send()->isShown());
+    EXPECT_TRUE(targets("scomments_woo").empty());
+}
