@@ -1,5 +1,8 @@
 #include "ScreenRegistry.h"
 
+#include <account/VCChangePass.h>
+#include <account/VCLogin.h>
+#include <account/VCRegister.h>
 #include <catalog/VCProductsByCat.h>
 #include <catalog/VCSelectVar.h>
 #include <catalog/VCShowProduct.h>
@@ -99,6 +102,16 @@ void registerCatalogue(Storyboard &main)
     }
 }
 
+// Login, fixed registration and profile edit, password change.
+void registerAccount(Storyboard &main)
+{
+    main.registerScreen(QStringLiteral("VCLogin"), [] { return new VCLogin; });
+    main.registerScreen(QStringLiteral("VCRegister"), [] { return new VCRegister; });
+    main.registerScreen(QStringLiteral("VCChangePass"), [] { return new VCChangePass; });
+    main.registerSegue(QStringLiteral("VCLogin"), QStringLiteral("goRegister"),
+                       QStringLiteral("VCRegister"), Storyboard::SegueKind::Push);
+}
+
 } // namespace
 
 void registerScreens()
@@ -113,6 +126,7 @@ void registerScreens()
 
     registerMainPage(main);
     registerCatalogue(main);
+    registerAccount(main);
 }
 
 } // namespace app
