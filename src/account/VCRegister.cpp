@@ -54,6 +54,12 @@ VCRegister::VCRegister(QWidget *parent)
     setTitle(kRegisterTitle);
 }
 
+VCRegister::~VCRegister()
+{
+    // The picker watches the province field's events: it goes before the field does.
+    delete m_statesPicker;
+}
+
 void VCRegister::viewDidLoad()
 {
     buildView();

@@ -3,6 +3,8 @@
 #include "AccountScreen.h"
 #include "PasswordLogin.h"
 
+#include <core/DownPicker.h>
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -11,7 +13,6 @@
 
 #include <optional>
 
-class DownPicker;
 class QPushButton;
 namespace platform {
 class FloatingTextField;
@@ -31,6 +32,7 @@ class VCRegister final : public AccountScreen
     Q_PROPERTY(bool EDIT_MODE READ EDIT_MODE WRITE setEDIT_MODE)
 public:
     explicit VCRegister(QWidget *parent = nullptr);
+    ~VCRegister() override;
 
     void setMyVC(QObject *mainScreen) { m_myVC = mainScreen; }
     [[nodiscard]] QObject *myVC() const { return m_myVC; }
@@ -114,5 +116,5 @@ private:
     QPushButton *m_btnRegister = nullptr;
     QPushButton *m_btnHideKB = nullptr;
     platform::Spinner *m_loading = nullptr;
-    DownPicker *m_statesPicker = nullptr;
+    QPointer<DownPicker> m_statesPicker;
 };

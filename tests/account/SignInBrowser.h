@@ -8,6 +8,7 @@
 
 #include <platform/SystemOpener.h>
 
+#include <QCoreApplication>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -38,12 +39,13 @@ struct Page
 // A GET as a browser sends it; redirects are followed unless told otherwise.
 inline Page browse(const QUrl &url, bool followRedirects = true)
 {
-    static QNetworkAccessManager browser;
+    // The application's own: it goes with the application, before the statics do.
+    static QNetworkAccessManager *browser = new QNetworkAccessManager(qApp);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
                                          : QNetworkRequest::ManualRedirectPolicy);
-    QPointer<QNetworkReply> reply = browser.get(request);
+    QPointer<QNetworkReply> reply = browser->get(request);
     testsupport::waitUntil([&] { return !reply || reply->isFinished(); });
     Page page;
     if (!reply)

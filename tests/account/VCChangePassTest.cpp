@@ -44,9 +44,10 @@ protected:
     QStringList change(VCChangePass *screen)
     {
         platform::ToastRecorder toasts;
+        const QPointer<platform::Spinner> spinner = screen->loading(); // gone with the screen
         tap(screen->btnChange());
         waitUntil([&] { return !toasts.entries().empty(); });
-        EXPECT_FALSE(screen->loading()->isAnimating());
+        EXPECT_TRUE(!spinner || !spinner->isAnimating());
         return toastTexts(toasts);
     }
 };

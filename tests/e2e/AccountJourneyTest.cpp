@@ -22,8 +22,8 @@ protected:
         page()->click_rightmenu();
         auto *menu = qobject_cast<VCRightMenu *>(page()->rightView());
         ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(waitUntil([this] { return page()->isRightViewVisible(); }));
-        testsupport::pump(400); // the menu slides in
+        ASSERT_TRUE(
+            waitUntil([this] { return page()->isRightViewVisible() && !page()->isSliding(); }));
         tap(menu->btn_login());
     }
     // Taps a button of the account dialog.
