@@ -20,7 +20,6 @@
 #include <platform/Storyboard.h>
 #include <platform/Window.h>
 
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -103,7 +102,8 @@ void VCLogin::buildView()
     m_form->addView(m_btnLogin, QMargins(0, 20, 0, 0));
     m_form->addView(m_btnForget, QMargins(0, 10, 0, 0));
     m_form->addView(m_btnRegister, QMargins(0, 2, 0, 0));
-    m_form->addView(m_signInButton, QMargins(0, 24, 0, 24));
+    m_form->addView(m_signInButton, QMargins(0, 24, 0, 0));
+    m_form->addView(makeHideKeyboardButton());
 
     connect(m_btnLogin, &QPushButton::clicked, this, [this] { click_login(); });
     connect(m_btnForget, &QPushButton::clicked, this, [this] { click_forget(); });
@@ -178,12 +178,6 @@ void VCLogin::viewWillAppear()
                 onLogedin();
         },
         Qt::QueuedConnection);
-}
-
-void VCLogin::mousePressEvent(QMouseEvent *event)
-{
-    hideKB();
-    AccountScreen::mousePressEvent(event);
 }
 
 // ---- Password login ----

@@ -61,7 +61,6 @@ protected:
     void viewWillAppear() override;
     void prepareForSegue(const QString &identifier, platform::ViewController *destination,
                          const QVariant &sender) override;
-    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void buildView();
