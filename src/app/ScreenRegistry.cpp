@@ -5,6 +5,9 @@
 #include <catalog/VCCustomeCat.h>
 #include <catalog/VCDownload.h>
 #include <catalog/VCPicGallery.h>
+#include <account/VCChangePass.h>
+#include <account/VCLogin.h>
+#include <account/VCRegister.h>
 #include <catalog/VCProductsByCat.h>
 #include <catalog/VCProfFilter.h>
 #include <catalog/VCSearch.h>
@@ -130,6 +133,16 @@ void registerCatalogue(Storyboard &main)
     }
 }
 
+// Login, fixed registration and profile edit, password change.
+void registerAccount(Storyboard &main)
+{
+    main.registerScreen(QStringLiteral("VCLogin"), [] { return new VCLogin; });
+    main.registerScreen(QStringLiteral("VCRegister"), [] { return new VCRegister; });
+    main.registerScreen(QStringLiteral("VCChangePass"), [] { return new VCChangePass; });
+    main.registerSegue(QStringLiteral("VCLogin"), QStringLiteral("goRegister"),
+                       QStringLiteral("VCRegister"), Storyboard::SegueKind::Push);
+}
+
 } // namespace
 
 void registerScreens()
@@ -145,6 +158,7 @@ void registerScreens()
     registerBlog(main);
     registerMainPage(main);
     registerCatalogue(main);
+    registerAccount(main);
 }
 
 } // namespace app

@@ -62,8 +62,9 @@ public:
     void prepare();
     void prepareMainPageElements();
     // A new menu screen for position "1" (right) or "2" (left) when that menu has items.
-    void prepareRightMenu();
-    void prepareLeftMenu();
+    // Invokable: the account screens ask for them after a login, through the meta-object.
+    Q_INVOKABLE void prepareRightMenu();
+    Q_INVOKABLE void prepareLeftMenu();
     void prepareColors();
     void prepareNavigationButtons();
     // Reloads the product collections of the current build.

@@ -11,6 +11,7 @@ void addAllHandlers(Router &router, Shop &shop)
     addBlogHandlers(router, shop);
     addCategoryHandlers(router, shop);
     addReviewHandlers(router, shop);
+    addAccountHandlers(router, shop);
 }
 
 } // namespace demoshop

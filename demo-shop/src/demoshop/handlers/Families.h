@@ -17,5 +17,6 @@ void addProductHandlers(Router &router, Shop &shop);
 void addBlogHandlers(Router &router, Shop &shop);
 void addCategoryHandlers(Router &router, Shop &shop);
 void addReviewHandlers(Router &router, Shop &shop);
+void addAccountHandlers(Router &router, Shop &shop);
 
 } // namespace demoshop

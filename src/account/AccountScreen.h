@@ -1,0 +1,68 @@
+#pragma once
+
+#include <platform/FloatingTextField.h>
+#include <platform/ViewController.h>
+
+#include <QPointer>
+#include <QString>
+
+class QPushButton;
+namespace platform {
+class ImageView;
+class LinearLayout;
+class Spinner;
+} // namespace platform
+
+// What the login, registration and password screens share: form fields in the field kit's
+// look, the spinner, the background picture, the hide-keyboard area, and the way back to the
+// main screen after a login.
+class AccountScreen : public platform::ViewController
+{
+    Q_OBJECT
+public:
+    using ViewController::ViewController;
+
+    // The notice these screens show: the screen toast at the top of the window.
+    static void toast(const QString &text);
+
+    // Asks the main screen that opened an account screen to rebuild its side menus, so that
+    // their login row shows who is logged in now.
+    static void rebuildMenus(QObject *mainScreen);
+
+protected:
+    // A form field: the kit's colours, right-aligned text, the placeholder in the app font at
+    // 12, the keyboard's Done bar, as wide as the screen less the form's margins.
+    platform::FloatingTextField *makeField(const QString &name, const QString &placeholder,
+                                           platform::FloatingTextField::InputKind kind =
+                                               platform::FloatingTextField::InputKind::Text);
+    // The circular spinner over the screen, in the action-bar colour, circle size 25; hidden
+    // until started.
+    platform::Spinner *makeSpinner();
+    // The picture behind the screen, from the address of a settings key ("placeholder.png"
+    // until it arrives), under a veil of the screen's colour.
+    platform::ImageView *makeBackground(const QString &settingKey);
+    // An empty area at the end of a form: a tap there ends editing.
+    QPushButton *makeHideKeyboardButton();
+    // A form screen: the form (a vertical linear layout in a holder view of that name) over
+    // the screen, and the button, 50 points high in the register-button colours, under it.
+    platform::LinearLayout *makeFormOverButton(const QString &holderName, QPushButton *button);
+    // A button in the colours of two settings.
+    static void paintButton(QPushButton *button, const QString &backgroundKey,
+                            const QString &textKey, int cornerRadius = 4);
+    // The screen's own background: "COLOR_GENERAL_MAIN_BG".
+    void paintBackground();
+    // Ends editing in the screen (the hide-keyboard button and the Done bar).
+    void hideKB();
+    // Takes this screen off its navigation stack.
+    void leave();
+
+    static constexpr int FormMargin = 20;
+
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void placeBackground();
+
+    QPointer<platform::ImageView> m_background;
+    QPointer<QWidget> m_veil;
+};

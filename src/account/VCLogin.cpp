@@ -1,0 +1,343 @@
+#include "VCLogin.h"
+
+#include "RequestReply.h"
+
+#include <core/AppSetting.h>
+#include <core/Helper.h>
+#include <core/Json.h>
+#include <core/LInkMaker.h>
+#include <core/ModulesManager.h>
+#include <core/ParseData.h>
+#include <core/UserSetting.h>
+
+#include <platform/BuildSettings.h>
+#include <platform/IconFont.h>
+#include <platform/ImageView.h>
+#include <platform/LinearLayout.h>
+#include <platform/Log.h>
+#include <platform/NavigationController.h>
+#include <platform/Spinner.h>
+#include <platform/Storyboard.h>
+#include <platform/Window.h>
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using platform::FloatingTextField;
+using platform::Log;
+
+namespace {
+
+const QString kDefaultUserNameLabel = QStringLiteral("نام کاربری");
+const QString kGoogleFailed = QStringLiteral("ورود با حساب گوگل انجام نشد. لطفا دوباره تلاش کنید");
+
+// A text button without a frame, in the colour of a setting.
+QPushButton *linkButton(const QString &name, const QString &title)
+{
+    auto *button = new QPushButton(title);
+    button->setObjectName(name);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+VCLogin::VCLogin(QWidget *parent)
+    : AccountScreen(parent)
+{
+    setLayoutDirection(Qt::RightToLeft);
+    setTitle(QStringLiteral("ورود"));
+}
+
+void VCLogin::viewDidLoad()
+{
+    buildView();
+    prepareUserNameLabel();
+    prepareFontsColors();
+    setKeyboardDoneKey();
+    m_loading->stopAnimating();
+    googleSigninPrepare();
+}
+
+void VCLogin::buildView()
+{
+    m_imgBg = makeBackground(QStringLiteral("REGISTER_BG_PIC"));
+    m_form = new platform::LinearLayout(this);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_form);
+
+    m_uname = makeField(QStringLiteral("MFtxt_uname"), kDefaultUserNameLabel,
+                        FloatingTextField::InputKind::Email);
+    m_pass = makeField(QStringLiteral("MFtxt_pass"), QStringLiteral("رمز عبور"),
+                       FloatingTextField::InputKind::Secure);
+    m_uname->setReturnAction(FloatingTextField::ReturnAction::Next);
+    m_uname->setNextField(m_pass);
+    m_pass->setReturnAction(FloatingTextField::ReturnAction::Submit);
+    connect(m_pass, &FloatingTextField::submitted, this, [this] { click_login(); });
+
+    m_btnLogin = new QPushButton(QStringLiteral("ورود"));
+    m_btnLogin->setObjectName(QStringLiteral("btn_login"));
+    m_btnForget =
+        linkButton(QStringLiteral("btn_forget"),
+                   QStringLiteral("رمز عبور خود را فراموش کرده‌اید؟"));
+    m_btnRegister =
+        linkButton(QStringLiteral("btn_register"), QStringLiteral("حساب ندارید؟ ثبت نام کنید"));
+    m_signInButton = new QPushButton(platform::IconFont::glyph(QStringLiteral("fa-google")) +
+                                     QStringLiteral("  ") + QStringLiteral("ورود با حساب گوگل"));
+    m_signInButton->setObjectName(QStringLiteral("signInButton"));
+    for (QPushButton *button : {m_btnLogin, m_btnForget, m_btnRegister, m_signInButton})
+        button->setFocusPolicy(Qt::NoFocus);
+    platform::Screen::whenSized(this, [this] {
+        const int width = platform::Screen::width() - 2 * FormMargin;
+        m_btnLogin->setFixedSize(width, 46);
+        m_btnForget->setFixedSize(width, 36);
+        m_btnRegister->setFixedSize(width, 36);
+        m_signInButton->setFixedSize(width, 46);
+    });
+
+    m_form->addView(m_uname, QMargins(0, 30, 0, 0));
+    m_form->addView(m_pass, QMargins(0, 4, 0, 0));
+    m_form->addView(m_btnLogin, QMargins(0, 20, 0, 0));
+    m_form->addView(m_btnForget, QMargins(0, 10, 0, 0));
+    m_form->addView(m_btnRegister, QMargins(0, 2, 0, 0));
+    m_form->addView(m_signInButton, QMargins(0, 24, 0, 0));
+    m_form->addView(makeHideKeyboardButton());
+
+    connect(m_btnLogin, &QPushButton::clicked, this, [this] { click_login(); });
+    connect(m_btnForget, &QPushButton::clicked, this, [this] { click_forget(); });
+    connect(m_btnRegister, &QPushButton::clicked, this, [this] { click_register(); });
+    connect(m_signInButton, &QPushButton::clicked, this, [this] { signInWithGoogle(); });
+
+    m_loading = makeSpinner();
+}
+
+void VCLogin::prepareUserNameLabel()
+{
+    // With the detailed registration module the form document names the user-name field
+    // ("user_login"); that document comes with the module's own screens. Until then, and
+    // whenever it names nothing, the field is the user name.
+    m_strUserNameLabel = kDefaultUserNameLabel;
+}
+
+void VCLogin::prepareFontsColors()
+{
+    const AppSetting apps;
+    apps.setAllFonts(this, 12);
+    apps.setAllFonts(m_btnLogin, 14);
+    m_signInButton->setFont(apps.getFont(14));
+    QFont glyphs = m_signInButton->font();
+    glyphs.setFamilies({apps.getFont(14).family(), platform::IconFont::Family});
+    m_signInButton->setFont(glyphs);
+    paintBackground();
+    paintButton(m_btnLogin, QStringLiteral("COLOR_LOGINBUTTON_BG"),
+                QStringLiteral("COLOR_LOGINBUTTON_TEXT"));
+    m_btnForget->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
+            .arg(Helper::cssColor(apps.getColor(QStringLiteral("COLOR_LOGIN_FORGETPPASS_TEXT")))));
+    m_btnRegister->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
+            .arg(Helper::cssColor(apps.getColor(QStringLiteral("COLOR_LOGIN_REGISTER_TEXT")))));
+    m_signInButton->setStyleSheet(QStringLiteral(
+        "QPushButton { border: 1px solid #DADCE0; border-radius: 4px; background: #FFFFFF; "
+        "color: #3C4043; }"));
+    m_uname->setPlaceholderText(m_strUserNameLabel);
+    apps.setNavigationStyle(this);
+}
+
+void VCLogin::setKeyboardDoneKey()
+{
+    m_uname->setHasDoneBar(true);
+    m_pass->setHasDoneBar(true);
+}
+
+void VCLogin::googleSigninPrepare()
+{
+    const bool on = ModulesManager::googleLoginEnabled();
+    m_signInButton->setVisible(on);
+    if (!on)
+        return;
+    platform::SignInKit &kit = platform::SignInKit::shared();
+    kit.setClientID(platform::BuildSettings::current().string(QStringLiteral("SIGNIN_CLIENT_ID")));
+    connect(&kit, &platform::SignInKit::didSignIn, this, &VCLogin::didSignIn);
+    connect(&kit, &platform::SignInKit::didDisconnect, this,
+            [] { AppSetting::showToast(QStringLiteral("مشکلی در ورود با گوگل پیش آمده است")); });
+}
+
+void VCLogin::viewWillAppear()
+{
+    AppSetting().setNavigationStyle(this);
+    if (!UserSetting().hasLogin())
+        return;
+    // Sent on once the screen has finished coming in.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (UserSetting().hasLogin())
+                onLogedin();
+        },
+        Qt::QueuedConnection);
+}
+
+// ---- Password login ----
+
+void VCLogin::click_login()
+{
+    hideKB();
+    const QString userName = m_uname->text();
+    const QString password = m_pass->text();
+    m_uname->setErrorText(userName.isEmpty()
+                              ? QStringLiteral("%1 را وارد کنید").arg(m_strUserNameLabel)
+                              : QString());
+    m_pass->setErrorText(password.isEmpty() ? QStringLiteral("رمز عبور را وارد کنید") : QString());
+    if (userName.isEmpty() || password.isEmpty())
+        return;
+
+    if (ModulesManager::proRegisterEnabled()) {
+        // The detailed registration module logs in through its own endpoint, which comes
+        // with the module's screens.
+        Log::write(QStringLiteral("The detailed registration login is not available yet"));
+        return;
+    }
+    m_loading->startAnimating();
+    PasswordLogin::send(
+        this, userName, password,
+        [this](const PasswordLogin::Result &result) { loginReplied(result); },
+        [this] { stopLoading(); });
+}
+
+void VCLogin::loginReplied(const PasswordLogin::Result &result)
+{
+    stopLoading();
+    if (result.outcome != PasswordLogin::Outcome::LoggedIn) {
+        toast(PasswordLogin::failureText(result, m_strUserNameLabel));
+        return;
+    }
+    toast(QStringLiteral("وارد شدید"));
+    onLogedin();
+}
+
+void VCLogin::onLogedin()
+{
+    if (m_leaving)
+        return;
+    m_leaving = true;
+    if (m_myVC) {
+        QPointer<QObject> mainScreen = m_myVC;
+        leave();
+        rebuildMenus(mainScreen);
+    } else {
+        AppSetting().resetAppToSplash(this);
+    }
+}
+
+// ---- Forgotten password ----
+
+void VCLogin::click_forget()
+{
+    hideKB();
+    const QString userName = m_uname->text();
+    if (userName.isEmpty()) {
+        toast(QStringLiteral("%1 را وارد کنید").arg(m_strUserNameLabel));
+        return;
+    }
+    if (ModulesManager::proRegisterEnabled()) {
+        // Recovery by SMS or e-mail through the module comes with the module's screens.
+        Log::write(
+            QStringLiteral("The detailed registration password recovery is not available yet"));
+        return;
+    }
+    m_loading->startAnimating();
+    RequestReply::get(
+        this, LInkMaker().getForgetPass(userName),
+        [this](const std::optional<QString> &text) { forgetReplied(text); },
+        [this] { stopLoading(); });
+}
+
+void VCLogin::forgetReplied(const std::optional<QString> &text)
+{
+    stopLoading();
+    if (text && *text == QLatin1String("1"))
+        toast(QStringLiteral("رمز عبور شما بازیابی شد"));
+    else
+        toast(QStringLiteral("%1 اشتباه است").arg(m_strUserNameLabel));
+}
+
+// ---- Register ----
+
+void VCLogin::click_register()
+{
+    if (ModulesManager::proRegisterEnabled()) {
+        platform::ViewController *vc = platform::Storyboard::named(QStringLiteral("Main"))
+                                           .instantiate(QStringLiteral("VCProfRegister"));
+        if (!vc || !navigationController()) {
+            delete vc;
+            return;
+        }
+        vc->setProperty("myVC", QVariant::fromValue<QObject *>(m_myVC));
+        vc->setProperty("isEditMode", false);
+        navigationController()->pushViewController(vc);
+        return;
+    }
+    performSegue(QStringLiteral("goRegister"));
+}
+
+void VCLogin::prepareForSegue(const QString &identifier, platform::ViewController *destination,
+                              const QVariant &sender)
+{
+    Q_UNUSED(sender)
+    if (destination && identifier == QLatin1String("goRegister"))
+        destination->setProperty("myVC", QVariant::fromValue<QObject *>(m_myVC));
+}
+
+// ---- Google ----
+
+void VCLogin::signInWithGoogle()
+{
+    hideKB();
+    m_awaitingGoogle = true;
+    platform::SignInKit::shared().signIn();
+}
+
+void VCLogin::didSignIn(const platform::SignInUser &user, const QString &error)
+{
+    if (!m_awaitingGoogle)
+        return; // another screen's sign-in
+    m_awaitingGoogle = false;
+    if (!error.isEmpty())
+        return; // the customer gave up, or the kit says why in the log
+    m_userGoogle = user;
+    const LInkMaker links;
+    m_loading->startAnimating();
+    RequestReply::post(
+        this, links.getLoginWithGoogleURL(), links.getLoginWithGoogleParms(user.idToken),
+        [this, user](const std::optional<QString> &text) { handleGoogleLogin(text, user); },
+        [this] { stopLoading(); });
+}
+
+void VCLogin::handleGoogleLogin(const std::optional<QString> &text,
+                                const platform::SignInUser &user)
+{
+    stopLoading();
+    const QJsonValue reply = text ? ParseData().toDic(*text) : QJsonValue();
+    if (json::integer(reply, QStringLiteral("error")) != 1 &&
+        json::text(reply, QStringLiteral("msg")).trimmed().isEmpty()) {
+        AppSetting::showToast(kGoogleFailed); // a refusal that says nothing itself
+        return;
+    }
+    UserSetting userSetting;
+    if (!userSetting.HandelGoogleLoginResult(text.value_or(QString()), user.email, user.userID))
+        return;
+    if (user.hasImage())
+        userSetting.setAvatar(user.imageURL(512));
+    m_leaving = true;
+    QPointer<QObject> mainScreen = m_myVC;
+    leave();
+    rebuildMenus(mainScreen);
+}
+
+void VCLogin::stopLoading()
+{
+    m_loading->stopAnimating();
+}
