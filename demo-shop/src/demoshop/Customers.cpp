@@ -104,11 +104,6 @@ bool looksLikeEmail(std::string_view email)
     return pattern.match(QString::fromUtf8(email.data(), qsizetype(email.size()))).hasMatch();
 }
 
-QString qtext(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
-
 std::string randomKey()
 {
     QByteArray bytes(32, '\0');
@@ -316,29 +311,29 @@ QJsonObject Customers::record(const Customer &c)
 {
     return QJsonObject{
         {QStringLiteral("id"), c.id},
-        {QStringLiteral("username"), qtext(c.userName)},
-        {QStringLiteral("email"), qtext(c.email)},
-        {QStringLiteral("first_name"), qtext(c.firstName)},
-        {QStringLiteral("last_name"), qtext(c.lastName)},
-        {QStringLiteral("phone"), qtext(c.phone)},
-        {QStringLiteral("address"), qtext(c.address)},
-        {QStringLiteral("city"), qtext(c.city)},
-        {QStringLiteral("state"), qtext(c.state)},
-        {QStringLiteral("postcode"), qtext(c.postcode)},
-        {QStringLiteral("date_created"), qtext(c.createdAt)},
+        {QStringLiteral("username"), QString::fromStdString(c.userName)},
+        {QStringLiteral("email"), QString::fromStdString(c.email)},
+        {QStringLiteral("first_name"), QString::fromStdString(c.firstName)},
+        {QStringLiteral("last_name"), QString::fromStdString(c.lastName)},
+        {QStringLiteral("phone"), QString::fromStdString(c.phone)},
+        {QStringLiteral("address"), QString::fromStdString(c.address)},
+        {QStringLiteral("city"), QString::fromStdString(c.city)},
+        {QStringLiteral("state"), QString::fromStdString(c.state)},
+        {QStringLiteral("postcode"), QString::fromStdString(c.postcode)},
+        {QStringLiteral("date_created"), QString::fromStdString(c.createdAt)},
     };
 }
 
 QJsonObject Customers::meta(const Customer &c)
 {
     return QJsonObject{
-        {QStringLiteral("first_name"), qtext(c.firstName)},
-        {QStringLiteral("last_name"), qtext(c.lastName)},
-        {QStringLiteral("billing_phone"), qtext(c.phone)},
-        {QStringLiteral("billing_address_1"), qtext(c.address)},
-        {QStringLiteral("billing_city"), qtext(c.city)},
-        {QStringLiteral("billing_state"), qtext(c.state)},
-        {QStringLiteral("billing_postcode"), qtext(c.postcode)},
+        {QStringLiteral("first_name"), QString::fromStdString(c.firstName)},
+        {QStringLiteral("last_name"), QString::fromStdString(c.lastName)},
+        {QStringLiteral("billing_phone"), QString::fromStdString(c.phone)},
+        {QStringLiteral("billing_address_1"), QString::fromStdString(c.address)},
+        {QStringLiteral("billing_city"), QString::fromStdString(c.city)},
+        {QStringLiteral("billing_state"), QString::fromStdString(c.state)},
+        {QStringLiteral("billing_postcode"), QString::fromStdString(c.postcode)},
     };
 }
 

@@ -37,11 +37,6 @@ long long now()
     return QDateTime::currentSecsSinceEpoch();
 }
 
-QString qtext(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
-
 std::string member(const QJsonObject &object, const char *key)
 {
     return object.value(QLatin1String(key)).toString().toStdString();
@@ -51,7 +46,7 @@ std::string member(const QJsonObject &object, const char *key)
 // port, no fragment.
 bool isLoopbackRedirect(const std::string &address)
 {
-    const QUrl url(qtext(address), QUrl::StrictMode);
+    const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
     if (!url.isValid() || url.scheme() != QLatin1String("http") || url.hasFragment() ||
         !url.userInfo().isEmpty())
         return false;
@@ -89,9 +84,9 @@ Reply redirect(const std::string &redirectUri, const QList<std::pair<QString, QS
 
 Reply tokenError(const std::string &error, const std::string &description)
 {
-    Reply reply = Reply::json(
-        QJsonDocument(QJsonObject{{QStringLiteral("error"), qtext(error)},
-                                  {QStringLiteral("error_description"), qtext(description)}}));
+    Reply reply = Reply::json(QJsonDocument(
+        QJsonObject{{QStringLiteral("error"), QString::fromStdString(error)},
+                    {QStringLiteral("error_description"), QString::fromStdString(description)}}));
     reply.status = 400;
     reply.headers.emplace_back("Cache-Control", "no-store");
     return reply;
@@ -152,9 +147,9 @@ const IdentityProvider::Account *IdentityProvider::accountFor(const std::string 
         return nullptr;
     if (loginHint.empty())
         return &m_accounts.front();
-    const QString hint = qtext(loginHint);
+    const QString hint = QString::fromStdString(loginHint);
     for (const Account &account : m_accounts) {
-        if (qtext(account.email).compare(hint, Qt::CaseInsensitive) == 0)
+        if (QString::fromStdString(account.email).compare(hint, Qt::CaseInsensitive) == 0)
             return &account;
     }
     return nullptr;
@@ -171,7 +166,7 @@ Reply IdentityProvider::authorize(const ShopRequest &request, const std::string 
     if (!isLoopbackRedirect(redirectUri))
         return page(400, "The return address is not the application's own.");
 
-    const QString state = qtext(q.value("state"));
+    const QString state = QString::fromStdString(q.value("state"));
     auto fail = [&](const char *error) {
         QList<std::pair<QString, QString>> items{{QStringLiteral("error"), QLatin1String(error)}};
         if (!state.isEmpty())
@@ -199,7 +194,8 @@ Reply IdentityProvider::authorize(const ShopRequest &request, const std::string 
         m_codes[code] = PendingCode{*account, redirectUri, challenge, q.value("nonce"),
                                     time + CodeLifetimeSeconds};
     }
-    QList<std::pair<QString, QString>> items{{QStringLiteral("code"), qtext(code)}};
+    QList<std::pair<QString, QString>> items{
+        {QStringLiteral("code"), QString::fromStdString(code)}};
     if (!state.isEmpty())
         items.append({QStringLiteral("state"), state});
     return redirect(redirectUri, items);
@@ -235,13 +231,13 @@ Reply IdentityProvider::token(const ShopRequest &request, const std::string &iss
     if (verifier.size() < 43 || !PasswordHash::sameSecret(challenge, pending->codeChallenge))
         return tokenError("invalid_grant", "the code verifier does not match");
 
-    Reply reply = Reply::json(QJsonDocument(
-        QJsonObject{{QStringLiteral("access_token"), qtext(randomToken())},
-                    {QStringLiteral("token_type"), QStringLiteral("Bearer")},
-                    {QStringLiteral("expires_in"), TokenLifetimeSeconds},
-                    {QStringLiteral("scope"), QStringLiteral("openid email profile")},
-                    {QStringLiteral("id_token"),
-                     qtext(issueIdToken(pending->account, pending->nonce, issuer, now()))}}));
+    Reply reply = Reply::json(QJsonDocument(QJsonObject{
+        {QStringLiteral("access_token"), QString::fromStdString(randomToken())},
+        {QStringLiteral("token_type"), QStringLiteral("Bearer")},
+        {QStringLiteral("expires_in"), TokenLifetimeSeconds},
+        {QStringLiteral("scope"), QStringLiteral("openid email profile")},
+        {QStringLiteral("id_token"),
+         QString::fromStdString(issueIdToken(pending->account, pending->nonce, issuer, now()))}}));
     reply.headers.emplace_back("Cache-Control", "no-store");
     return reply;
 }
@@ -256,10 +252,11 @@ Reply IdentityProvider::picture(const ShopRequest &request) const
     const int size =
         std::clamp(QByteArray::fromStdString(request.query.value("sz")).toInt(), 0, 1024);
     const std::string side = std::to_string(size >= 16 ? size : 96);
-    const QString name = qtext(account->givenName.empty() ? account->email : account->givenName);
+    const QString name =
+        QString::fromStdString(account->givenName.empty() ? account->email : account->givenName);
     const std::string initial = name.left(1).toUpper().toStdString();
     static const char *const colours[] = {"#1E88E5", "#43A047", "#F4511E", "#8E24AA", "#00897B"};
-    const char *colour = colours[qHash(qtext(subject)) % std::size(colours)];
+    const char *colour = colours[qHash(QString::fromStdString(subject)) % std::size(colours)];
     std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + side +
                       "\" height=\"" + side +
                       "\" viewBox=\"0 0 100 100\">"
@@ -284,20 +281,21 @@ std::string IdentityProvider::issueIdToken(const Account &account, const std::st
     const QJsonObject header{{QStringLiteral("alg"), QStringLiteral("HS256")},
                              {QStringLiteral("typ"), QStringLiteral("JWT")}};
     QJsonObject claims{
-        {QStringLiteral("iss"), qtext(issuer)},
-        {QStringLiteral("aud"), qtext(m_clientId)},
-        {QStringLiteral("sub"), qtext(account.subject)},
-        {QStringLiteral("email"), qtext(account.email)},
+        {QStringLiteral("iss"), QString::fromStdString(issuer)},
+        {QStringLiteral("aud"), QString::fromStdString(m_clientId)},
+        {QStringLiteral("sub"), QString::fromStdString(account.subject)},
+        {QStringLiteral("email"), QString::fromStdString(account.email)},
         {QStringLiteral("email_verified"), true},
-        {QStringLiteral("given_name"), qtext(account.givenName)},
-        {QStringLiteral("family_name"), qtext(account.familyName)},
-        {QStringLiteral("name"), qtext(account.givenName + ' ' + account.familyName)},
-        {QStringLiteral("picture"), qtext(pictureAddress(issuer, account))},
+        {QStringLiteral("given_name"), QString::fromStdString(account.givenName)},
+        {QStringLiteral("family_name"), QString::fromStdString(account.familyName)},
+        {QStringLiteral("name"),
+         QString::fromStdString(account.givenName + ' ' + account.familyName)},
+        {QStringLiteral("picture"), QString::fromStdString(pictureAddress(issuer, account))},
         {QStringLiteral("iat"), issuedAt},
         {QStringLiteral("exp"), issuedAt + TokenLifetimeSeconds},
     };
     if (!nonce.empty())
-        claims.insert(QStringLiteral("nonce"), qtext(nonce));
+        claims.insert(QStringLiteral("nonce"), QString::fromStdString(nonce));
     const QByteArray input =
         QJsonDocument(header).toJson(QJsonDocument::Compact).toBase64(Base64Url) + '.' +
         QJsonDocument(claims).toJson(QJsonDocument::Compact).toBase64(Base64Url);
@@ -356,7 +354,8 @@ IdentityProvider::verify(std::string_view idToken, const std::string &issuer, lo
 std::string IdentityProvider::pictureAddress(const std::string &issuer, const Account &account)
 {
     return issuer + "/oauth/picture/" +
-           QUrl::toPercentEncoding(qtext(account.subject)).toStdString() + "?sz=96";
+           QUrl::toPercentEncoding(QString::fromStdString(account.subject)).toStdString() +
+           "?sz=96";
 }
 
 } // namespace demoshop
