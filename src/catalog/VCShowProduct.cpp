@@ -128,7 +128,8 @@ void VCShowProduct::viewDidLoad()
     m_btnSearch = new platform::BarButtonItem(
         QString(), [this] { click_search(); }, this);
     m_btnSearch->setObjectName(QStringLiteral("btn_search"));
-    setLeftBarButtonItems({m_btnBasket, m_btnBasketCount, m_btnSearch});
+    // On the trailing side: the leading side keeps the way back.
+    setRightBarButtonItems({m_btnBasket, m_btnBasketCount, m_btnSearch});
 
     connect(m_btnAdd, &QPushButton::clicked, this, [this] { click_add(); });
     connect(m_webview, &platform::HtmlView::loadFinished, this,
@@ -414,10 +415,9 @@ void VCShowProduct::click_basket()
 
 void VCShowProduct::updateBasketCountIcon()
 {
-    const qsizetype lines = AppSetting().getBasket().size();
-    Helper::setBarButtonStyleText(
-        m_btnBasketCount, lines ? QString::number(lines) : QString(), 12,
-        AppSetting().getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT")));
+    const AppSetting apps;
+    Helper::setBasketBadge(m_btnBasket, m_btnBasketCount, apps.getBasket().size(),
+                           apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT")));
 }
 
 void VCShowProduct::prepareForSegue(const QString &identifier,

@@ -37,6 +37,11 @@ public:
     // drawn in the colour.
     static void setBarButtonStyleText(platform::BarButtonItem *item, const QString &text,
                                       int size, const QColor &color);
+    // The basket count of a bar: the count item gets the number of lines as its text (empty for
+    // none) in the app font at 12, stays hidden, and the basket item shows that text as a
+    // bubble on its glyph.
+    static void setBasketBadge(platform::BarButtonItem *basket, platform::BarButtonItem *count,
+                               qsizetype lines, const QColor &color);
     // A new toast at the top of the window: 3.5 seconds when longShow, else 2 seconds.
     static void showToast(const QString &text, const QColor &textColor, const QFont &textFont,
                           const QColor &bgColor, bool longShow);

@@ -75,6 +75,17 @@ void Helper::setBarButtonStyleText(platform::BarButtonItem *item, const QString 
     item->setTintColor(color);
 }
 
+void Helper::setBasketBadge(platform::BarButtonItem *basket, platform::BarButtonItem *count,
+                            qsizetype lines, const QColor &color)
+{
+    if (!count)
+        return;
+    setBarButtonStyleText(count, lines ? QString::number(lines) : QString(), 12, color);
+    count->setHidden(true);
+    if (basket)
+        basket->setBadge(count->text());
+}
+
 void Helper::showToast(const QString &text, const QColor &textColor, const QFont &textFont,
                        const QColor &bgColor, bool longShow)
 {

@@ -617,11 +617,8 @@ void VCMainPage::prepareNavigationButtons()
 
 void VCMainPage::updateBasketCountIcon()
 {
-    const qsizetype lines = AppSetting().getBasket().size();
-    Helper::setBarButtonStyleText(m_btnBasketCount, lines ? QString::number(lines) : QString(), 12,
-                                  m_navTextColor);
-    if (m_btnBasket && m_btnBasketCount)
-        m_btnBasket->setBadge(m_btnBasketCount->text());
+    Helper::setBasketBadge(m_btnBasket, m_btnBasketCount, AppSetting().getBasket().size(),
+                           m_navTextColor);
 }
 
 // ---- Deep link ----

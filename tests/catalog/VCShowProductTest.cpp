@@ -10,10 +10,12 @@
 #include <core/AppSetting.h>
 #include <core/ParseData.h>
 
+#include <platform/BarButtonItem.h>
 #include <platform/HtmlView.h>
 #include <platform/Http.h>
 #include <platform/LinearLayout.h>
 #include <platform/Log.h>
+#include <platform/NavigationBar.h>
 #include <platform/SlideShow.h>
 #include <platform/Spinner.h>
 #include <platform/SystemOpener.h>
@@ -26,6 +28,7 @@
 #include <QScrollArea>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QToolButton>
 
 using catalogtest::CatalogScreenTest;
 using testsupport::waitUntil;
@@ -341,4 +344,27 @@ TEST_F(VCShowProductTest, ARelatedProductOpensItsOwnPage)
     ASSERT_NE(next, nullptr);
     ASSERT_NE(next, page);
     EXPECT_EQ(next->prd()->id, 164);
+}
+
+TEST_F(VCShowProductTest, ItsBarKeepsTheWayBackAndShowsTheBasketCountOnTheCart)
+{
+    ObjProduct product = shopProduct(108);
+    product.basketAdd(false);
+    VCShowProduct *page = openById(108);
+    ASSERT_TRUE(waitUntil([&] { return built(page); }));
+    platform::NavigationBar *bar = nav->navigationBar();
+    ASSERT_EQ(bar->leftItems().size(), 1) << "the back button, on the leading side";
+    EXPECT_TRUE(bar->rightItems().contains(page->btn_basket()));
+    EXPECT_EQ(page->btn_basket()->badge(), QStringLiteral("1"));
+    EXPECT_TRUE(page->btn_basket_count()->isHidden());
+
+    // A real tap on the back button returns to the screen below.
+    QToolButton *back = nullptr;
+    for (QToolButton *button : bar->findChildren<QToolButton *>()) {
+        if (button->isVisible() && button->text().contains(QStringLiteral("→")))
+            back = button;
+    }
+    ASSERT_NE(back, nullptr);
+    QTest::mouseClick(back, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return top() != page; }));
 }
