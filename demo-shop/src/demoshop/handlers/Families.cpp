@@ -8,6 +8,7 @@ void addAllHandlers(Router &router, Shop &shop)
     addMediaHandlers(router, shop);
     addPageHandlers(router, shop);
     addProductHandlers(router, shop);
+    addOrderHandlers(router, shop);
 }
 
 } // namespace demoshop

@@ -14,5 +14,6 @@ void addSettingsHandlers(Router &router, Shop &shop);
 void addMediaHandlers(Router &router, Shop &shop);
 void addPageHandlers(Router &router, Shop &shop);
 void addProductHandlers(Router &router, Shop &shop);
+void addOrderHandlers(Router &router, Shop &shop);
 
 } // namespace demoshop
