@@ -3,6 +3,7 @@
 #include <catalog/VCProductsByCat.h>
 #include <catalog/VCSelectVar.h>
 #include <catalog/VCShowProduct.h>
+#include <checkout/VCBasket.h>
 #include <core/VCSplash.h>
 #include <home/VCMainPage.h>
 #include <home/VCRightMenu.h>
@@ -99,6 +100,27 @@ void registerCatalogue(Storyboard &main)
     }
 }
 
+// The basket, the checkout steps and the order screens, and where their segues lead.
+void registerCheckout(Storyboard &main)
+{
+    main.registerScreen(QStringLiteral("VCBasket"), [] { return new VCBasket; });
+
+    const struct
+    {
+        const char *source;
+        const char *segue;
+        const char *destination;
+    } segues[] = {
+        {"VCBasket", "goShowProduct", "VCShowProduct"},
+        {"VCBasket", "goSubmitOrder", "VCSubmitOrder"},
+        {"VCBasket", "goLogin", "VCLogin"},
+    };
+    for (const auto &segue : segues) {
+        main.registerSegue(QString::fromLatin1(segue.source), QString::fromLatin1(segue.segue),
+                           QString::fromLatin1(segue.destination), Storyboard::SegueKind::Push);
+    }
+}
+
 } // namespace
 
 void registerScreens()
@@ -113,6 +135,7 @@ void registerScreens()
 
     registerMainPage(main);
     registerCatalogue(main);
+    registerCheckout(main);
 }
 
 } // namespace app

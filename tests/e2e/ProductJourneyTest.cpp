@@ -135,7 +135,7 @@ TEST_F(ProductJourney, CategoryRowToSortedListToProductToVariationToBasket)
     EXPECT_EQ(chooser->btnNext()->text(),
               VCSelectVar::AddWithPriceText.arg(chooser->selectedPRD()->getPrice()));
 
-    // Added, and on the basket (a stand-in until its screen is built).
+    // Added, and on the basket.
     tap(chooser->btnNext());
     ASSERT_EQ(AppSetting().getBasket().size(), 1);
     const AppSetting::BasketLine line = AppSetting::readBasketLine(AppSetting().getBasket()[0]);

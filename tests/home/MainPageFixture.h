@@ -22,6 +22,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <initializer_list>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -35,13 +36,17 @@ class ScreenStandIns final
 {
 public:
     ScreenStandIns()
+        : ScreenStandIns({"VCProductsByCat", "VCShowProduct", "VCCats", "VCLogin", "VCWebView",
+                          "VCBlog", "VCRegister", "VCSearch", "VCBasket", "VCOrderByID",
+                          "VCChangePass", "VCPostShow", "VCBlogPostList", "VCCustomerOrders",
+                          "VCWallet", "VCProfRegister", "VCCustomeCat"})
+    {
+    }
+    // Stand-ins for these identifiers only.
+    explicit ScreenStandIns(std::initializer_list<const char *> identifiers)
     {
         platform::Storyboard &board = platform::Storyboard::named(QStringLiteral("Main"));
-        for (const char *id : {"VCProductsByCat", "VCShowProduct", "VCCats", "VCLogin",
-                               "VCWebView", "VCBlog", "VCRegister", "VCSearch", "VCBasket",
-                               "VCOrderByID", "VCChangePass", "VCPostShow", "VCBlogPostList",
-                               "VCCustomerOrders", "VCWallet", "VCProfRegister",
-                               "VCCustomeCat"}) {
+        for (const char *id : identifiers) {
             const QString identifier = QString::fromLatin1(id);
             if (board.hasScreen(identifier) && !standInIds().contains(identifier))
                 continue; // the real screen
