@@ -4,6 +4,11 @@
 #include <catalog/VCSelectVar.h>
 #include <catalog/VCShowProduct.h>
 #include <checkout/VCBasket.h>
+#include <checkout/VCCustomerOrders.h>
+#include <checkout/VCOrderByID.h>
+#include <checkout/VCOrderDetail.h>
+#include <checkout/VCSubmitOrder.h>
+#include <checkout/VCSubmitOrders2.h>
 #include <core/VCSplash.h>
 #include <home/VCMainPage.h>
 #include <home/VCRightMenu.h>
@@ -104,6 +109,11 @@ void registerCatalogue(Storyboard &main)
 void registerCheckout(Storyboard &main)
 {
     main.registerScreen(QStringLiteral("VCBasket"), [] { return new VCBasket; });
+    main.registerScreen(QStringLiteral("VCSubmitOrder"), [] { return new VCSubmitOrder; });
+    main.registerScreen(QStringLiteral("VCSubmitOrders2"), [] { return new VCSubmitOrders2; });
+    main.registerScreen(QStringLiteral("VCOrderDetail"), [] { return new VCOrderDetail; });
+    main.registerScreen(QStringLiteral("VCCustomerOrders"), [] { return new VCCustomerOrders; });
+    main.registerScreen(QStringLiteral("VCOrderByID"), [] { return new VCOrderByID; });
 
     const struct
     {
@@ -114,6 +124,12 @@ void registerCheckout(Storyboard &main)
         {"VCBasket", "goShowProduct", "VCShowProduct"},
         {"VCBasket", "goSubmitOrder", "VCSubmitOrder"},
         {"VCBasket", "goLogin", "VCLogin"},
+        {"VCSubmitOrder", "goNext", "VCSubmitOrders2"},
+        {"VCSubmitOrder", "goLogin", "VCLogin"},
+        {"VCOrderDetail", "goShowProduct", "VCShowProduct"},
+        {"VCOrderDetail", "goDownload", "VCDownload"},
+        {"VCCustomerOrders", "goOrderDetail", "VCOrderDetail"},
+        {"VCOrderByID", "goOrderDetail", "VCOrderDetail"},
     };
     for (const auto &segue : segues) {
         main.registerSegue(QString::fromLatin1(segue.source), QString::fromLatin1(segue.segue),

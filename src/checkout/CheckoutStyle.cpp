@@ -3,7 +3,12 @@
 #include <core/AppSetting.h>
 #include <core/Helper.h>
 
+#include <platform/FloatingTextField.h>
+#include <platform/LinearLayout.h>
+#include <platform/Window.h>
+
 #include <QAbstractButton>
+#include <QLabel>
 #include <QPalette>
 #include <QWidget>
 
@@ -42,4 +47,32 @@ void CheckoutStyle::setButtonColors(QAbstractButton *button, const QColor &backg
                  Helper::cssColor(QColor(title.red(), title.green(), title.blue(), 140))));
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
+}
+
+void CheckoutStyle::setFieldLook(platform::FloatingTextField *field, const QString &placeholder)
+{
+    field->setTintColor(QColor(0x2E, 0x7D, 0x32));
+    field->setTextColor(QColor(0x21, 0x21, 0x21));
+    field->setPlaceholderColor(QColor(0x75, 0x75, 0x75));
+    field->setPlaceholderText(placeholder);
+    field->setPlaceholderFont(AppSetting().getFont(12));
+}
+
+void CheckoutStyle::fitHeight(QWidget *view)
+{
+    if (auto *label = qobject_cast<QLabel *>(view)) {
+        label->setFixedHeight(label->wordWrap() ? label->heightForWidth(label->width())
+                                                : label->sizeHint().height());
+    }
+}
+
+void CheckoutStyle::fitToScreenWidth(platform::LinearLayout *page)
+{
+    platform::Screen::whenSized(page, [page] {
+        const int width = std::min(platform::Screen::width(), platform::Screen::MaximumWidth);
+        for (QWidget *view : page->views()) {
+            view->setFixedWidth(width);
+            fitHeight(view);
+        }
+    });
 }

@@ -5,8 +5,12 @@
 
 class QAbstractButton;
 class QWidget;
+namespace platform {
+class FloatingTextField;
+class LinearLayout;
+} // namespace platform
 
-// Colours of the checkout screens' widgets, from the shop's settings.
+// The look of the checkout screens' widgets: colours from the shop's settings, and sizes.
 class CheckoutStyle final
 {
 public:
@@ -19,4 +23,12 @@ public:
     // A flat button with square corners in these colours.
     static void setButtonColors(QAbstractButton *button, const QColor &background,
                                 const QColor &title);
+    // A form field in the text field kit's own look: green tint, very dark grey text, dark
+    // grey placeholder in the app font at 12 (the kit aligns the text right).
+    static void setFieldLook(platform::FloatingTextField *field, const QString &placeholder);
+    // Every view of the page as wide as the phone screen (at most the widest phone), now and
+    // after every resize; labels as tall as their text needs at that width.
+    static void fitToScreenWidth(platform::LinearLayout *page);
+    // A label of the page whose text changed: as tall as its text needs.
+    static void fitHeight(QWidget *label);
 };

@@ -62,11 +62,7 @@ QString OrderRecord::persianDate(const QJsonValue &record)
         QDateTime::fromSecsSinceEpoch(json::toInt64(created)));
 }
 
-bool OrderRecord::holdsOrder(const QJsonValue &orders)
+QJsonObject OrderRecord::foundOrder(const QJsonValue &orders)
 {
-    if (orders.isObject())
-        return !orders.toObject().isEmpty();
-    if (orders.isArray())
-        return !orders.toArray().isEmpty();
-    return false;
+    return json::object(orders.isArray() ? json::at(orders, 0) : orders);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 
@@ -29,6 +30,7 @@ public:
     // empty text for a missing or unreadable time.
     [[nodiscard]] static QString persianDate(const QJsonValue &record);
 
-    // True when the query's result holds an order (not missing, not an empty object or list).
-    [[nodiscard]] static bool holdsOrder(const QJsonValue &orders);
+    // The order of a lookup's result: the record itself, or the first of a list; an empty
+    // object when the result holds no order (missing, empty, or of another kind).
+    [[nodiscard]] static QJsonObject foundOrder(const QJsonValue &orders);
 };

@@ -39,6 +39,19 @@ using StandIns = mainpagetest::ScreenStandIns;
 class CheckoutTest : public catalogtest::CatalogScreenTest
 {
 protected:
+    void SetUp() override
+    {
+        CatalogScreenTest::SetUp();
+        // After the app's screens are registered, so that only missing ones are stood in for.
+        standIns = std::make_unique<StandIns>(
+            std::initializer_list<const char *>{"VCLogin", "VCProfOrder", "VCDownload"});
+    }
+    void TearDown() override
+    {
+        CatalogScreenTest::TearDown();
+        standIns.reset();
+    }
+
     // The basket holds exactly these lines, in this order (no buying rules applied).
     static void fillBasket(std::initializer_list<Line> lines)
     {
@@ -139,6 +152,8 @@ protected:
         return texts;
     }
 
+    std::unique_ptr<StandIns> standIns;
+
     static bool logged(const platform::LogRecorder &log, const QString &part)
     {
         for (const platform::LogLine &line : log.entries()) {
@@ -148,10 +163,13 @@ protected:
         return false;
     }
 
-    // Types into the focused widget as keys, and presses Enter when asked.
+    // Types the text as key presses (Persian letters as the key events a Persian keyboard
+    // gives), and presses Enter when asked.
     static void type(QWidget *field, const QString &text, bool enter = true)
     {
-        QTest::keyClicks(field, text);
+        for (const QChar c : text) {
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
         if (enter)
             QTest::keyClick(field, Qt::Key_Return);
         testsupport::pump(1);

@@ -44,8 +44,6 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return !basket->isLoading(); }));
         testsupport::pump(20);
     }
-
-    checkouttest::StandIns standIns{"VCLogin", "VCProfOrder", "VCSubmitOrder"};
 };
 
 } // namespace
