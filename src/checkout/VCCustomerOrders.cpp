@@ -31,6 +31,7 @@ VCCustomerOrders::VCCustomerOrders(QWidget *parent)
     : platform::ViewController(parent)
 {
     setLayoutDirection(Qt::RightToLeft);
+    setTitle(DefaultTitle); // the main page names it after its menu item
 }
 
 VCCustomerOrders::~VCCustomerOrders()

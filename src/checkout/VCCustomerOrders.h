@@ -20,6 +20,7 @@ class VCCustomerOrders final : public platform::ViewController,
 {
     Q_OBJECT
 public:
+    static inline const QString DefaultTitle = QStringLiteral("سفارش‌های من");
     static inline const QString EmptyHistoryText = QStringLiteral("سوابق خرید خالی است");
     static inline const QString NoEntriesText =
         QStringLiteral("سفارشی با این دستگاه ثبت نشده است");

@@ -52,6 +52,24 @@ protected:
         standIns.reset();
     }
 
+    // Faults of the shop's endpoints.
+    static demoshop::Fault delayed(int ms) { return demoshop::Fault{ms, 0, false, std::nullopt}; }
+    static demoshop::Fault dropped() { return demoshop::Fault{0, 0, true, std::nullopt}; }
+    static demoshop::Fault answering(const std::string &body)
+    {
+        return demoshop::Fault{0, 0, false, body};
+    }
+
+    // From now on the products-by-id request is answered with these products, in this order,
+    // whatever it asks for.
+    void answerProductsWith(const char *ids)
+    {
+        httplib::Client client("127.0.0.1", shop().server().port());
+        auto reply = client.Get((std::string("/?velmora_related&ids=") + ids).c_str());
+        ASSERT_TRUE(reply);
+        shop().server().setFault("velmora_related", answering(reply->body));
+    }
+
     // The basket holds exactly these lines, in this order (no buying rules applied).
     static void fillBasket(std::initializer_list<Line> lines)
     {

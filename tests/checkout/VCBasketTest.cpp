@@ -85,14 +85,7 @@ TEST_F(VCBasketTest, LinesArePairedWithTheirProductsByIdWhateverTheReplyOrder)
 {
     fillBasket({{114, 0, 1}, {116, 0, 2}, {999999, 0, 1}});
     // The shop answers the two known products the other way round and leaves out the third.
-    std::string reversed;
-    {
-        httplib::Client client("127.0.0.1", shop().server().port());
-        auto reply = client.Get("/?velmora_related&ids=[116,114]");
-        ASSERT_TRUE(reply);
-        reversed = reply->body;
-    }
-    shop().server().setFault("velmora_related", {.body = reversed});
+    answerProductsWith("[116,114]");
     VCBasket *basket = openBasket();
     ASSERT_EQ(basket->rows().size(), 3);
     EXPECT_EQ(basket->rows()[0].product->id, 114);
@@ -113,7 +106,7 @@ TEST_F(VCBasketTest, LinesArePairedWithTheirProductsByIdWhateverTheReplyOrder)
 TEST_F(VCBasketTest, AReplyOfAnEarlierLoadIsDropped)
 {
     fillBasket({{114, 0, 1}});
-    shop().server().setFault("velmora_related", {.delayMs = 1500});
+    shop().server().setFault("velmora_related", delayed(1500));
     auto *basket = open<VCBasket>("VCBasket");
     ASSERT_TRUE(waitUntil([&] { return shop().requestCount("velmora_related") == 1; }));
     shop().server().clearFaults();
@@ -258,14 +251,14 @@ TEST_F(VCBasketTest, TheDetailedOrderFormOpensWhenItsModuleIsOn)
 TEST_F(VCBasketTest, SubmitWaitsForTheLoadAndAFailedLoadIsAskedAgain)
 {
     fillBasket({{114, 0, 1}});
-    shop().server().setFault("velmora_related", {.delayMs = 600});
+    shop().server().setFault("velmora_related", delayed(600));
     auto *basket = open<VCBasket>("VCBasket");
     tap(basket->btn_submit());
     EXPECT_EQ(top(), basket) << "nothing while the basket loads";
     EXPECT_TRUE(basket->loading()->isAnimating());
     settle(basket);
 
-    shop().server().setFault("velmora_related", {.body = "<html>busy</html>"});
+    shop().server().setFault("velmora_related", answering("<html>busy</html>"));
     basket->prepareBasketItems();
     ASSERT_TRUE(waitUntil([&] { return !basket->loading()->isAnimating(); }));
     ASSERT_EQ(basket->rows().size(), 1) << "the rows stay";

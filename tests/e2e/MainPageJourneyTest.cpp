@@ -42,8 +42,9 @@ protected:
 QStringList expectedItems(const QJsonObject &document)
 {
     static const QHash<int, QString> viewOfType{
-        {1, "CV1Banner"}, {2, "CVHList"}, {3, "CVHList"}, {4, "CV4Banner"}, {5, "CVAmazing"},
-        {6, "CV3Banner"}, {7, "CV3Banner"}, {8, "CV2Banner"}, {9, "CVOtherProduct"}};
+        {1, "CV1Banner"}, {2, "CVHList"},   {3, "CVHList"},
+        {4, "CV4Banner"}, {5, "CVAmazing"}, {6, "CV3Banner"},
+        {7, "CV3Banner"}, {8, "CV2Banner"}, {9, "CVOtherProduct"}};
     QStringList names{"CVSlider", "QPushButton"};
     for (const QJsonValue &block : document.value("main_page").toArray())
         names.append(viewOfType.value(json::integer(block, "type")));
@@ -65,24 +66,12 @@ TEST_F(MainPageJourney, StartShopRebuild)
     EXPECT_EQ(main->btn_basket_count()->text(), "");
 
     // The customer adds the first product of the phone row.
-    CVHList *row = nullptr;
-    for (QWidget *view : main->linearLayoutView()->views()) {
-        if (auto *list = qobject_cast<CVHList *>(view); list && list->my_slug() == "mobile")
-            row = list;
-    }
+    CVHList *row = categoryRow("mobile");
     ASSERT_NE(row, nullptr);
-    CellPrd12 *cell = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        for (platform::CollectionViewCell *visible : row->collectionV()->visibleCells()) {
-            auto *candidate = qobject_cast<CellPrd12 *>(visible);
-            if (candidate && candidate->prd() && candidate->prd()->in_stock
-                && !candidate->btnNew2Basket()->isHidden()) {
-                cell = candidate;
-                return true;
-            }
-        }
-        return false;
-    }));
+    CellPrd12 *cell = productCell(row, [](const CellPrd12 *c) {
+        return c->prd()->in_stock && !c->btnNew2Basket()->isHidden();
+    });
+    ASSERT_NE(cell, nullptr);
     cell->btnNew2Basket()->click();
     EXPECT_EQ(AppSetting().getBasket().size(), 1);
     EXPECT_EQ(main->btn_basket_count()->text(), "1");

@@ -76,11 +76,7 @@ TEST_F(ProductJourney, CategoryRowToSortedListToProductToVariationToBasket)
     ASSERT_NE(main, nullptr);
 
     // The accessories row of the main page: its more button opens the whole category.
-    CVHList *row = nullptr;
-    for (QWidget *view : main->linearLayoutView()->views()) {
-        if (auto *list = qobject_cast<CVHList *>(view); list && list->my_slug() == "accessories")
-            row = list;
-    }
+    CVHList *row = categoryRow("accessories");
     ASSERT_NE(row, nullptr);
     main->linearLayoutView()->scrollArea()->ensureWidgetVisible(row);
     testsupport::pump(10);
@@ -116,9 +112,8 @@ TEST_F(ProductJourney, CategoryRowToSortedListToProductToVariationToBasket)
     tap(list->collectionView()->cellForItem(index));
     auto *page = qobject_cast<VCShowProduct *>(openedScreen());
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(waitUntil([&] {
-        return page->related() != nullptr && !targets("velmora_related").empty();
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return page->related() != nullptr && !targets("velmora_related").empty(); }));
     EXPECT_EQ(page->btn_add()->text(), VCShowProduct::ChooseOptionsText);
     EXPECT_EQ(targets("velmora_related").back(), "/?velmora_related&ids=%5B162,165,114%5D");
 
