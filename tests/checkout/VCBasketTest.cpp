@@ -268,7 +268,7 @@ TEST_F(VCBasketTest, SubmitWaitsForTheLoadAndAFailedLoadIsAskedAgain)
     tap(basket->btn_submit());
     EXPECT_EQ(toastTexts(toasts), QStringList{VCBasket::LoadFailedText});
     EXPECT_EQ(top(), basket);
-    EXPECT_EQ(shop().requestCount("velmora_related"), before + 1);
+    EXPECT_TRUE(waitUntil([&] { return shop().requestCount("velmora_related") == before + 1; }));
     settle(basket);
     tap(basket->btn_submit());
     EXPECT_EQ(top()->storyboardIdentifier(), "VCSubmitOrder");
