@@ -13,6 +13,12 @@
 #include <catalog/VCSearch.h>
 #include <catalog/VCSelectVar.h>
 #include <catalog/VCShowProduct.h>
+#include <checkout/VCBasket.h>
+#include <checkout/VCCustomerOrders.h>
+#include <checkout/VCOrderByID.h>
+#include <checkout/VCOrderDetail.h>
+#include <checkout/VCSubmitOrder.h>
+#include <checkout/VCSubmitOrders2.h>
 #include <core/VCSplash.h>
 #include <home/VCBlog.h>
 #include <home/VCBlogPostList.h>
@@ -143,6 +149,37 @@ void registerAccount(Storyboard &main)
                        QStringLiteral("VCRegister"), Storyboard::SegueKind::Push);
 }
 
+// The basket, the checkout steps and the order screens, and where their segues lead.
+void registerCheckout(Storyboard &main)
+{
+    main.registerScreen(QStringLiteral("VCBasket"), [] { return new VCBasket; });
+    main.registerScreen(QStringLiteral("VCSubmitOrder"), [] { return new VCSubmitOrder; });
+    main.registerScreen(QStringLiteral("VCSubmitOrders2"), [] { return new VCSubmitOrders2; });
+    main.registerScreen(QStringLiteral("VCOrderDetail"), [] { return new VCOrderDetail; });
+    main.registerScreen(QStringLiteral("VCCustomerOrders"), [] { return new VCCustomerOrders; });
+    main.registerScreen(QStringLiteral("VCOrderByID"), [] { return new VCOrderByID; });
+
+    const struct
+    {
+        const char *source;
+        const char *segue;
+        const char *destination;
+    } segues[] = {
+        {"VCBasket", "goShowProduct", "VCShowProduct"},
+        {"VCBasket", "goSubmitOrder", "VCSubmitOrder"},
+        {"VCBasket", "goLogin", "VCLogin"},
+        {"VCSubmitOrder", "goNext", "VCSubmitOrders2"},
+        {"VCSubmitOrder", "goLogin", "VCLogin"},
+        {"VCOrderDetail", "goShowProduct", "VCShowProduct"},
+        {"VCCustomerOrders", "goOrderDetail", "VCOrderDetail"},
+        {"VCOrderByID", "goOrderDetail", "VCOrderDetail"},
+    };
+    for (const auto &segue : segues) {
+        main.registerSegue(QString::fromLatin1(segue.source), QString::fromLatin1(segue.segue),
+                           QString::fromLatin1(segue.destination), Storyboard::SegueKind::Push);
+    }
+}
+
 } // namespace
 
 void registerScreens()
@@ -159,6 +196,7 @@ void registerScreens()
     registerMainPage(main);
     registerCatalogue(main);
     registerAccount(main);
+    registerCheckout(main);
 }
 
 } // namespace app

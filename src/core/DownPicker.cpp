@@ -78,8 +78,8 @@ DownPicker::DownPicker(QLineEdit *textField, const QStringList &data, QObject *p
 
 DownPicker::~DownPicker()
 {
-    if (m_textField)
-        m_textField->removeEventFilter(this);
+    // The field forgets this filter by itself; the control is often destroyed as the field's
+    // child, when the field is no longer a line edit to talk to.
     delete m_inputView;
 }
 
@@ -348,7 +348,10 @@ bool DownPicker::eventFilter(QObject *watched, QEvent *event)
         placeInputView();
         return false;
     }
-    if (watched != m_textField)
+    // A field on its way out (a field that had the focus is sent its focus-out while it is
+    // destroyed) is no longer a line edit, and is left alone.
+    auto *field = qobject_cast<QLineEdit *>(watched);
+    if (!field || field != m_textField)
         return false;
     switch (event->type()) {
     case QEvent::FocusIn:

@@ -66,10 +66,15 @@ void GetData::get(const QString &url)
     });
 }
 
-void GetData::getByPost(const QString &url, const QString &parms)
+void GetData::getByPost(const QString &url, const QString &parms, BodyLog bodyLog)
 {
     platform::Log::write(QStringLiteral("Request-POST-URL = %1").arg(url));
-    platform::Log::write(QStringLiteral("Request-POST-Parms = %1").arg(parms));
+    if (bodyLog == BodyLog::Whole) {
+        platform::Log::write(QStringLiteral("Request-POST-Parms = %1").arg(parms));
+    } else {
+        platform::Log::write(
+            QStringLiteral("Request-POST-Parms = (%1 characters, not logged)").arg(parms.size()));
+    }
     m_url = url;
     ++m_pending;
     platform::Http::post(url, parms.toUtf8(),

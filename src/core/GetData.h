@@ -49,8 +49,11 @@ public:
 
     // GET: only a missing reply is a failure; the HTTP status is not examined.
     void get(const QString &url);
+    // How a POST body is written to the log: whole, or only its length (a body that holds an
+    // order, a password or a customer's address).
+    enum class BodyLog { Whole, LengthOnly };
     // POST: anything but a reply with status 200 is a failure.
-    void getByPost(const QString &url, const QString &parms);
+    void getByPost(const QString &url, const QString &parms, BodyLog bodyLog = BodyLog::Whole);
 
     // The address last issued on this object.
     [[nodiscard]] QString URL() const { return m_url; }

@@ -196,15 +196,11 @@ TEST_F(VCSelectVarTest, TheShopsEscapedPersianSlugMatchesAndTheFirstOfTwoVariati
     EXPECT_EQ(chooser->selectedPRD()->id, 1613);
 
     // The add button puts that variation into the basket and heads for the basket.
-    platform::LogRecorder log;
     tap(chooser->btnNext());
     const AppSetting::BasketLine line = AppSetting::readBasketLine(AppSetting().getBasket()[0]);
     EXPECT_EQ(line.product_id, 161);
     EXPECT_EQ(line.variation_id, 1613);
-    EXPECT_TRUE(
-        std::any_of(log.entries().begin(), log.entries().end(), [](const platform::LogLine &l) {
-            return l.text.contains("identifier 'VCBasket'");
-        }));
+    EXPECT_EQ(top()->storyboardIdentifier(), "VCBasket");
 }
 
 TEST_F(VCSelectVarTest, WithoutAVariationTheButtonAddsNothing)

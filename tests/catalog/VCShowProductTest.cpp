@@ -211,11 +211,10 @@ TEST_F(VCShowProductTest, AddingASimpleProductFillsTheBasketAndHeadsForIt)
 {
     VCShowProduct *page = openProduct(shopProduct(114));
     EXPECT_EQ(page->btn_basket_count()->text(), "") << "an empty basket shows no number";
-    platform::LogRecorder log;
     tap(page->btn_add());
     EXPECT_EQ(AppSetting().getBasket().size(), 1);
     EXPECT_EQ(page->btn_basket_count()->text(), "1");
-    EXPECT_TRUE(logged(log, "identifier 'VCBasket'")) << "the basket screen is not built yet";
+    EXPECT_EQ(top()->storyboardIdentifier(), "VCBasket");
 }
 
 TEST_F(VCShowProductTest, AVariableProductOpensTheVariationChooser)

@@ -43,7 +43,8 @@ QString deadAddress()
 }
 
 class GetDataTest : public testsupport::ShopTest
-{};
+{
+};
 
 } // namespace
 
@@ -70,7 +71,8 @@ TEST_F(GetDataTest, AnEmptyBodyIsAReplyAndBytesThatAreNotUtf8ArriveWithoutText)
     shop().server().setFault("GET_setting", demoshop::Fault{0, 0, false, std::string("")});
     request->get(shop().baseUrl() + "/?GET_setting");
     ASSERT_TRUE(waitUntil([&] { return receiver.results() == 1; }));
-    shop().server().setFault("GET_setting", demoshop::Fault{0, 0, false, std::string("\xff\xfe{")});
+    shop().server().setFault("GET_setting",
+                             demoshop::Fault{0, 0, false, std::string("\xff\xfe{")});
     request->get(shop().baseUrl() + "/?GET_setting");
     ASSERT_TRUE(waitUntil([&] { return receiver.results() == 2; }));
     EXPECT_EQ(receiver.texts, (std::vector<QString>{"", "<none>"}));
@@ -131,8 +133,8 @@ TEST_F(GetDataTest, APostFailsUnlessTheReplyHasStatus200)
         bool noServer;
         QString snackbar;
     };
-    for (const Case &c : {Case{500, false, "کد:500"}, Case{201, false, "کد:201"},
-                          Case{0, true, "کد:0"}}) {
+    for (const Case &c :
+         {Case{500, false, "کد:500"}, Case{201, false, "کد:201"}, Case{0, true, "کد:0"}}) {
         Receiver receiver;
         platform::SnackbarRecorder snackbars;
         auto request = GetData::create();
@@ -171,6 +173,24 @@ TEST_F(GetDataTest, APostSendsItsBodyAsFormDataAndMasksSecretsInTheLog)
     EXPECT_TRUE(masked);
 }
 
+TEST_F(GetDataTest, ABodyLoggedByItsLengthSendsWholeAndLeavesNothingOfItInTheLog)
+{
+    Receiver receiver;
+    platform::LogRecorder log;
+    auto request = GetData::create();
+    request->setGdata_delegate(&receiver);
+    const QString body = "in={\n  \"address_1\" : \"خیابان آزادی\"\n}";
+    request->getByPost(shop().baseUrl() + "/?GET_setting", body, GetData::BodyLog::LengthOnly);
+    ASSERT_TRUE(waitUntil([&] { return receiver.results() == 1; }));
+    EXPECT_EQ(QString::fromStdString(shop().server().requestsTo("GET_setting").at(0).body), body);
+    QStringList lines;
+    for (const auto &line : log.entries())
+        lines.append(line.text);
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("Request-POST-Parms = (%1 characters, not logged)").arg(body.size())));
+    EXPECT_FALSE(lines.join(u'\n').contains("آزادی"));
+}
+
 TEST_F(GetDataTest, ResultsArriveInTheOrderTransfersFinish)
 {
     Receiver receiver;
@@ -197,7 +217,10 @@ TEST_F(GetDataTest, AStoreObjectThatNobodyHoldsStillHearsItsReply)
     struct OneShotStore : GetDataDelegate
     {
         ~OneShotStore() override { heard += 100; }
-        void onCompleteData(const QByteArray &, const std::optional<QString> &) override { ++heard; }
+        void onCompleteData(const QByteArray &, const std::optional<QString> &) override
+        {
+            ++heard;
+        }
     };
     heard = 0;
     {

@@ -78,11 +78,7 @@ TEST_F(ProductJourney, CategoryRowToSortedListToProductToVariationToBasket)
     ASSERT_NE(main, nullptr);
 
     // The accessories row of the main page: its more button opens the whole category.
-    CVHList *row = nullptr;
-    for (QWidget *view : main->linearLayoutView()->views()) {
-        if (auto *list = qobject_cast<CVHList *>(view); list && list->my_slug() == "accessories")
-            row = list;
-    }
+    CVHList *row = categoryRow("accessories");
     ASSERT_NE(row, nullptr);
     main->linearLayoutView()->scrollArea()->ensureWidgetVisible(row);
     testsupport::pump(10);
@@ -140,7 +136,7 @@ TEST_F(ProductJourney, CategoryRowToSortedListToProductToVariationToBasket)
     EXPECT_EQ(chooser->btnNext()->text(),
               VCSelectVar::AddWithPriceText.arg(chooser->selectedPRD()->getPrice()));
 
-    // Added, and on the basket (a stand-in until its screen is built).
+    // Added, and on the basket.
     tap(chooser->btnNext());
     ASSERT_EQ(AppSetting().getBasket().size(), 1);
     const AppSetting::BasketLine line = AppSetting::readBasketLine(AppSetting().getBasket()[0]);

@@ -6,10 +6,13 @@
 #include "support/DemoShop.h"
 #include "support/TestSupport.h"
 
+#include <catalog/CellPrd12.h>
 #include <core/VCSplash.h>
 #include <home/VCMainPage.h>
+#include <home/blocks/CVHList.h>
 
 #include <platform/Application.h>
+#include <platform/LinearLayout.h>
 #include <platform/Spinner.h>
 #include <platform/NavigationController.h>
 #include <platform/Storyboard.h>
@@ -22,6 +25,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <initializer_list>
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -35,13 +40,17 @@ class ScreenStandIns final
 {
 public:
     ScreenStandIns()
+        : ScreenStandIns({"VCProductsByCat", "VCShowProduct", "VCCats", "VCLogin", "VCWebView",
+                          "VCBlog", "VCRegister", "VCSearch", "VCBasket", "VCOrderByID",
+                          "VCChangePass", "VCPostShow", "VCBlogPostList", "VCCustomerOrders",
+                          "VCWallet", "VCProfRegister", "VCCustomeCat"})
+    {
+    }
+    // Stand-ins for these identifiers only.
+    explicit ScreenStandIns(std::initializer_list<const char *> identifiers)
     {
         platform::Storyboard &board = platform::Storyboard::named(QStringLiteral("Main"));
-        for (const char *id : {"VCProductsByCat", "VCShowProduct", "VCCats", "VCLogin",
-                               "VCWebView", "VCBlog", "VCRegister", "VCSearch", "VCBasket",
-                               "VCOrderByID", "VCChangePass", "VCPostShow", "VCBlogPostList",
-                               "VCCustomerOrders", "VCWallet", "VCProfRegister",
-                               "VCCustomeCat"}) {
+        for (const char *id : identifiers) {
             const QString identifier = QString::fromLatin1(id);
             if (board.hasScreen(identifier) && !standInIds().contains(identifier))
                 continue; // the real screen
@@ -155,6 +164,35 @@ protected:
         platform::NavigationController *nav = navigation();
         platform::ViewController *top = nav ? nav->topViewController() : nullptr;
         return top == page() ? nullptr : top;
+    }
+
+    // The main page's product row (or grid) of a category, or nullptr.
+    [[nodiscard]] CVHList *categoryRow(const QString &slug) const
+    {
+        for (QWidget *view : page()->linearLayoutView()->views()) {
+            if (auto *list = qobject_cast<CVHList *>(view); list && list->my_slug() == slug)
+                return list;
+        }
+        return nullptr;
+    }
+
+    // Waits for a cell of the row, in view, that shows a product the test wants; nullptr when
+    // none comes.
+    [[nodiscard]] static CellPrd12 *
+    productCell(CVHList *row, const std::function<bool(const CellPrd12 *)> &wanted)
+    {
+        CellPrd12 *found = nullptr;
+        testsupport::waitUntil([&] {
+            for (platform::CollectionViewCell *visible : row->collectionV()->visibleCells()) {
+                auto *candidate = qobject_cast<CellPrd12 *>(visible);
+                if (candidate && candidate->prd() && wanted(candidate)) {
+                    found = candidate;
+                    return true;
+                }
+            }
+            return false;
+        });
+        return found;
     }
 
     // Serves the document, activates the application and waits for the main page.

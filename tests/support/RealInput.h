@@ -109,4 +109,18 @@ inline void wheel(QWidget *widget, QPoint pos, QPoint angle, Qt::KeyboardModifie
     QCoreApplication::instance()->notify(window, &event);
 }
 
+// The focus goes to another window (another application, such as the browser) and back to
+// the window: the window system's own activation road. True when both windows became active.
+inline bool leaveAndComeBack(QWidget *window)
+{
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.windowHandle()->requestActivate();
+    if (!QTest::qWaitForWindowActive(&elsewhere))
+        return false;
+    QCoreApplication::processEvents();
+    window->windowHandle()->requestActivate();
+    return QTest::qWaitForWindowActive(window);
+}
+
 } // namespace realinput

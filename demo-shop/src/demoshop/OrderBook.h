@@ -1,0 +1,64 @@
+#pragma once
+
+#include "demoshop/Catalogue.h"
+#include "demoshop/CheckoutRules.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace demoshop {
+
+class Database;
+
+// The shop's orders in its database: placing an order (priced by OrderQuote, stock checked
+// and taken in the same transaction), finding orders by tracking code, by customer or by id
+// and key, and marking an order paid. Orders live in the tables "orders" and "order_items",
+// whose standing items the catalogue takes off its stock; what the order record shows beyond
+// them (subtotal, tax, date, owner, paid) lives in "order_checkout", made here when missing.
+//
+// The order record is what the shop's order endpoints answer: "id", "order_key" ("wc_order_"
+// and 13 letters and digits), "status", "date_created" (Unix seconds), "customer_id" (0 for a
+// guest), "customer_note", "shipping", "billing", "subtotal", "total_shipping", "total_tax",
+// "total_discount", "total" (whole amounts), "payment_details" {"method_id", "method_title",
+// "paid"}, "shipping_lines", "coupon_lines" and "items" [{"id", "name", "product_id",
+// "variation_id", "quantity", "price", "total"}].
+class OrderBook final
+{
+public:
+    explicit OrderBook(Database &database);
+
+    struct Placed
+    {
+        std::optional<QJsonObject> order; // the new order's record
+        QStringList problems;             // why it was refused (Persian)
+    };
+    // Places the order request: the items, the province, the coupon code and the chosen
+    // payment method and rate are taken from it, everything else is worked out here.
+    [[nodiscard]] Placed place(const QJsonObject &request, const Catalogue &catalogue,
+                               const CheckoutRules &rules);
+
+    // The order whose key is "wc_order_" followed by the code (a code that already starts
+    // with "wc_order_" is taken as the whole key).
+    [[nodiscard]] std::optional<QJsonObject> byTrackingCode(const QString &code);
+    // The orders placed for the customer, newest first.
+    [[nodiscard]] QJsonArray byCustomer(qint64 customerId);
+    // The order with this id, when its key is this key.
+    [[nodiscard]] std::optional<QJsonObject> byIdAndKey(qint64 id, const QString &orderKey);
+    // A pending order becomes paid ("processing"); false when it is not pending.
+    bool markPaid(qint64 id);
+
+    static inline const QString KeyPrefix = QStringLiteral("wc_order_");
+
+private:
+    [[nodiscard]] std::optional<QJsonObject> record(qint64 id);
+    [[nodiscard]] std::optional<QJsonObject> recordWhere(const char *condition,
+                                                         const QString &value);
+
+    Database &m_database;
+};
+
+} // namespace demoshop

@@ -1,0 +1,180 @@
+#include "CellBasket.h"
+
+#include "CheckoutStyle.h"
+
+#include <core/AppSetting.h>
+
+#include <platform/FitLabel.h>
+#include <platform/FloatingTextField.h>
+#include <platform/ImageView.h>
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int PictureSize = 84;
+constexpr int StepButtonSize = 34;
+
+} // namespace
+
+CellBasket::CellBasket(QWidget *parent)
+    : platform::CollectionViewCell(parent)
+    , m_lblTitle(new platform::FitLabel(this))
+    , m_imgPic(new platform::ImageView(this))
+    , m_lblProperty(new QLabel(this))
+    , m_lblUnitPriceT(new QLabel(QStringLiteral("قیمت واحد:"), this))
+    , m_lblUnitPrice(new QLabel(this))
+    , m_lblTotalPriceT(new QLabel(QStringLiteral("قیمت کل:"), this))
+    , m_lblTotalPrice(new QLabel(this))
+    , m_lblCountT(new QLabel(QStringLiteral("تعداد:"), this))
+    , m_txtCount(new platform::FloatingTextField(this))
+    , m_btnDel(new QPushButton(QStringLiteral("حذف"), this))
+    , m_btnKam(new QPushButton(QStringLiteral("−"), this))
+    , m_btnEzaf(new QPushButton(QStringLiteral("+"), this))
+    , m_prices(new QWidget(this))
+    , m_counter(new QWidget(this))
+{
+    setLayoutDirection(Qt::RightToLeft);
+    m_lblTitle->setObjectName(QStringLiteral("lbl_title"));
+    m_imgPic->setObjectName(QStringLiteral("img_pic"));
+    m_lblProperty->setObjectName(QStringLiteral("lblProperty"));
+    m_lblUnitPrice->setObjectName(QStringLiteral("lbl_unit_price"));
+    m_lblTotalPrice->setObjectName(QStringLiteral("lbl_total_price"));
+    m_txtCount->setObjectName(QStringLiteral("txt_count"));
+    m_btnDel->setObjectName(QStringLiteral("btn_del"));
+    m_btnKam->setObjectName(QStringLiteral("btn_kam"));
+    m_btnEzaf->setObjectName(QStringLiteral("btn_ezaf"));
+
+    m_imgPic->setFixedSize(PictureSize, PictureSize);
+    m_imgPic->setContentMode(platform::ImageView::ContentMode::AspectFit);
+    m_lblTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_lblProperty->setWordWrap(true);
+    m_lblProperty->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    for (QLabel *price : {m_lblUnitPrice, m_lblTotalPrice}) {
+        price->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+        price->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    m_txtCount->setInputKind(platform::FloatingTextField::InputKind::Number);
+    m_txtCount->setHasDoneBar(true);
+    m_txtCount->setFixedWidth(56);
+    m_txtCount->setAlignment(Qt::AlignCenter);
+    for (QPushButton *step : {m_btnKam, m_btnEzaf})
+        step->setFixedSize(StepButtonSize, StepButtonSize);
+    m_btnDel->setFixedHeight(StepButtonSize);
+
+    auto *prices = new QGridLayout(m_prices);
+    prices->setContentsMargins(0, 0, 0, 0);
+    prices->setHorizontalSpacing(6);
+    prices->setVerticalSpacing(2);
+    prices->addWidget(m_lblUnitPriceT, 0, 0);
+    prices->addWidget(m_lblUnitPrice, 0, 1);
+    prices->addWidget(m_lblTotalPriceT, 1, 0);
+    prices->addWidget(m_lblTotalPrice, 1, 1);
+    prices->setColumnStretch(1, 1);
+
+    auto *counter = new QHBoxLayout(m_counter);
+    counter->setContentsMargins(0, 0, 0, 0);
+    counter->setSpacing(4);
+    counter->addWidget(m_lblCountT);
+    counter->addWidget(m_btnEzaf);
+    counter->addWidget(m_txtCount, 0, Qt::AlignVCenter);
+    counter->addWidget(m_btnKam);
+    counter->addStretch(1);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    texts->addWidget(m_lblTitle);
+    texts->addWidget(m_lblProperty);
+    texts->addWidget(m_prices);
+    texts->addWidget(m_counter);
+
+    auto *side = new QVBoxLayout;
+    side->setSpacing(8);
+    side->addWidget(m_imgPic);
+    side->addWidget(m_btnDel);
+    side->addStretch(1);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 10, 10, 10);
+    row->setSpacing(10);
+    row->addLayout(side);
+    row->addLayout(texts, 1);
+
+    connect(m_txtCount, &platform::FloatingTextField::editingEnded, this,
+            [this] { emit countEntered(m_productId, m_variationId, m_txtCount->text()); });
+    awakeFromNib();
+}
+
+void CellBasket::awakeFromNib()
+{
+    const AppSetting apps;
+    CheckoutStyle::setBackground(this, CheckoutStyle::color("COLOR_BASKET_LIST_BG"));
+    apps.setAllFonts(m_lblTitle, 15);
+    CheckoutStyle::setTextColor(m_lblTitle, CheckoutStyle::color("COLOR_BASKET_P_TITLE_TEXT"));
+    apps.setAllFonts(m_lblProperty, 12);
+    const struct
+    {
+        QList<QLabel *> labels;
+        const char *text;
+        const char *background;
+    } prices[] = {
+        {{m_lblUnitPrice, m_lblUnitPriceT},
+         "COLOR_BASKET_PRICEVAHED_TEXT",
+         "COLOR_BASKET_PRICEVAHED_BG"},
+        {{m_lblTotalPrice, m_lblTotalPriceT},
+         "COLOR_BASKET_PRICEKOL_TEXT",
+         "COLOR_BASKET_PRICEKOL_BG"},
+    };
+    for (const auto &style : prices) {
+        for (QLabel *label : style.labels) {
+            apps.setAllFonts(label, 12);
+            CheckoutStyle::setTextColor(label, CheckoutStyle::color(style.text));
+            CheckoutStyle::setBackground(label, CheckoutStyle::color(style.background));
+        }
+    }
+    const QColor count = CheckoutStyle::color("COLOR_BASKET_COUNT_TEXT");
+    apps.setAllFonts(m_lblCountT, 12);
+    CheckoutStyle::setTextColor(m_lblCountT, count);
+    apps.setAllFonts(m_btnDel, 12);
+    CheckoutStyle::setButtonColors(m_btnDel, CheckoutStyle::color("COLOR_BASKET_DEL_BG"),
+                                   CheckoutStyle::color("COLOR_BASKET_DEL_TEXT"));
+    apps.setAllFonts(m_txtCount, 15);
+    m_txtCount->setTextColor(count);
+    m_txtCount->setTintColor(count);
+    for (QPushButton *step : {m_btnEzaf, m_btnKam}) {
+        apps.setAllFonts(step, 15);
+        CheckoutStyle::setButtonColors(step, Qt::transparent, count);
+        step->setStyleSheet(step->styleSheet() +
+                            QStringLiteral("QAbstractButton { border: 1px solid %1;"
+                                           " border-radius: %2px; padding: 0; }")
+                                .arg(count.name())
+                                .arg(StepButtonSize / 2));
+    }
+}
+
+void CellBasket::setMissing(bool missing)
+{
+    m_prices->setVisible(!missing);
+    m_counter->setVisible(!missing);
+    m_lblProperty->setVisible(!missing);
+}
+
+void CellBasket::setLine(int productId, int variationId)
+{
+    m_productId = productId;
+    m_variationId = variationId;
+}
+
+void CellBasket::prepareForReuse()
+{
+    m_lblTitle->clear();
+    m_lblProperty->clear();
+    m_lblUnitPrice->clear();
+    m_lblTotalPrice->clear();
+    m_txtCount->clear();
+    setMissing(false);
+}

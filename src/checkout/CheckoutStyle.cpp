@@ -1,0 +1,78 @@
+#include "CheckoutStyle.h"
+
+#include <core/AppSetting.h>
+#include <core/Helper.h>
+
+#include <platform/FloatingTextField.h>
+#include <platform/LinearLayout.h>
+#include <platform/Window.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPalette>
+#include <QWidget>
+
+QColor CheckoutStyle::color(const char *setting)
+{
+    return AppSetting().getColor(QString::fromLatin1(setting));
+}
+
+void CheckoutStyle::setTextColor(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    palette.setColor(QPalette::ButtonText, color);
+    widget->setPalette(palette);
+}
+
+void CheckoutStyle::setBackground(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void CheckoutStyle::setButtonColors(QAbstractButton *button, const QColor &background,
+                                    const QColor &title)
+{
+    button->setStyleSheet(
+        QStringLiteral("QAbstractButton { border: none; border-radius: 0; padding: 6px 10px;"
+                       " background: %1; color: %2; }"
+                       "QAbstractButton:pressed { background: %3; }"
+                       "QAbstractButton:disabled { color: %4; }")
+            .arg(Helper::cssColor(background), Helper::cssColor(title),
+                 Helper::cssColor(background.darker(115)),
+                 Helper::cssColor(QColor(title.red(), title.green(), title.blue(), 140))));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+}
+
+void CheckoutStyle::setFieldLook(platform::FloatingTextField *field, const QString &placeholder)
+{
+    field->setTintColor(QColor(0x2E, 0x7D, 0x32));
+    field->setTextColor(QColor(0x21, 0x21, 0x21));
+    field->setPlaceholderColor(QColor(0x75, 0x75, 0x75));
+    field->setPlaceholderText(placeholder);
+    field->setPlaceholderFont(AppSetting().getFont(12));
+}
+
+void CheckoutStyle::fitHeight(QWidget *view)
+{
+    if (auto *label = qobject_cast<QLabel *>(view)) {
+        label->setFixedHeight(label->wordWrap() ? label->heightForWidth(label->width())
+                                                : label->sizeHint().height());
+    }
+}
+
+void CheckoutStyle::fitToScreenWidth(platform::LinearLayout *page)
+{
+    platform::Screen::whenSized(page, [page] {
+        const int width = std::min(platform::Screen::width(), platform::Screen::MaximumWidth);
+        for (QWidget *view : page->views()) {
+            view->setFixedWidth(width);
+            fitHeight(view);
+        }
+    });
+}

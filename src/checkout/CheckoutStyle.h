@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QAbstractButton;
+class QWidget;
+namespace platform {
+class FloatingTextField;
+class LinearLayout;
+} // namespace platform
+
+// The look of the checkout screens' widgets: colours from the shop's settings, and sizes.
+class CheckoutStyle final
+{
+public:
+    CheckoutStyle() = delete;
+
+    // The colour of the setting ("COLOR_BASKET_TOTAL_TEXT").
+    [[nodiscard]] static QColor color(const char *setting);
+    static void setTextColor(QWidget *widget, const QColor &color);
+    static void setBackground(QWidget *widget, const QColor &color);
+    // A flat button with square corners in these colours.
+    static void setButtonColors(QAbstractButton *button, const QColor &background,
+                                const QColor &title);
+    // A form field in the text field kit's own look: green tint, very dark grey text, dark
+    // grey placeholder in the app font at 12 (the kit aligns the text right).
+    static void setFieldLook(platform::FloatingTextField *field, const QString &placeholder);
+    // Every view of the page as wide as the phone screen (at most the widest phone), now and
+    // after every resize; labels as tall as their text needs at that width.
+    static void fitToScreenWidth(platform::LinearLayout *page);
+    // A label of the page whose text changed: as tall as its text needs.
+    static void fitHeight(QWidget *label);
+};

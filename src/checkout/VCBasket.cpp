@@ -1,0 +1,417 @@
+#include "VCBasket.h"
+
+#include "CellBasket.h"
+#include "CheckoutRequest.h"
+#include "CheckoutStyle.h"
+
+#include <core/Json.h>
+#include <core/LInkMaker.h>
+#include <core/ModulesManager.h>
+#include <core/ParseData.h>
+#include <core/ScreenToast.h>
+#include <core/SettingShopTime.h>
+#include <core/UserSetting.h>
+
+#include <platform/FitLabel.h>
+#include <platform/FloatingTextField.h>
+#include <platform/ImageView.h>
+#include <platform/Log.h>
+#include <platform/NavigationController.h>
+#include <platform/Spinner.h>
+#include <platform/Storyboard.h>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using platform::Log;
+
+namespace {
+
+const QString kCellId = QStringLiteral("CellBasket");
+constexpr int SubmitHeight = 50;
+constexpr int TotalBarHeight = 44;
+
+// The variation's attributes ("name:option|name:option|") as the customer reads them.
+QString attributesText(const QString &property)
+{
+    QStringList parts = property.split(u'|', Qt::SkipEmptyParts);
+    for (QString &part : parts)
+        part.replace(u':', QStringLiteral(": "));
+    return parts.join(QStringLiteral("، "));
+}
+
+} // namespace
+
+qint64 VCBasket::Row::unitPrice() const
+{
+    return product ? product->getVariationPrice(line.variation_id) : 0;
+}
+
+VCBasket::VCBasket(QWidget *parent)
+    : platform::ViewController(parent)
+{
+    setLayoutDirection(Qt::RightToLeft);
+    setTitle(ScreenTitle);
+}
+
+VCBasket::~VCBasket()
+{
+    if (m_tableV)
+        m_tableV->setDataSource(nullptr);
+}
+
+void VCBasket::viewDidLoad()
+{
+    apps = std::make_unique<AppSetting>();
+
+    m_tableV = new platform::TableView(this);
+    m_tableV->setObjectName(QStringLiteral("tableV"));
+    m_tableV->setEstimatedRowHeight(150);
+    m_tableV->registerCell(kCellId, [this] {
+        auto *cell = new CellBasket;
+        connect(cell->btn_ezaf(), &QPushButton::clicked, this,
+                [this, cell] { rowAction(cell->productId(), cell->variationId(), Action::Add); });
+        connect(cell->btn_kam(), &QPushButton::clicked, this,
+                [this, cell] { rowAction(cell->productId(), cell->variationId(), Action::Sub); });
+        connect(cell->btn_del(), &QPushButton::clicked, this, [this, cell] {
+            rowAction(cell->productId(), cell->variationId(), Action::Remove);
+        });
+        connect(cell, &CellBasket::countEntered, this,
+                [this](int productId, int variationId, const QString &text) {
+                    countEntered(productId, variationId, text);
+                });
+        return cell;
+    });
+    m_tableV->setDataSource(this);
+
+    m_vTotal = new QWidget(this);
+    m_vTotal->setObjectName(QStringLiteral("vTotal"));
+    m_vTotal->setFixedHeight(TotalBarHeight);
+    m_lblTotalT = new QLabel(TotalCaption, m_vTotal);
+    m_lblTotalT->setObjectName(QStringLiteral("lbl_total_t"));
+    m_lblTotal = new QLabel(m_vTotal);
+    m_lblTotal->setObjectName(QStringLiteral("lbl_total"));
+    m_lblTotal->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    auto *totalRow = new QHBoxLayout(m_vTotal);
+    totalRow->setContentsMargins(14, 0, 14, 0);
+    totalRow->addWidget(m_lblTotalT);
+    totalRow->addWidget(m_lblTotal, 1);
+
+    m_btnSubmit = new QPushButton(SubmitTitle, this);
+    m_btnSubmit->setObjectName(QStringLiteral("btn_submit"));
+    m_btnSubmit->setFixedHeight(SubmitHeight);
+    connect(m_btnSubmit, &QPushButton::clicked, this, [this] { click_submit(); });
+
+    m_lblEmpbasket = new QLabel(EmptyText, this);
+    m_lblEmpbasket->setObjectName(QStringLiteral("lbl_empbasket"));
+    m_lblEmpbasket->setAlignment(Qt::AlignCenter);
+    m_lblEmpbasket->setWordWrap(true);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_tableV, 1);
+    column->addWidget(m_lblEmpbasket, 1);
+    column->addWidget(m_vTotal);
+    column->addWidget(m_btnSubmit);
+
+    m_loading = new platform::Spinner(this);
+    m_loading->setObjectName(QStringLiteral("loading"));
+
+    prepareFontsColors();
+    showEmpty(apps->getBasket().isEmpty());
+}
+
+void VCBasket::prepareFontsColors()
+{
+    apps->setAllFonts(m_btnSubmit, 17);
+    CheckoutStyle::setButtonColors(m_btnSubmit, CheckoutStyle::color("COLOR_COMPLETEORDER_BG"),
+                                   CheckoutStyle::color("COLOR_COMPLETEORDER_TEXT"));
+    for (QLabel *label : {m_lblTotal, m_lblTotalT}) {
+        apps->setAllFonts(label, 15);
+        CheckoutStyle::setTextColor(label, CheckoutStyle::color("COLOR_BASKET_TOTAL_TEXT"));
+    }
+    CheckoutStyle::setBackground(m_vTotal, CheckoutStyle::color("COLOR_BASKET_TOTAL_BG"));
+    apps->setAllFonts(m_lblEmpbasket, 25);
+    m_tableV->setBackgroundColor(CheckoutStyle::color("COLOR_BASKET_LIST_BG"));
+    m_loading->setColor(CheckoutStyle::color("COLOR_GENERAL_ACTIONBAR_BG"));
+    m_loading->setCircleSize(25);
+    if (json::toInt(apps->getValue(QStringLiteral("NAVIGATION_BUTTON"))) == 1) {
+        apps->setNavigationStyle(this);
+        apps->setTabBarStyle(this);
+    }
+}
+
+void VCBasket::viewDidAppear()
+{
+    prepareBasketItems();
+}
+
+void VCBasket::showEmpty(bool empty)
+{
+    for (QWidget *view :
+         {static_cast<QWidget *>(m_lblTotalT), static_cast<QWidget *>(m_lblTotal), m_vTotal,
+          static_cast<QWidget *>(m_tableV), static_cast<QWidget *>(m_btnSubmit)}) {
+        view->setVisible(!empty);
+    }
+    m_lblEmpbasket->setVisible(empty);
+}
+
+// ---- Loading ----
+
+void VCBasket::prepareBasketItems()
+{
+    QList<AppSetting::BasketLine> lines;
+    QStringList ids;
+    for (const QJsonValue &text : apps->getBasket()) {
+        const AppSetting::BasketLine line = AppSetting::readBasketLine(text);
+        if (!line.valid)
+            continue;
+        lines.append(line);
+        ids.append(QString::number(line.product_id));
+    }
+    const quint64 load = ++m_load;
+    m_isLoading = true;
+    m_loadFailed = false;
+    showEmpty(lines.isEmpty());
+    if (lines.isEmpty()) {
+        m_isLoading = false;
+        m_loading->stopAnimating();
+        showRows({});
+        return;
+    }
+
+    // The new quantities show at once with the products already known; the reply brings the
+    // products as the shop describes them now.
+    QList<ObjProduct> known;
+    for (const Row &row : std::as_const(m_rows)) {
+        if (row.product)
+            known.append(*row.product);
+    }
+    const QList<Row> now = paired(lines, known);
+    if (std::all_of(now.begin(), now.end(), [](const Row &row) { return row.product; }))
+        showRows(now);
+
+    const QString address =
+        LInkMaker().getProductsByID(QStringLiteral("[%1]").arg(ids.join(u',')));
+    m_loading->startAnimating();
+    CheckoutRequest::get(
+        this, address,
+        [this, load, lines](const std::optional<QString> &text) {
+            if (load != m_load) {
+                Log::write(QStringLiteral("An earlier basket reply was dropped"));
+                return;
+            }
+            const auto products = ParseData().toProductList(text);
+            if (!products) {
+                basketFailed(load);
+                return;
+            }
+            m_isLoading = false;
+            m_loading->stopAnimating();
+            showRows(paired(lines, *products));
+        },
+        [this, load] { basketFailed(load); });
+}
+
+void VCBasket::basketFailed(quint64 load)
+{
+    if (load != m_load)
+        return;
+    // The rows and the total stay as they were; the submit button loads again.
+    m_loading->stopAnimating();
+    m_loadFailed = true;
+}
+
+QList<VCBasket::Row> VCBasket::paired(const QList<AppSetting::BasketLine> &lines,
+                                      const QList<ObjProduct> &products)
+{
+    QList<Row> rows;
+    for (const AppSetting::BasketLine &line : lines) {
+        Row row{line, std::nullopt};
+        for (const ObjProduct &product : products) {
+            if (product.id == line.product_id) {
+                row.product = product;
+                break;
+            }
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+void VCBasket::showRows(const QList<Row> &rows)
+{
+    m_rows = rows;
+    m_total = 0;
+    for (const Row &row : std::as_const(m_rows))
+        m_total += row.unitPrice() * row.line.quantity;
+    m_lblTotal->setText(QStringLiteral("%1 %2").arg(
+        apps->priceSeperatorInt(m_total), apps->getValueText(QStringLiteral("DEFAULT_UNIT_APP"))));
+    m_tableV->reloadData();
+}
+
+// ---- Rows ----
+
+int VCBasket::numberOfRows(platform::TableView *view)
+{
+    Q_UNUSED(view)
+    return int(m_rows.size());
+}
+
+platform::CollectionViewCell *VCBasket::cellForRow(platform::TableView *view, int row)
+{
+    auto *cell = static_cast<CellBasket *>(view->dequeueReusableCell(kCellId, row));
+    if (!cell || row < 0 || row >= m_rows.size())
+        return cell;
+    const Row &r = m_rows.at(row);
+    cell->setLine(r.line.product_id, r.line.variation_id);
+    const QString unit = apps->getValueText(QStringLiteral("DEFAULT_UNIT_APP"));
+    if (!r.product) {
+        cell->setMissing(true);
+        cell->lbl_title()->setText(MissingProductText);
+        cell->img_pic()->setImage(QUrl(), QStringLiteral("placeholder.png"));
+        return cell;
+    }
+    cell->setMissing(false);
+    cell->lblProperty()->setText(
+        r.line.variation_id != 0
+            ? attributesText(r.product->getStringProperty(r.line.variation_id))
+            : QString());
+    cell->lblProperty()->setVisible(!cell->lblProperty()->text().isEmpty());
+    cell->lbl_unit_price()->setText(
+        QStringLiteral("%1 %2").arg(apps->priceSeperatorInt(r.unitPrice()), unit));
+    cell->lbl_total_price()->setText(QStringLiteral("%1 %2").arg(
+        apps->priceSeperatorInt(r.unitPrice() * r.line.quantity), unit));
+    cell->lbl_title()->setText(r.product->title);
+    cell->img_pic()->setImage(LInkMaker::pictureUrl(r.product->getFeaturedPic()),
+                              QStringLiteral("placeholder.png"));
+    cell->txt_count()->setText(QString::number(r.line.quantity));
+    return cell;
+}
+
+int VCBasket::heightForRow(platform::TableView *view, int row)
+{
+    Q_UNUSED(view)
+    Q_UNUSED(row)
+    return platform::TableView::AutomaticHeight;
+}
+
+void VCBasket::didSelectRow(platform::TableView *view, int row)
+{
+    Q_UNUSED(view)
+    if (row < 0 || row >= m_rows.size() || !m_rows.at(row).product)
+        return;
+    m_selectedPrd = QString::number(m_rows.at(row).product->id);
+    performSegue(QStringLiteral("goShowProduct"));
+}
+
+CellBasket *VCBasket::basketCell(int row) const
+{
+    return m_tableV ? qobject_cast<CellBasket *>(m_tableV->cellForRow(row)) : nullptr;
+}
+
+const VCBasket::Row *VCBasket::rowOf(int productId, int variationId) const
+{
+    for (const Row &row : m_rows) {
+        if (row.line.product_id == productId && row.line.variation_id == variationId)
+            return &row;
+    }
+    return nullptr;
+}
+
+void VCBasket::rowAction(int productId, int variationId, Action action)
+{
+    const Row *row = rowOf(productId, variationId);
+    if (!row)
+        return;
+    if (!row->product) {
+        // A line whose product the shop no longer knows can only be removed.
+        if (action == Action::Remove)
+            apps->delfromBasket(productId, variationId);
+    } else if (action == Action::Add) {
+        row->product->basketAdd(variationId);
+    } else if (action == Action::Sub) {
+        row->product->basketSub(variationId);
+    } else {
+        row->product->basketRemove(variationId);
+    }
+    prepareBasketItems();
+}
+
+void VCBasket::countEntered(int productId, int variationId, const QString &text)
+{
+    const Row *row = rowOf(productId, variationId);
+    if (!row || !row->product)
+        return;
+    Log::write(QStringLiteral("text changed: %1").arg(text));
+    const int count = json::textToInt(text);
+    if (count == row->line.quantity && !text.trimmed().isEmpty())
+        return;
+    row->product->basketChange(variationId, count);
+    prepareBasketItems();
+}
+
+// ---- Submit ----
+
+void VCBasket::click_submit()
+{
+    if (m_loadFailed) {
+        ScreenToast::show(LoadFailedText);
+        prepareBasketItems();
+        return;
+    }
+    if (m_isLoading)
+        return;
+    if (std::any_of(m_rows.begin(), m_rows.end(), [](const Row &row) { return !row.product; })) {
+        ScreenToast::show(RemoveMissingText);
+        return;
+    }
+    if (ModulesManager::proShopTimeEnabled()) {
+        const SettingShopTime times;
+        for (const Row &row : std::as_const(m_rows)) {
+            if (!times.isValidTime(*row.product)) {
+                AppSetting::showToast(OutOfTimeText);
+                return;
+            }
+        }
+    }
+    if (json::toBool(apps->getValue(QStringLiteral("BUY_WITH_LOGIN")))) {
+        Log::write(QStringLiteral("Login req!!"));
+        if (!UserSetting().hasLogin()) {
+            AppSetting::showToast(LoginFirstText);
+            performSegue(QStringLiteral("goLogin"));
+            return;
+        }
+    }
+    const qint64 minimum =
+        json::toInt64(apps->getValue(QStringLiteral("minimum_purchase_amount")));
+    if (m_total < minimum) {
+        ScreenToast::show(MinimumText.arg(minimum), platform::Toast::LongMs);
+        return;
+    }
+    if (m_rows.isEmpty())
+        return;
+    if (ModulesManager::proOrderEnabled()) {
+        platform::ViewController *form = platform::Storyboard::named(QStringLiteral("Main"))
+                                             .instantiate(QStringLiteral("VCProfOrder"));
+        if (form && navigationController())
+            navigationController()->pushViewController(form);
+        else
+            delete form;
+        return;
+    }
+    performSegue(QStringLiteral("goSubmitOrder"));
+}
+
+void VCBasket::prepareForSegue(const QString &identifier, platform::ViewController *destination,
+                               const QVariant &sender)
+{
+    Q_UNUSED(sender)
+    if (destination && identifier == QLatin1String("goShowProduct"))
+        destination->setProperty("pid", m_selectedPrd);
+}

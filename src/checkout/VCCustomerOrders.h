@@ -1,0 +1,67 @@
+#pragma once
+
+#include <platform/TableView.h>
+#include <platform/ViewController.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+class QLabel;
+namespace platform {
+class Spinner;
+} // namespace platform
+
+// The order history: the logged-in customer's orders as the shop reports them, or, when nobody
+// is logged in, the orders this device submitted as a guest (a tap finds the order by its
+// tracking code). Which of the two it shows is decided when it loads.
+class VCCustomerOrders final : public platform::ViewController,
+                               public platform::TableViewDataSource
+{
+    Q_OBJECT
+public:
+    static inline const QString DefaultTitle = QStringLiteral("سفارش‌های من");
+    static inline const QString EmptyHistoryText = QStringLiteral("سوابق خرید خالی است");
+    static inline const QString NoEntriesText =
+        QStringLiteral("سفارشی با این دستگاه ثبت نشده است");
+    static inline const QString LoadFailedText = QStringLiteral("سوابق خرید دریافت نشد");
+    static inline const QString NotFoundText = QStringLiteral("سفارشی با این کد وجود ندارد");
+
+    explicit VCCustomerOrders(QWidget *parent = nullptr);
+    ~VCCustomerOrders() override;
+
+    [[nodiscard]] bool showsCustomerOrders() const { return m_hasLogin; }
+    [[nodiscard]] QJsonArray arr() const { return m_arr; }
+    [[nodiscard]] QJsonArray arr_unreg() const { return m_arrUnreg; }
+    [[nodiscard]] bool isLoading() const { return m_pending > 0; }
+    [[nodiscard]] platform::TableView *table_V() const { return m_tableV; }
+    [[nodiscard]] QLabel *lbl_empty() const { return m_lblEmpty; }
+
+    // ---- Rows ----
+    int numberOfRows(platform::TableView *view) override;
+    platform::CollectionViewCell *cellForRow(platform::TableView *view, int row) override;
+    int heightForRow(platform::TableView *view, int row) override;
+    void didSelectRow(platform::TableView *view, int row) override;
+
+protected:
+    void viewDidLoad() override;
+    void prepareForSegue(const QString &identifier, platform::ViewController *destination,
+                         const QVariant &sender) override;
+
+private:
+    void prepareCustomerOrders();
+    void prapreUnregUserOrder();
+    void showList();
+    void busy(bool on);
+
+    bool m_hasLogin = false;
+    QJsonArray m_arr;
+    QJsonArray m_arrUnreg;
+    QJsonObject m_selectedOrder;
+    int m_pending = 0;
+    quint64 m_lookup = 0; // the number of the newest lookup of a saved entry
+
+    platform::TableView *m_tableV = nullptr;
+    QLabel *m_lblEmpty = nullptr;
+    platform::Spinner *m_loading = nullptr;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <platform/ViewController.h>
+
+#include <QJsonObject>
+#include <QString>
+
+class QPushButton;
+namespace platform {
+class FloatingTextField;
+class Spinner;
+} // namespace platform
+
+// The order lookup: finds one order by the tracking code the customer types (sent as typed)
+// and opens its detail.
+class VCOrderByID final : public platform::ViewController
+{
+    Q_OBJECT
+public:
+    static inline const QString ScreenTitle = QStringLiteral("پیگیری سفارش");
+    static inline const QString Placeholder = QStringLiteral("کد رهگیری سفارش");
+    static inline const QString SearchTitle = QStringLiteral("جستجوی سفارش");
+    static inline const QString EmptyCodeText =
+        QStringLiteral("لطفا کد رهگیری سفارش را وارد کنید");
+    static inline const QString NotFoundText = QStringLiteral("سفارشی با این کد وجود ندارد");
+
+    explicit VCOrderByID(QWidget *parent = nullptr);
+
+    void clickSubmit();
+
+    [[nodiscard]] platform::FloatingTextField *txtOrderID() const { return m_txtOrderID; }
+    [[nodiscard]] QPushButton *btnSubmit() const { return m_btnSubmit; }
+    [[nodiscard]] platform::Spinner *loading() const { return m_loading; }
+    [[nodiscard]] QJsonObject selected_order() const { return m_selectedOrder; }
+
+protected:
+    void viewDidLoad() override;
+    void prepareForSegue(const QString &identifier, platform::ViewController *destination,
+                         const QVariant &sender) override;
+
+private:
+    void prepareAppreance();
+
+    QJsonObject m_selectedOrder;
+    quint64 m_lookup = 0; // the number of the newest lookup
+    platform::FloatingTextField *m_txtOrderID = nullptr;
+    QPushButton *m_btnSubmit = nullptr;
+    platform::Spinner *m_loading = nullptr;
+};

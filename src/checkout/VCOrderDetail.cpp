@@ -1,0 +1,428 @@
+#include "VCOrderDetail.h"
+
+#include "CellOrderDetailItem.h"
+#include "CheckoutRequest.h"
+#include "CheckoutStyle.h"
+#include "OrderQuery.h"
+#include "OrderRecord.h"
+
+#include <core/AppSetting.h>
+#include <core/Json.h>
+#include <core/LInkMaker.h>
+#include <core/ParseData.h>
+#include <core/ScreenToast.h>
+#include <core/UserSetting.h>
+
+#include <platform/Application.h>
+#include <platform/HtmlView.h>
+#include <platform/ImageView.h>
+#include <platform/LinearLayout.h>
+#include <platform/Log.h>
+#include <platform/NotificationCenter.h>
+#include <platform/Spinner.h>
+#include <platform/SystemOpener.h>
+#include <platform/Window.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+using platform::Log;
+
+namespace {
+
+const QString kCellId = QStringLiteral("CellOrderDetailItem");
+constexpr int PayHeight = 50;
+
+// The page around the summary. Each line ends with a line feed; %1 to %3 are the font's name,
+// the size and the content.
+const QString PageTemplate = QStringLiteral("<html> \n"
+                                            "<head> \n"
+                                            "<style type=\"text/css\"> \n"
+                                            "body { \n"
+                                            "font-family: \"%1\"; \n"
+                                            "font-size: %2; \n"
+                                            "direction: rtl; \n"
+                                            "margin-right: 20; \n"
+                                            "margin-left: 20; \n"
+                                            "width:98%; \n"
+                                            "background-color: white;\n"
+                                            "} \n"
+                                            "*{ \n"
+                                            "margin-left: 0; \n"
+                                            "margin-right: 0; \n"
+                                            "max-width: 97%; \n"
+                                            "height: auto; \n"
+                                            "} \n"
+                                            "</style> \n"
+                                            "</head> \n"
+                                            "<body> \n"
+                                            "%3<BR><BR></body> \n"
+                                            "</html> \n");
+
+// The summary's pieces, each after a line break. Shop values are escaped here, so nothing the
+// shop sends can add markup to the page.
+void addH(const QString &title, QString &html)
+{
+    html += QStringLiteral("\n<H3 style=\"padding-right: 5px;color: #373737;\">%1</H3>")
+                .arg(title.toHtmlEscaped());
+}
+
+void addP(const QString &title, const QString &value, QString &html)
+{
+    if (value.isEmpty() || value == QLatin1String(" "))
+        return;
+    html += QStringLiteral("\n<p style=\"padding-right: 5px;color: #636363;\">%1 : %2</p>")
+                .arg(title.toHtmlEscaped(), value.toHtmlEscaped());
+}
+
+void addHR(QString &html)
+{
+    html += QStringLiteral("\n<HR style=\"border: 0.2px solid #f0f0f0;\">");
+}
+
+QString amountText(const QJsonObject &order, const char *key)
+{
+    const qint64 amount = json::integer64(order, QString::fromLatin1(key));
+    return amount < 1 ? QString() : AppSetting().priceSeperatorInt(amount);
+}
+
+} // namespace
+
+VCOrderDetail::VCOrderDetail(QWidget *parent)
+    : platform::ViewController(parent)
+{
+    setLayoutDirection(Qt::RightToLeft);
+    setTitle(ScreenTitle);
+}
+
+VCOrderDetail::~VCOrderDetail()
+{
+    if (m_tblItems)
+        m_tblItems->setDataSource(nullptr);
+}
+
+void VCOrderDetail::setDic_orders(const QJsonObject &order)
+{
+    if (order.isEmpty())
+        m_dicOrders.reset();
+    else
+        m_dicOrders = order;
+}
+
+bool VCOrderDetail::isLoading() const
+{
+    return m_pending > 0;
+}
+
+QString VCOrderDetail::addBody(const QString &fontName, const QString &content)
+{
+    // Filled in one pass, so that a "%" in the content stays as it is.
+    return PageTemplate.arg(fontName, QString::number(11), content);
+}
+
+QString VCOrderDetail::summaryContent(const QJsonObject &order)
+{
+    const QJsonObject shipping = json::object(order.value(QStringLiteral("shipping")));
+    const auto field = [&shipping](const char *key) {
+        return json::text(shipping, QString::fromLatin1(key));
+    };
+    QString html;
+    addH(QStringLiteral("جزییات سفارش"), html);
+    addP(QStringLiteral("کد رهگیری"),
+         OrderRecord::trackingCode(json::text(order, QStringLiteral("order_key"))), html);
+    addP(QStringLiteral("شماره سفارش"),
+         QString::number(json::integer64(order, QStringLiteral("id"))), html);
+    addP(QStringLiteral("وضعیت سفارش"),
+         OrderRecord::detailStatusText(json::text(order, QStringLiteral("status"))), html);
+    addP(QStringLiteral("تاریخ"), OrderRecord::persianDate(order), html);
+    addP(QStringLiteral("توضیحات"), json::text(order, QStringLiteral("customer_note")), html);
+    addHR(html);
+    addH(QStringLiteral("گیرنده سفارش"), html);
+    addP(QStringLiteral("گیرنده"),
+         QStringLiteral("%1 %2").arg(field("first_name"), field("last_name")), html);
+    addP(QStringLiteral("استان"), AppSetting().convertStateID2stateName(field("state")), html);
+    addP(QStringLiteral("شهر"), field("city"), html);
+    addP(QStringLiteral("آدرس"),
+         QStringLiteral("%1 %2").arg(field("address_1"), field("address_2")), html);
+    addP(QStringLiteral("کد پستی"), field("postcode"), html);
+    addHR(html);
+    addH(QStringLiteral("فاکتور"), html);
+    addP(QStringLiteral("مبلغ سفارش"), amountText(order, "subtotal"), html);
+    addP(QStringLiteral("حمل و نقل"), amountText(order, "total_shipping"), html);
+    addP(QStringLiteral("مالیات"), amountText(order, "total_tax"), html);
+    addP(QStringLiteral("تخفیف"), amountText(order, "total_discount"), html);
+    addP(QStringLiteral("جمع کل"), amountText(order, "total"), html);
+    return html;
+}
+
+// ---- Loading ----
+
+void VCOrderDetail::viewDidLoad()
+{
+    m_page = new platform::LinearLayout(this);
+    m_page->setObjectName(QStringLiteral("page"));
+    m_webview = new platform::HtmlView(this);
+    m_webview->setObjectName(QStringLiteral("webview"));
+    m_webview->setScrollEnabled(false);
+    m_lblMessage = new QLabel(this);
+    m_lblMessage->setObjectName(QStringLiteral("lbl_message"));
+    m_lblMessage->setAlignment(Qt::AlignCenter);
+    m_lblMessage->setWordWrap(true);
+    m_lblMessage->setContentsMargins(16, 40, 16, 40);
+    m_tblItems = new platform::TableView(this);
+    m_tblItems->setObjectName(QStringLiteral("tbl_items"));
+    m_tblItems->registerCell(kCellId, [] { return new CellOrderDetailItem; });
+    m_tblItems->setScrollEnabled(false);
+    m_tblItems->setEstimatedRowHeight(68);
+    m_tblItems->setDataSource(this);
+    m_page->addView(m_lblMessage);
+    m_page->addView(m_webview);
+    m_page->addView(m_tblItems, QMargins(0, 0, 0, 20));
+    m_lblMessage->hide();
+    connect(m_webview, &platform::HtmlView::loadFinished, this,
+            [this] { m_webview->setFixedHeight(m_webview->contentHeight()); });
+    CheckoutStyle::fitToScreenWidth(m_page);
+
+    m_btnPay = new QPushButton(PayTitle, this);
+    m_btnPay->setObjectName(QStringLiteral("btn_pay"));
+    m_btnPay->setFixedHeight(PayHeight);
+    connect(m_btnPay, &QPushButton::clicked, this, [this] { click_pay(); });
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_page, 1);
+    column->addWidget(m_btnPay);
+    m_loading = new platform::Spinner(this);
+    m_loading->setObjectName(QStringLiteral("loading"));
+
+    prepareOrder();
+    prepareFontsColors();
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, platform::Application::DidBecomeActiveNotification,
+        [this](const platform::Notification &) { comeFromBackground(); });
+    m_observing = true;
+}
+
+void VCOrderDetail::prepareFontsColors()
+{
+    const AppSetting apps;
+    apps.setAllFonts(this, 15);
+    CheckoutStyle::setButtonColors(m_btnPay, CheckoutStyle::color("COLOR_DETAILO_PAYBUTTON_BG"),
+                                   CheckoutStyle::color("COLOR_DETAILO_PAYBUTTON_TEXT"));
+    CheckoutStyle::setBackground(this, Qt::white);
+    m_loading->setColor(CheckoutStyle::color("COLOR_GENERAL_ACTIONBAR_BG"));
+    m_loading->setCircleSize(25);
+}
+
+void VCOrderDetail::viewDidDisappear()
+{
+    // A return to the app fetches the order again only until the screen first goes.
+    if (m_observing) {
+        platform::NotificationCenter::defaultCenter().removeObserver(
+            this, platform::Application::DidBecomeActiveNotification);
+        m_observing = false;
+    }
+}
+
+void VCOrderDetail::comeFromBackground()
+{
+    prepareOrder();
+}
+
+void VCOrderDetail::prepareOrder()
+{
+    if (m_dicOrders) {
+        prepareOrderInfo();
+        return;
+    }
+    if (m_orderKey.isEmpty()) {
+        showMessage(NotFoundText);
+        return;
+    }
+    const quint64 fetch = ++m_orderFetch;
+    ++m_pending;
+    m_loading->startAnimating();
+    const auto done = [this] {
+        if (--m_pending == 0)
+            m_loading->stopAnimating();
+    };
+    OrderQuery::byTrackingCode(
+        this, m_orderKey,
+        [this, fetch, done](const QJsonValue &orders) {
+            done();
+            if (fetch != m_orderFetch)
+                return;
+            const QJsonObject order = OrderRecord::foundOrder(orders);
+            if (order.isEmpty()) {
+                Log::write(QStringLiteral("No order has the tracking code %1").arg(m_orderKey));
+                showMessage(NotFoundText);
+                return;
+            }
+            m_dicOrders = order;
+            prepareOrder();
+        },
+        done);
+}
+
+void VCOrderDetail::showMessage(const QString &text)
+{
+    m_lblMessage->setText(text);
+    CheckoutStyle::fitHeight(m_lblMessage);
+    m_lblMessage->show();
+    m_webview->hide();
+    m_tblItems->hide();
+    m_btnPay->hide();
+}
+
+void VCOrderDetail::prepareOrderInfo()
+{
+    const QJsonObject &order = *m_dicOrders;
+    m_orderKey = OrderRecord::trackingCode(json::text(order, QStringLiteral("order_key")));
+    m_status = json::text(order, QStringLiteral("status"));
+    m_lblMessage->hide();
+    m_webview->show();
+    m_tblItems->show();
+    m_webview->loadHtmlString(addBody(AppSetting().getFontName(), summaryContent(order)));
+    // The page asks for right to left in its style, which the text view does not read: every
+    // paragraph is set right to left here.
+    QTextCursor cursor(m_webview->document());
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat rightToLeft;
+    rightToLeft.setLayoutDirection(Qt::RightToLeft);
+    cursor.mergeBlockFormat(rightToLeft);
+    m_btnPay->setVisible(!OrderRecord::isOfflineMethod(OrderRecord::methodId(order)) &&
+                         m_status == QLatin1String("pending"));
+    prepareItems();
+}
+
+void VCOrderDetail::prepareItems()
+{
+    m_arrItems = json::array(m_dicOrders->value(QStringLiteral("items")));
+    m_productsArrived = false;
+    m_tblItems->reloadData();
+    QStringList ids;
+    for (const QJsonValue &item : std::as_const(m_arrItems))
+        ids.append(QString::number(json::integer64(item, QStringLiteral("product_id"))));
+    if (ids.isEmpty())
+        return;
+    const quint64 fetch = ++m_itemsFetch;
+    ++m_pending;
+    m_loading->startAnimating();
+    const auto done = [this] {
+        if (--m_pending == 0)
+            m_loading->stopAnimating();
+    };
+    CheckoutRequest::get(
+        this, LInkMaker().getProductsByID(QStringLiteral("[%1]").arg(ids.join(u','))),
+        [this, fetch, done](const std::optional<QString> &text) {
+            done();
+            if (fetch != m_itemsFetch)
+                return;
+            m_arrItemsPrd = ParseData().toProduct(text.value_or(QString()));
+            m_productsArrived = true;
+            m_tblItems->reloadData();
+        },
+        done);
+}
+
+// ---- Item rows ----
+
+std::optional<ObjProduct> VCOrderDetail::productOf(int row) const
+{
+    if (!m_productsArrived)
+        return std::nullopt;
+    const int id = json::integer(json::at(m_arrItems, row), QStringLiteral("product_id"));
+    for (const ObjProduct &product : m_arrItemsPrd) {
+        if (product.id == id)
+            return product;
+    }
+    return std::nullopt;
+}
+
+bool VCOrderDetail::downloadsOpen() const
+{
+    return m_status == QLatin1String("processing") || m_status == QLatin1String("completed");
+}
+
+int VCOrderDetail::numberOfRows(platform::TableView *view)
+{
+    Q_UNUSED(view)
+    return int(m_arrItems.size());
+}
+
+platform::CollectionViewCell *VCOrderDetail::cellForRow(platform::TableView *view, int row)
+{
+    auto *cell = static_cast<CellOrderDetailItem *>(view->dequeueReusableCell(kCellId, row));
+    if (!cell)
+        return cell;
+    const QJsonValue item = json::at(m_arrItems, row);
+    cell->lbl_name()->setText(json::text(item, QStringLiteral("name")));
+    cell->lbl_q()->setText(json::text(item, QStringLiteral("quantity")));
+    cell->lbl_total()->setText(json::text(item, QStringLiteral("total")));
+    cell->lbl_download()->hide();
+    if (const std::optional<ObjProduct> product = productOf(row)) {
+        if (product->featured_src) {
+            cell->img_pic()->setImage(LInkMaker::pictureUrl(*product->featured_src),
+                                      QStringLiteral("placeholder.png"));
+        }
+        cell->lbl_download()->setVisible(product->downloadable && downloadsOpen());
+    }
+    return cell;
+}
+
+int VCOrderDetail::heightForRow(platform::TableView *view, int row)
+{
+    Q_UNUSED(view)
+    Q_UNUSED(row)
+    return platform::TableView::AutomaticHeight;
+}
+
+void VCOrderDetail::didSelectRow(platform::TableView *view, int row)
+{
+    Q_UNUSED(view)
+    m_selectedP = productOf(row);
+    if (!m_selectedP)
+        return;
+    performSegue(m_selectedP->downloadable && downloadsOpen() ? QStringLiteral("goDownload")
+                                                              : QStringLiteral("goShowProduct"));
+}
+
+void VCOrderDetail::prepareForSegue(const QString &identifier,
+                                    platform::ViewController *destination, const QVariant &sender)
+{
+    Q_UNUSED(identifier)
+    Q_UNUSED(sender)
+    if (destination && m_selectedP)
+        destination->setProperty("prd", QVariant::fromValue(*m_selectedP));
+}
+
+// ---- Payment ----
+
+void VCOrderDetail::click_pay()
+{
+    if (m_status != QLatin1String("pending")) {
+        ScreenToast::show(CannotPayText);
+    } else if (m_dicOrders) {
+        prepareForPayment();
+    } else if (!m_strPaymentUrl.isEmpty()) {
+        // Handed over already and not back yet: the same page again.
+        platform::SystemOpener::open(m_strPaymentUrl);
+    }
+}
+
+void VCOrderDetail::prepareForPayment()
+{
+    const UserSetting user;
+    m_strPaymentUrl =
+        LInkMaker().getOrderPeyement(json::integer(*m_dicOrders, QStringLiteral("id")),
+                                     json::text(*m_dicOrders, QStringLiteral("order_key")),
+                                     user.getUsername(), user.getPassword());
+    Log::write(QStringLiteral("PaymentURL=%1").arg(m_strPaymentUrl));
+    platform::SystemOpener::open(m_strPaymentUrl);
+    // Fetched again, by its tracking code, when the customer comes back to the app.
+    m_dicOrders.reset();
+}

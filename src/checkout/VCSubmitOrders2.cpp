@@ -1,0 +1,559 @@
+#include "VCSubmitOrders2.h"
+
+#include "CellPeymentMethods.h"
+#include "CheckoutRequest.h"
+#include "CheckoutStyle.h"
+#include "OrderRecord.h"
+#include "OrderRequest.h"
+#include "SavedOrders.h"
+
+#include <core/AppSetting.h>
+#include <core/Json.h>
+#include <core/LInkMaker.h>
+#include <core/ModulesManager.h>
+#include <core/ParseData.h>
+#include <core/ScreenToast.h>
+#include <core/UserSetting.h>
+
+#include <platform/Application.h>
+#include <platform/FitLabel.h>
+#include <platform/FloatingTextField.h>
+#include <platform/ImageView.h>
+#include <platform/LinearLayout.h>
+#include <platform/Log.h>
+#include <platform/NavigationController.h>
+#include <platform/NotificationCenter.h>
+#include <platform/Spinner.h>
+#include <platform/Storyboard.h>
+#include <platform/Window.h>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using platform::Log;
+
+namespace {
+
+const QString kCellId = QStringLiteral("CellPeymentMethods");
+constexpr int RowHeight = 50;
+constexpr int SubmitHeight = 50;
+constexpr int SideMargin = 14;
+
+QLabel *caption(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setContentsMargins(SideMargin, 14, SideMargin, 6);
+    return label;
+}
+
+} // namespace
+
+VCSubmitOrders2::VCSubmitOrders2(QWidget *parent)
+    : platform::ViewController(parent)
+{
+    setLayoutDirection(Qt::RightToLeft);
+    setTitle(ScreenTitle);
+}
+
+VCSubmitOrders2::~VCSubmitOrders2()
+{
+    for (platform::TableView *table : {m_tblPardakht, m_tblErsal}) {
+        if (table)
+            table->setDataSource(nullptr);
+    }
+}
+
+void VCSubmitOrders2::viewDidLoad()
+{
+    m_page = new platform::LinearLayout(this);
+    m_page->setObjectName(QStringLiteral("page"));
+
+    m_lblPayment = caption(PaymentCaption, this);
+    m_lblPayment->setObjectName(QStringLiteral("lbl_payment"));
+    m_tblPardakht = new platform::TableView(this);
+    m_tblPardakht->setObjectName(QStringLiteral("tbl_pardakht"));
+    m_lblPaymentInfo = new QLabel(this);
+    m_lblPaymentInfo->setObjectName(QStringLiteral("lbl_payment_info"));
+    m_lblPaymentInfo->setWordWrap(true);
+    m_lblPaymentInfo->setContentsMargins(SideMargin, 4, SideMargin, 4);
+    m_lblShipping = caption(ShippingCaption, this);
+    m_lblShipping->setObjectName(QStringLiteral("lbl_shipping"));
+    m_tblErsal = new platform::TableView(this);
+    m_tblErsal->setObjectName(QStringLiteral("tbl_ersal"));
+    for (platform::TableView *table : {m_tblPardakht, m_tblErsal}) {
+        table->registerCell(kCellId, [] { return new CellPeymentMethods; });
+        table->setScrollEnabled(false);
+        table->setDataSource(this);
+    }
+
+    m_couponRow = new QWidget(this);
+    m_txtCopun = new platform::FloatingTextField(m_couponRow);
+    m_txtCopun->setObjectName(QStringLiteral("txt_copun"));
+    CheckoutStyle::setFieldLook(m_txtCopun, CouponPlaceholder);
+    m_txtCopun->setHasDoneBar(true);
+    m_txtCopun->setReturnAction(platform::FloatingTextField::ReturnAction::Submit);
+    connect(m_txtCopun, &platform::FloatingTextField::submitted, this,
+            [this] { click_apply_copon(); });
+    m_btnCopun = new QPushButton(CouponButtonTitle, m_couponRow);
+    m_btnCopun->setObjectName(QStringLiteral("btn_copun"));
+    m_btnCopun->setFixedHeight(40);
+    connect(m_btnCopun, &QPushButton::clicked, this, [this] { click_apply_copon(); });
+    auto *couponRow = new QHBoxLayout(m_couponRow);
+    couponRow->setContentsMargins(SideMargin, 8, SideMargin, 8);
+    couponRow->setSpacing(10);
+    couponRow->addWidget(m_txtCopun, 1);
+    couponRow->addWidget(m_btnCopun, 0, Qt::AlignBottom);
+
+    m_lblResult = new QLabel(this);
+    m_lblResult->setObjectName(QStringLiteral("lbl_result"));
+    m_lblResult->setWordWrap(true);
+    m_lblResult->setContentsMargins(SideMargin, 10, SideMargin, 10);
+
+    m_viewWallet = new QWidget(this);
+    m_viewWallet->setObjectName(QStringLiteral("viewWallet"));
+
+    for (QWidget *view :
+         {static_cast<QWidget *>(m_lblPayment), static_cast<QWidget *>(m_tblPardakht),
+          static_cast<QWidget *>(m_lblPaymentInfo), static_cast<QWidget *>(m_lblShipping),
+          static_cast<QWidget *>(m_tblErsal), m_couponRow, static_cast<QWidget *>(m_lblResult),
+          m_viewWallet}) {
+        m_page->addView(view);
+    }
+    m_viewWallet->hide();
+
+    m_btnSubmit = new QPushButton(SubmitTitle, this);
+    m_btnSubmit->setObjectName(QStringLiteral("btn_submit"));
+    m_btnSubmit->setFixedHeight(SubmitHeight);
+    connect(m_btnSubmit, &QPushButton::clicked, this, [this] { click_submit(); });
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_page, 1);
+    column->addWidget(m_btnSubmit);
+
+    // Shown while a request of the screen is on its way; it takes the taps meanwhile.
+    m_loading = new QWidget(this);
+    m_loading->setObjectName(QStringLiteral("loading"));
+    CheckoutStyle::setBackground(m_loading, QColor(255, 255, 255, 150));
+    m_loadingg = new platform::Spinner(m_loading);
+    m_loadingg->setObjectName(QStringLiteral("loadingg"));
+    m_loading->hide();
+
+    prepareFontsColor();
+    CheckoutStyle::fitToScreenWidth(m_page);
+    showTables();
+    preparePeymentMethods();
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, platform::Application::DidBecomeActiveNotification,
+        [this](const platform::Notification &) { applicationIsActive(); });
+    m_observing = true;
+}
+
+void VCSubmitOrders2::prepareFontsColor()
+{
+    const AppSetting apps;
+    apps.setAllFonts(this, 12);
+    apps.setAllFonts(m_lblPayment, 14);
+    apps.setAllFonts(m_lblShipping, 14);
+    apps.setAllFonts(m_lblResult, 14);
+    apps.setAllFonts(m_btnSubmit, 15);
+    CheckoutStyle::setBackground(this, CheckoutStyle::color("COLOR_GENERAL_MAIN_BG"));
+    CheckoutStyle::setButtonColors(m_btnSubmit, CheckoutStyle::color("COLOR_SUBTMIORDER_BG"),
+                                   CheckoutStyle::color("COLOR_SUBMITORDER_TEXT"));
+    CheckoutStyle::setButtonColors(m_btnCopun, CheckoutStyle::color("COLOR_GENERAL_ACTIONBAR_BG"),
+                                   CheckoutStyle::color("COLOR_GENERAL_ACTIONBAR_TXT"));
+    m_loadingg->setColor(CheckoutStyle::color("COLOR_GENERAL_ACTIONBAR_BG"));
+    m_loadingg->setCircleSize(25);
+}
+
+void VCSubmitOrders2::viewDidDisappear()
+{
+    // The wallet balance is refreshed on return to the app only until the screen first goes.
+    if (m_observing) {
+        platform::NotificationCenter::defaultCenter().removeObserver(
+            this, platform::Application::DidBecomeActiveNotification);
+        m_observing = false;
+    }
+}
+
+void VCSubmitOrders2::applicationIsActive()
+{
+    prepareWalletBalance();
+}
+
+void VCSubmitOrders2::prepareWalletBalance()
+{
+    if (ModulesManager::walletEnabled() && UserSetting().hasLogin())
+        Log::write(QStringLiteral("The wallet balance is not shown on this screen yet"));
+}
+
+void VCSubmitOrders2::setBusy(bool busy)
+{
+    m_busy = std::max(0, m_busy + (busy ? 1 : -1));
+    m_loading->setVisible(m_busy > 0);
+    if (m_busy > 0) {
+        placeCover();
+        m_loading->raise();
+        m_loadingg->startAnimating();
+    } else {
+        m_loadingg->stopAnimating();
+    }
+}
+
+void VCSubmitOrders2::resizeEvent(QResizeEvent *event)
+{
+    platform::ViewController::resizeEvent(event);
+    placeCover();
+}
+
+void VCSubmitOrders2::placeCover()
+{
+    if (m_loading)
+        m_loading->setGeometry(rect());
+}
+
+// ---- Payment methods and shipping rates ----
+
+void VCSubmitOrders2::preparePeymentMethods()
+{
+    m_methodsFailed = false;
+    setBusy(true);
+    CheckoutRequest::post(
+        this, LInkMaker().getPeymentMethods(), OrderRequest::body(m_dicOrder),
+        [this](const std::optional<QString> &text) {
+            setBusy(false);
+            paymentMethodsArrived(text);
+        },
+        [this] {
+            setBusy(false);
+            m_methodsFailed = true;
+        });
+}
+
+void VCSubmitOrders2::paymentMethodsArrived(const std::optional<QString> &text)
+{
+    const QJsonValue reply = ParseData().toDic(text);
+    m_arrPeymentMethods = json::array(json::member(reply, QStringLiteral("payment_methods")));
+    m_paymentId.clear();
+    m_paymentRow = -1;
+    showTables();
+    m_tblPardakht->reloadData();
+    if (m_arrPeymentMethods.size() == 1)
+        choosePaymentMethod(0);
+    prepareShippingMethods();
+}
+
+void VCSubmitOrders2::prepareShippingMethods()
+{
+    m_shippingFailed = false;
+    const quint64 load = ++m_shippingLoad;
+    setBusy(true);
+    CheckoutRequest::post(
+        this, LInkMaker().getShippingMethodsURL(), BuildRequestForSubmit(),
+        [this, load](const std::optional<QString> &text) {
+            setBusy(false);
+            shippingArrived(load, text);
+        },
+        [this, load] {
+            setBusy(false);
+            if (load == m_shippingLoad)
+                m_shippingFailed = true;
+        });
+}
+
+void VCSubmitOrders2::shippingArrived(quint64 load, const std::optional<QString> &text)
+{
+    if (load != m_shippingLoad) {
+        Log::write(QStringLiteral("An earlier shipping reply was dropped"));
+        return;
+    }
+    const QJsonValue reply = ParseData().toDic(text);
+    if (!reply.isObject()) {
+        m_shippingFailed = true;
+        return;
+    }
+    m_arrShippingMethods = json::array(json::member(reply, QStringLiteral("rates")));
+    m_shippingId.clear();
+    m_shippingTitle.clear();
+    m_shippingRow = -1;
+    m_shipingPrice = 0;
+    showTables();
+    m_tblErsal->reloadData();
+    if (m_arrShippingMethods.size() == 1)
+        chooseShippingRate(0);
+    m_kol = json::integer64(reply, QStringLiteral("kol"));
+    m_discount = json::integer64(reply, QStringLiteral("discount"));
+    m_tax = json::integer64(reply, QStringLiteral("tax"));
+    m_payment = json::integer64(reply, QStringLiteral("payment"));
+    preparePrice();
+    prepareWalletBalance();
+}
+
+void VCSubmitOrders2::showTables()
+{
+    const bool methods = !m_arrPeymentMethods.isEmpty();
+    const bool rates = !m_arrShippingMethods.isEmpty();
+    m_tblPardakht->setVisible(methods);
+    m_lblPayment->setVisible(methods);
+    m_lblPaymentInfo->setVisible(methods && !m_lblPaymentInfo->text().isEmpty());
+    m_tblErsal->setVisible(rates);
+    m_lblShipping->setVisible(rates);
+}
+
+int VCSubmitOrders2::numberOfRows(platform::TableView *view)
+{
+    return int(view == m_tblPardakht ? m_arrPeymentMethods.size() : m_arrShippingMethods.size());
+}
+
+platform::CollectionViewCell *VCSubmitOrders2::cellForRow(platform::TableView *view, int row)
+{
+    auto *cell = static_cast<CellPeymentMethods *>(view->dequeueReusableCell(kCellId, row));
+    if (!cell)
+        return cell;
+    const AppSetting apps;
+    if (view == m_tblPardakht) {
+        const QJsonValue method = json::at(m_arrPeymentMethods, row);
+        cell->lbl()->setText(json::text(method, QStringLiteral("title")));
+        const QJsonValue icon = json::member(method, QStringLiteral("icon"));
+        cell->img()->setVisible(icon.isString() && !icon.toString().isEmpty());
+        if (cell->img()->isVisibleTo(cell))
+            cell->img()->setImage(LInkMaker::pictureUrl(icon.toString()));
+        cell->setChecked(row == m_paymentRow);
+    } else {
+        const QJsonValue rate = json::at(m_arrShippingMethods, row);
+        const QString label = json::text(rate, QStringLiteral("label"));
+        const qint64 cost = json::integer64(rate, QStringLiteral("cost"));
+        cell->lbl()->setText(cost != 0
+                                 ? QStringLiteral("%1  :  %2 %3")
+                                       .arg(label, apps.priceSeperatorInt(cost),
+                                            apps.getValueText(QStringLiteral("DEFAULT_UNIT_APP")))
+                                 : label);
+        cell->img()->hide();
+        cell->setChecked(row == m_shippingRow);
+    }
+    return cell;
+}
+
+int VCSubmitOrders2::heightForRow(platform::TableView *view, int row)
+{
+    Q_UNUSED(view)
+    Q_UNUSED(row)
+    return RowHeight;
+}
+
+void VCSubmitOrders2::didSelectRow(platform::TableView *view, int row)
+{
+    if (view == m_tblPardakht)
+        choosePaymentMethod(row);
+    else
+        chooseShippingRate(row);
+}
+
+void VCSubmitOrders2::choosePaymentMethod(int row)
+{
+    const QJsonValue method = json::at(m_arrPeymentMethods, row);
+    if (!method.isObject())
+        return;
+    m_paymentRow = row;
+    m_paymentId = json::text(method, QStringLiteral("id"));
+    m_paymentTitle = json::text(method, QStringLiteral("title"));
+    const QJsonValue description = json::member(method, QStringLiteral("description"));
+    m_lblPaymentInfo->setText(description.isString() ? description.toString() : QString());
+    CheckoutStyle::fitHeight(m_lblPaymentInfo);
+    showTables();
+    if (json::member(method, QStringLiteral("id")).isString()) {
+        m_btnSubmit->setText(OrderRecord::isOfflineMethod(m_paymentId) ? SubmitTitle
+                                                                       : SubmitAndPayTitle);
+    }
+    m_tblPardakht->reloadData();
+}
+
+void VCSubmitOrders2::chooseShippingRate(int row)
+{
+    const QJsonValue rate = json::at(m_arrShippingMethods, row);
+    if (!rate.isObject())
+        return;
+    m_shippingRow = row;
+    m_shippingId = json::text(rate, QStringLiteral("id"));
+    m_shippingTitle = json::text(rate, QStringLiteral("label"));
+    m_shipingPrice = json::integer64(rate, QStringLiteral("cost"));
+    m_tblErsal->reloadData();
+    preparePrice();
+}
+
+void VCSubmitOrders2::preparePrice()
+{
+    const AppSetting apps;
+    const QString unit = apps.getValueText(QStringLiteral("DEFAULT_UNIT_APP"));
+    const auto amount = [&](qint64 value) {
+        return QStringLiteral("%1 %2").arg(apps.priceSeperatorInt(value), unit);
+    };
+    QString text = QStringLiteral("   قیمت کل:     %1 \n").arg(amount(m_kol));
+    if (m_tax != 0)
+        text += QStringLiteral("       مالیات:     %1 \n").arg(amount(m_tax));
+    if (m_discount != 0)
+        text += QStringLiteral("       تخفیف:     %1 \n").arg(amount(m_discount));
+    if (m_shipingPrice != 0)
+        text += QStringLiteral("حمل و نقل:     %1 \n").arg(amount(m_shipingPrice));
+    text += QStringLiteral("      مجموع:    %1").arg(amount(m_payment + m_shipingPrice));
+    m_lblResult->setText(text);
+    CheckoutStyle::fitHeight(m_lblResult);
+}
+
+// ---- Coupon ----
+
+QString VCSubmitOrders2::BuildRequestForCoupon()
+{
+    const UserSetting user;
+    m_dicOrder.insert(QStringLiteral("user_login"), user.getUsername());
+    m_dicOrder.insert(QStringLiteral("user_password"), user.getPassword());
+    m_dicOrder.insert(QStringLiteral("coupon_code"), m_txtCopun->text());
+    return OrderRequest::body(m_dicOrder);
+}
+
+void VCSubmitOrders2::click_apply_copon()
+{
+    const quint64 attempt = ++m_couponAttempt;
+    setBusy(true);
+    Log::write(QStringLiteral("Coupon request sent"));
+    CheckoutRequest::post(
+        this, LInkMaker().getCouponURL(), BuildRequestForCoupon(),
+        [this, attempt](const std::optional<QString> &text) {
+            setBusy(false);
+            couponArrived(attempt, text);
+        },
+        [this] { setBusy(false); });
+}
+
+void VCSubmitOrders2::couponArrived(quint64 attempt, const std::optional<QString> &text)
+{
+    if (attempt != m_couponAttempt) {
+        Log::write(QStringLiteral("An earlier coupon reply was dropped"));
+        return;
+    }
+    const QJsonValue reply = ParseData().toDic(text);
+    Log::write(QStringLiteral("result couopon =%1").arg(text.value_or(QString())));
+    if (json::boolean(reply, QStringLiteral("success"))) {
+        Log::write(QStringLiteral("Coupon OK :-)"));
+        ScreenToast::show(CouponAcceptedText);
+        m_okCoupon = json::object(json::member(reply, QStringLiteral("data")));
+        m_discount = json::integer64(*m_okCoupon, QStringLiteral("amount"));
+    } else {
+        Log::write(QStringLiteral("Coupon Invalid :-("));
+        // The shop's reason (expired, below its minimum) follows when it gives one.
+        const QString reason = json::text(reply, QStringLiteral("msg"));
+        ScreenToast::show(reason.isEmpty() ? CouponRefusedText
+                                           : CouponRefusedText + u'\n' + reason);
+        m_okCoupon.reset();
+        m_discount = 0;
+    }
+    prepareShippingMethods();
+}
+
+// ---- Submit ----
+
+QString VCSubmitOrders2::BuildRequestForSubmit()
+{
+    m_dicOrder.remove(QStringLiteral("coupon_code"));
+    m_dicOrder.remove(QStringLiteral("coupon_lines"));
+    if (m_okCoupon) {
+        m_dicOrder.insert(
+            QStringLiteral("coupon_lines"),
+            QJsonArray{QJsonObject{
+                {QStringLiteral("code"), m_okCoupon->value(QStringLiteral("code"))},
+                {QStringLiteral("amount"), m_okCoupon->value(QStringLiteral("amount"))},
+                {QStringLiteral("id"), m_okCoupon->value(QStringLiteral("id"))}}});
+    }
+    if (!m_paymentId.isEmpty()) {
+        m_dicOrder.insert(QStringLiteral("payment_method"), m_paymentId);
+        m_dicOrder.insert(QStringLiteral("payment_method_title"), m_paymentTitle);
+        m_dicOrder.insert(QStringLiteral("set_paid"), QStringLiteral("false"));
+    }
+    m_dicOrder.remove(QStringLiteral("shipping_lines"));
+    if (!m_arrShippingMethods.isEmpty() && !m_shippingId.isEmpty()) {
+        m_dicOrder.insert(
+            QStringLiteral("shipping_lines"),
+            QJsonArray{QJsonObject{{QStringLiteral("total"), QString::number(m_shipingPrice)},
+                                   {QStringLiteral("method_id"), m_shippingId},
+                                   {QStringLiteral("method_title"), m_shippingTitle}}});
+    }
+    return OrderRequest::body(m_dicOrder);
+}
+
+void VCSubmitOrders2::click_submit()
+{
+    if (m_submitting) {
+        Log::write(QStringLiteral("The order is already on its way"));
+        return;
+    }
+    // What did not arrive is asked for again before anything is sent.
+    if (m_methodsFailed) {
+        ScreenToast::show(AskAgainText);
+        preparePeymentMethods();
+        return;
+    }
+    if (m_shippingFailed) {
+        ScreenToast::show(AskAgainText);
+        prepareShippingMethods();
+        return;
+    }
+    if (!m_arrShippingMethods.isEmpty() && m_shippingId.isEmpty()) {
+        ScreenToast::show(ChooseShippingText);
+        return;
+    }
+    if (m_paymentId.isEmpty()) {
+        ScreenToast::show(ChoosePaymentText);
+        return;
+    }
+    m_submitting = true;
+    setBusy(true);
+    CheckoutRequest::post(
+        this, LInkMaker().getSubmitOrderURL(), BuildRequestForSubmit(),
+        [this](const std::optional<QString> &text) {
+            m_submitting = false;
+            setBusy(false);
+            submitArrived(text);
+        },
+        [this] {
+            m_submitting = false;
+            setBusy(false);
+        });
+}
+
+void VCSubmitOrders2::submitArrived(const std::optional<QString> &text)
+{
+    const QJsonValue reply = ParseData().toDic(text);
+    const int error = json::integer(reply, QStringLiteral("error"));
+    Log::write(QStringLiteral("DATE=error %1, order %2")
+                   .arg(error)
+                   .arg(json::integer64(reply, QStringLiteral("order_id"))));
+    if (error != 1) {
+        Log::write(QStringLiteral("order has error !! :-("));
+        const QString reason = json::text(reply, QStringLiteral("msg"));
+        ScreenToast::show(reason.isEmpty() ? SubmitFailedText : SubmitFailedText + u'\n' + reason);
+        return;
+    }
+    Log::write(QStringLiteral("Order submit succ!! :-)"));
+    ScreenToast::show(SubmittedText);
+    const QString trackingCode =
+        OrderRecord::trackingCode(json::text(reply, QStringLiteral("order_key")));
+    // The entry is kept before the basket goes, so that nothing is lost if the app stops here.
+    SavedOrders().append(json::integer64(reply, QStringLiteral("order_id")), trackingCode);
+    AppSetting().emptyBasket();
+    m_submitedOrder = json::object(json::member(reply, QStringLiteral("orders")));
+
+    platform::NavigationController *nav = navigationController();
+    platform::ViewController *detail = platform::Storyboard::named(QStringLiteral("Main"))
+                                           .instantiate(QStringLiteral("VCOrderDetail"));
+    if (!nav || !detail) {
+        delete detail;
+        return;
+    }
+    detail->setProperty("order_key", trackingCode);
+    detail->setProperty("dic_orders", m_submitedOrder);
+    nav->popToRootViewController();
+    nav->pushViewController(detail);
+}

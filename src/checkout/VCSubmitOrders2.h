@@ -1,0 +1,156 @@
+#pragma once
+
+#include <platform/TableView.h>
+#include <platform/ViewController.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+namespace platform {
+class FloatingTextField;
+class LinearLayout;
+class Spinner;
+} // namespace platform
+
+// The submission steps of one checkout: the payment methods and the shipping rates the shop
+// offers for this order, a coupon try, the price summary, and the submit. A single method or
+// rate is chosen by itself. The order request it is given is completed in place before every
+// shipping and submit request (coupon, payment method, shipping line: each removed, then added
+// for the current choice). Every request is its own, so replies never swap; of the shipping
+// rates and of coupon tries only the newest reply counts, and a submit cannot be sent again
+// while one is on its way. A placed order leaves a saved entry, then an empty basket, and the
+// order detail on top of the root screen.
+class VCSubmitOrders2 final : public platform::ViewController, public platform::TableViewDataSource
+{
+    Q_OBJECT
+    Q_PROPERTY(QJsonObject dic_order READ dic_order WRITE setDic_order)
+public:
+    static inline const QString ScreenTitle = QStringLiteral("تکمیل سفارش");
+    static inline const QString PaymentCaption = QStringLiteral("روش پرداخت");
+    static inline const QString ShippingCaption = QStringLiteral("روش ارسال");
+    static inline const QString CouponPlaceholder = QStringLiteral("کد تخفیف");
+    static inline const QString CouponButtonTitle = QStringLiteral("اعمال کوپن");
+    static inline const QString SubmitTitle = QStringLiteral("ثبت سفارش");
+    static inline const QString SubmitAndPayTitle = QStringLiteral("ثبت سفارش و پرداخت");
+    static inline const QString CouponAcceptedText = QStringLiteral("کوپن شما اعمال شد");
+    static inline const QString CouponRefusedText = QStringLiteral("کوپن شما معتبر نیست");
+    static inline const QString ChooseShippingText =
+        QStringLiteral("لطفا یکی از روش های ارسال را انتخاب کنید");
+    static inline const QString ChoosePaymentText =
+        QStringLiteral("لطفا یکی از روش های پرداخت را انتخاب کنید");
+    static inline const QString SubmitFailedText =
+        QStringLiteral("در ثبت سفارش خطایی رخ داده است");
+    static inline const QString SubmittedText = QStringLiteral("سفارش شما با موفقیت ثبت شد");
+    static inline const QString AskAgainText =
+        QStringLiteral("اطلاعات سفارش کامل دریافت نشد؛ دوباره تلاش "
+                       "می‌کنیم");
+
+    explicit VCSubmitOrders2(QWidget *parent = nullptr);
+    ~VCSubmitOrders2() override;
+
+    void setDic_order(const QJsonObject &order) { m_dicOrder = order; }
+    [[nodiscard]] QJsonObject dic_order() const { return m_dicOrder; }
+
+    void click_apply_copon();
+    void click_submit();
+    // The request bodies: "in=" and the JSON of the order request, completed in place.
+    QString BuildRequestForCoupon();
+    QString BuildRequestForSubmit();
+
+    [[nodiscard]] QJsonArray arr_peyment_methods() const { return m_arrPeymentMethods; }
+    [[nodiscard]] QJsonArray arr_shipping_methods() const { return m_arrShippingMethods; }
+    [[nodiscard]] QString selectedPaymentId() const { return m_paymentId; }
+    [[nodiscard]] QString selectedShippingId() const { return m_shippingId; }
+    [[nodiscard]] qint64 shiping_price() const { return m_shipingPrice; }
+    [[nodiscard]] qint64 discount() const { return m_discount; }
+    [[nodiscard]] const std::optional<QJsonObject> &okCoupon() const { return m_okCoupon; }
+    // True while a request of the screen is on its way (the cover is shown).
+    [[nodiscard]] bool isBusy() const { return m_busy > 0; }
+
+    [[nodiscard]] platform::TableView *tbl_pardakht() const { return m_tblPardakht; }
+    [[nodiscard]] platform::TableView *tbl_ersal() const { return m_tblErsal; }
+    [[nodiscard]] QLabel *lbl_payment() const { return m_lblPayment; }
+    [[nodiscard]] QLabel *lbl_shipping() const { return m_lblShipping; }
+    [[nodiscard]] QLabel *lbl_payment_info() const { return m_lblPaymentInfo; }
+    [[nodiscard]] platform::FloatingTextField *txt_copun() const { return m_txtCopun; }
+    [[nodiscard]] QPushButton *btn_copun() const { return m_btnCopun; }
+    [[nodiscard]] QLabel *lbl_result() const { return m_lblResult; }
+    [[nodiscard]] QPushButton *btn_submit() const { return m_btnSubmit; }
+    [[nodiscard]] QWidget *loading() const { return m_loading; }
+    [[nodiscard]] QWidget *viewWallet() const { return m_viewWallet; }
+
+    // ---- The two choice tables ----
+    int numberOfRows(platform::TableView *view) override;
+    platform::CollectionViewCell *cellForRow(platform::TableView *view, int row) override;
+    int heightForRow(platform::TableView *view, int row) override;
+    void didSelectRow(platform::TableView *view, int row) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewDidDisappear() override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void prepareFontsColor();
+    void preparePeymentMethods();
+    void prepareShippingMethods();
+    // The wallet panel (balance and top-up) is filled here once the wallet screens exist; the
+    // panel stays hidden until then.
+    void prepareWalletBalance();
+    void applicationIsActive();
+    void paymentMethodsArrived(const std::optional<QString> &text);
+    void shippingArrived(quint64 load, const std::optional<QString> &text);
+    void couponArrived(quint64 attempt, const std::optional<QString> &text);
+    void submitArrived(const std::optional<QString> &text);
+    void choosePaymentMethod(int row);
+    void chooseShippingRate(int row);
+    void showTables();
+    void preparePrice();
+    void setBusy(bool busy);
+    void placeCover();
+
+    QJsonObject m_dicOrder;
+    QJsonArray m_arrPeymentMethods;
+    QJsonArray m_arrShippingMethods;
+    int m_paymentRow = -1;
+    int m_shippingRow = -1;
+    QString m_paymentId;
+    QString m_paymentTitle;
+    QString m_shippingId;
+    QString m_shippingTitle;
+    qint64 m_shipingPrice = 0;
+    qint64 m_kol = 0;
+    qint64 m_tax = 0;
+    qint64 m_discount = 0;
+    qint64 m_payment = 0;
+    std::optional<QJsonObject> m_okCoupon;
+    QJsonObject m_submitedOrder;
+
+    int m_busy = 0;
+    quint64 m_shippingLoad = 0;  // the number of the newest shipping request
+    quint64 m_couponAttempt = 0; // the number of the newest coupon try
+    bool m_submitting = false;
+    bool m_methodsFailed = false;
+    bool m_shippingFailed = false;
+    bool m_observing = false;
+
+    platform::LinearLayout *m_page = nullptr;
+    QLabel *m_lblPayment = nullptr;
+    platform::TableView *m_tblPardakht = nullptr;
+    QLabel *m_lblPaymentInfo = nullptr;
+    QLabel *m_lblShipping = nullptr;
+    platform::TableView *m_tblErsal = nullptr;
+    QWidget *m_couponRow = nullptr;
+    platform::FloatingTextField *m_txtCopun = nullptr;
+    QPushButton *m_btnCopun = nullptr;
+    QLabel *m_lblResult = nullptr;
+    QWidget *m_viewWallet = nullptr;
+    QPushButton *m_btnSubmit = nullptr;
+    QWidget *m_loading = nullptr;
+    platform::Spinner *m_loadingg = nullptr;
+};

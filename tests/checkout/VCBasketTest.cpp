@@ -1,0 +1,285 @@
+#include "CheckoutFixture.h"
+
+#include <checkout/CellBasket.h>
+#include <checkout/VCBasket.h>
+#include <core/ModulesManager.h>
+#include <core/PrefSetting.h>
+#include <core/SettingShopTime.h>
+
+#include <platform/FitLabel.h>
+#include <platform/FloatingTextField.h>
+#include <platform/Spinner.h>
+
+#include <QLabel>
+#include <QPushButton>
+
+using checkouttest::CheckoutTest;
+using testsupport::waitUntil;
+
+namespace {
+
+class VCBasketTest : public CheckoutTest
+{
+protected:
+    // Opens the basket and waits for its lines and their products.
+    VCBasket *openBasket()
+    {
+        auto *basket = open<VCBasket>("VCBasket");
+        EXPECT_TRUE(waitUntil([&] { return !basket->isLoading(); }));
+        testsupport::pump(20);
+        return basket;
+    }
+
+    static QList<AppSetting::BasketLine> lines()
+    {
+        QList<AppSetting::BasketLine> out;
+        for (const QJsonValue &text : AppSetting().getBasket())
+            out.append(AppSetting::readBasketLine(text));
+        return out;
+    }
+
+    // Waits until the basket screen has shown the basket's present lines.
+    static void settle(VCBasket *basket)
+    {
+        EXPECT_TRUE(waitUntil([&] { return !basket->isLoading(); }));
+        testsupport::pump(20);
+    }
+};
+
+} // namespace
+
+TEST_F(VCBasketTest, AnEmptyBasketShowsOnlyItsTextAndAsksNothing)
+{
+    VCBasket *basket = open<VCBasket>("VCBasket");
+    testsupport::pump(50);
+    EXPECT_TRUE(basket->lbl_empbasket()->isVisible());
+    EXPECT_EQ(basket->lbl_empbasket()->text(), VCBasket::EmptyText);
+    EXPECT_FALSE(basket->btn_submit()->isVisible());
+    EXPECT_FALSE(basket->tableV()->isVisible());
+    EXPECT_FALSE(basket->vTotal()->isVisible());
+    EXPECT_FALSE(basket->loading()->isAnimating());
+    EXPECT_EQ(shop().requestCount("velmora_related"), 0);
+}
+
+TEST_F(VCBasketTest, TwoVariationsOfOneProductArePricedEachByItsOwn)
+{
+    fillBasket({{101, 1011, 1}, {114, 0, 3}, {101, 1012, 2}});
+    VCBasket *basket = openBasket();
+    EXPECT_EQ(targets("velmora_related").back(), "/?velmora_related&ids=%5B101,114,101%5D");
+    ASSERT_EQ(basket->rows().size(), 3);
+    EXPECT_EQ(basket->rows()[0].unitPrice(), 24500000);
+    EXPECT_EQ(basket->rows()[2].unitPrice(), 27900000);
+    EXPECT_EQ(basket->total(), 24500000 + 3 * 390000 + 2 * 27900000);
+    EXPECT_EQ(basket->lbl_total()->text(), "81,470,000 تومان");
+
+    CellBasket *third = basket->basketCell(2);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->lbl_unit_price()->text(), "27,900,000 تومان");
+    EXPECT_EQ(third->lbl_total_price()->text(), "55,800,000 تومان");
+    EXPECT_EQ(third->txt_count()->text(), "2");
+    EXPECT_FALSE(third->lblProperty()->text().isEmpty()) << "the variation's attributes";
+    EXPECT_TRUE(basket->basketCell(1)->lblProperty()->text().isEmpty());
+}
+
+TEST_F(VCBasketTest, LinesArePairedWithTheirProductsByIdWhateverTheReplyOrder)
+{
+    fillBasket({{114, 0, 1}, {116, 0, 2}, {999999, 0, 1}});
+    // The shop answers the two known products the other way round and leaves out the third.
+    answerProductsWith("[116,114]");
+    VCBasket *basket = openBasket();
+    ASSERT_EQ(basket->rows().size(), 3);
+    EXPECT_EQ(basket->rows()[0].product->id, 114);
+    EXPECT_EQ(basket->rows()[1].product->id, 116);
+    EXPECT_FALSE(basket->rows()[2].product.has_value());
+    EXPECT_EQ(basket->total(), 390000 + 2 * 780000);
+    EXPECT_EQ(basket->basketCell(2)->lbl_title()->text(), VCBasket::MissingProductText);
+
+    // A line the shop no longer knows stops the checkout until it is removed.
+    platform::ToastRecorder toasts;
+    tap(basket->btn_submit());
+    EXPECT_EQ(toastTexts(toasts), QStringList{VCBasket::RemoveMissingText});
+    tap(basket->basketCell(2)->btn_del());
+    settle(basket);
+    EXPECT_EQ(lines().size(), 2);
+}
+
+TEST_F(VCBasketTest, AReplyOfAnEarlierLoadIsDropped)
+{
+    fillBasket({{114, 0, 1}});
+    shop().server().setFault("velmora_related", delayed(1500));
+    auto *basket = open<VCBasket>("VCBasket");
+    ASSERT_TRUE(waitUntil([&] { return shop().requestCount("velmora_related") == 1; }));
+    shop().server().clearFaults();
+
+    // The line changes while the first load is on its way (as a row's button does).
+    platform::LogRecorder log;
+    AppSetting().ChangeBasketForce(2, 114, 0);
+    basket->prepareBasketItems();
+    ASSERT_TRUE(waitUntil([&] { return logged(log, "An earlier basket reply was dropped"); }));
+    settle(basket);
+    ASSERT_EQ(basket->rows().size(), 1);
+    EXPECT_EQ(basket->rows()[0].line.quantity, 2);
+    EXPECT_EQ(basket->total(), 2 * 390000);
+}
+
+TEST_F(VCBasketTest, TheButtonsAndTheTypedQuantityChangeTheLine)
+{
+    fillBasket({{114, 0, 2}, {126, 0, 1}});
+    VCBasket *basket = openBasket();
+
+    tap(basket->basketCell(0)->btn_ezaf());
+    settle(basket);
+    EXPECT_EQ(lines()[0].quantity, 3);
+    EXPECT_EQ(basket->basketCell(0)->txt_count()->text(), "3");
+    tap(basket->basketCell(0)->btn_kam());
+    settle(basket);
+    EXPECT_EQ(lines()[0].quantity, 2);
+
+    // Typed: taken once, when the field's editing ends.
+    const int before = shop().requestCount("velmora_related");
+    retype(basket->basketCell(0)->txt_count(), "12");
+    settle(basket);
+    EXPECT_EQ(lines()[0].quantity, 12);
+    EXPECT_EQ(shop().requestCount("velmora_related"), before + 1);
+    EXPECT_EQ(basket->total(), 12 * 390000 + 3200000);
+
+    // More than the shop has: refused with the rule's notice, and the field shows the line.
+    platform::ToastRecorder toasts;
+    retype(basket->basketCell(1)->txt_count(), "5");
+    settle(basket);
+    EXPECT_EQ(lines()[1].quantity, 1);
+    EXPECT_EQ(toastTexts(toasts), QStringList{ObjProduct::OutOfStockText});
+    EXPECT_EQ(basket->basketCell(1)->txt_count()->text(), "1");
+}
+
+TEST_F(VCBasketTest, AClearedOrZeroQuantityRemovesTheLine)
+{
+    for (const QString &typed : {QString(), QStringLiteral("0")}) {
+        fillBasket({{114, 0, 2}, {116, 0, 1}});
+        VCBasket *basket = openBasket();
+        retype(basket->basketCell(0)->txt_count(), typed);
+        settle(basket);
+        ASSERT_EQ(lines().size(), 1) << typed.toStdString();
+        EXPECT_EQ(lines()[0].product_id, 116);
+        EXPECT_EQ(basket->rows().size(), 1);
+        nav->popViewController();
+        testsupport::pump(20);
+    }
+
+    fillBasket({{116, 0, 1}});
+    VCBasket *basket = openBasket();
+    tap(basket->basketCell(0)->btn_del());
+    settle(basket);
+    EXPECT_TRUE(AppSetting().getBasket().isEmpty());
+    EXPECT_TRUE(basket->lbl_empbasket()->isVisible());
+    EXPECT_FALSE(basket->btn_submit()->isVisible());
+}
+
+TEST_F(VCBasketTest, TheMinimumPurchaseIsAFloorThatItsOwnAmountPasses)
+{
+    fillBasket({{114, 0, 2}}); // 780,000
+    storeShopSettings("minimum_purchase_amount", "780001");
+    VCBasket *basket = openBasket();
+    platform::ToastRecorder toasts;
+    tap(basket->btn_submit());
+    ASSERT_EQ(toasts.entries().size(), 1u);
+    const platform::ToastEntry &notice = toasts.entries().front();
+    EXPECT_EQ(notice.text, "مبلغ خرید شما کمتر از حداقل است\nحداقل خرید 780001 است");
+    EXPECT_EQ(notice.durationMs, 3500);
+    EXPECT_EQ(notice.backgroundColor, QColor::fromRgbF(0, 0.2f, 0.5f, 0.8f));
+    EXPECT_EQ(top(), basket);
+
+    storeShopSettings("minimum_purchase_amount", "780000");
+    tap(basket->btn_submit());
+    EXPECT_EQ(top()->storyboardIdentifier(), "VCSubmitOrder");
+
+    for (const QJsonValue &missing : {QJsonValue(), QJsonValue("چند")}) {
+        nav->popViewController();
+        settle(basket); // the basket loads again when it shows
+        storeShopSettings("minimum_purchase_amount", missing);
+        tap(basket->btn_submit());
+        EXPECT_EQ(top()->storyboardIdentifier(), "VCSubmitOrder") << "no minimum";
+    }
+}
+
+TEST_F(VCBasketTest, BuyingWithLoginSendsAGuestToTheLoginScreen)
+{
+    fillBasket({{114, 0, 1}});
+    storeShopSettings("BUY_WITH_LOGIN", "1");
+    VCBasket *basket = openBasket();
+    platform::ToastRecorder toasts;
+    tap(basket->btn_submit());
+    EXPECT_EQ(toastTexts(toasts), QStringList{VCBasket::LoginFirstText});
+    EXPECT_EQ(top()->storyboardIdentifier(), "VCLogin");
+
+    nav->popViewController();
+    settle(basket);
+    logIn(7);
+    tap(basket->btn_submit());
+    EXPECT_EQ(top()->storyboardIdentifier(), "VCSubmitOrder");
+
+    nav->popViewController();
+    settle(basket);
+    UserSetting().logout();
+    storeShopSettings("BUY_WITH_LOGIN", QJsonValue());
+    tap(basket->btn_submit());
+    EXPECT_EQ(top()->storyboardIdentifier(), "VCSubmitOrder") << "a guest may buy";
+}
+
+TEST_F(VCBasketTest, OneProductOutOfItsSellingTimeBlocksTheWholeBasket)
+{
+    setModules({{ModulesManager::ShopTimeModule, true}});
+    PrefSetting().WriteKey(SettingShopTime::PreferenceKey,
+                           R"({"product_categories":[{"name":"کارت هدیه","is_schedule":0}]})");
+    fillBasket({{114, 0, 1}, {159, 0, 1}});
+    VCBasket *basket = openBasket();
+    platform::ToastRecorder toasts;
+    tap(basket->btn_submit());
+    EXPECT_EQ(toastTexts(toasts), QStringList{VCBasket::OutOfTimeText});
+    EXPECT_EQ(top(), basket);
+}
+
+TEST_F(VCBasketTest, TheDetailedOrderFormOpensWhenItsModuleIsOn)
+{
+    setModules({{ModulesManager::OrderModule, true}});
+    fillBasket({{114, 0, 1}});
+    VCBasket *basket = openBasket();
+    tap(basket->btn_submit());
+    EXPECT_EQ(top()->storyboardIdentifier(), "VCProfOrder");
+}
+
+TEST_F(VCBasketTest, SubmitWaitsForTheLoadAndAFailedLoadIsAskedAgain)
+{
+    fillBasket({{114, 0, 1}});
+    shop().server().setFault("velmora_related", delayed(600));
+    auto *basket = open<VCBasket>("VCBasket");
+    tap(basket->btn_submit());
+    EXPECT_EQ(top(), basket) << "nothing while the basket loads";
+    EXPECT_TRUE(basket->loading()->isAnimating());
+    settle(basket);
+
+    shop().server().setFault("velmora_related", answering("<html>busy</html>"));
+    basket->prepareBasketItems();
+    ASSERT_TRUE(waitUntil([&] { return !basket->loading()->isAnimating(); }));
+    ASSERT_EQ(basket->rows().size(), 1) << "the rows stay";
+    shop().server().clearFaults();
+    platform::ToastRecorder toasts;
+    const int before = shop().requestCount("velmora_related");
+    tap(basket->btn_submit());
+    EXPECT_EQ(toastTexts(toasts), QStringList{VCBasket::LoadFailedText});
+    EXPECT_EQ(top(), basket);
+    EXPECT_TRUE(waitUntil([&] { return shop().requestCount("velmora_related") == before + 1; }));
+    settle(basket);
+    tap(basket->btn_submit());
+    EXPECT_EQ(top()->storyboardIdentifier(), "VCSubmitOrder");
+}
+
+TEST_F(VCBasketTest, ARowOpensItsProductPage)
+{
+    fillBasket({{114, 0, 1}});
+    VCBasket *basket = openBasket();
+    basket->tableV()->tapRow(0);
+    testsupport::pump(10);
+    EXPECT_EQ(top()->storyboardIdentifier(), "VCShowProduct");
+    EXPECT_EQ(top()->property("pid").toString(), "114");
+}

@@ -1,0 +1,215 @@
+#include "CheckoutFixture.h"
+#include "support/RealInput.h"
+
+#include <checkout/CellOrderDetailItem.h>
+#include <checkout/VCOrderDetail.h>
+#include <core/Helper.h>
+
+#include <platform/Application.h>
+#include <platform/HtmlView.h>
+#include <platform/SystemOpener.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QWindow>
+
+using checkouttest::CheckoutTest;
+using testsupport::waitUntil;
+
+namespace {
+
+class VCOrderDetailTest : public CheckoutTest
+{
+protected:
+    VCOrderDetail *openDetail(const QJsonObject &order, const QString &key = {})
+    {
+        auto *detail = open<VCOrderDetail>("VCOrderDetail", [&](VCOrderDetail *screen) {
+            screen->setProperty("dic_orders", order);
+            screen->setProperty("order_key", key);
+        });
+        settle(detail);
+        return detail;
+    }
+
+    static void settle(VCOrderDetail *detail)
+    {
+        EXPECT_TRUE(waitUntil([&] { return !detail->isLoading(); }));
+        testsupport::pump(20);
+    }
+
+    QJsonObject placed(std::initializer_list<checkouttest::Line> lines, const QString &method,
+                       qint64 customer = -1)
+    {
+        return placeOrder(lines, method, "flat_rate:1", customer)["orders"].toObject();
+    }
+
+    // The item's row, once the customer has scrolled the page down to it.
+    static CellOrderDetailItem *item(VCOrderDetail *detail, int row)
+    {
+        for (int i = 0; i < 40 && !detail->tbl_items()->cellForRow(row); ++i)
+            realinput::wheel(detail->webview(), detail->webview()->rect().center(), {0, -120});
+        return qobject_cast<CellOrderDetailItem *>(detail->tbl_items()->cellForRow(row));
+    }
+};
+
+} // namespace
+
+TEST_F(VCOrderDetailTest, TheSummaryShowsTheOrderWithEveryShopValueEscaped)
+{
+    QJsonObject order = placed({{114, 0, 2}}, "cod");
+    order.insert("customer_note", "<b>زود</b> & \"سریع\"");
+    QJsonObject shipping = order["shipping"].toObject();
+    shipping.insert("first_name", "<script>alert(1)</script>");
+    order.insert("shipping", shipping);
+
+    const QString content = VCOrderDetail::summaryContent(order);
+    EXPECT_TRUE(content.contains(
+        "<p style=\"padding-right: 5px;color: #636363;\">توضیحات : &lt;b&gt;زود&lt;/b&gt; &amp; "
+        "&quot;سریع&quot;</p>"));
+    EXPECT_TRUE(content.contains("گیرنده : &lt;script&gt;alert(1)&lt;/script&gt; احمدی"));
+    EXPECT_FALSE(content.contains("<script>"));
+    EXPECT_TRUE(content.startsWith(
+        "\n<H3 style=\"padding-right: 5px;color: #373737;\">جزییات سفارش</H3>\n<p style=\""));
+    EXPECT_TRUE(content.contains(
+        QStringLiteral("کد رهگیری : %1").arg(order["order_key"].toString().mid(9))));
+    EXPECT_TRUE(content.contains("وضعیت سفارش : در حال انجام"));
+    EXPECT_TRUE(content.contains("استان : تهران"));
+    EXPECT_TRUE(content.contains("مبلغ سفارش : 780,000"));
+    EXPECT_TRUE(content.contains("مالیات : 70,200"));
+    EXPECT_TRUE(content.contains("حمل و نقل : 45,000"));
+    EXPECT_TRUE(content.contains("جمع کل : 895,200"));
+    EXPECT_FALSE(content.contains("تخفیف")) << "a zero discount leaves its row out";
+    EXPECT_TRUE(content.contains("<HR style=\"border: 0.2px solid #f0f0f0;\">"));
+
+    order.insert("customer_note", "");
+    order.insert("total_shipping", "0");
+    const QString plain = VCOrderDetail::summaryContent(order);
+    EXPECT_FALSE(plain.contains("توضیحات"));
+    EXPECT_FALSE(plain.contains("حمل و نقل"));
+
+    VCOrderDetail *detail = openDetail(order);
+    EXPECT_EQ(detail->webview()->htmlString(),
+              VCOrderDetail::addBody(AppSetting().getFontName(), plain));
+    EXPECT_TRUE(detail->webview()->htmlString().startsWith(
+        "<html> \n<head> \n<style type=\"text/css\"> \nbody { \nfont-family: \""));
+    EXPECT_TRUE(detail->webview()->htmlString().contains("font-size: 11; \n"));
+    EXPECT_TRUE(detail->webview()->htmlString().endsWith("<BR><BR></body> \n</html> \n"));
+}
+
+TEST_F(VCOrderDetailTest, ThePayButtonShowsOnlyForAnOrderAwaitingTheOnlinePayment)
+{
+    const QJsonObject online = placed({{116, 0, 1}}, "zarinpal");
+    const QJsonObject cod = placed({{116, 0, 1}}, "cod");
+    const QJsonObject bacs = placed({{116, 0, 1}}, "bacs");
+    QJsonObject codPending = cod;
+    codPending.insert("status", "pending");
+    QJsonObject onlinePaid = online;
+    onlinePaid.insert("status", "processing");
+    const struct
+    {
+        const char *name;
+        QJsonObject order;
+        bool shown;
+    } cases[] = {{"online, pending", online, true},
+                 {"online, paid", onlinePaid, false},
+                 {"cash on delivery", cod, false},
+                 {"cash on delivery, pending", codPending, false},
+                 {"bank transfer", bacs, false}};
+    for (const auto &c : cases) {
+        VCOrderDetail *detail = openDetail(c.order);
+        EXPECT_EQ(detail->btn_pay()->isVisible(), c.shown) << c.name;
+        nav->popViewController();
+        testsupport::pump(10);
+    }
+
+    platform::ToastRecorder toasts;
+    openDetail(onlinePaid)->click_pay();
+    EXPECT_EQ(toastTexts(toasts), QStringList{VCOrderDetail::CannotPayText});
+}
+
+TEST_F(VCOrderDetailTest, AGuestPaysOnTheShopsPageAndTheOrderIsFetchedOnReturn)
+{
+    window->windowHandle()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    platform::Application::start();
+    testsupport::pump(50); // the first activation, at the start
+
+    const QJsonObject order = placed({{116, 0, 1}}, "zarinpal");
+    VCOrderDetail *detail = openDetail(order);
+    platform::OpenedAddressRecorder opened;
+    tap(detail->btn_pay());
+    ASSERT_EQ(opened.entries().size(), 1u);
+    const QString expected = QStringLiteral("%1/?GET_orderpay&order_id=%2&order_key=%3")
+                                 .arg(shop().baseUrl())
+                                 .arg(order["id"].toInteger())
+                                 .arg(order["order_key"].toString());
+    EXPECT_EQ(opened.entries().front().url.toString(QUrl::FullyEncoded), expected);
+    EXPECT_FALSE(detail->hasRecord()) << "dropped until the customer comes back";
+
+    // The customer pays in the browser (the shop's test hook) and comes back.
+    httplib::Client client("127.0.0.1", shop().server().port());
+    ASSERT_TRUE(client.Get((expected.mid(shop().baseUrl().size()) + "&demo_pay=1").toStdString()));
+    const int fetches = shop().requestCount("GET_order");
+    ASSERT_TRUE(realinput::leaveAndComeBack(window.get())) << "to the browser and back";
+    ASSERT_TRUE(waitUntil([&] { return detail->hasRecord(); }));
+    settle(detail);
+    platform::Application::stop();
+    EXPECT_EQ(shop().requestCount("GET_order"), fetches + 1);
+    EXPECT_EQ(bodies("GET_order").back()["filter"].toObject(),
+              (QJsonObject{{"order_id", order["order_key"].toString().mid(9)}}));
+    EXPECT_EQ(detail->dic_orders()["status"].toString(), "processing");
+    EXPECT_FALSE(detail->btn_pay()->isVisible());
+    EXPECT_TRUE(detail->webview()->htmlString().contains("وضعیت سفارش : در حال انجام"));
+}
+
+TEST_F(VCOrderDetailTest, ALoggedInCustomersPaymentAddressCarriesTheLogin)
+{
+    logIn(41);
+    const QJsonObject order = placed({{116, 0, 1}}, "zarinpal", 41);
+    VCOrderDetail *detail = openDetail(order);
+    platform::OpenedAddressRecorder opened;
+    platform::LogRecorder log;
+    tap(detail->btn_pay());
+    ASSERT_EQ(opened.entries().size(), 1u);
+    const QString apiKey =
+        LInkMaker::escape(Helper::encodeStringTo64("maryam@example.com$p@ss+w&rd"),
+                          LInkMaker::Escaping::Base64Value);
+    EXPECT_TRUE(
+        opened.entries().front().url.toString(QUrl::FullyEncoded).endsWith("&api_key=" + apiKey));
+    for (const platform::LogLine &line : log.entries())
+        EXPECT_FALSE(line.text.contains(apiKey)) << "the api_key is masked in the log";
+}
+
+TEST_F(VCOrderDetailTest, ItemsFindTheirProductsByIdAndOpenThem)
+{
+    const QJsonObject order = placed({{114, 0, 2}, {159, 0, 1}}, "cod"); // processing
+    // The shop answers the products the other way round.
+    answerProductsWith("[159,114]");
+    VCOrderDetail *detail = openDetail(order);
+    ASSERT_EQ(detail->tbl_items()->numberOfRows(), 2);
+    CellOrderDetailItem *first = item(detail, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->lbl_q()->text(), "2");
+    EXPECT_EQ(first->lbl_total()->text(), "780000");
+    EXPECT_FALSE(first->lbl_download()->isVisible());
+    EXPECT_TRUE(item(detail, 1)->lbl_download()->isVisible()) << "the gift card downloads";
+
+    tap(item(detail, 1));
+    ASSERT_EQ(top()->storyboardIdentifier(), "VCDownload");
+    EXPECT_EQ(top()->property("prd").value<ObjProduct>().id, 159);
+    nav->popViewController();
+    testsupport::pump(10);
+    tap(item(detail, 0));
+    ASSERT_EQ(top()->storyboardIdentifier(), "VCShowProduct");
+    EXPECT_EQ(top()->property("prd").value<ObjProduct>().id, 114);
+}
+
+TEST_F(VCOrderDetailTest, ATrackingCodeNoOrderHasIsSaidOnceAndNotAskedAgain)
+{
+    VCOrderDetail *detail = openDetail({}, "AAAAAAAAAAAAA");
+    testsupport::pump(200);
+    EXPECT_EQ(shop().requestCount("GET_order"), 1);
+    EXPECT_TRUE(detail->lbl_message()->isVisible());
+    EXPECT_EQ(detail->lbl_message()->text(), VCOrderDetail::NotFoundText);
+    EXPECT_FALSE(detail->btn_pay()->isVisible());
+}

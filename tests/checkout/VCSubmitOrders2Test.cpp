@@ -1,0 +1,300 @@
+#include "CheckoutFixture.h"
+
+#include <checkout/CellPeymentMethods.h>
+#include <checkout/SavedOrders.h>
+#include <checkout/VCOrderDetail.h>
+#include <checkout/VCSubmitOrders2.h>
+#include <core/PrefSetting.h>
+
+#include <platform/FitLabel.h>
+#include <platform/FloatingTextField.h>
+
+#include <QLabel>
+#include <QPushButton>
+
+using checkouttest::CheckoutTest;
+using testsupport::waitUntil;
+
+namespace {
+
+class VCSubmitOrders2Test : public CheckoutTest
+{
+protected:
+    void SetUp() override
+    {
+        CheckoutTest::SetUp();
+        fillBasket({{114, 0, 2}, {101, 1012, 1}}); // 780,000 + 27,900,000
+        nav->setViewControllers({new platform::ViewController});
+    }
+
+    // The submission steps for the basket, shipped to the province; waits for the opening
+    // requests.
+    VCSubmitOrders2 *openSteps(const QJsonValue &state, bool wait = true)
+    {
+        const QJsonObject address = OrderRequest::address(
+            {"سارا", "احمدی", "خیابان آزادی", "شهر", state, "09121234567", "", ""});
+        const QJsonObject request = OrderRequest::build(address, "");
+        auto *steps = open<VCSubmitOrders2>("VCSubmitOrders2", [&](VCSubmitOrders2 *screen) {
+            screen->setProperty("dic_order", request);
+        });
+        if (wait)
+            settle(steps);
+        return steps;
+    }
+
+    static void settle(VCSubmitOrders2 *steps)
+    {
+        EXPECT_TRUE(waitUntil([&] { return !steps->isBusy(); }));
+        testsupport::pump(20);
+    }
+
+    static QStringList rowTexts(platform::TableView *table)
+    {
+        QStringList texts;
+        for (platform::CollectionViewCell *cell : table->visibleCells())
+            texts.append(static_cast<CellPeymentMethods *>(cell)->lbl()->text());
+        return texts;
+    }
+
+    static QStringList summary(VCSubmitOrders2 *steps)
+    {
+        return steps->lbl_result()->text().split(u'\n');
+    }
+
+    // Taps a row of a choice table as the customer does.
+    static void choose(platform::TableView *table, int row) { tap(table->cellForRow(row)); }
+};
+
+} // namespace
+
+TEST_F(VCSubmitOrders2Test, TheProvincesMethodsAndRatesWaitForTheCustomersChoice)
+{
+    VCSubmitOrders2 *steps = openSteps(8);
+    EXPECT_EQ(rowTexts(steps->tbl_pardakht()),
+              (QStringList{"پرداخت آنلاین (درگاه زرین‌پال)",
+                           "کارت به کارت", "پرداخت با چک", "پرداخت در محل"}));
+    EXPECT_EQ(rowTexts(steps->tbl_ersal()),
+              (QStringList{"پیک موتوری  :  45,000 تومان", "تحویل حضوری از فروشگاه"}))
+        << "a rate that costs nothing shows its label alone";
+    EXPECT_EQ(steps->selectedPaymentId(), "");
+    EXPECT_EQ(steps->selectedShippingId(), "");
+    EXPECT_EQ(summary(steps), (QStringList{"   قیمت کل:     28,680,000 تومان ",
+                                           "       مالیات:     2,581,200 تومان ",
+                                           "      مجموع:    31,261,200 تومان"}));
+
+    platform::ToastRecorder toasts;
+    tap(steps->btn_submit());
+    choose(steps->tbl_ersal(), 0);
+    tap(steps->btn_submit());
+    EXPECT_EQ(toastTexts(toasts), (QStringList{VCSubmitOrders2::ChooseShippingText,
+                                               VCSubmitOrders2::ChoosePaymentText}));
+    EXPECT_EQ(summary(steps).at(2), "حمل و نقل:     45,000 تومان ");
+    EXPECT_EQ(summary(steps).at(3), "      مجموع:    31,306,200 تومان");
+
+    choose(steps->tbl_pardakht(), 3);
+    EXPECT_EQ(steps->btn_submit()->text(), VCSubmitOrders2::SubmitTitle);
+    EXPECT_EQ(steps->lbl_payment_info()->text(),
+              "مبلغ را هنگام تحویل سفارش با کارتخوان پیک بپردازید.");
+    EXPECT_TRUE(
+        static_cast<CellPeymentMethods *>(steps->tbl_pardakht()->cellForRow(3))->isChecked());
+    choose(steps->tbl_pardakht(), 0);
+    EXPECT_EQ(steps->btn_submit()->text(), VCSubmitOrders2::SubmitAndPayTitle);
+    EXPECT_FALSE(
+        static_cast<CellPeymentMethods *>(steps->tbl_pardakht()->cellForRow(3))->isChecked());
+    EXPECT_EQ(shop().requestCount("POST_order"), 0);
+}
+
+TEST_F(VCSubmitOrders2Test, OneMethodAndOneRateAreChosenWithoutATap)
+{
+    VCSubmitOrders2 *steps = openSteps("19");
+    EXPECT_EQ(steps->selectedPaymentId(), "cod");
+    EXPECT_EQ(steps->selectedShippingId(), "flat_rate:3");
+    EXPECT_EQ(steps->btn_submit()->text(), VCSubmitOrders2::SubmitTitle);
+    EXPECT_EQ(summary(steps),
+              (QStringList{"   قیمت کل:     28,680,000 تومان ", "حمل و نقل:     50,000 تومان ",
+                           "      مجموع:    28,730,000 تومان"}));
+    // The rates were asked with the method already chosen.
+    EXPECT_EQ(bodies("GET_shipping_methods").back()["payment_method"].toString(), "cod");
+}
+
+TEST_F(VCSubmitOrders2Test, WithoutRatesTheShippingChoiceIsHiddenAndNotSent)
+{
+    VCSubmitOrders2 *steps = openSteps("16");
+    EXPECT_FALSE(steps->tbl_ersal()->isVisible());
+    EXPECT_FALSE(steps->lbl_shipping()->isVisible());
+    EXPECT_TRUE(steps->tbl_pardakht()->isVisible());
+    choose(steps->tbl_pardakht(), 1);
+    tap(steps->btn_submit());
+    ASSERT_TRUE(waitUntil([&] { return top() != steps; }));
+    EXPECT_FALSE(bodies("POST_order").back().contains("shipping_lines"));
+}
+
+TEST_F(VCSubmitOrders2Test, CouponsAreTriedAndTheSummaryFollowsTheShop)
+{
+    VCSubmitOrders2 *steps = openSteps("31"); // no tax, free shipping
+    EXPECT_EQ(summary(steps), (QStringList{"   قیمت کل:     28,680,000 تومان ",
+                                           "      مجموع:    28,680,000 تومان"}));
+
+    platform::ToastRecorder toasts;
+    tap(steps->txt_copun());
+    type(steps->txt_copun(), "nowruz"); // Enter tries it
+    settle(steps);
+    EXPECT_EQ(toastTexts(toasts), QStringList{VCSubmitOrders2::CouponAcceptedText});
+    EXPECT_EQ(steps->discount(), 2000000);
+    EXPECT_EQ(summary(steps).at(1), "       تخفیف:     2,000,000 تومان ");
+    EXPECT_EQ(summary(steps).at(2), "      مجموع:    26,680,000 تومان");
+    const QJsonObject coupon = bodies("velmora_coupon").back();
+    EXPECT_EQ(coupon["coupon_code"].toString(), "nowruz");
+    EXPECT_EQ(coupon["user_login"].toString(), "") << "nobody is logged in";
+    EXPECT_EQ(coupon["user_password"].toString(), "");
+    const QJsonObject rates = bodies("GET_shipping_methods").back();
+    EXPECT_FALSE(rates.contains("coupon_code"));
+    EXPECT_EQ(rates["coupon_lines"][0]["code"].toString(), "nowruz");
+    EXPECT_EQ(rates["coupon_lines"][0]["amount"].toInteger(), 2000000);
+    EXPECT_EQ(steps->selectedShippingId(), "free_shipping:4") << "the one rate, chosen again";
+
+    toasts.clear();
+    retype(steps->txt_copun(), "yalda");
+    settle(steps);
+    EXPECT_EQ(toastTexts(toasts), QStringList{VCSubmitOrders2::CouponRefusedText +
+                                              "\nمهلت استفاده از این کوپن تمام شده است"});
+    EXPECT_FALSE(steps->okCoupon().has_value());
+    EXPECT_EQ(summary(steps).size(), 2) << "the discount line is gone";
+    EXPECT_FALSE(bodies("GET_shipping_methods").back().contains("coupon_lines"));
+
+    retype(steps->txt_copun(), "");
+    settle(steps);
+    EXPECT_EQ(bodies("velmora_coupon").size(), 3u) << "an empty field is tried too";
+    EXPECT_EQ(bodies("velmora_coupon").back()["coupon_code"].toString(), "");
+}
+
+TEST_F(VCSubmitOrders2Test, ACouponTriedWhileTheRatesLoadTakesOnlyItsOwnReply)
+{
+    logIn(41);
+    shop().server().setFault("GET_shipping_methods", delayed(700));
+    VCSubmitOrders2 *steps = openSteps(8, false);
+    ASSERT_TRUE(waitUntil([&] { return shop().requestCount("GET_shipping_methods") == 1; }));
+
+    platform::LogRecorder log;
+    steps->txt_copun()->setText("welcome");
+    steps->click_apply_copon();
+    ASSERT_TRUE(waitUntil([&] { return shop().requestCount("GET_shipping_methods") == 2; }));
+    settle(steps);
+    ASSERT_TRUE(steps->okCoupon().has_value()) << "the coupon's reply went to the coupon";
+    EXPECT_EQ(steps->okCoupon()->value("amount").toInteger(), 100000);
+    EXPECT_EQ(steps->discount(), 100000) << "from the newest rates, which know the coupon";
+    EXPECT_TRUE(logged(log, "An earlier shipping reply was dropped"));
+    EXPECT_EQ(rowTexts(steps->tbl_ersal()).size(), 2);
+    const QJsonObject coupon = bodies("velmora_coupon").back();
+    EXPECT_EQ(coupon["user_login"].toString(), "maryam@example.com");
+    EXPECT_EQ(coupon["user_password"].toString(), "p@ss+w&rd");
+}
+
+TEST_F(VCSubmitOrders2Test, TheShippingLineIsAlwaysTheCurrentChoice)
+{
+    VCSubmitOrders2 *steps = openSteps("4");
+    choose(steps->tbl_ersal(), 0);
+    choose(steps->tbl_pardakht(), 1);
+    steps->txt_copun()->setText("nowruz");
+    steps->click_apply_copon();
+    settle(steps);
+    EXPECT_EQ(bodies("GET_shipping_methods").back()["shipping_lines"][0]["method_id"].toString(),
+              "flat_rate:5")
+        << "the choice of that moment";
+    EXPECT_EQ(steps->selectedShippingId(), "") << "new rates, chosen again";
+    choose(steps->tbl_ersal(), 1);
+    tap(steps->btn_submit());
+    ASSERT_TRUE(waitUntil([&] { return shop().requestCount("POST_order") == 1; }));
+    const QJsonObject order = bodies("POST_order").back();
+    ASSERT_EQ(order["shipping_lines"].toArray().size(), 1);
+    EXPECT_EQ(order["shipping_lines"][0]["method_id"].toString(), "flat_rate:6");
+    EXPECT_EQ(order["shipping_lines"][0]["total"].toString(), "90000");
+    EXPECT_EQ(order["payment_method"].toString(), "bacs");
+    EXPECT_EQ(order["set_paid"].toString(), "false");
+    EXPECT_EQ(order["coupon_lines"][0]["code"].toString(), "nowruz");
+}
+
+TEST_F(VCSubmitOrders2Test, AnOrderIsSentOnceWhileItIsOnItsWay)
+{
+    VCSubmitOrders2 *steps = openSteps("19");
+    shop().server().setFault("POST_order", delayed(500));
+    steps->click_submit();
+    EXPECT_TRUE(steps->isBusy());
+    EXPECT_TRUE(steps->loading()->isVisible());
+    steps->click_submit();
+    tap(steps->btn_submit());
+    ASSERT_TRUE(waitUntil([&] { return top() != steps; }));
+    testsupport::pump(100);
+    EXPECT_EQ(shop().requestCount("POST_order"), 1);
+}
+
+TEST_F(VCSubmitOrders2Test, APlacedOrderLeavesAnEntryAnEmptyBasketAndItsDetailOnTheRoot)
+{
+    platform::LogRecorder log;
+    VCSubmitOrders2 *steps = openSteps("19");
+    platform::ToastRecorder toasts;
+    tap(steps->btn_submit());
+    ASSERT_TRUE(waitUntil([&] { return top() != steps; }));
+
+    auto *detail = qobject_cast<VCOrderDetail *>(top());
+    ASSERT_NE(detail, nullptr);
+    ASSERT_EQ(nav->viewControllers().size(), 2) << "the root, then the detail";
+    EXPECT_TRUE(AppSetting().getBasket().isEmpty());
+    EXPECT_EQ(toastTexts(toasts), QStringList{VCSubmitOrders2::SubmittedText});
+    const QJsonObject order = detail->dic_orders();
+    EXPECT_EQ(order["status"].toString(), "processing");
+    const QJsonArray entries = PrefSetting().ReadArrKey(SavedOrders::PreferenceKey);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0]["order_id"].toString(), QString::number(order["id"].toInteger()));
+    EXPECT_EQ(entries[0]["order_key"].toString(), order["order_key"].toString().mid(9));
+    EXPECT_EQ(detail->order_key(), entries[0]["order_key"].toString());
+
+    // Nothing of the order, the address or the login reached the log.
+    for (const platform::LogLine &line : log.entries()) {
+        EXPECT_FALSE(line.text.contains("خیابان آزادی")) << line.text.toStdString();
+        EXPECT_FALSE(line.text.contains("09121234567")) << line.text.toStdString();
+    }
+}
+
+TEST_F(VCSubmitOrders2Test, ARefusedOrderSaysWhyAndChangesNothing)
+{
+    VCSubmitOrders2 *steps = openSteps("19");
+    fillBasket({{126, 0, 5}}); // more than the shop has
+    steps->setProperty("dic_order", [&] {
+        QJsonObject request = steps->dic_order();
+        request.insert("items", OrderRequest::basketItems());
+        return request;
+    }());
+    platform::ToastRecorder toasts;
+    tap(steps->btn_submit());
+    ASSERT_TRUE(waitUntil([&] { return !steps->isBusy(); }));
+    ASSERT_EQ(toasts.entries().size(), 1u);
+    EXPECT_TRUE(
+        toasts.entries().front().text.startsWith(VCSubmitOrders2::SubmitFailedText + "\n"));
+    EXPECT_TRUE(toasts.entries().front().text.contains("موجود است"));
+    EXPECT_EQ(top(), steps);
+    EXPECT_EQ(AppSetting().getBasket().size(), 1);
+    EXPECT_TRUE(PrefSetting().ReadArrKey(SavedOrders::PreferenceKey).isEmpty());
+
+    // A reply that is no answer at all is a failure too.
+    shop().server().setFault("POST_order", answering("<html>oops</html>"));
+    toasts.clear();
+    tap(steps->btn_submit());
+    ASSERT_TRUE(waitUntil([&] { return !toasts.entries().empty(); }));
+    EXPECT_EQ(toasts.entries().front().text, VCSubmitOrders2::SubmitFailedText);
+}
+
+TEST_F(VCSubmitOrders2Test, WhatFailedToArriveIsAskedForAgainBeforeTheSubmit)
+{
+    shop().server().setFault("GET_pay_methods", dropped());
+    VCSubmitOrders2 *steps = openSteps(8);
+    EXPECT_FALSE(steps->tbl_pardakht()->isVisible());
+    shop().server().clearFaults();
+    platform::ToastRecorder toasts;
+    tap(steps->btn_submit());
+    EXPECT_EQ(toastTexts(toasts), QStringList{VCSubmitOrders2::AskAgainText});
+    settle(steps);
+    EXPECT_EQ(rowTexts(steps->tbl_pardakht()).size(), 4);
+    EXPECT_EQ(rowTexts(steps->tbl_ersal()).size(), 2);
+    EXPECT_EQ(shop().requestCount("POST_order"), 0);
+}
