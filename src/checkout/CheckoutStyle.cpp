@@ -61,8 +61,9 @@ void CheckoutStyle::setFieldLook(platform::FloatingTextField *field, const QStri
 void CheckoutStyle::fitHeight(QWidget *view)
 {
     if (auto *label = qobject_cast<QLabel *>(view)) {
-        label->setFixedHeight(label->wordWrap() ? label->heightForWidth(label->width())
-                                                : label->sizeHint().height());
+        // An empty label has no height for a width; it then takes its hint's height.
+        const int height = label->wordWrap() ? label->heightForWidth(label->width()) : -1;
+        label->setFixedHeight(height >= 0 ? height : label->sizeHint().height());
     }
 }
 
