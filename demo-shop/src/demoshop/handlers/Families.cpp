@@ -12,6 +12,7 @@ void addAllHandlers(Router &router, Shop &shop)
     addCategoryHandlers(router, shop);
     addReviewHandlers(router, shop);
     addAccountHandlers(router, shop);
+    addPanelHandlers(router, shop);
 }
 
 } // namespace demoshop

@@ -18,5 +18,6 @@ void addBlogHandlers(Router &router, Shop &shop);
 void addCategoryHandlers(Router &router, Shop &shop);
 void addReviewHandlers(Router &router, Shop &shop);
 void addAccountHandlers(Router &router, Shop &shop);
+void addPanelHandlers(Router &router, Shop &shop);
 
 } // namespace demoshop
