@@ -16,7 +16,7 @@ public:
     explicit CellDemoApps(QWidget *parent = nullptr);
 
     static constexpr int Width = 112;
-    static constexpr int Height = 136;
+    static constexpr int Height = 156;
 
     [[nodiscard]] platform::ImageView *img() const { return m_img; }
     [[nodiscard]] QLabel *lbl() const { return m_lbl; }

@@ -9,6 +9,7 @@
 PreviewReturnButton::PreviewReturnButton(QWidget *window)
     : QToolButton(window)
     , m_window(window)
+    , m_windowObject(window)
 {
     setObjectName(QStringLiteral("previewReturn"));
     setToolTip(QStringLiteral("بازگشت به پیش‌نمایش"));
@@ -34,7 +35,7 @@ PreviewReturnButton::PreviewReturnButton(QWidget *window)
 
 bool PreviewReturnButton::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window) {
+    if (watched == m_windowObject) {
         if (event->type() == QEvent::Resize)
             place();
         // A screen presented later goes on top, when it is added or when it is raised (which

@@ -24,4 +24,7 @@ private:
     void raiseLater();
 
     QPointer<QWidget> m_window;
+    // The window only as the object events are sent to: compared, never read, so that events
+    // of a window that is being destroyed are told apart safely.
+    const QObject *m_windowObject;
 };

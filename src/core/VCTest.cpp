@@ -12,6 +12,7 @@
 #include "ShopChange.h"
 
 #include <platform/BuildSettings.h>
+#include <platform/KineticScroll.h>
 #include <platform/FloatingTextField.h>
 #include <platform/ImageView.h>
 #include <platform/Log.h>
@@ -100,9 +101,15 @@ void VCTest::buildView()
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // A phone page: no bars, dragged with momentum; a column of phone width in a wide window.
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    platform::KineticScroll::enable(scroll->viewport());
+    scroll->viewport()->setAutoFillBackground(false); // the screen's white around the column
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("previewContent"));
+    content->setMaximumWidth(MaxContentWidth);
     content->setStyleSheet(QStringLiteral("#previewContent { background-color: white; }"));
     scroll->setWidget(content);
     auto *outer = new QVBoxLayout(this);
