@@ -17,10 +17,11 @@ PreviewReturnButton::PreviewReturnButton(QWidget *window)
     setFont(platform::IconFont::font(16));
     setText(platform::IconFont::glyph(QStringLiteral("fa-sliders")));
     setFixedSize(Size, Size);
-    setStyleSheet(QStringLiteral("QToolButton { background-color: rgba(33, 33, 33, 170);"
-                                 " color: white; border: none; border-radius: %1px; }"
-                                 "QToolButton:pressed { background-color: rgba(33, 33, 33, 230); }")
-                      .arg(Size / 2));
+    setStyleSheet(
+        QStringLiteral("QToolButton { background-color: rgba(33, 33, 33, 170);"
+                       " color: white; border: none; border-radius: %1px; }"
+                       "QToolButton:pressed { background-color: rgba(33, 33, 33, 230); }")
+            .arg(Size / 2));
     if (m_window) {
         m_window->installEventFilter(this);
         for (QWidget *child : m_window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
@@ -55,7 +56,8 @@ bool PreviewReturnButton::eventFilter(QObject *watched, QEvent *event)
 void PreviewReturnButton::raiseLater()
 {
     raise();
-    QMetaObject::invokeMethod(this, [this] { raise(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { raise(); }, Qt::QueuedConnection);
 }
 
 void PreviewReturnButton::place()

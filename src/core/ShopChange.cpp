@@ -23,8 +23,8 @@ QString ShopChange::shopAddress(QString text)
     while (text.endsWith(u'/'))
         text.chop(1);
     const QUrl url(text, QUrl::StrictMode);
-    const bool usable = url.isValid() && !url.host().isEmpty() &&
-                        (url.scheme() == QLatin1String("http") ||
-                         url.scheme() == QLatin1String("https"));
+    const bool usable =
+        url.isValid() && !url.host().isEmpty() &&
+        (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
     return usable ? text : QString();
 }

@@ -25,8 +25,7 @@ public:
     explicit VCSelectSubDomain(QWidget *parent = nullptr);
     ~VCSelectSubDomain() override;
 
-    static inline const QString NoSubSitesText =
-        QStringLiteral("فروشگاهی برای انتخاب وجود ندارد");
+    static inline const QString NoSubSitesText = QStringLiteral("فروشگاهی برای انتخاب وجود ندارد");
     // Shown when the chosen shop could not give its settings and none are stored.
     static inline const QString UnreachableText =
         QStringLiteral("تنظیمات «%1» دریافت نشد؛ دوباره انتخاب کنید یا فروشگاه دیگری را برگزینید");

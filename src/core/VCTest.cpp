@@ -34,24 +34,25 @@ const QString kTestEmail = QStringLiteral("test_email");
 const QString kTestKey = QStringLiteral("test_key");
 const QString kBaseUrl = QStringLiteral("base_url");
 
-QPushButton *button(const QString &name, const QString &title, bool primary)
+QPushButton *previewButton(const QString &name, const QString &title, bool primary)
 {
     auto *b = new QPushButton(title);
     b->setObjectName(name);
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(44);
-    b->setStyleSheet(primary ? QStringLiteral("QPushButton { background-color: #2e7d32;"
-                                              " color: white; border: none;"
-                                              " border-radius: 8px; padding: 8px 16px; }"
-                                              "QPushButton:pressed { background-color: #1b5e20; }")
-                             : QStringLiteral("QPushButton { background-color: transparent;"
-                                              " color: #2e7d32; border: 1px solid #a5d6a7;"
-                                              " border-radius: 8px; padding: 8px 16px; }"
-                                              "QPushButton:pressed { background-color: #e8f5e9; }"));
+    b->setStyleSheet(primary
+                         ? QStringLiteral("QPushButton { background-color: #2e7d32;"
+                                          " color: white; border: none;"
+                                          " border-radius: 8px; padding: 8px 16px; }"
+                                          "QPushButton:pressed { background-color: #1b5e20; }")
+                         : QStringLiteral("QPushButton { background-color: transparent;"
+                                          " color: #2e7d32; border: 1px solid #a5d6a7;"
+                                          " border-radius: 8px; padding: 8px 16px; }"
+                                          "QPushButton:pressed { background-color: #e8f5e9; }"));
     return b;
 }
 
-QString buildSetting(const QString &key)
+QString previewBuildSetting(const QString &key)
 {
     return json::toText(platform::BuildSettings::current().value(key));
 }
@@ -121,9 +122,10 @@ void VCTest::buildView()
     m_lbl1->setWordWrap(true);
     m_lbl1->setAlignment(Qt::AlignCenter);
     m_lbl1->setStyleSheet(QStringLiteral("color: #212121;"));
-    auto *intro = new QLabel(QStringLiteral(
-        "با ایمیل و کلید اپ حساب خود در پنل وارد شوید تا فروشگاهتان همان‌طور که مشتریان "
-        "می‌بینند نشان داده شود."));
+    auto *intro =
+        new QLabel(QStringLiteral("با ایمیل و کلید اپ حساب خود در پنل وارد شوید تا فروشگاهتان "
+                                  "همان‌طور که مشتریان "
+                                  "می‌بینند نشان داده شود."));
     intro->setWordWrap(true);
     intro->setAlignment(Qt::AlignCenter);
     intro->setStyleSheet(QStringLiteral("color: #616161;"));
@@ -150,12 +152,14 @@ void VCTest::buildView()
     m_txtEmail->setNextField(m_txtAppkey);
     connect(m_txtAppkey, &FloatingTextField::submitted, this, [this] { clickTest(); });
 
-    m_btnTest = button(QStringLiteral("btnTest"), QStringLiteral("ورود و نمایش فروشگاه"), true);
+    m_btnTest =
+        previewButton(QStringLiteral("btnTest"), QStringLiteral("ورود و نمایش فروشگاه"), true);
     connect(m_btnTest, &QPushButton::clicked, this, [this] { clickTest(); });
     m_loading = new platform::Spinner;
     m_loading->setObjectName(QStringLiteral("loading"));
 
-    m_lbl2 = new QLabel(QStringLiteral("یا یکی از فروشگاه‌های نمونه را ببینید"));
+    m_lbl2 = new QLabel(
+        QStringLiteral("یا یکی از فروشگاه‌های نمونه را ببینید"));
     m_lbl2->setObjectName(QStringLiteral("lbl_2"));
     m_lbl2->setAlignment(Qt::AlignCenter);
     m_lbl2->setStyleSheet(QStringLiteral("color: #424242;"));
@@ -165,20 +169,22 @@ void VCTest::buildView()
     m_loadingDemoApps = new platform::Spinner;
     m_loadingDemoApps->setObjectName(QStringLiteral("loading_demo_apps"));
     m_loadingDemoApps->setStyle(1);
-    m_btnRetryDemoApps =
-        button(QStringLiteral("btnRetryDemoApps"),
-               QStringLiteral("فهرست فروشگاه‌های نمونه دریافت نشد؛ دوباره تلاش کنید"), false);
+    m_btnRetryDemoApps = previewButton(QStringLiteral("btnRetryDemoApps"),
+                                       QStringLiteral("فهرست فروشگاه‌های نمونه دریافت نشد؛ "
+                                                      "دوباره تلاش کنید"),
+                                       false);
     m_btnRetryDemoApps->hide();
     connect(m_btnRetryDemoApps, &QPushButton::clicked, this, [this] { requestDemoApps(); });
 
-    m_btnDemo = button(QStringLiteral("btnDemo"), QStringLiteral("فروشگاه نمونه"), false);
+    m_btnDemo = previewButton(QStringLiteral("btnDemo"), QStringLiteral("فروشگاه نمونه"), false);
     connect(m_btnDemo, &QPushButton::clicked, this, [this] { clickDemo(); });
-    m_btnModules =
-        button(QStringLiteral("btnModules"), QStringLiteral("ماژول‌های فعال"), false);
+    m_btnModules = previewButton(QStringLiteral("btnModules"),
+                                 QStringLiteral("ماژول‌های فعال"), false);
     connect(m_btnModules, &QPushButton::clicked, this, [this] { clickModules(); });
-    m_btnSite = button(QStringLiteral("btnSite"), QStringLiteral("وب‌سایت ما"), false);
+    m_btnSite =
+        previewButton(QStringLiteral("btnSite"), QStringLiteral("وب‌سایت ما"), false);
     connect(m_btnSite, &QPushButton::clicked, this, [this] { clickSite(); });
-    m_btnHelp = button(QStringLiteral("btnHelp"), QStringLiteral("راهنما"), false);
+    m_btnHelp = previewButton(QStringLiteral("btnHelp"), QStringLiteral("راهنما"), false);
     connect(m_btnHelp, &QPushButton::clicked, this, [this] { clickHelp(); });
 
     auto *column = new QVBoxLayout(content);
@@ -241,7 +247,8 @@ void VCTest::requestDemoApps()
     m_loadingDemoApps->startAnimating();
     m_demoAppsLink = LInkMaker().getDemoApps();
     RequestReply::get(
-        this, m_demoAppsLink, [this](const std::optional<QString> &text) { demoAppsReplied(text); },
+        this, m_demoAppsLink,
+        [this](const std::optional<QString> &text) { demoAppsReplied(text); },
         [this] {
             // The request object has shown its connection notice; the list can be asked again.
             m_loadingDemoApps->stopAnimating();
@@ -253,9 +260,8 @@ void VCTest::demoAppsReplied(const std::optional<QString> &text)
 {
     m_loadingDemoApps->stopAnimating();
     m_demoApps = {};
-    const QJsonArray entries =
-        json::array(json::member(ParseData().toDic(text.value_or(QString())),
-                                 QStringLiteral("ios_demo")));
+    const QJsonArray entries = json::array(
+        json::member(ParseData().toDic(text.value_or(QString())), QStringLiteral("ios_demo")));
     for (const QJsonValue &entry : entries) {
         if (entry.isObject())
             m_demoApps.append(entry);
@@ -337,7 +343,7 @@ void VCTest::signInReplied(const std::optional<QString> &text)
 void VCTest::clickDemo()
 {
     hideKB();
-    prepareURL(buildSetting(DemoShopSetting));
+    prepareURL(previewBuildSetting(DemoShopSetting));
 }
 
 void VCTest::prepareURL(const QString &text)
@@ -416,11 +422,11 @@ void VCTest::clickModules()
 void VCTest::clickSite()
 {
     hideKB();
-    platform::SystemOpener::open(buildSetting(MakerSiteSetting));
+    platform::SystemOpener::open(previewBuildSetting(MakerSiteSetting));
 }
 
 void VCTest::clickHelp()
 {
     hideKB();
-    platform::SystemOpener::open(buildSetting(MakerHelpSetting));
+    platform::SystemOpener::open(previewBuildSetting(MakerHelpSetting));
 }

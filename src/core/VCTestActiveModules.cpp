@@ -62,7 +62,8 @@ void VCTestActiveModules::viewDidLoad()
     m_viewM->setStyleSheet(QStringLiteral("#viewM { background-color: white; }"));
     m_scroolV->setWidget(m_viewM);
 
-    auto *heading = new QLabel(QStringLiteral("ماژول‌هایی را که فروشگاه شما دارد روشن کنید"));
+    auto *heading = new QLabel(QStringLiteral(
+        "ماژول‌هایی را که فروشگاه شما دارد روشن کنید"));
     heading->setWordWrap(true);
     heading->setStyleSheet(QStringLiteral("color: #212121; font-weight: bold;"));
     auto *column = new QVBoxLayout(m_viewM);
@@ -95,10 +96,10 @@ void VCTestActiveModules::viewDidLoad()
     m_btnSave->setObjectName(QStringLiteral("btnSave"));
     m_btnSave->setMinimumHeight(44);
     m_btnSave->setCursor(Qt::PointingHandCursor);
-    m_btnSave->setStyleSheet(QStringLiteral(
-        "QPushButton { background-color: #2e7d32; color: white; border: none;"
-        " border-radius: 8px; padding: 8px 16px; }"
-        "QPushButton:pressed { background-color: #1b5e20; }"));
+    m_btnSave->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: #2e7d32; color: white; border: none;"
+                       " border-radius: 8px; padding: 8px 16px; }"
+                       "QPushButton:pressed { background-color: #1b5e20; }"));
     connect(m_btnSave, &QPushButton::clicked, this, [this] { clickSave(); });
     m_btnHelp = new QPushButton(QStringLiteral("راهنمای ماژول‌ها"));
     m_btnHelp->setObjectName(QStringLiteral("btnHelp"));

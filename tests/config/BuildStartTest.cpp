@@ -44,8 +44,8 @@ bool isPreviewBuild()
 
 bool hasSubSites()
 {
-    return json::toBool(embeddedSettings().value("MODULES").toObject().value(
-        "velmora_multi_subdomain"));
+    return json::toBool(
+        embeddedSettings().value("MODULES").toObject().value("velmora_multi_subdomain"));
 }
 
 class BuildStart : public ::testing::Test

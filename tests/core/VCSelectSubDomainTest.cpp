@@ -40,8 +40,8 @@ protected:
     VCSelectSubDomain *start()
     {
         newWindow();
-        splash = static_cast<VCSplash *>(
-            platform::Storyboard::named("Main").instantiate("VCSplash"));
+        splash =
+            static_cast<VCSplash *>(platform::Storyboard::named("Main").instantiate("VCSplash"));
         window->setRootViewController(splash);
         window->show();
         platform::Application::postBecameActive();

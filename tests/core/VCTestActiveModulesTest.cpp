@@ -114,12 +114,11 @@ TEST_F(VCTestActiveModulesTest, SavingAllOffTurnsEveryModuleOff)
     for (const auto &module : VCTestActiveModules::modules())
         tap(screen, QString::fromLatin1(module.preference));
     QTest::mouseClick(screen->btnSave(), Qt::LeftButton);
-    for (const QString &key :
-         {ModulesManager::RegisterModule, ModulesManager::OrderModule,
-          ModulesManager::ShopTimeModule, ModulesManager::CustomCatModule,
-          ModulesManager::FilterModule, ModulesManager::GoogleLoginModule,
-          ModulesManager::DokanModule, ModulesManager::WalletModule, ModulesManager::InviteModule,
-          ModulesManager::DiscountModule, ModulesManager::MultiSiteModule,
-          ModulesManager::QrModule})
+    for (const QString &key : {ModulesManager::RegisterModule, ModulesManager::OrderModule,
+                               ModulesManager::ShopTimeModule, ModulesManager::CustomCatModule,
+                               ModulesManager::FilterModule, ModulesManager::GoogleLoginModule,
+                               ModulesManager::DokanModule, ModulesManager::WalletModule,
+                               ModulesManager::InviteModule, ModulesManager::DiscountModule,
+                               ModulesManager::MultiSiteModule, ModulesManager::QrModule})
         EXPECT_FALSE(ModulesManager::isModuleOn(key)) << key.toStdString();
 }

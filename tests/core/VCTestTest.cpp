@@ -59,7 +59,6 @@ protected:
     {
         return waitUntil([&] { return preview->colV()->visibleCells().size() == 3; });
     }
-
 };
 
 } // namespace

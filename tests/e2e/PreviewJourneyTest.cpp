@@ -63,12 +63,12 @@ protected:
         QTest::mouseClick(phones->btn_more(), Qt::LeftButton);
         VCProductsByCat *list = nullptr;
         waitUntil([&] {
-            list = qobject_cast<VCProductsByCat *>(page->navigationController()->topViewController());
+            list =
+                qobject_cast<VCProductsByCat *>(page->navigationController()->topViewController());
             return list && list->isVisible();
         });
         return list;
     }
-
 };
 
 } // namespace

@@ -57,8 +57,8 @@ protected:
         realinput::click(chooser->tableV(), chooser->tableV()->rectForRow(row).center());
         VCMainPage *page = nullptr;
         waitUntil([&] {
-            auto *nav = qobject_cast<platform::NavigationController *>(
-                chooser->presentedViewController());
+            auto *nav =
+                qobject_cast<platform::NavigationController *>(chooser->presentedViewController());
             page = nav ? qobject_cast<VCMainPage *>(nav->topViewController()) : nullptr;
             return page && page->isVisible();
         });
@@ -75,7 +75,6 @@ protected:
         }
         return found;
     }
-
 };
 
 } // namespace
