@@ -24,7 +24,8 @@ void printUsage()
 {
     std::cout
         << "usage: demo-shop [--port PORT] [--host HOST] [--data DIR] [--media DIR]\n"
-           "                 [--db FILE] [--settings FILE] [--fault FAULT]... [--log-requests]\n"
+           "                 [--db FILE] [--settings FILE] [--sub-site URL]... [--fault FAULT]...\n"
+           "                 [--log-requests]\n"
            "       demo-shop [--data DIR] --print-products ID,ID,...\n"
            "  --port      port to listen on (default 8088; 0 picks a free one)\n"
            "  --host      address to listen on (default 127.0.0.1)\n"
@@ -32,6 +33,9 @@ void printUsage()
            "  --media     picture folder (default: the build's generated pictures)\n"
            "  --db        SQLite file for orders, customers and reviews (default: memory)\n"
            "  --settings  settings document to serve instead of <data>/settings.json\n"
+           "  --sub-site  address of a further demo shop, named {{SUBSITE_N}} in the data\n"
+           "              (N: 1 for the first given; repeatable): the sub-sites of a main\n"
+           "              domain, the shops of the maker's panel\n"
            "  --fault     ENDPOINT=ITEM,... : what goes wrong for that endpoint; items:\n"
            "              status:N (reply status), drop (close without a reply),\n"
            "              delay:MS (answer late), body:FILE (this body; last item);\n"
@@ -74,6 +78,7 @@ int main(int argc, char **argv)
     std::string host = "127.0.0.1";
     std::string productsToPrint;
     std::vector<demoshop::FaultSpec> faults;
+    std::vector<std::string> subSites;
     bool logRequests = false;
 
     for (int i = 1; i < argc; ++i) {
@@ -110,6 +115,8 @@ int main(int argc, char **argv)
             options.dbPath = value;
         } else if (arg == "--settings") {
             options.settingsPath = value;
+        } else if (arg == "--sub-site") {
+            subSites.push_back(value);
         } else if (arg == "--fault") {
             std::string error;
             std::optional<demoshop::FaultSpec> fault = demoshop::parseFault(value, &error);
@@ -140,6 +147,7 @@ int main(int argc, char **argv)
 
     try {
         demoshop::Server server(options);
+        server.setSubSites(subSites);
         for (const demoshop::FaultSpec &fault : faults)
             server.setFault(fault.endpoint, fault.fault);
         if (logRequests) {

@@ -19,11 +19,16 @@
 #include <checkout/VCOrderDetail.h>
 #include <checkout/VCSubmitOrder.h>
 #include <checkout/VCSubmitOrders2.h>
+#include <core/VCSelectSubDomain.h>
 #include <core/VCSplash.h>
+#include <core/VCTest.h>
+#include <core/VCTestActiveModules.h>
 #include <home/VCBlog.h>
 #include <home/VCBlogPostList.h>
 #include <home/VCMainPage.h>
 #include <home/VCRightMenu.h>
+
+#include <core/BuildInfo.h>
 
 #include <platform/IconFont.h>
 #include <platform/NavigationController.h>
@@ -180,7 +185,33 @@ void registerCheckout(Storyboard &main)
     }
 }
 
+// The sub-site chooser of the sub-sites module, and the preview build's first screen with its
+// module switches.
+void registerSubSitesAndPreview(Storyboard &main)
+{
+    main.registerScreen(QStringLiteral("VCSelectSubDomain"), [] { return new VCSelectSubDomain; });
+    main.registerSegue(QStringLiteral("VCSplash"), QStringLiteral("goSubDomain"),
+                       QStringLiteral("VCSelectSubDomain"), Storyboard::SegueKind::Modal);
+    main.registerSegue(QStringLiteral("VCSelectSubDomain"), QStringLiteral("goMainPage"),
+                       QStringLiteral("ui_nav_main"), Storyboard::SegueKind::Modal);
+    main.registerSegue(QStringLiteral("VCSelectSubDomain"), QStringLiteral("goTabedMain"),
+                       QStringLiteral("ui_nav_main_tab"), Storyboard::SegueKind::Modal);
+
+    main.registerScreen(QStringLiteral("VCTest"), [] { return new VCTest; });
+    main.registerScreen(QStringLiteral("VCTestActiveModules"),
+                        [] { return new VCTestActiveModules; });
+    main.registerSegue(QStringLiteral("VCTest"), QStringLiteral("goStart"),
+                       QStringLiteral("VCSplash"), Storyboard::SegueKind::Modal);
+    main.registerSegue(QStringLiteral("VCTest"), QStringLiteral("goModules"),
+                       QStringLiteral("VCTestActiveModules"), Storyboard::SegueKind::Modal);
+}
+
 } // namespace
+
+QString firstScreen()
+{
+    return buildinfo::isPreviewBuild() ? QStringLiteral("VCTest") : QStringLiteral("VCSplash");
+}
 
 void registerScreens()
 {
@@ -197,6 +228,7 @@ void registerScreens()
     registerCatalogue(main);
     registerAccount(main);
     registerCheckout(main);
+    registerSubSitesAndPreview(main);
 }
 
 } // namespace app

@@ -1,5 +1,7 @@
-// The storefront application: one phone-sized window that starts at the splash screen.
+// The storefront application: one phone-sized window that starts at its build's first screen
+// (the splash screen, or a preview build's panel sign-in).
 #include "ScreenRegistry.h"
+#include "ShopAddress.h"
 #include "WebScreenRegistry.h"
 
 #include <core/AppDelegate.h>
@@ -53,11 +55,8 @@ int main(int argc, char **argv)
     args.addOptions({shopUrl, notification, screenshot, quitAfterShot});
     args.process(qapp);
 
-    if (args.isSet(shopUrl)) {
-        QJsonObject settings = platform::BuildSettings::current().all();
-        settings.insert(QStringLiteral("SHOP_URL"), args.value(shopUrl));
-        platform::BuildSettings::setCurrent(settings);
-    }
+    if (args.isSet(shopUrl))
+        app::useShopAddress(args.value(shopUrl));
 
     const QString pushAppId =
         platform::BuildSettings::current().string(QStringLiteral("PUSH_APP_ID"));
@@ -75,9 +74,9 @@ int main(int argc, char **argv)
 
     // The stored password is read once, before the first screen; nothing waits for it later.
     platform::SecretStore::standard().load({UserSetting::PasswordSecret}, [&window] {
-        auto *splash = platform::Storyboard::named(QStringLiteral("Main"))
-                           .instantiate(QStringLiteral("VCSplash"));
-        window.setRootViewController(splash);
+        auto *first = platform::Storyboard::named(QStringLiteral("Main"))
+                          .instantiate(app::firstScreen());
+        window.setRootViewController(first);
         window.setWindowTitle(
             platform::BuildSettings::current().string(QStringLiteral("CFBundleName")));
         window.show();

@@ -109,6 +109,14 @@ public:
     [[nodiscard]] QString getBlogPostByCat(int count, int lastCount, int cat) const;
     [[nodiscard]] QString getBlogPostByPostID(int postId) const;
 
+    // ---- Maker's panel of a preview build (LInkMakerPanel.cpp) ----
+    // On the panel host, the build setting "PANEL_URL" (without a trailing "/").
+    [[nodiscard]] QString getDemoApps() const;
+    [[nodiscard]] QString getTestUrl() const;
+    // The sign-in body "email=...&app_key=...", each value escaped as a query value, so that
+    // an "&", "+" or "=" in it reaches the panel as typed.
+    [[nodiscard]] QString getTestParms(const QString &email, const QString &appKey) const;
+
     // The compact JSON text of a dictionary ({"user_name":"ali@shop.ir"}); none (and a log
     // line) when it cannot be written.
     [[nodiscard]] std::optional<QString> dicToJsonString(const QJsonObject &dic) const;

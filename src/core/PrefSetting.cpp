@@ -75,3 +75,8 @@ void PrefSetting::RemoveKey(const QString &key)
 {
     store().remove(key);
 }
+
+void PrefSetting::WriteKeys(const QList<QPair<QString, QJsonValue>> &changes)
+{
+    store().setValues(changes);
+}

@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <optional>
@@ -32,6 +34,10 @@ public:
 
     // Removes a key; it then reads as missing.
     void RemoveKey(const QString &key);
+
+    // Writes several keys as one: after a crash either all of them or none have changed. An
+    // undefined value removes its key.
+    void WriteKeys(const QList<QPair<QString, QJsonValue>> &changes);
 };
 
 inline const QString kNotAvailable = QStringLiteral("N/A");

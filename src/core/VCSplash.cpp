@@ -4,9 +4,9 @@
 #include "BuildInfo.h"
 #include "Json.h"
 #include "LInkMaker.h"
+#include "ModuleDocuments.h"
 #include "ModulesManager.h"
 #include "MultiSiteSetting.h"
-#include "SettingShopTime.h"
 
 #include <platform/Application.h>
 #include <platform/ImageView.h>
@@ -126,10 +126,8 @@ void VCSplash::update_setting()
     m_settingLink = LInkMaker().getSetting();
     gData->get(m_settingLink);
     // The module documents are fetched by their own stores when their modules are on; their
-    // results never reach this screen. (The order and registration form documents join here
-    // with their forms.)
-    if (ModulesManager::proShopTimeEnabled())
-        SettingShopTime::update();
+    // results never reach this screen.
+    ModuleDocuments::update();
 }
 
 void VCSplash::onCompleteData(const QByteArray &data, const std::optional<QString> &str_data)

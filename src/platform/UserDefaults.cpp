@@ -164,35 +164,57 @@ void UserDefaults::setValue(const QString &key, const QJsonValue &value)
     }
     m_values.insert(key, value);
     m_revisions[key] = nextRevision();
-    if (!m_db)
-        return;
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(m_db, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", -1,
-                           &stmt, nullptr)
-        != SQLITE_OK)
-        return;
-    const QByteArray k = key.toUtf8();
-    const QByteArray v = encode(value);
-    sqlite3_bind_text(stmt, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_blob(stmt, 2, v.constData(), int(v.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(stmt) != SQLITE_DONE)
-        Log::write(QStringLiteral("Preference store write failed: %1")
-                       .arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
-    sqlite3_finalize(stmt);
+    store(key, value);
 }
 
 void UserDefaults::remove(const QString &key)
 {
     m_values.remove(key);
     m_revisions[key] = nextRevision();
+    store(key, QJsonValue(QJsonValue::Undefined));
+}
+
+void UserDefaults::setValues(const QList<QPair<QString, QJsonValue>> &changes)
+{
+    for (const auto &[key, value] : changes) {
+        if (value.isUndefined())
+            m_values.remove(key);
+        else
+            m_values.insert(key, value);
+        m_revisions[key] = nextRevision();
+    }
     if (!m_db)
         return;
+    // One transaction: the write-ahead log commits all of it or, after a crash, none of it.
+    const bool inTransaction = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)
+                               == SQLITE_OK;
+    for (const auto &[key, value] : changes)
+        store(key, value);
+    if (inTransaction && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::write(QStringLiteral("Preference store write failed: %1")
+                       .arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+void UserDefaults::store(const QString &key, const QJsonValue &value)
+{
+    if (!m_db)
+        return;
+    const bool removing = value.isUndefined();
     sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(m_db, "DELETE FROM prefs WHERE key = ?1", -1, &stmt, nullptr) != SQLITE_OK)
+    const char *sql = removing ? "DELETE FROM prefs WHERE key = ?1"
+                               : "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)";
+    if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK)
         return;
     const QByteArray k = key.toUtf8();
     sqlite3_bind_text(stmt, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
-    sqlite3_step(stmt);
+    const QByteArray v = removing ? QByteArray() : encode(value);
+    if (!removing)
+        sqlite3_bind_blob(stmt, 2, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(stmt) != SQLITE_DONE && !removing)
+        Log::write(QStringLiteral("Preference store write failed: %1")
+                       .arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
     sqlite3_finalize(stmt);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <QJsonValue>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 struct sqlite3;
@@ -33,6 +35,9 @@ public:
     [[nodiscard]] bool contains(const QString &key) const;
     void setValue(const QString &key, const QJsonValue &value);
     void remove(const QString &key);
+    // Writes several keys as one change: after a crash at any moment either every one of them
+    // holds its new value or none does. An undefined value removes its key.
+    void setValues(const QList<QPair<QString, QJsonValue>> &changes);
 
     // Changes whenever the key is written or removed, or the store is opened again (unique in
     // the process); readers that keep a parsed copy of a value compare it to know when to parse
@@ -47,6 +52,8 @@ public:
 private:
     void open(const QString &path);
     void load();
+    // Writes or removes one key in the database (within the caller's transaction, if any).
+    void store(const QString &key, const QJsonValue &value);
 
     sqlite3 *m_db = nullptr;
     QHash<QString, QJsonValue> m_values;

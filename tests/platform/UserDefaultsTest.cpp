@@ -11,22 +11,33 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+// Starts the writer child on the store and kills it without warning once it has written at
+// least that many values.
+void killWriterAfter(const QStringList &arguments, qint64 atLeast)
+{
+    QProcess writer;
+    writer.start(QStringLiteral(TEST_CHILDREN_DIR "/prefs_writer"), arguments);
+    ASSERT_TRUE(writer.waitForStarted());
+    qint64 written = 0;
+    while (written < atLeast && writer.waitForReadyRead(10000)) {
+        const QList<QByteArray> lines = writer.readAll().trimmed().split('\n');
+        written = lines.last().toLongLong();
+    }
+    ASSERT_GE(written, 300) << "the writer did not get going";
+    ::kill(pid_t(writer.processId()), SIGKILL);
+    writer.waitForFinished();
+}
+} // namespace
+
 TEST(UserDefaults, EveryKeyHoldsAWholeValueAfterTheWriterIsKilledMidWrite)
 {
     const QString path = QDir(testsupport::testDataDir()).filePath("killed.sqlite");
     for (int round = 0; round < 3; ++round) {
-        QProcess writer;
-        writer.start(QStringLiteral(TEST_CHILDREN_DIR "/prefs_writer"), {path});
-        ASSERT_TRUE(writer.waitForStarted());
-        // Let it get well into its writes, then kill it without warning.
-        qint64 written = 0;
-        while (written < 300 * (round + 1) && writer.waitForReadyRead(10000)) {
-            const QList<QByteArray> lines = writer.readAll().trimmed().split('\n');
-            written = lines.last().toLongLong();
-        }
-        ASSERT_GE(written, 300) << "the writer did not get going";
-        ::kill(pid_t(writer.processId()), SIGKILL);
-        writer.waitForFinished();
+        // Let it get well into its writes, then kill it.
+        killWriterAfter({path}, 300 * (round + 1));
+        if (::testing::Test::HasFatalFailure())
+            return;
 
         platform::UserDefaults store(path);
         ASSERT_TRUE(store.isOpen());
@@ -42,6 +53,25 @@ TEST(UserDefaults, EveryKeyHoldsAWholeValueAfterTheWriterIsKilledMidWrite)
             EXPECT_EQ(v.toObject().value("check").toString(), QString(int(n % 997) + 1, u'x'));
         }
         EXPECT_EQ(present, 50);
+    }
+}
+
+TEST(UserDefaults, KeysWrittenAsOneChangeAreNeverFoundHalfWritten)
+{
+    const QString path = QDir(testsupport::testDataDir()).filePath("together.sqlite");
+    for (int round = 0; round < 3; ++round) {
+        killWriterAfter({path, QStringLiteral("together")}, 300 * (round + 1));
+        if (::testing::Test::HasFatalFailure())
+            return;
+        platform::UserDefaults store(path);
+        ASSERT_TRUE(store.isOpen());
+        const qint64 step = store.value("address").toInteger();
+        ASSERT_GE(step, 300);
+        EXPECT_EQ(store.value("basket").toObject().value("n").toInteger(), step);
+        if (step % 2)
+            EXPECT_FALSE(store.contains("login"));
+        else
+            EXPECT_EQ(store.value("login").toInteger(), step);
     }
 }
 

@@ -48,6 +48,31 @@ int DemoShop::requestCount(const std::string &endpoint) const
     return int(m_server->requestsTo(endpoint).size());
 }
 
+DemoSubSites::DemoSubSites(demoshop::Server &mainDomain)
+{
+    std::vector<std::string> urls;
+    for (const char *name : {"mobile", "gaming"}) {
+        auto site = std::make_unique<demoshop::Server>(demoshop::Options{
+            std::string(DEMO_SHOP_DATA_DIR "/sites/") + name, DEMO_SHOP_MEDIA_DIR, "", ""});
+        EXPECT_GT(site->start(0), 0) << "a sub-site did not start";
+        urls.push_back(site->baseUrl());
+        m_sites.push_back(std::move(site));
+    }
+    mainDomain.setSubSites(urls);
+    mainDomain.setSettingsDocument(demoShopData("main-domain.json").toStdString());
+}
+
+DemoSubSites::~DemoSubSites()
+{
+    for (auto &site : m_sites)
+        site->stop();
+}
+
+QString DemoSubSites::siteUrl(int index) const
+{
+    return QString::fromStdString(m_sites.at(std::size_t(index))->baseUrl());
+}
+
 void ShopTest::SetUp()
 {
     m_shop = std::make_unique<DemoShop>();

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,24 @@ public:
 
 private:
     std::unique_ptr<demoshop::Server> m_server;
+};
+
+// The demo's main domain: the sub-site shops of demo-shop/data/sites (each its own name,
+// colours and catalogue), started in this process on free ports, and the given shop serving the
+// main-domain document that lists them.
+class DemoSubSites final
+{
+public:
+    explicit DemoSubSites(demoshop::Server &mainDomain);
+    ~DemoSubSites();
+
+    static constexpr int Count = 2;
+    // 0: "ستاره نو موبایل", 1: "ستاره نو گیم".
+    demoshop::Server &site(int index) { return *m_sites.at(std::size_t(index)); }
+    [[nodiscard]] QString siteUrl(int index) const;
+
+private:
+    std::vector<std::unique_ptr<demoshop::Server>> m_sites;
 };
 
 // A test with a running demo shop and the app's screens registered.

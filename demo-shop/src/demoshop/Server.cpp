@@ -436,4 +436,9 @@ void Server::resetSettingsDocument()
     d->shop.resetSettingsDocument();
 }
 
+void Server::setSubSites(std::vector<std::string> baseUrls)
+{
+    d->shop.setSubSites(std::move(baseUrls));
+}
+
 } // namespace demoshop

@@ -99,6 +99,10 @@ public:
     // Back to the settings document of the data folder.
     void resetSettingsDocument();
 
+    // The further shops this one names: "{{SUBSITE_N}}" in a text reply becomes the N-th
+    // address (a main domain's sub-sites, the shops the maker's panel hands out).
+    void setSubSites(std::vector<std::string> baseUrls);
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d;

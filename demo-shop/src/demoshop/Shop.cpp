@@ -1,5 +1,6 @@
 #include "Shop.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -7,7 +8,15 @@ namespace demoshop {
 
 namespace {
 constexpr std::string_view BasePlaceholder = "{{BASE}}";
+
+void replaceAll(std::string &text, std::string_view placeholder, const std::string &value)
+{
+    for (auto at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + value.size())) {
+        text.replace(at, placeholder.size(), value);
+    }
 }
+} // namespace
 
 std::optional<std::string> readFile(const std::string &path)
 {
@@ -44,12 +53,32 @@ void Shop::setBaseUrl(std::string baseUrl)
     m_baseUrl = std::move(baseUrl);
 }
 
+void Shop::setSubSites(std::vector<std::string> baseUrls)
+{
+    std::lock_guard guard(m_mutex);
+    m_subSites = std::move(baseUrls);
+}
+
 std::string Shop::withBase(std::string text) const
 {
-    const std::string base = baseUrl();
-    for (auto at = text.find(BasePlaceholder); at != std::string::npos;
-         at = text.find(BasePlaceholder, at + base.size())) {
-        text.replace(at, BasePlaceholder.size(), base);
+    std::vector<std::string> subSites;
+    {
+        std::lock_guard guard(m_mutex);
+        subSites = m_subSites;
+    }
+    replaceAll(text, BasePlaceholder, baseUrl());
+    constexpr std::string_view SubSitePrefix = "{{SUBSITE_";
+    for (auto at = text.find(SubSitePrefix); at != std::string::npos;
+         at = text.find(SubSitePrefix, at)) {
+        const auto close = text.find("}}", at);
+        if (close == std::string::npos)
+            break;
+        const std::string number = text.substr(at + SubSitePrefix.size(),
+                                               close - at - SubSitePrefix.size());
+        const std::size_t n = std::strtoul(number.c_str(), nullptr, 10);
+        const std::string address = n >= 1 && n <= subSites.size() ? subSites[n - 1] : "";
+        text.replace(at, close + 2 - at, address);
+        at += address.size();
     }
     return text;
 }

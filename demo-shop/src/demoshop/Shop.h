@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace demoshop {
 
@@ -28,7 +29,11 @@ public:
 
     [[nodiscard]] std::string baseUrl() const;
     void setBaseUrl(std::string baseUrl);
-    // The text with every "{{BASE}}" replaced by the base address.
+    // The addresses of the further shops this one names ("{{SUBSITE_1}}", ...): the sub-sites
+    // of a main domain, the shops of the maker's panel.
+    void setSubSites(std::vector<std::string> baseUrls);
+    // The text with every "{{BASE}}" replaced by the base address and every "{{SUBSITE_N}}"
+    // by the N-th further shop's (the empty text when there is none).
     [[nodiscard]] std::string withBase(std::string text) const;
 
     // The document that /?GET_setting serves: the one set by a test, or the data file's.
@@ -46,6 +51,7 @@ private:
     std::string m_catalogueError;
     mutable std::mutex m_mutex;
     std::string m_baseUrl;
+    std::vector<std::string> m_subSites;
     std::optional<std::string> m_settingsOverride;
 };
 

@@ -1,0 +1,432 @@
+#include "VCTest.h"
+
+#include "AppSetting.h"
+#include "CellDemoApps.h"
+#include "Json.h"
+#include "LInkMaker.h"
+#include "ParseData.h"
+#include "PrefSetting.h"
+#include "PreviewReturnButton.h"
+#include "RequestReply.h"
+#include "ScreenToast.h"
+#include "ShopChange.h"
+
+#include <platform/BuildSettings.h>
+#include <platform/KineticScroll.h>
+#include <platform/FloatingTextField.h>
+#include <platform/ImageView.h>
+#include <platform/Log.h>
+#include <platform/Spinner.h>
+#include <platform/SystemOpener.h>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using platform::FloatingTextField;
+
+namespace {
+
+const QString kCellDemoApps = QStringLiteral("CellDemoApps");
+const QString kTestEmail = QStringLiteral("test_email");
+const QString kTestKey = QStringLiteral("test_key");
+const QString kBaseUrl = QStringLiteral("base_url");
+
+QPushButton *previewButton(const QString &name, const QString &title, bool primary)
+{
+    auto *b = new QPushButton(title);
+    b->setObjectName(name);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setMinimumHeight(44);
+    b->setStyleSheet(primary
+                         ? QStringLiteral("QPushButton { background-color: #2e7d32;"
+                                          " color: white; border: none;"
+                                          " border-radius: 8px; padding: 8px 16px; }"
+                                          "QPushButton:pressed { background-color: #1b5e20; }")
+                         : QStringLiteral("QPushButton { background-color: transparent;"
+                                          " color: #2e7d32; border: 1px solid #a5d6a7;"
+                                          " border-radius: 8px; padding: 8px 16px; }"
+                                          "QPushButton:pressed { background-color: #e8f5e9; }"));
+    return b;
+}
+
+QString previewBuildSetting(const QString &key)
+{
+    return json::toText(platform::BuildSettings::current().value(key));
+}
+
+} // namespace
+
+VCTest::VCTest(QWidget *parent)
+    : platform::ViewController(parent)
+{
+    setLayoutDirection(Qt::RightToLeft);
+    setTitle(QStringLiteral("پیش‌نمایش فروشگاه"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("VCTest { background-color: white; }"));
+}
+
+VCTest::~VCTest()
+{
+    if (m_colV)
+        m_colV->setDataSource(nullptr);
+    // The handle lives on the window, which outlives this screen.
+    delete m_return.data();
+}
+
+void VCTest::viewDidLoad()
+{
+    buildView();
+    const AppSetting look;
+    look.setAllFonts(this, 12);
+    m_lbl1->setFont(look.getFont(12));
+    QFont heading = look.getFont(17);
+    heading.setBold(true);
+    m_lbl1->setFont(heading);
+
+    m_loading->stopAnimating();
+    m_loading->setCircleSize(25);
+    m_colV->registerCell(kCellDemoApps, [] { return new CellDemoApps; });
+    m_colV->setScrollDirection(platform::CollectionView::ScrollDirection::Horizontal);
+    m_colV->setItemSize({CellDemoApps::Width, CellDemoApps::Height});
+    m_colV->setMinimumLineSpacing(0);
+    m_colV->setMinimumInteritemSpacing(0);
+    m_colV->setDataSource(this);
+    requestDemoApps();
+}
+
+void VCTest::buildView()
+{
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    // A phone page: no bars, dragged with momentum; a column of phone width in a wide window.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    platform::KineticScroll::enable(scroll->viewport());
+    scroll->viewport()->setAutoFillBackground(false); // the screen's white around the column
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("previewContent"));
+    content->setMaximumWidth(MaxContentWidth);
+    content->setStyleSheet(QStringLiteral("#previewContent { background-color: white; }"));
+    scroll->setWidget(content);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+
+    m_lbl1 = new QLabel(QStringLiteral("اپلیکیشن فروشگاه خود را پیش از ساخت ببینید"));
+    m_lbl1->setObjectName(QStringLiteral("lbl_1"));
+    m_lbl1->setWordWrap(true);
+    m_lbl1->setAlignment(Qt::AlignCenter);
+    m_lbl1->setStyleSheet(QStringLiteral("color: #212121;"));
+    auto *intro =
+        new QLabel(QStringLiteral("با ایمیل و کلید اپ حساب خود در پنل وارد شوید تا فروشگاهتان "
+                                  "همان‌طور که مشتریان "
+                                  "می‌بینند نشان داده شود."));
+    intro->setWordWrap(true);
+    intro->setAlignment(Qt::AlignCenter);
+    intro->setStyleSheet(QStringLiteral("color: #616161;"));
+
+    const auto styleField = [](FloatingTextField *field, const QString &placeholder,
+                               FloatingTextField::InputKind kind) {
+        field->setTintColor(QColor(0x2e, 0x7d, 0x32));
+        field->setTextColor(QColor(0x21, 0x21, 0x21));
+        field->setPlaceholderColor(QColor(0x61, 0x61, 0x61));
+        field->setAnimated(true);
+        field->setPlaceholderText(placeholder);
+        field->setPlaceholderFont(AppSetting().getFont(12));
+        field->setAlignment(Qt::AlignRight);
+        field->setInputKind(kind);
+    };
+    m_txtEmail = new FloatingTextField;
+    m_txtEmail->setObjectName(QStringLiteral("txt_email"));
+    styleField(m_txtEmail, QStringLiteral("ایمیل"), FloatingTextField::InputKind::Email);
+    m_txtEmail->setReturnAction(FloatingTextField::ReturnAction::Next);
+    m_txtAppkey = new FloatingTextField;
+    m_txtAppkey->setObjectName(QStringLiteral("txt_appkey"));
+    styleField(m_txtAppkey, QStringLiteral("کلید اپ"), FloatingTextField::InputKind::Number);
+    m_txtAppkey->setReturnAction(FloatingTextField::ReturnAction::Submit);
+    m_txtEmail->setNextField(m_txtAppkey);
+    connect(m_txtAppkey, &FloatingTextField::submitted, this, [this] { clickTest(); });
+
+    m_btnTest =
+        previewButton(QStringLiteral("btnTest"), QStringLiteral("ورود و نمایش فروشگاه"), true);
+    connect(m_btnTest, &QPushButton::clicked, this, [this] { clickTest(); });
+    m_loading = new platform::Spinner;
+    m_loading->setObjectName(QStringLiteral("loading"));
+
+    m_lbl2 = new QLabel(
+        QStringLiteral("یا یکی از فروشگاه‌های نمونه را ببینید"));
+    m_lbl2->setObjectName(QStringLiteral("lbl_2"));
+    m_lbl2->setAlignment(Qt::AlignCenter);
+    m_lbl2->setStyleSheet(QStringLiteral("color: #424242;"));
+    m_colV = new platform::CollectionView;
+    m_colV->setObjectName(QStringLiteral("colV"));
+    m_colV->setFixedHeight(CellDemoApps::Height);
+    m_loadingDemoApps = new platform::Spinner;
+    m_loadingDemoApps->setObjectName(QStringLiteral("loading_demo_apps"));
+    m_loadingDemoApps->setStyle(1);
+    m_btnRetryDemoApps = previewButton(QStringLiteral("btnRetryDemoApps"),
+                                       QStringLiteral("فهرست فروشگاه‌های نمونه دریافت نشد؛ "
+                                                      "دوباره تلاش کنید"),
+                                       false);
+    m_btnRetryDemoApps->hide();
+    connect(m_btnRetryDemoApps, &QPushButton::clicked, this, [this] { requestDemoApps(); });
+
+    m_btnDemo = previewButton(QStringLiteral("btnDemo"), QStringLiteral("فروشگاه نمونه"), false);
+    connect(m_btnDemo, &QPushButton::clicked, this, [this] { clickDemo(); });
+    m_btnModules = previewButton(QStringLiteral("btnModules"),
+                                 QStringLiteral("ماژول‌های فعال"), false);
+    connect(m_btnModules, &QPushButton::clicked, this, [this] { clickModules(); });
+    m_btnSite =
+        previewButton(QStringLiteral("btnSite"), QStringLiteral("وب‌سایت ما"), false);
+    connect(m_btnSite, &QPushButton::clicked, this, [this] { clickSite(); });
+    m_btnHelp = previewButton(QStringLiteral("btnHelp"), QStringLiteral("راهنما"), false);
+    connect(m_btnHelp, &QPushButton::clicked, this, [this] { clickHelp(); });
+
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 32, 24, 24);
+    column->setSpacing(12);
+    column->addWidget(m_lbl1);
+    column->addWidget(intro);
+    column->addSpacing(8);
+    column->addWidget(m_txtEmail);
+    column->addWidget(m_txtAppkey);
+    column->addWidget(m_btnTest);
+    column->addWidget(m_loading, 0, Qt::AlignHCenter);
+    column->addSpacing(12);
+    column->addWidget(m_lbl2);
+    column->addWidget(m_colV);
+    column->addWidget(m_loadingDemoApps, 0, Qt::AlignHCenter);
+    column->addWidget(m_btnRetryDemoApps);
+    column->addWidget(m_btnDemo);
+    column->addWidget(m_btnModules);
+    auto *links = new QHBoxLayout;
+    links->setSpacing(12);
+    links->addWidget(m_btnSite);
+    links->addWidget(m_btnHelp);
+    column->addLayout(links);
+    column->addStretch(1);
+}
+
+void VCTest::viewDidAppear()
+{
+    const PrefSetting prefs;
+    const QString email = prefs.ReadText(kTestEmail);
+    if (email != kNotAvailable)
+        m_txtEmail->setText(email);
+    const QString key = prefs.ReadText(kTestKey);
+    if (key != kNotAvailable)
+        m_txtAppkey->setText(key);
+}
+
+void VCTest::mousePressEvent(QMouseEvent *event)
+{
+    hideKB();
+    platform::ViewController::mousePressEvent(event);
+}
+
+void VCTest::hideKB()
+{
+    FloatingTextField::endEditing(this);
+}
+
+void VCTest::toast(const QString &text, int durationMs)
+{
+    ScreenToast::show(text, AppSetting().getFont(14), durationMs);
+}
+
+// ---- Demo shops ----
+
+void VCTest::requestDemoApps()
+{
+    m_btnRetryDemoApps->hide();
+    m_loadingDemoApps->startAnimating();
+    m_demoAppsLink = LInkMaker().getDemoApps();
+    RequestReply::get(
+        this, m_demoAppsLink,
+        [this](const std::optional<QString> &text) { demoAppsReplied(text); },
+        [this] {
+            // The request object has shown its connection notice; the list can be asked again.
+            m_loadingDemoApps->stopAnimating();
+            m_btnRetryDemoApps->show();
+        });
+}
+
+void VCTest::demoAppsReplied(const std::optional<QString> &text)
+{
+    m_loadingDemoApps->stopAnimating();
+    m_demoApps = {};
+    const QJsonArray entries = json::array(
+        json::member(ParseData().toDic(text.value_or(QString())), QStringLiteral("ios_demo")));
+    for (const QJsonValue &entry : entries) {
+        if (entry.isObject())
+            m_demoApps.append(entry);
+    }
+    m_btnRetryDemoApps->setVisible(entries.isEmpty() && !text);
+    m_colV->reloadData();
+}
+
+int VCTest::numberOfItems(platform::CollectionView *view)
+{
+    Q_UNUSED(view)
+    return int(m_demoApps.size());
+}
+
+platform::CollectionViewCell *VCTest::cellForItem(platform::CollectionView *view, int index)
+{
+    auto *cell = static_cast<CellDemoApps *>(view->dequeueReusableCell(kCellDemoApps, index));
+    const QJsonValue entry = json::at(m_demoApps, index);
+    cell->lbl()->setText(json::text(entry, QStringLiteral("name")));
+    cell->img()->setImage(LInkMaker::pictureUrl(json::text(entry, QStringLiteral("pic"))));
+    return cell;
+}
+
+void VCTest::didSelectItem(platform::CollectionView *view, int index)
+{
+    Q_UNUSED(view)
+    const QJsonValue entry = json::at(m_demoApps, index);
+    // A demo shop signs in with its own pair; the form and the stored pair stay as they are.
+    signIn(json::text(entry, QStringLiteral("email")), json::text(entry, QStringLiteral("key")));
+}
+
+// ---- Sign-in ----
+
+void VCTest::clickTest()
+{
+    hideKB();
+    const QString email = m_txtEmail->text().trimmed();
+    const QString key = m_txtAppkey->text().trimmed();
+    if (email.isEmpty() || key.isEmpty()) {
+        toast(MissingFieldsText, platform::Toast::ShortMs);
+        return;
+    }
+    PrefSetting prefs;
+    prefs.WriteKey(kTestKey, key);
+    prefs.WriteKey(kTestEmail, email);
+    signIn(email, key);
+}
+
+void VCTest::signIn(const QString &email, const QString &appKey)
+{
+    m_loading->startAnimating();
+    const quint64 request = ++m_shopRequest;
+    const LInkMaker links;
+    RequestReply::post(
+        this, links.getTestUrl(), links.getTestParms(email, appKey),
+        [this, request](const std::optional<QString> &text) {
+            if (request == m_shopRequest)
+                signInReplied(text);
+        },
+        [this, request] {
+            if (request == m_shopRequest)
+                m_loading->stopAnimating();
+        });
+}
+
+void VCTest::signInReplied(const std::optional<QString> &text)
+{
+    m_loading->stopAnimating();
+    const QJsonValue reply = ParseData().toDic(text.value_or(QString()));
+    const QString url = json::text(reply, QStringLiteral("url"));
+    if (url.isEmpty()) {
+        const QString error = json::text(reply, QStringLiteral("error")).trimmed();
+        toast(error.isEmpty() ? SignInFailedText : error, platform::Toast::ShortMs);
+        return;
+    }
+    prepareURL(url);
+}
+
+void VCTest::clickDemo()
+{
+    hideKB();
+    prepareURL(previewBuildSetting(DemoShopSetting));
+}
+
+void VCTest::prepareURL(const QString &text)
+{
+    const QString address = ShopChange::shopAddress(text);
+    if (address.isEmpty()) {
+        platform::Log::write(QStringLiteral("Not a shop address: %1").arg(text));
+        toast(BadAddressText, platform::Toast::ShortMs);
+        return;
+    }
+    if (address == PrefSetting().ReadText(kBaseUrl)) {
+        ++m_shopRequest; // a settings request still on its way no longer counts
+        m_loading->stopAnimating();
+        goStart();
+        toast(PreparingText, platform::Toast::LongMs);
+        return;
+    }
+    // The previous shop's basket, settings and login go in the same write as the new address.
+    ShopChange::moveTo({{kBaseUrl, address}});
+    m_settingLink = LInkMaker().getSetting(); // on the new address
+    m_loading->startAnimating();
+    const quint64 request = ++m_shopRequest;
+    RequestReply::get(
+        this, m_settingLink,
+        [this, request](const std::optional<QString> &reply) {
+            if (request == m_shopRequest)
+                settingsReplied(reply);
+        },
+        [this, request] {
+            if (request == m_shopRequest)
+                m_loading->stopAnimating();
+        });
+    toast(LoadingSettingsText, platform::Toast::LongMs);
+}
+
+void VCTest::settingsReplied(const std::optional<QString> &text)
+{
+    m_loading->stopAnimating();
+    AppSetting().UpdateSetting(text.value_or(QString()));
+    goStart();
+}
+
+void VCTest::goStart()
+{
+    if (presentedViewController())
+        return; // a shop is shown already
+    performSegue(QStringLiteral("goStart"));
+    if (!presentedViewController() || m_return)
+        return;
+    m_return = new PreviewReturnButton(window());
+    connect(m_return, &QToolButton::clicked, this, [this] { returnToPreview(); });
+}
+
+PreviewReturnButton *VCTest::returnButton() const
+{
+    return m_return;
+}
+
+void VCTest::returnToPreview()
+{
+    if (m_return)
+        m_return->deleteLater();
+    m_return = nullptr;
+    if (presentedViewController())
+        dismissViewController();
+}
+
+// ---- Links ----
+
+void VCTest::clickModules()
+{
+    hideKB();
+    performSegue(QStringLiteral("goModules"));
+}
+
+void VCTest::clickSite()
+{
+    hideKB();
+    platform::SystemOpener::open(previewBuildSetting(MakerSiteSetting));
+}
+
+void VCTest::clickHelp()
+{
+    hideKB();
+    platform::SystemOpener::open(previewBuildSetting(MakerHelpSetting));
+}

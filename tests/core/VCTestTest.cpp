@@ -1,0 +1,212 @@
+#include <core/AppSetting.h>
+#include <core/CellDemoApps.h>
+#include <core/PrefSetting.h>
+#include <core/PreviewReturnButton.h>
+#include <core/UserSetting.h>
+#include <core/VCSplash.h>
+#include <core/VCTest.h>
+
+#include "support/SubSitesFixture.h"
+#include "support/RealInput.h"
+#include "support/TestSupport.h"
+
+#include <platform/BuildSettings.h>
+#include <platform/CollectionView.h>
+#include <platform/FloatingTextField.h>
+#include <platform/Spinner.h>
+#include <platform/Storyboard.h>
+#include <platform/SystemOpener.h>
+#include <platform/Toast.h>
+#include <platform/Window.h>
+
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using testsupport::waitUntil;
+
+namespace {
+
+const QString kOwnerEmail = QStringLiteral("owner@setarehno.example");
+const QString kOwnerKey = QStringLiteral("246810");
+
+class VCTestTest : public testsupport::PreviewTest
+{
+protected:
+    void type(platform::FloatingTextField *field, const QString &text)
+    {
+        field->setFocus();
+        field->clear();
+        QTest::keyClicks(field, text);
+    }
+
+    void signIn(const QString &email, const QString &key)
+    {
+        type(preview->txt_email(), email);
+        type(preview->txt_appkey(), key);
+        QTest::mouseClick(preview->btnTest(), Qt::LeftButton);
+    }
+
+    [[nodiscard]] VCSplash *shownShop() const
+    {
+        return qobject_cast<VCSplash *>(preview->presentedViewController());
+    }
+
+    bool demoListShown()
+    {
+        return waitUntil([&] { return preview->colV()->visibleCells().size() == 3; });
+    }
+};
+
+} // namespace
+
+TEST_F(VCTestTest, TheOwnerSignsInAndTheirShopIsLoadedFromScratch)
+{
+    PrefSetting prefs;
+    prefs.WriteKey("base_url", subSites->siteUrl(1));
+    AppSetting().ChangeBasket(1, 151, 0);
+    prefs.WriteKey("has_login", QStringLiteral("YES"));
+    prefs.WriteDicKey("customer_data", QJsonObject{{"id", 3}});
+    prefs.WriteKey("uname", QStringLiteral("ali"));
+
+    signIn(kOwnerEmail, kOwnerKey);
+    EXPECT_TRUE(preview->loading()->isAnimating());
+    ASSERT_TRUE(waitUntil([&] { return shownShop() != nullptr; }));
+    EXPECT_EQ(prefs.ReadText("base_url"), shop().baseUrl());
+    EXPECT_EQ(prefs.ReadText("test_email"), kOwnerEmail);
+    EXPECT_EQ(prefs.ReadText("test_key"), kOwnerKey);
+    EXPECT_TRUE(AppSetting().getBasket().isEmpty());
+    EXPECT_FALSE(UserSetting().hasLogin());
+    EXPECT_FALSE(prefs.ReadDicKey("customer_data").has_value());
+    EXPECT_EQ(prefs.ReadText("uname"), "ali"); // stays, as the login form offers it again
+    EXPECT_EQ(AppSetting().getValueText("shop_name"), "فروشگاه ستاره نو");
+    EXPECT_EQ(preview->str_update_setting_link(), shop().baseUrl() + "/?GET_setting");
+    EXPECT_FALSE(preview->loading()->isAnimating());
+    const auto signIns = shop().server().requestsTo("/panel/api/geturl");
+    ASSERT_EQ(signIns.size(), 1u);
+    EXPECT_EQ(signIns[0].method, "POST");
+    EXPECT_EQ(signIns[0].body, "email=owner@setarehno.example&app_key=246810");
+    // The start-up screen takes over, and the owner has a way back.
+    ASSERT_NE(preview->returnButton(), nullptr);
+    EXPECT_TRUE(preview->returnButton()->isVisible());
+}
+
+TEST_F(VCTestTest, ThePairReachesThePanelAsTypedWhateverItHolds)
+{
+    // "+", "&" and "=" would change the form's meaning unescaped.
+    preview->txt_email()->setText("sara+shop@setarehno.example");
+    preview->txt_appkey()->setText("1&2=3");
+    QTest::mouseClick(preview->btnTest(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return shownShop() != nullptr; }));
+    EXPECT_EQ(PrefSetting().ReadText("base_url"), subSites->siteUrl(0));
+    const auto signIns = shop().server().requestsTo("/panel/api/geturl");
+    ASSERT_EQ(signIns.size(), 1u);
+    EXPECT_EQ(signIns[0].body, "email=sara%2Bshop@setarehno.example&app_key=1%262=3");
+}
+
+TEST_F(VCTestTest, AWrongPairShowsThePanelsMessageAndChangesNothing)
+{
+    PrefSetting prefs;
+    prefs.WriteKey("base_url", subSites->siteUrl(1));
+    AppSetting().ChangeBasket(1, 151, 0);
+    platform::ToastRecorder toasts;
+    signIn(kOwnerEmail, "111111");
+    ASSERT_TRUE(waitUntil([&] { return !preview->loading()->isAnimating(); }));
+    ASSERT_FALSE(toasts.entries().empty());
+    EXPECT_EQ(toasts.entries().back().text, "ایمیل یا کلید اپ درست نیست");
+    EXPECT_EQ(prefs.ReadText("base_url"), subSites->siteUrl(1));
+    EXPECT_EQ(AppSetting().getBasket().size(), 1);
+    EXPECT_EQ(shownShop(), nullptr);
+}
+
+TEST_F(VCTestTest, EmptyFieldsAreNeitherSentNorStored)
+{
+    platform::ToastRecorder toasts;
+    signIn(kOwnerEmail, "");
+    ASSERT_EQ(toasts.entries().size(), 1u);
+    EXPECT_EQ(toasts.entries()[0].text, VCTest::MissingFieldsText);
+    EXPECT_EQ(PrefSetting().ReadText("test_email"), "N/A");
+    testsupport::pump(50);
+    EXPECT_TRUE(shop().server().requestsTo("/panel/api/geturl").empty());
+}
+
+TEST_F(VCTestTest, ADemoShopIsOpenedWithItsOwnPairLeavingTheFormAlone)
+{
+    ASSERT_TRUE(demoListShown());
+    auto *cell = static_cast<CellDemoApps *>(preview->colV()->visibleCells().at(1));
+    EXPECT_EQ(cell->lbl()->text(), "ستاره نو موبایل");
+    type(preview->txt_email(), "someone@example.com");
+    realinput::click(cell, cell->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return shownShop() != nullptr; }));
+    EXPECT_EQ(PrefSetting().ReadText("base_url"), subSites->siteUrl(0));
+    EXPECT_EQ(AppSetting().getValueText("shop_name"), "ستاره نو موبایل");
+    EXPECT_EQ(preview->txt_email()->text(), "someone@example.com");
+    EXPECT_EQ(PrefSetting().ReadText("test_email"), "N/A");
+}
+
+TEST_F(VCTestTest, TheSameShopAgainMovesOnAtOnceAndKeepsTheBasketAndLogin)
+{
+    PrefSetting prefs;
+    prefs.WriteKey("base_url", shop().baseUrl());
+    prefs.WriteKey("setting_data", testsupport::demoShopData("settings-alt.json"));
+    AppSetting().ChangeBasket(1, 101, 0);
+    prefs.WriteKey("has_login", QStringLiteral("YES"));
+    platform::ToastRecorder toasts;
+    signIn(kOwnerEmail, kOwnerKey);
+    ASSERT_TRUE(waitUntil([&] { return shownShop() != nullptr; }));
+    EXPECT_EQ(AppSetting().getBasket().size(), 1);
+    EXPECT_TRUE(UserSetting().hasLogin());
+    ASSERT_FALSE(toasts.entries().empty());
+    EXPECT_EQ(toasts.entries().back().text, VCTest::PreparingText);
+    testsupport::pump(50);
+    EXPECT_EQ(preview->str_update_setting_link(), ""); // no settings request of its own
+}
+
+TEST_F(VCTestTest, TheWayBackLeadsToThePreviewScreenAndTheFormIsFilledAgain)
+{
+    signIn(kOwnerEmail, kOwnerKey);
+    ASSERT_TRUE(waitUntil([&] { return shownShop() != nullptr; }));
+    QPointer<PreviewReturnButton> back = preview->returnButton();
+    ASSERT_NE(back, nullptr);
+    preview->txt_email()->clear();
+    realinput::click(back, back->rect().center());
+    EXPECT_EQ(preview->presentedViewController(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return back.isNull(); }));
+    EXPECT_EQ(preview->txt_email()->text(), kOwnerEmail);
+}
+
+TEST_F(VCTestTest, AnAddressThatIsNoShopIsRefused)
+{
+    platform::ToastRecorder toasts;
+    PrefSetting().WriteKey("base_url", shop().baseUrl());
+    preview->prepareURL("file:///etc/passwd");
+    ASSERT_EQ(toasts.entries().size(), 1u);
+    EXPECT_EQ(toasts.entries()[0].text, VCTest::BadAddressText);
+    EXPECT_EQ(PrefSetting().ReadText("base_url"), shop().baseUrl());
+    EXPECT_EQ(shownShop(), nullptr);
+}
+
+TEST_F(VCTestTest, AFailedDemoListOffersToAskAgain)
+{
+    shop().server().setFault("/panel/api/get_ios_demo", demoshop::Fault{0, 0, true, {}});
+    showPreview();
+    ASSERT_TRUE(waitUntil([&] { return preview->btnRetryDemoApps()->isVisible(); }));
+    EXPECT_FALSE(preview->loading_demo_apps()->isAnimating());
+    shop().server().clearFaults();
+    QTest::mouseClick(preview->btnRetryDemoApps(), Qt::LeftButton);
+    EXPECT_TRUE(demoListShown());
+    EXPECT_FALSE(preview->btnRetryDemoApps()->isVisible());
+}
+
+TEST_F(VCTestTest, TheMakersPagesOpenInTheBrowser)
+{
+    platform::OpenedAddressRecorder opened;
+    QTest::mouseClick(preview->btnSite(), Qt::LeftButton);
+    QTest::mouseClick(preview->btnHelp(), Qt::LeftButton);
+    ASSERT_EQ(opened.entries().size(), 2u);
+    EXPECT_EQ(opened.entries()[0].url, QUrl("https://maker.example/"));
+    EXPECT_EQ(opened.entries()[1].url, QUrl("https://maker.example/help/preview"));
+}
