@@ -436,4 +436,9 @@ void Server::resetSettingsDocument()
     d->shop.resetSettingsDocument();
 }
 
+void Server::setStrictWallet(bool strict)
+{
+    d->shop.setStrictWallet(strict);
+}
+
 } // namespace demoshop

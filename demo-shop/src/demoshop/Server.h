@@ -52,6 +52,9 @@ struct Options
     std::string mediaDir;     // the pictures served under /media/
     std::string dbPath;       // SQLite file of orders, customers and reviews; empty: in memory
     std::string settingsPath; // settings document; empty: <dataDir>/settings.json
+    // Wallet reads answer only the customer whose own credentials come with them (HTTP Basic
+    // authorization); otherwise anyone may read any wallet by its customer id.
+    bool strictWallet = false;
 };
 
 // The demo shop: an HTTP server on 127.0.0.1 that answers the shop server's endpoints.
@@ -98,6 +101,9 @@ public:
     void setSettingsDocument(std::string text);
     // Back to the settings document of the data folder.
     void resetSettingsDocument();
+
+    // Turns the wallet's strict mode (see Options) on or off from now on.
+    void setStrictWallet(bool strict);
 
 private:
     struct Impl;

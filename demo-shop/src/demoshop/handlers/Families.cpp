@@ -13,6 +13,8 @@ void addAllHandlers(Router &router, Shop &shop)
     addReviewHandlers(router, shop);
     addAccountHandlers(router, shop);
     addOrderHandlers(router, shop);
+    addWalletHandlers(router, shop);
+    addInviteHandlers(router, shop);
 }
 
 } // namespace demoshop

@@ -19,5 +19,7 @@ void addCategoryHandlers(Router &router, Shop &shop);
 void addReviewHandlers(Router &router, Shop &shop);
 void addAccountHandlers(Router &router, Shop &shop);
 void addOrderHandlers(Router &router, Shop &shop);
+void addWalletHandlers(Router &router, Shop &shop);
+void addInviteHandlers(Router &router, Shop &shop);
 
 } // namespace demoshop
