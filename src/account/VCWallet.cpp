@@ -8,7 +8,9 @@
 #include <core/UserSetting.h>
 #include <core/WalletSetting.h>
 
+#include <platform/Application.h>
 #include <platform/Log.h>
+#include <platform/NotificationCenter.h>
 #include <platform/Spinner.h>
 
 #include <QLabel>
@@ -69,6 +71,13 @@ void VCWallet::viewDidLoad()
 
     m_loading = makeSpinner();
     setApprance();
+    // Back from paying a top-up in the browser: the wallet shown is loaded again.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, platform::Application::DidBecomeActiveNotification,
+        [this](const platform::Notification &) {
+            if (isAppeared())
+                viewWillAppear();
+        });
 }
 
 void VCWallet::setApprance()
