@@ -20,7 +20,7 @@
 using platform::Log;
 
 namespace {
-const QString kCellId = QStringLiteral("CellWalletTrans");
+const QString kTransCellId = QStringLiteral("CellWalletTrans");
 }
 
 VCWallet::VCWallet(QWidget *parent)
@@ -55,7 +55,7 @@ void VCWallet::viewDidLoad()
 
     m_tblTrans = new platform::TableView(this);
     m_tblTrans->setObjectName(QStringLiteral("tbl_trans"));
-    m_tblTrans->registerCell(kCellId, [] { return new CellWalletTrans; });
+    m_tblTrans->registerCell(kTransCellId, [] { return new CellWalletTrans; });
     m_tblTrans->setDataSource(this);
     m_lblEmpty = new QLabel(EmptyListText, this);
     m_lblEmpty->setObjectName(QStringLiteral("lbl_empty"));
@@ -166,7 +166,7 @@ int VCWallet::numberOfRows(platform::TableView *view)
 
 platform::CollectionViewCell *VCWallet::cellForRow(platform::TableView *view, int row)
 {
-    auto *cell = static_cast<CellWalletTrans *>(view->dequeueReusableCell(kCellId, row));
+    auto *cell = static_cast<CellWalletTrans *>(view->dequeueReusableCell(kTransCellId, row));
     if (cell)
         cell->setValues(m_arrTrans.at(row));
     return cell;

@@ -27,7 +27,7 @@ using platform::Log;
 
 namespace {
 
-const QString kCellId = QStringLiteral("CellPeymentMethods");
+const QString kMethodCellId = QStringLiteral("CellPeymentMethods");
 // The price the methods are asked for with: the top-up's methods do not depend on the amount.
 constexpr qint64 MethodsPrice = 1000;
 
@@ -76,7 +76,7 @@ void VCWalletCharge::viewDidLoad()
     m_lblMethods->setObjectName(QStringLiteral("lblMethods"));
     m_tblPaymentMethods = new platform::TableView(this);
     m_tblPaymentMethods->setObjectName(QStringLiteral("tblPaymentMethods"));
-    m_tblPaymentMethods->registerCell(kCellId, [] { return new CellPeymentMethods; });
+    m_tblPaymentMethods->registerCell(kMethodCellId, [] { return new CellPeymentMethods; });
     m_tblPaymentMethods->setScrollEnabled(false);
     m_tblPaymentMethods->setDataSource(this);
     m_lblPaymentInfo = new QLabel(this);
@@ -159,7 +159,7 @@ int VCWalletCharge::numberOfRows(platform::TableView *view)
 
 platform::CollectionViewCell *VCWalletCharge::cellForRow(platform::TableView *view, int row)
 {
-    auto *cell = static_cast<CellPeymentMethods *>(view->dequeueReusableCell(kCellId, row));
+    auto *cell = static_cast<CellPeymentMethods *>(view->dequeueReusableCell(kMethodCellId, row));
     if (!cell)
         return cell;
     const QJsonValue method = json::at(m_arrPeymentMethods, row);

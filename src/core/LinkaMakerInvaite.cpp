@@ -7,7 +7,7 @@
 
 namespace {
 
-QString body(const QJsonObject &in)
+QString inviteBody(const QJsonObject &in)
 {
     return QStringLiteral("in=") +
            LInkMaker::escape(ParseData()
@@ -35,7 +35,7 @@ QString LinkaMakerInvaite::getApplayCodeURL() const
 
 QString LinkaMakerInvaite::getMyCodeParm(qint64 customerId) const
 {
-    return body({{QStringLiteral("uid"), QString::number(customerId)}});
+    return inviteBody({{QStringLiteral("uid"), QString::number(customerId)}});
 }
 
 QString LinkaMakerInvaite::getMakeCodeParm(qint64 customerId) const
@@ -46,7 +46,7 @@ QString LinkaMakerInvaite::getMakeCodeParm(qint64 customerId) const
 QString LinkaMakerInvaite::getApplayCodeParm(const QString &userName, const QString &password,
                                              const QString &invitor) const
 {
-    return body({{QStringLiteral("username"), userName},
+    return inviteBody({{QStringLiteral("username"), userName},
                  {QStringLiteral("password"), password},
                  {QStringLiteral("invitor"), invitor}});
 }

@@ -12,14 +12,14 @@
 
 namespace {
 
-QString formBody(const QJsonObject &object)
+QString walletBody(const QJsonObject &object)
 {
     return QStringLiteral("in=") +
            LInkMaker::escape(ParseData().dic2Json(object).value_or(QStringLiteral("{}")),
                              LInkMaker::Escaping::FormBody);
 }
 
-QJsonObject withCustomer(QJsonObject object, const QJsonArray &items)
+QJsonObject withWalletCustomer(QJsonObject object, const QJsonArray &items)
 {
     const UserSetting user;
     object.insert(QStringLiteral("items"), items);
@@ -65,14 +65,14 @@ QJsonArray WalletSetting::getItemsWallet(qint64 price) const
 
 QString WalletSetting::getPaymentParms(const QJsonArray &items) const
 {
-    return formBody(withCustomer({{QStringLiteral("discount_module"), QString()}}, items));
+    return walletBody(withWalletCustomer({{QStringLiteral("discount_module"), QString()}}, items));
 }
 
 QString WalletSetting::getSubmitParms(const QJsonArray &items, const QString &methodId,
                                       const QString &methodTitle) const
 {
-    return formBody(
-        withCustomer({{QStringLiteral("discount_module"), ModulesManager::discountEnabled()},
+    return walletBody(
+        withWalletCustomer({{QStringLiteral("discount_module"), ModulesManager::discountEnabled()},
                       {QStringLiteral("payment_method"), methodId},
                       {QStringLiteral("payment_method_title"), methodTitle},
                       {QStringLiteral("set_paid"), QStringLiteral("false")}},

@@ -2,7 +2,7 @@
 
 #include "demoshop/Database.h"
 #include "demoshop/OrderQuote.h"
-#include "demoshop/Statement.h"
+#include "demoshop/SqlStatement.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -14,7 +14,7 @@ namespace demoshop {
 
 namespace {
 
-constexpr const char *Schema = R"sql(
+constexpr const char *WalletSchema = R"sql(
 CREATE TABLE IF NOT EXISTS wallet_transactions (
     id          INTEGER PRIMARY KEY AUTOINCREMENT,
     customer_id INTEGER NOT NULL,
@@ -64,13 +64,13 @@ QString walletAmount(qint64 amount)
 Wallet::Wallet(Database &database)
     : m_database(database)
 {
-    m_database.exec(Schema);
+    m_database.exec(WalletSchema);
 }
 
 qint64 Wallet::balance(qint64 customerId)
 {
     auto guard = m_database.lock();
-    Statement select(m_database.handle(), "SELECT balance FROM wallet_transactions "
+    SqlStatement select(m_database.handle(), "SELECT balance FROM wallet_transactions "
                                           "WHERE customer_id = ? ORDER BY id DESC LIMIT 1");
     select.bind(1, customerId);
     return select.step() ? select.integer(0) : 0;
@@ -79,7 +79,7 @@ qint64 Wallet::balance(qint64 customerId)
 QJsonArray Wallet::transactions(qint64 customerId)
 {
     auto guard = m_database.lock();
-    Statement select(m_database.handle(),
+    SqlStatement select(m_database.handle(),
                      "SELECT type, amount, balance, created_at, details FROM wallet_transactions "
                      "WHERE customer_id = ? ORDER BY id DESC");
     select.bind(1, customerId);
@@ -115,7 +115,7 @@ bool Wallet::add(qint64 customerId, qint64 amount, bool isCredit, const QString 
         return false;
     if (!isCredit)
         after = before - amount;
-    Statement insert(m_database.handle(),
+    SqlStatement insert(m_database.handle(),
                      "INSERT INTO wallet_transactions (customer_id, type, amount, balance, "
                      "details, created_at) VALUES (?, ?, ?, ?, ?, ?)");
     insert.bind(1, customerId)
@@ -131,7 +131,7 @@ bool Wallet::add(qint64 customerId, qint64 amount, bool isCredit, const QString 
 void Wallet::addTopUp(qint64 orderId, qint64 customerId, qint64 amount)
 {
     auto guard = m_database.lock();
-    Statement insert(m_database.handle(),
+    SqlStatement insert(m_database.handle(),
                      "INSERT INTO wallet_topups (order_id, customer_id, amount) VALUES (?, ?, ?)");
     insert.bind(1, orderId).bind(2, customerId).bind(3, amount).step();
 }
@@ -139,7 +139,7 @@ void Wallet::addTopUp(qint64 orderId, qint64 customerId, qint64 amount)
 bool Wallet::creditTopUp(qint64 orderId)
 {
     auto guard = m_database.lock();
-    Statement select(m_database.handle(), "SELECT customer_id, amount FROM wallet_topups "
+    SqlStatement select(m_database.handle(), "SELECT customer_id, amount FROM wallet_topups "
                                           "WHERE order_id = ? AND credited = 0");
     select.bind(1, orderId);
     if (!select.step())
@@ -148,7 +148,7 @@ bool Wallet::creditTopUp(qint64 orderId)
     const qint64 amount = select.integer(1);
     if (!credit(customer, amount, QStringLiteral("شارژ کیف پول، سفارش %1").arg(orderId)))
         return false;
-    Statement done(m_database.handle(),
+    SqlStatement done(m_database.handle(),
                    "UPDATE wallet_topups SET credited = 1 WHERE order_id = ?");
     done.bind(1, orderId).step();
     return true;
@@ -161,7 +161,7 @@ qint64 Wallet::payOrder(qint64 orderId, qint64 customerId, qint64 due)
     if (taken < 1 ||
         !debit(customerId, taken, QStringLiteral("پرداخت سفارش %1").arg(orderId)))
         return 0;
-    Statement insert(m_database.handle(), "INSERT INTO wallet_payments (order_id, customer_id, "
+    SqlStatement insert(m_database.handle(), "INSERT INTO wallet_payments (order_id, customer_id, "
                                           "amount) VALUES (?, ?, ?)");
     insert.bind(1, orderId).bind(2, customerId).bind(3, taken).step();
     return taken;
@@ -170,7 +170,7 @@ qint64 Wallet::payOrder(qint64 orderId, qint64 customerId, qint64 due)
 qint64 Wallet::paidOf(qint64 orderId)
 {
     auto guard = m_database.lock();
-    Statement select(m_database.handle(),
+    SqlStatement select(m_database.handle(),
                      "SELECT amount FROM wallet_payments WHERE order_id = ?");
     select.bind(1, orderId);
     return select.step() ? select.integer(0) : 0;

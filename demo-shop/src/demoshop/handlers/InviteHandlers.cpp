@@ -18,7 +18,7 @@
 #include "demoshop/OrderQuote.h"
 #include "demoshop/Router.h"
 #include "demoshop/Shop.h"
-#include "demoshop/Statement.h"
+#include "demoshop/SqlStatement.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -33,7 +33,7 @@ namespace {
 constexpr qint64 InviterPoints = 10;
 constexpr qint64 InvitedPoints = 5;
 
-constexpr const char *Schema = R"sql(
+constexpr const char *InviteSchema = R"sql(
 CREATE TABLE IF NOT EXISTS invite_codes (
     customer_id INTEGER PRIMARY KEY,
     code        TEXT NOT NULL UNIQUE,
@@ -48,7 +48,7 @@ public:
     explicit InviteCodes(Database &database)
         : m_database(database)
     {
-        m_database.exec(Schema);
+        m_database.exec(InviteSchema);
     }
 
     struct Entry
@@ -67,7 +67,7 @@ public:
         QString code = newCode();
         while (byCode(code))
             code = newCode();
-        Statement insert(m_database.handle(),
+        SqlStatement insert(m_database.handle(),
                          "INSERT INTO invite_codes (customer_id, code) VALUES (?, ?)");
         insert.bind(1, customerId).bind(2, code).step();
         return Entry{code, 0, std::nullopt};
@@ -77,7 +77,7 @@ public:
     std::optional<qint64> byCode(const QString &code)
     {
         auto guard = m_database.lock();
-        Statement select(m_database.handle(),
+        SqlStatement select(m_database.handle(),
                          "SELECT customer_id FROM invite_codes WHERE code = ?");
         select.bind(1, code.trimmed().toUpper());
         if (!select.step())
@@ -96,11 +96,11 @@ public:
             return Applied::Own;
         if (entryOf(customerId).invitedBy)
             return Applied::Already;
-        Statement invited(m_database.handle(),
+        SqlStatement invited(m_database.handle(),
                           "UPDATE invite_codes SET invited_by = ?, score = score + ? "
                           "WHERE customer_id = ?");
         invited.bind(1, *inviter).bind(2, InvitedPoints).bind(3, customerId).step();
-        Statement rewarded(m_database.handle(),
+        SqlStatement rewarded(m_database.handle(),
                            "UPDATE invite_codes SET score = score + ? WHERE customer_id = ?");
         rewarded.bind(1, InviterPoints).bind(2, *inviter).step();
         return Applied::Done;
@@ -109,7 +109,7 @@ public:
 private:
     std::optional<Entry> find(const char *where, qint64 value)
     {
-        Statement select(m_database.handle(),
+        SqlStatement select(m_database.handle(),
                          std::string("SELECT code, score, invited_by, invited_by IS NULL "
                                      "FROM invite_codes WHERE ") +
                              where);
@@ -136,14 +136,14 @@ private:
     Database &m_database;
 };
 
-Reply answer(const QJsonObject &object)
+Reply inviteAnswer(const QJsonObject &object)
 {
     return Reply::json(QJsonDocument(object));
 }
 
-Reply status(bool ok, const QString &message)
+Reply inviteStatus(bool ok, const QString &message)
 {
-    return answer({{QStringLiteral("status"), ok}, {QStringLiteral("msg"), message}});
+    return inviteAnswer({{QStringLiteral("status"), ok}, {QStringLiteral("msg"), message}});
 }
 
 // The known customer of "uid" (a text or a number).
@@ -167,14 +167,14 @@ void addInviteHandlers(Router &router, Shop &shop)
         if (!customer)
             return Reply::error(404, "unknown customer");
         const InviteCodes::Entry entry = codes->entryOf(customer->id);
-        return answer({{QStringLiteral("my_score"), entry.score},
+        return inviteAnswer({{QStringLiteral("my_score"), entry.score},
                        {QStringLiteral("my_invitecode"), entry.code}});
     });
     router.add("/dravik/make_icode", [customers, codes](const ShopRequest &request) {
         const std::optional<Customer> customer = customerOfUid(request, *customers);
         if (!customer)
-            return status(false, QStringLiteral("کاربر پیدا نشد"));
-        return answer({{QStringLiteral("status"), true},
+            return inviteStatus(false, QStringLiteral("کاربر پیدا نشد"));
+        return inviteAnswer({{QStringLiteral("status"), true},
                        {QStringLiteral("my_invitecode"), codes->entryOf(customer->id).code}});
     });
     router.add("/dravik/apply_icode", [customers, codes](const ShopRequest &request) {
@@ -184,21 +184,21 @@ void addInviteHandlers(Router &router, Shop &shop)
             in.value(QStringLiteral("password")).toString().toStdString();
         std::optional<Customer> customer = customers->byLogin(user);
         if (!customer || !customers->acceptsCredential(*customer, password))
-            return status(false, QStringLiteral("ابتدا وارد حساب کاربری خود شوید"));
+            return inviteStatus(false, QStringLiteral("ابتدا وارد حساب کاربری خود شوید"));
         const QString code = textValue(in.value(QStringLiteral("invitor")));
         if (code.isEmpty())
-            return status(false, QStringLiteral("کد معرف را وارد کنید"));
+            return inviteStatus(false, QStringLiteral("کد معرف را وارد کنید"));
         switch (codes->apply(customer->id, code)) {
         case InviteCodes::Applied::Done:
-            return status(true, QStringLiteral("معرف شما ثبت شد"));
+            return inviteStatus(true, QStringLiteral("معرف شما ثبت شد"));
         case InviteCodes::Applied::UnknownCode:
-            return status(false, QStringLiteral("کد معرف «%1» پیدا نشد").arg(code));
+            return inviteStatus(false, QStringLiteral("کد معرف «%1» پیدا نشد").arg(code));
         case InviteCodes::Applied::Own:
-            return status(false, QStringLiteral("کد معرف خودتان را نمی‌توانید وارد کنید"));
+            return inviteStatus(false, QStringLiteral("کد معرف خودتان را نمی‌توانید وارد کنید"));
         case InviteCodes::Applied::Already:
             break;
         }
-        return status(false, QStringLiteral("معرف شما پیش از این ثبت شده است"));
+        return inviteStatus(false, QStringLiteral("معرف شما پیش از این ثبت شده است"));
     });
 }
 

@@ -13,30 +13,30 @@ namespace demoshop {
 // One prepared SQLite statement, finalized when it goes; values are always bound, never
 // written into the SQL. Throws std::runtime_error when SQLite refuses the statement or a step.
 // Hold the database's lock while it is used.
-class Statement final
+class SqlStatement final
 {
 public:
-    Statement(sqlite3 *db, const std::string &sql)
+    SqlStatement(sqlite3 *db, const std::string &sql)
         : m_db(db)
     {
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &m_statement, nullptr) != SQLITE_OK)
             throw std::runtime_error(std::string("SQL failed: ") + sqlite3_errmsg(db));
     }
-    ~Statement() { sqlite3_finalize(m_statement); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
+    ~SqlStatement() { sqlite3_finalize(m_statement); }
+    SqlStatement(const SqlStatement &) = delete;
+    SqlStatement &operator=(const SqlStatement &) = delete;
 
-    Statement &bind(int index, long long value)
+    SqlStatement &bind(int index, long long value)
     {
         sqlite3_bind_int64(m_statement, index, value);
         return *this;
     }
-    Statement &bind(int index, std::string_view text)
+    SqlStatement &bind(int index, std::string_view text)
     {
         sqlite3_bind_text(m_statement, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
         return *this;
     }
-    Statement &bind(int index, const QString &text) { return bind(index, text.toStdString()); }
+    SqlStatement &bind(int index, const QString &text) { return bind(index, text.toStdString()); }
     // True while there is a row.
     bool step()
     {
