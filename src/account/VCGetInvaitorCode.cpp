@@ -42,8 +42,12 @@ void VCGetInvaitorCode::viewDidLoad()
     m_lblInfo->setObjectName(QStringLiteral("lblInfo"));
     m_lblInfo->setWordWrap(true);
     m_lblInfo->setAlignment(Qt::AlignCenter);
+    m_lblInfo->setText(
+        json::toText(InvaiteSetting::getSetting(QStringLiteral("inviter_description"))));
+    // As tall as its wrapped text at the form's width.
     platform::Screen::whenSized(m_lblInfo, [this] {
-        m_lblInfo->setFixedWidth(platform::Screen::width() - 2 * FormMargin);
+        const int width = platform::Screen::width() - 2 * FormMargin;
+        m_lblInfo->setFixedSize(width, m_lblInfo->heightForWidth(width));
     });
     m_txtCode = makeField(QStringLiteral("txtCode"),
                           json::toText(InvaiteSetting::getSetting(QStringLiteral("inviter_title"))));
@@ -80,9 +84,8 @@ void VCGetInvaitorCode::viewDidLoad()
 void VCGetInvaitorCode::setApprance()
 {
     const AppSetting apps;
-    m_lblInfo->setText(
-        json::toText(InvaiteSetting::getSetting(QStringLiteral("inviter_description"))));
     apps.setAllFonts(this, 12);
+    m_lblInfo->setFixedHeight(m_lblInfo->heightForWidth(m_lblInfo->width()));
     paintBackground();
     paintButton(m_btnSubmit, QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG"),
                 QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT"));

@@ -105,6 +105,7 @@ void VCWalletCharge::setApprance()
     const AppSetting apps;
     apps.setAllFonts(this, 12);
     apps.setAllFonts(m_lblMethods, 14);
+    m_lblMethods->setFixedHeight(m_lblMethods->sizeHint().height());
     apps.setAllFonts(m_btnPay, 15);
     paintBackground();
     apps.setNavigationStyle(this);
@@ -196,6 +197,8 @@ void VCWalletCharge::chooseMethod(int row)
     m_methodTitle = json::text(method, QStringLiteral("title"));
     const QJsonValue description = json::member(method, QStringLiteral("description"));
     m_lblPaymentInfo->setText(description.isString() ? description.toString() : QString());
+    const int width = platform::Screen::width() - 2 * FormMargin;
+    m_lblPaymentInfo->setFixedSize(width, m_lblPaymentInfo->heightForWidth(width));
     m_lblPaymentInfo->setVisible(!m_lblPaymentInfo->text().isEmpty());
     m_tblPaymentMethods->reloadData();
 }

@@ -168,6 +168,7 @@ void VCSubmitOrders2::buildWalletPanel()
     connect(m_btnWalletCharge, &QPushButton::clicked, this, [this] { clickWalletCharge(); });
     m_chkWalletPay = new QCheckBox(WalletPayTitle, m_viewWallet);
     m_chkWalletPay->setObjectName(QStringLiteral("chkWalletPay"));
+    m_chkWalletPay->setMinimumHeight(36);
     m_chkWalletPay->hide();
     connect(m_chkWalletPay, &QCheckBox::toggled, this, [this] { preparePrice(); });
     auto *grid = new QGridLayout(m_viewWallet);
