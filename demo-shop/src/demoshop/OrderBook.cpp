@@ -289,24 +289,20 @@ std::optional<QJsonObject> OrderBook::byIdAndKey(qint64 id, const QString &order
 
 bool OrderBook::markPaid(qint64 id)
 {
-    auto guard = m_database.lock();
-    Statement update(
-        m_database.handle(),
-        "UPDATE orders SET status = 'processing' WHERE id = ? AND status = 'pending'");
-    update.bind(1, id).step();
-    if (sqlite3_changes(m_database.handle()) == 0)
-        return false;
-    Statement paid(m_database.handle(), "UPDATE order_checkout SET paid = 1 WHERE order_id = ?");
-    paid.bind(1, id).step();
-    return true;
+    return markPaidWhen(id, "status = 'pending'");
 }
 
 bool OrderBook::markPaidInFull(qint64 id)
 {
+    return markPaidWhen(id, "status NOT IN ('cancelled', 'failed', 'refunded')");
+}
+
+bool OrderBook::markPaidWhen(qint64 id, const char *statusCondition)
+{
     auto guard = m_database.lock();
-    Statement update(m_database.handle(),
-                     "UPDATE orders SET status = 'processing' WHERE id = ? AND status NOT IN "
-                     "('cancelled', 'failed', 'refunded')");
+    const std::string sql =
+        std::string("UPDATE orders SET status = 'processing' WHERE id = ? AND ") + statusCondition;
+    Statement update(m_database.handle(), sql.c_str());
     update.bind(1, id).step();
     if (sqlite3_changes(m_database.handle()) == 0)
         return false;

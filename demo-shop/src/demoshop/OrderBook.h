@@ -63,6 +63,8 @@ public:
     static inline const QString KeyPrefix = QStringLiteral("wc_order_");
 
 private:
+    // Marks the order paid ("processing") when its status meets the condition (SQL).
+    bool markPaidWhen(qint64 id, const char *statusCondition);
     [[nodiscard]] std::optional<QJsonObject> record(qint64 id);
     [[nodiscard]] std::optional<QJsonObject> recordWhere(const char *condition,
                                                          const QString &value);
