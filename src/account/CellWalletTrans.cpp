@@ -61,8 +61,10 @@ void CellWalletTrans::setValues(const QJsonValue &transaction)
     for (QLabel *label : labels())
         label->setStyleSheet(style);
 
-    m_balance->setText(AppSetting::priceFormator(json::text(transaction, QStringLiteral("balance"))));
-    m_amount->setText(AppSetting::priceFormator(json::text(transaction, QStringLiteral("amount"))));
+    m_balance->setText(
+        AppSetting::priceFormator(json::text(transaction, QStringLiteral("balance"))));
+    m_amount->setText(
+        AppSetting::priceFormator(json::text(transaction, QStringLiteral("amount"))));
     m_time->setText(Helper::FullTimeToShamsi(json::text(transaction, QStringLiteral("date"))));
     m_type->setText(QStringLiteral("نوع تراکنش : %1").arg(kind));
     const QString details = json::text(transaction, QStringLiteral("details"));

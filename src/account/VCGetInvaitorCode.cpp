@@ -49,8 +49,9 @@ void VCGetInvaitorCode::viewDidLoad()
         const int width = platform::Screen::width() - 2 * FormMargin;
         m_lblInfo->setFixedSize(width, m_lblInfo->heightForWidth(width));
     });
-    m_txtCode = makeField(QStringLiteral("txtCode"),
-                          json::toText(InvaiteSetting::getSetting(QStringLiteral("inviter_title"))));
+    m_txtCode =
+        makeField(QStringLiteral("txtCode"),
+                  json::toText(InvaiteSetting::getSetting(QStringLiteral("inviter_title"))));
     m_txtCode->setAlignment(Qt::AlignCenter);
     m_txtCode->setReturnAction(platform::FloatingTextField::ReturnAction::Submit);
     connect(m_txtCode, &platform::FloatingTextField::submitted, this, [this] { clickSubmit(); });

@@ -18,9 +18,9 @@ class Spinner;
 } // namespace platform
 
 // The logged-in customer's wallet: the balance and the transactions, loaded anew at every
-// appearance and whenever the app becomes active while it is shown (the balance first, then the transactions, on one request object, replies told
-// apart by address), and the top-up button. The wallet's REST paths are asked with the
-// customer's credentials; without a login nothing is asked.
+// appearance and whenever the app becomes active while it is shown (the balance first, then the
+// transactions, on one request object, replies told apart by address), and the top-up button. The
+// wallet's REST paths are asked with the customer's credentials; without a login nothing is asked.
 class VCWallet final : public AccountScreen,
                        public GetDataDelegate,
                        public platform::TableViewDataSource

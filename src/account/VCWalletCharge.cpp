@@ -82,12 +82,11 @@ void VCWalletCharge::viewDidLoad()
     m_lblPaymentInfo = new QLabel(this);
     m_lblPaymentInfo->setObjectName(QStringLiteral("lblPaymentInfo"));
     m_lblPaymentInfo->setWordWrap(true);
-    for (QWidget *view : {static_cast<QWidget *>(m_lblMethods),
-                          static_cast<QWidget *>(m_tblPaymentMethods),
-                          static_cast<QWidget *>(m_lblPaymentInfo)}) {
-        platform::Screen::whenSized(view, [view] {
-            view->setFixedWidth(platform::Screen::width() - 2 * FormMargin);
-        });
+    for (QWidget *view :
+         {static_cast<QWidget *>(m_lblMethods), static_cast<QWidget *>(m_tblPaymentMethods),
+          static_cast<QWidget *>(m_lblPaymentInfo)}) {
+        platform::Screen::whenSized(
+            view, [view] { view->setFixedWidth(platform::Screen::width() - 2 * FormMargin); });
     }
     m_form->addView(m_txtAmount, QMargins(0, 30, 0, 0));
     m_form->addView(m_lblMethods, QMargins(0, 16, 0, 4));

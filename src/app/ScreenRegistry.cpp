@@ -157,8 +157,7 @@ void registerWallet(Storyboard &main)
 {
     main.registerScreen(QStringLiteral("VCWallet"), [] { return new VCWallet; });
     main.registerScreen(QStringLiteral("VCWalletCharge"), [] { return new VCWalletCharge; });
-    main.registerScreen(QStringLiteral("VCGetInvaitorCode"),
-                        [] { return new VCGetInvaitorCode; });
+    main.registerScreen(QStringLiteral("VCGetInvaitorCode"), [] { return new VCGetInvaitorCode; });
 }
 
 // The basket, the checkout steps and the order screens, and where their segues lead.

@@ -246,7 +246,8 @@ qint64 VCSubmitOrders2::walletPart() const
 {
     if (!m_chkWalletPay || !m_chkWalletPay->isChecked() || !m_walletBalance)
         return 0;
-    return std::clamp(m_payment + m_shipingPrice, qint64(0), std::max(qint64(0), *m_walletBalance));
+    return std::clamp(m_payment + m_shipingPrice, qint64(0),
+                      std::max(qint64(0), *m_walletBalance));
 }
 
 void VCSubmitOrders2::clickWalletCharge()

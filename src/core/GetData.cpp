@@ -67,16 +67,19 @@ void GetData::sendGet(const QString &url, const QByteArray &authorization)
     platform::Http::Headers headers;
     if (!authorization.isEmpty())
         headers.append({QByteArrayLiteral("Authorization"), authorization});
-    platform::Http::get(url, [self = shared_from_this(), url](const platform::HttpResponse &r) {
-        if (r.received) {
-            self->deliverReply(url, r.body);
-        } else {
-            platform::Log::write(QStringLiteral("Response is Nil"));
-            showConnectionError();
-            self->deliverError(url);
-        }
-        self->finishOne();
-    }, headers);
+    platform::Http::get(
+        url,
+        [self = shared_from_this(), url](const platform::HttpResponse &r) {
+            if (r.received) {
+                self->deliverReply(url, r.body);
+            } else {
+                platform::Log::write(QStringLiteral("Response is Nil"));
+                showConnectionError();
+                self->deliverError(url);
+            }
+            self->finishOne();
+        },
+        headers);
 }
 
 void GetData::getByPost(const QString &url, const QString &parms, BodyLog bodyLog)

@@ -45,8 +45,7 @@ void InvaiteSetting::updateMyInfo(platform::AlertView *alert)
 {
     const AppSetting apps;
     const auto addButton = [&](const QString &titleKey) -> QPushButton * {
-        const QString title =
-            QStringLiteral("%1 ---").arg(json::toText(getSetting(titleKey)));
+        const QString title = QStringLiteral("%1 ---").arg(json::toText(getSetting(titleKey)));
         alert->addButton(title, [] {});
         // The button just added: the last one of the dialog with this title.
         QPushButton *added = nullptr;
@@ -86,9 +85,9 @@ void InvaiteSetting::handleMyInfo(const QString &reply)
             json::text(info, QStringLiteral("my_score"))));
     }
     if (m_btnCode) {
-        m_btnCode->setText(QStringLiteral("%1 %2").arg(
-            json::toText(getSetting(QStringLiteral("marketer_title"))),
-            json::text(info, QStringLiteral("my_invitecode"))));
+        m_btnCode->setText(
+            QStringLiteral("%1 %2").arg(json::toText(getSetting(QStringLiteral("marketer_title"))),
+                                        json::text(info, QStringLiteral("my_invitecode"))));
     }
 }
 
@@ -110,7 +109,8 @@ void InvaiteSetting::invaiteSomeBody(const QString &text, QWidget *vc)
 
 void InvaiteSetting::handleInvaiteSomeBodyReslut(const QString &reply)
 {
-    const QJsonValue code = json::member(ParseData().toDic(reply), QStringLiteral("my_invitecode"));
+    const QJsonValue code =
+        json::member(ParseData().toDic(reply), QStringLiteral("my_invitecode"));
     const QString own = json::toText(code).trimmed();
     if (!m_myVc)
         return;

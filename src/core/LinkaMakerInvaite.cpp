@@ -47,6 +47,6 @@ QString LinkaMakerInvaite::getApplayCodeParm(const QString &userName, const QStr
                                              const QString &invitor) const
 {
     return inviteBody({{QStringLiteral("username"), userName},
-                 {QStringLiteral("password"), password},
-                 {QStringLiteral("invitor"), invitor}});
+                       {QStringLiteral("password"), password},
+                       {QStringLiteral("invitor"), invitor}});
 }

@@ -73,10 +73,10 @@ QString WalletSetting::getSubmitParms(const QJsonArray &items, const QString &me
 {
     return walletBody(
         withWalletCustomer({{QStringLiteral("discount_module"), ModulesManager::discountEnabled()},
-                      {QStringLiteral("payment_method"), methodId},
-                      {QStringLiteral("payment_method_title"), methodTitle},
-                      {QStringLiteral("set_paid"), QStringLiteral("false")}},
-                     items));
+                            {QStringLiteral("payment_method"), methodId},
+                            {QStringLiteral("payment_method_title"), methodTitle},
+                            {QStringLiteral("set_paid"), QStringLiteral("false")}},
+                           items));
 }
 
 GetData::Credentials WalletSetting::credentials()
@@ -87,7 +87,8 @@ GetData::Credentials WalletSetting::credentials()
 
 QString WalletSetting::balanceText(const std::optional<QString> &reply)
 {
-    static const QRegularExpression balance(QStringLiteral("^\\s*(\"?)(-?[0-9]+(\\.[0-9]+)?)\\1\\s*$"));
+    static const QRegularExpression balance(
+        QStringLiteral("^\\s*(\"?)(-?[0-9]+(\\.[0-9]+)?)\\1\\s*$"));
     const QRegularExpressionMatch match = balance.match(reply.value_or(QString()));
     return match.hasMatch() ? match.captured(2) : QString();
 }

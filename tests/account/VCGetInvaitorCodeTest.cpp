@@ -8,8 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-using wallettest::WalletTest;
 using testsupport::waitUntil;
+using wallettest::WalletTest;
 
 namespace {
 

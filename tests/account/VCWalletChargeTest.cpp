@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QUrlQuery>
 
-using wallettest::WalletTest;
 using testsupport::waitUntil;
+using wallettest::WalletTest;
 
 namespace {
 
@@ -79,7 +79,8 @@ TEST_F(VCWalletChargeTest, AmountsOutsideTheLimitsAreRefusedBeforeAnythingIsSent
         {"99999999999999999999999", "حداکثر میزان شارژ 5000000 است"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(pay(charge, QString::fromUtf8(c.typed)), QStringList{QString::fromUtf8(c.said)}) << c.typed;
+        EXPECT_EQ(pay(charge, QString::fromUtf8(c.typed)), QStringList{QString::fromUtf8(c.said)})
+            << c.typed;
     testsupport::pump(50);
     EXPECT_TRUE(shop().server().requestsTo("POST_order").empty());
 }
@@ -124,14 +125,15 @@ TEST_F(VCWalletChargeTest, TheLimitsThemselvesPassAndOpenThePaymentPage)
             << "back to the screen it came from";
 
         const QJsonObject sent = bodies("POST_order").back();
-        EXPECT_EQ(sent["items"][0]["price"].toInteger(), VCWalletCharge::typedAmount(QString::fromUtf8(amount)));
+        EXPECT_EQ(sent["items"][0]["price"].toInteger(),
+                  VCWalletCharge::typedAmount(QString::fromUtf8(amount)));
         EXPECT_EQ(sent["payment_method"].toString(), "zarinpal");
         EXPECT_EQ(sent["set_paid"].toString(), "false");
         EXPECT_FALSE(sent.contains("shipping"));
         EXPECT_FALSE(sent.contains("coupon_lines"));
-        EXPECT_EQ(sent.keys(), (QStringList{"customer_id", "discount_module", "items", "password",
-                                            "payment_method", "payment_method_title", "set_paid",
-                                            "username"}));
+        EXPECT_EQ(sent.keys(),
+                  (QStringList{"customer_id", "discount_module", "items", "password",
+                               "payment_method", "payment_method_title", "set_paid", "username"}));
         const QJsonObject order = shopOrder(query.queryItemValue("order_key"));
         EXPECT_EQ(order["status"].toString(), "pending");
     }

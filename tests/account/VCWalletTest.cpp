@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-using wallettest::WalletTest;
 using testsupport::waitUntil;
+using wallettest::WalletTest;
 
 namespace {
 
@@ -18,7 +18,8 @@ protected:
     VCWallet *openWallet()
     {
         auto *wallet = open<VCWallet>("VCWallet");
-        EXPECT_TRUE(waitUntil([&] { return !shop().server().requestsTo("/wp-json/wp/v2/wallet").empty(); }));
+        EXPECT_TRUE(waitUntil(
+            [&] { return !shop().server().requestsTo("/wp-json/wp/v2/wallet").empty(); }));
         EXPECT_TRUE(waitIdle(wallet->loading()));
         testsupport::pump(20);
         return wallet;
@@ -61,7 +62,8 @@ TEST_F(VCWalletTest, EachKindOfTransactionShowsInItsColour)
     registerAndLogIn();
     shop().server().setFault(
         "/wp-json/wp/v2/wallet",
-        answering(R"([{"type":"debit","amount":"300000.00","balance":"200000.00","date":"2026-03-20 12:30:00","details":"پرداخت سفارش 12"},
+        answering(
+            R"([{"type":"debit","amount":"300000.00","balance":"200000.00","date":"2026-03-20 12:30:00","details":"پرداخت سفارش 12"},
                       {"type":"credit","amount":"500000.00","balance":"500000.00","date":"2026-03-19 09:05:00","details":""},
                       {"type":"refund","amount":"1000","balance":"500000","date":"bad","details":"بازگشت"}])"));
     VCWallet *wallet = openWallet();
@@ -137,7 +139,8 @@ TEST_F(VCWalletTest, ComingBackFromTheTopUpLoadsTheWalletAgain)
     topUpAtShop(40000);
     shop().server().clearRequests();
     nav->popViewController();
-    ASSERT_TRUE(waitUntil([&] { return !shop().server().requestsTo("/wp-json/wp/v2/wallet").empty(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return !shop().server().requestsTo("/wp-json/wp/v2/wallet").empty(); }));
     ASSERT_TRUE(waitIdle(wallet->loading()));
     EXPECT_EQ(wallet->lbl_mojodi()->text(), "موجودی : 40,000 تومان");
     EXPECT_EQ(wallet->tbl_trans()->numberOfRows(), 1);

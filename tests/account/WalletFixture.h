@@ -33,17 +33,18 @@ protected:
         const LInkMaker links;
         httplib::Client client("127.0.0.1", shop().server().port());
         client.set_url_encode(false);
-        auto reply = client.Post(links.getRegisterURL().mid(shop().baseUrl().size()).toStdString(),
-                                 links
-                                     .getRegisterPostParms(email, "p@ss+w&rd", "مریم", "رضایی",
-                                                           "09121112233", "خیابان ولیعصر", "",
-                                                           "تهران", "8")
-                                     .toStdString(),
-                                 "application/x-www-form-urlencoded");
-        const qint64 id = QJsonDocument::fromJson(QByteArray::fromStdString(reply ? reply->body : ""))
-                              .object()
-                              .value("customer")["id"]
-                              .toInteger();
+        auto reply =
+            client.Post(links.getRegisterURL().mid(shop().baseUrl().size()).toStdString(),
+                        links
+                            .getRegisterPostParms(email, "p@ss+w&rd", "مریم", "رضایی",
+                                                  "09121112233", "خیابان ولیعصر", "", "تهران", "8")
+                            .toStdString(),
+                        "application/x-www-form-urlencoded");
+        const qint64 id =
+            QJsonDocument::fromJson(QByteArray::fromStdString(reply ? reply->body : ""))
+                .object()
+                .value("customer")["id"]
+                .toInteger();
         EXPECT_GT(id, 0);
         logIn(id);
         UserSetting().setUsername(email);
@@ -66,10 +67,9 @@ protected:
             QJsonDocument::fromJson(QByteArray::fromStdString(placed ? placed->body : ""))
                 .object();
         ASSERT_EQ(order.value("error").toInt(), 1) << (placed ? placed->body : "");
-        auto paid = client.Get("/?GET_orderpay&order_id=" +
-                               std::to_string(order.value("order_id").toInteger()) +
-                               "&order_key=" + order.value("order_key").toString().toStdString() +
-                               "&demo_pay=1");
+        auto paid = client.Get(
+            "/?GET_orderpay&order_id=" + std::to_string(order.value("order_id").toInteger()) +
+            "&order_key=" + order.value("order_key").toString().toStdString() + "&demo_pay=1");
         ASSERT_TRUE(paid);
     }
 

@@ -320,7 +320,8 @@ protected:
         auto *steps = open<VCSubmitOrders2>("VCSubmitOrders2", [&](VCSubmitOrders2 *screen) {
             screen->setProperty("dic_order", request);
         });
-        EXPECT_TRUE(waitUntil([&] { return !steps->isBusy() && steps->viewWallet()->isVisible(); }));
+        EXPECT_TRUE(
+            waitUntil([&] { return !steps->isBusy() && steps->viewWallet()->isVisible(); }));
         testsupport::pump(20);
         return steps;
     }
@@ -368,10 +369,12 @@ TEST_F(VCSubmitOrders2WalletTest, PartOrAllOfTheOrderIsPaidFromTheWallet)
         tap(steps->btn_submit());
         ASSERT_TRUE(waitUntil([&] { return top() != steps; }));
         EXPECT_TRUE(bodies("POST_order").back()["pay_from_wallet"].toBool());
-        const QJsonObject order = shopOrder(SavedOrders().entriesOf(id).last()["order_key"].toString());
+        const QJsonObject order =
+            shopOrder(SavedOrders().entriesOf(id).last()["order_key"].toString());
         EXPECT_EQ(order["status"].toString(), c.status);
         EXPECT_EQ(order["wallet_paid"].toInteger(), std::min<qint64>(c.balance, 780000));
-        EXPECT_EQ(shopBalance(id), "\"" + std::to_string(std::max<qint64>(0, c.balance - 780000)) + ".00\"");
+        EXPECT_EQ(shopBalance(id),
+                  "\"" + std::to_string(std::max<qint64>(0, c.balance - 780000)) + ".00\"");
     }
 }
 
@@ -395,18 +398,19 @@ TEST_F(VCSubmitOrders2WalletTest, AnEmptyWalletOffersTheTopUpOnlyAndAGuestSeesNo
     EXPECT_EQ(steps->lblWalletBalance()->text(), "موجودی : 0 تومان");
     EXPECT_FALSE(steps->chkWalletPay()->isVisible());
     tap(steps->btnWalletCharge());
-    EXPECT_TRUE(waitUntil([&] { return top() && top()->metaObject()->className() ==
-                                                  QByteArray("VCWalletCharge"); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return top() && top()->metaObject()->className() == QByteArray("VCWalletCharge");
+    }));
 
     UserSetting().logout();
     shop().server().clearRequests();
     fillBasket({{116, 0, 1}});
     nav->setViewControllers({new platform::ViewController});
     auto *guest = open<VCSubmitOrders2>("VCSubmitOrders2", [&](VCSubmitOrders2 *screen) {
-        screen->setProperty("dic_order",
-                            OrderRequest::build(OrderRequest::address({"سارا", "احمدی", "خیابان",
-                                                                       "یزد", "31", "0912", "", ""}),
-                                                ""));
+        screen->setProperty(
+            "dic_order", OrderRequest::build(OrderRequest::address({"سارا", "احمدی", "خیابان",
+                                                                    "یزد", "31", "0912", "", ""}),
+                                             ""));
     });
     ASSERT_TRUE(waitUntil([&] { return !guest->isBusy(); }));
     testsupport::pump(50);

@@ -10,12 +10,13 @@
 
 #include <QPushButton>
 
-using wallettest::WalletTest;
 using testsupport::waitUntil;
+using wallettest::WalletTest;
 
 namespace {
 
-const QString kInvitation = QStringLiteral("با کد من ثبت نام کن: [my_invitecode] — [my_invitecode]");
+const QString kInvitation =
+    QStringLiteral("با کد من ثبت نام کن: [my_invitecode] — [my_invitecode]");
 
 class InvaiteSettingTest : public WalletTest
 {
@@ -33,9 +34,9 @@ protected:
     QString ownCode(qint64 id)
     {
         httplib::Client client("127.0.0.1", shop().server().port());
-        auto reply = client.Post("/dravik/get_icode",
-                                 LinkaMakerInvaite().getMyCodeParm(id).toStdString(),
-                                 "application/x-www-form-urlencoded");
+        auto reply =
+            client.Post("/dravik/get_icode", LinkaMakerInvaite().getMyCodeParm(id).toStdString(),
+                        "application/x-www-form-urlencoded");
         return QJsonDocument::fromJson(QByteArray::fromStdString(reply ? reply->body : ""))
             .object()
             .value("my_invitecode")
@@ -78,7 +79,8 @@ TEST_F(InvaiteSettingTest, WithBothSwitchesOffTheDialogHasNoInviteButtonsButTheC
     InvaiteSetting::create()->updateMyInfo(alert);
     alert->show();
     EXPECT_EQ(buttonTexts(alert), QStringList{"بازگشت"});
-    EXPECT_TRUE(waitUntil([&] { return !shop().server().requestsTo("/dravik/get_icode").empty(); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return !shop().server().requestsTo("/dravik/get_icode").empty(); }));
     alert->tapButton(0);
 }
 
@@ -116,7 +118,8 @@ TEST_F(InvaiteSettingTest, AnOwnCodeThatHoldsThePlaceholderIsPutInOnceAndAMissin
 
     shop().server().setFault("/dravik/get_icode", answering(R"({"my_score":3})"));
     InvaiteSetting::create()->invaiteSomeBody("کد: [my_invitecode]", nav);
-    ASSERT_TRUE(waitUntil([&] { return toastTexts(toasts).contains(InvaiteSetting::CodeMissingText); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return toastTexts(toasts).contains(InvaiteSetting::CodeMissingText); }));
     EXPECT_EQ(shared.entries().size(), 1u);
 }
 

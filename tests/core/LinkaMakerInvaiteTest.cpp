@@ -39,9 +39,9 @@ TEST(LinkaMakerInvaite, EveryValueOfTheApplyBodyReachesTheShopUnchanged)
     for (const auto &c : cases) {
         const QString body = LinkaMakerInvaite().getApplayCodeParm(c.user, c.password, c.code);
         EXPECT_FALSE(body.contains('\n')) << "compact";
-        EXPECT_EQ(decoded(body), (QJsonObject{{"username", c.user},
-                                              {"password", c.password},
-                                              {"invitor", c.code}}))
+        EXPECT_EQ(
+            decoded(body),
+            (QJsonObject{{"username", c.user}, {"password", c.password}, {"invitor", c.code}}))
             << body.toStdString();
     }
 }

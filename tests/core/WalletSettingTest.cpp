@@ -78,12 +78,11 @@ TEST_F(WalletSettingTest, TheTopUpBodiesCarryTheItemAndTheLogin)
                                              {"variation_id", ""},
                                              {"price", 3000000000.0},
                                              {"name", "شارژ کیف پول"}}}));
-    EXPECT_EQ(decoded(wallet.getPaymentParms(items)),
-              (QJsonObject{{"items", items},
-                           {"username", "sara@shop.ir"},
-                           {"password", "p+ss&w%rd"},
-                           {"discount_module", ""},
-                           {"customer_id", 41}}));
+    EXPECT_EQ(decoded(wallet.getPaymentParms(items)), (QJsonObject{{"items", items},
+                                                                   {"username", "sara@shop.ir"},
+                                                                   {"password", "p+ss&w%rd"},
+                                                                   {"discount_module", ""},
+                                                                   {"customer_id", 41}}));
     EXPECT_EQ(decoded(wallet.getSubmitParms(items, "zarinpal", "زرین‌پال")),
               (QJsonObject{{"items", items},
                            {"username", "sara@shop.ir"},
@@ -113,7 +112,8 @@ TEST_F(WalletSettingTest, ABalanceReplyIsADecimalTextBareOrQuoted)
         {std::nullopt, std::nullopt, ""},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(WalletSetting::balanceAmount(c.reply), c.amount) << c.reply.value_or("none").toStdString();
+        EXPECT_EQ(WalletSetting::balanceAmount(c.reply), c.amount)
+            << c.reply.value_or("none").toStdString();
         EXPECT_EQ(WalletSetting::balanceText(c.reply), QString::fromUtf8(c.text));
     }
 }

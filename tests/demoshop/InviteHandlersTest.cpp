@@ -15,8 +15,8 @@ class InviteHandlersTest : public DemoShopFixture
 protected:
     QJsonObject post(const std::string &path, const QString &in)
     {
-        auto reply = client().Post(path, "in=" + in.toStdString(),
-                                   "application/x-www-form-urlencoded");
+        auto reply =
+            client().Post(path, "in=" + in.toStdString(), "application/x-www-form-urlencoded");
         EXPECT_TRUE(reply);
         return reply ? QJsonDocument::fromJson(QByteArray::fromStdString(reply->body)).object()
                      : QJsonObject();
@@ -32,7 +32,8 @@ protected:
                 .toStdString(),
             "application/x-www-form-urlencoded");
         return QJsonDocument::fromJson(QByteArray::fromStdString(reply ? reply->body : ""))
-            .object().value("customer")["id"]
+            .object()
+            .value("customer")["id"]
             .toInteger();
     }
     QJsonObject mine(qint64 id)
@@ -54,12 +55,15 @@ protected:
 TEST_F(InviteHandlersTest, ACustomersCodeIsMadeOnceAndShownWithTheScore)
 {
     const qint64 sara = registerCustomer("sara@shop.example");
-    const QJsonObject made = post("/dravik/make_icode", QStringLiteral("{\"uid\":\"%1\"}").arg(sara));
+    const QJsonObject made =
+        post("/dravik/make_icode", QStringLiteral("{\"uid\":\"%1\"}").arg(sara));
     EXPECT_TRUE(made["status"].toBool());
     const QString code = made["my_invitecode"].toString();
-    EXPECT_TRUE(QRegularExpression("^SN[A-Z2-9]{6}$").match(code).hasMatch()) << code.toStdString();
-    EXPECT_EQ(post("/dravik/make_icode", QStringLiteral("{\"uid\":%1}").arg(sara))["my_invitecode"],
-              code);
+    EXPECT_TRUE(QRegularExpression("^SN[A-Z2-9]{6}$").match(code).hasMatch())
+        << code.toStdString();
+    EXPECT_EQ(
+        post("/dravik/make_icode", QStringLiteral("{\"uid\":%1}").arg(sara))["my_invitecode"],
+        code);
     EXPECT_EQ(mine(sara), (QJsonObject{{"my_score", 0}, {"my_invitecode", code}}));
     EXPECT_FALSE(post("/dravik/make_icode", "{\"uid\":\"999\"}")["status"].toBool());
 }
@@ -80,7 +84,8 @@ TEST_F(InviteHandlersTest, AnInviterIsNamedOnceAndNeverOneself)
     } cases[] = {
         {"reza@shop.example", "wrong", code, false, "ابتدا وارد حساب کاربری خود شوید"},
         {"reza@shop.example", "secret", "SNNOPE00", false, "کد معرف «SNNOPE00» پیدا نشد"},
-        {"sara@shop.example", "secret", code, false, "کد معرف خودتان را نمی‌توانید وارد کنید"},
+        {"sara@shop.example", "secret", code, false,
+         "کد معرف خودتان را نمی‌توانید وارد کنید"},
         {"reza@shop.example", "secret", " " + code.toLower() + " ", true, "معرف شما ثبت شد"},
         {"reza@shop.example", "secret", code, false, "معرف شما پیش از این ثبت شده است"},
     };

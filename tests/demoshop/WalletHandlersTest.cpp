@@ -48,7 +48,8 @@ protected:
             "application/x-www-form-urlencoded");
         EXPECT_TRUE(reply);
         return QJsonDocument::fromJson(QByteArray::fromStdString(reply ? reply->body : ""))
-            .object().value("customer")["id"]
+            .object()
+            .value("customer")["id"]
             .toInteger();
     }
 
@@ -58,10 +59,10 @@ protected:
     {
         httplib::Headers headers;
         if (!user.empty()) {
-            headers.emplace("Authorization",
-                            "Basic " + QByteArray::fromStdString(user + ":" + password)
-                                           .toBase64()
-                                           .toStdString());
+            headers.emplace(
+                "Authorization",
+                "Basic " +
+                    QByteArray::fromStdString(user + ":" + password).toBase64().toStdString());
         }
         return client().Get("/wp-json/wp/v2/" + path + "/" + std::to_string(id), headers);
     }
@@ -81,19 +82,18 @@ protected:
     QJsonObject topUpRequest(const QJsonValue &price, const QString &method = "zarinpal",
                              const QString &password = "p+ss&word")
     {
-        return QJsonObject{
-            {"items", QJsonArray{QJsonObject{{"product_id", "990"},
-                                             {"quantity", "1"},
-                                             {"variation_id", ""},
-                                             {"price", price},
-                                             {"name", "شارژ کیف پول"}}}},
-            {"username", email},
-            {"password", password},
-            {"discount_module", false},
-            {"customer_id", customer},
-            {"payment_method", method},
-            {"payment_method_title", "پرداخت"},
-            {"set_paid", true}};
+        return QJsonObject{{"items", QJsonArray{QJsonObject{{"product_id", "990"},
+                                                            {"quantity", "1"},
+                                                            {"variation_id", ""},
+                                                            {"price", price},
+                                                            {"name", "شارژ کیف پول"}}}},
+                           {"username", email},
+                           {"password", password},
+                           {"discount_module", false},
+                           {"customer_id", customer},
+                           {"payment_method", method},
+                           {"payment_method_title", "پرداخت"},
+                           {"set_paid", true}};
     }
     // Tops the wallet up and pays the order on the payment page.
     void topUp(qint64 amount)
@@ -104,9 +104,9 @@ protected:
     }
     void pay(const QJsonObject &order)
     {
-        auto page = client().Get("/?GET_orderpay&order_id=" +
-                                 std::to_string(order["id"].toInteger()) + "&order_key=" +
-                                 order["order_key"].toString().toStdString() + "&demo_pay=1");
+        auto page = client().Get(
+            "/?GET_orderpay&order_id=" + std::to_string(order["id"].toInteger()) +
+            "&order_key=" + order["order_key"].toString().toStdString() + "&demo_pay=1");
         ASSERT_TRUE(page);
         ASSERT_NE(page->body.find("با موفقیت"), std::string::npos);
     }
@@ -185,9 +185,9 @@ TEST_F(WalletHandlersTest, ATopUpIsCreditedOnlyWhenPaidAndOnlyOnce)
 
     pay(record);
     EXPECT_EQ(balance(customer), "\"250000.00\"");
-    auto again = client().Get("/?GET_orderpay&order_id=" + std::to_string(record["id"].toInteger()) +
-                              "&order_key=" + record["order_key"].toString().toStdString() +
-                              "&demo_pay=1");
+    auto again =
+        client().Get("/?GET_orderpay&order_id=" + std::to_string(record["id"].toInteger()) +
+                     "&order_key=" + record["order_key"].toString().toStdString() + "&demo_pay=1");
     ASSERT_TRUE(again);
     EXPECT_EQ(balance(customer), "\"250000.00\"");
 
@@ -196,13 +196,13 @@ TEST_F(WalletHandlersTest, ATopUpIsCreditedOnlyWhenPaidAndOnlyOnce)
     EXPECT_EQ(list.at(0)["type"].toString(), "credit");
     EXPECT_EQ(list.at(0)["amount"].toString(), "250000.00");
     EXPECT_EQ(list.at(0)["balance"].toString(), "250000.00");
-    EXPECT_TRUE(QDateTime::fromString(list.at(0)["date"].toString(), "yyyy-MM-dd HH:mm:ss").isValid());
+    EXPECT_TRUE(
+        QDateTime::fromString(list.at(0)["date"].toString(), "yyyy-MM-dd HH:mm:ss").isValid());
 }
 
 TEST_F(WalletHandlersTest, ATopUpNeedsTheCustomersCredentialsAndAnOnlineMethod)
 {
-    EXPECT_EQ(post("/?POST_order", topUpRequest(50000, "zarinpal", "wrong"))["error"].toInt(),
-              -2);
+    EXPECT_EQ(post("/?POST_order", topUpRequest(50000, "zarinpal", "wrong"))["error"].toInt(), -2);
     EXPECT_EQ(post("/?POST_order", topUpRequest(50000, "cod"))["msg"].toString(),
               "کیف پول فقط با پرداخت آنلاین شارژ می‌شود");
 }
@@ -237,7 +237,8 @@ TEST_F(WalletHandlersTest, AnOrderIsPaidFromTheWalletInPartOrInFull)
         EXPECT_EQ(record["status"].toString(), c.status);
         EXPECT_EQ(balance(customer), c.balanceAfter);
         EXPECT_EQ(transactions(customer).at(0)["type"].toString(), "debit");
-        EXPECT_EQ(transactions(customer).at(0)["amount"].toString(), QString::number(c.paid) + ".00");
+        EXPECT_EQ(transactions(customer).at(0)["amount"].toString(),
+                  QString::number(c.paid) + ".00");
     }
 }
 

@@ -40,8 +40,8 @@ protected:
     // The customer pays in the system browser (the page's test hook) and comes back.
     void payInBrowserAndComeBack(const QUrl &page)
     {
-        ASSERT_TRUE(shopClient().Get("/?" + page.query(QUrl::FullyEncoded).toStdString() +
-                                     "&demo_pay=1"));
+        ASSERT_TRUE(
+            shopClient().Get("/?" + page.query(QUrl::FullyEncoded).toStdString() + "&demo_pay=1"));
         window->windowHandle()->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         platform::Application::start();
@@ -61,7 +61,8 @@ TEST_F(WalletJourney, TopUpPayComeBackAndPayPartOfAnOrderFromTheWallet)
 
     // Log in from the side menu.
     page()->click_rightmenu();
-    ASSERT_TRUE(waitUntil([this] { return page()->isRightViewVisible() && !page()->isSliding(); }));
+    ASSERT_TRUE(
+        waitUntil([this] { return page()->isRightViewVisible() && !page()->isSliding(); }));
     tap(qobject_cast<VCRightMenu *>(page()->rightView())->btn_login());
     VCLogin *login = shown<VCLogin>();
     ASSERT_NE(login, nullptr);

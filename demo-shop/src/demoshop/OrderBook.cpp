@@ -235,8 +235,10 @@ VALUES (?, (SELECT id FROM customers WHERE id = ?), ?, ?, ?, ?)
         Statement facts(db, R"sql(
 INSERT INTO order_checkout (order_id, owner_id, subtotal, date_created) VALUES (?, ?, ?, ?)
 )sql");
-        facts.bind(1, id).bind(2, customerId).bind(3, amount).bind(
-            4, QDateTime::currentSecsSinceEpoch());
+        facts.bind(1, id)
+            .bind(2, customerId)
+            .bind(3, amount)
+            .bind(4, QDateTime::currentSecsSinceEpoch());
         facts.step();
         Statement item(db, R"sql(
 INSERT INTO order_items (order_id, product_id, variation_id, name, quantity, price, total)

@@ -71,7 +71,7 @@ qint64 Wallet::balance(qint64 customerId)
 {
     auto guard = m_database.lock();
     SqlStatement select(m_database.handle(), "SELECT balance FROM wallet_transactions "
-                                          "WHERE customer_id = ? ORDER BY id DESC LIMIT 1");
+                                             "WHERE customer_id = ? ORDER BY id DESC LIMIT 1");
     select.bind(1, customerId);
     return select.step() ? select.integer(0) : 0;
 }
@@ -79,9 +79,10 @@ qint64 Wallet::balance(qint64 customerId)
 QJsonArray Wallet::transactions(qint64 customerId)
 {
     auto guard = m_database.lock();
-    SqlStatement select(m_database.handle(),
-                     "SELECT type, amount, balance, created_at, details FROM wallet_transactions "
-                     "WHERE customer_id = ? ORDER BY id DESC");
+    SqlStatement select(
+        m_database.handle(),
+        "SELECT type, amount, balance, created_at, details FROM wallet_transactions "
+        "WHERE customer_id = ? ORDER BY id DESC");
     select.bind(1, customerId);
     QJsonArray out;
     while (select.step()) {
@@ -116,8 +117,8 @@ bool Wallet::add(qint64 customerId, qint64 amount, bool isCredit, const QString 
     if (!isCredit)
         after = before - amount;
     SqlStatement insert(m_database.handle(),
-                     "INSERT INTO wallet_transactions (customer_id, type, amount, balance, "
-                     "details, created_at) VALUES (?, ?, ?, ?, ?, ?)");
+                        "INSERT INTO wallet_transactions (customer_id, type, amount, balance, "
+                        "details, created_at) VALUES (?, ?, ?, ?, ?, ?)");
     insert.bind(1, customerId)
         .bind(2, std::string_view(isCredit ? "credit" : "debit"))
         .bind(3, amount)
@@ -131,8 +132,9 @@ bool Wallet::add(qint64 customerId, qint64 amount, bool isCredit, const QString 
 void Wallet::addTopUp(qint64 orderId, qint64 customerId, qint64 amount)
 {
     auto guard = m_database.lock();
-    SqlStatement insert(m_database.handle(),
-                     "INSERT INTO wallet_topups (order_id, customer_id, amount) VALUES (?, ?, ?)");
+    SqlStatement insert(
+        m_database.handle(),
+        "INSERT INTO wallet_topups (order_id, customer_id, amount) VALUES (?, ?, ?)");
     insert.bind(1, orderId).bind(2, customerId).bind(3, amount).step();
 }
 
@@ -140,7 +142,7 @@ bool Wallet::creditTopUp(qint64 orderId)
 {
     auto guard = m_database.lock();
     SqlStatement select(m_database.handle(), "SELECT customer_id, amount FROM wallet_topups "
-                                          "WHERE order_id = ? AND credited = 0");
+                                             "WHERE order_id = ? AND credited = 0");
     select.bind(1, orderId);
     if (!select.step())
         return false;
@@ -149,7 +151,7 @@ bool Wallet::creditTopUp(qint64 orderId)
     if (!credit(customer, amount, QStringLiteral("شارژ کیف پول، سفارش %1").arg(orderId)))
         return false;
     SqlStatement done(m_database.handle(),
-                   "UPDATE wallet_topups SET credited = 1 WHERE order_id = ?");
+                      "UPDATE wallet_topups SET credited = 1 WHERE order_id = ?");
     done.bind(1, orderId).step();
     return true;
 }
@@ -158,11 +160,10 @@ qint64 Wallet::payOrder(qint64 orderId, qint64 customerId, qint64 due)
 {
     auto guard = m_database.lock();
     const qint64 taken = std::min(balance(customerId), due);
-    if (taken < 1 ||
-        !debit(customerId, taken, QStringLiteral("پرداخت سفارش %1").arg(orderId)))
+    if (taken < 1 || !debit(customerId, taken, QStringLiteral("پرداخت سفارش %1").arg(orderId)))
         return 0;
     SqlStatement insert(m_database.handle(), "INSERT INTO wallet_payments (order_id, customer_id, "
-                                          "amount) VALUES (?, ?, ?)");
+                                             "amount) VALUES (?, ?, ?)");
     insert.bind(1, orderId).bind(2, customerId).bind(3, taken).step();
     return taken;
 }
@@ -171,7 +172,7 @@ qint64 Wallet::paidOf(qint64 orderId)
 {
     auto guard = m_database.lock();
     SqlStatement select(m_database.handle(),
-                     "SELECT amount FROM wallet_payments WHERE order_id = ?");
+                        "SELECT amount FROM wallet_payments WHERE order_id = ?");
     select.bind(1, orderId);
     return select.step() ? select.integer(0) : 0;
 }

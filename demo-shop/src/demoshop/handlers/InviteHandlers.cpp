@@ -68,7 +68,7 @@ public:
         while (byCode(code))
             code = newCode();
         SqlStatement insert(m_database.handle(),
-                         "INSERT INTO invite_codes (customer_id, code) VALUES (?, ?)");
+                            "INSERT INTO invite_codes (customer_id, code) VALUES (?, ?)");
         insert.bind(1, customerId).bind(2, code).step();
         return Entry{code, 0, std::nullopt};
     }
@@ -78,7 +78,7 @@ public:
     {
         auto guard = m_database.lock();
         SqlStatement select(m_database.handle(),
-                         "SELECT customer_id FROM invite_codes WHERE code = ?");
+                            "SELECT customer_id FROM invite_codes WHERE code = ?");
         select.bind(1, code.trimmed().toUpper());
         if (!select.step())
             return std::nullopt;
@@ -97,11 +97,11 @@ public:
         if (entryOf(customerId).invitedBy)
             return Applied::Already;
         SqlStatement invited(m_database.handle(),
-                          "UPDATE invite_codes SET invited_by = ?, score = score + ? "
-                          "WHERE customer_id = ?");
+                             "UPDATE invite_codes SET invited_by = ?, score = score + ? "
+                             "WHERE customer_id = ?");
         invited.bind(1, *inviter).bind(2, InvitedPoints).bind(3, customerId).step();
         SqlStatement rewarded(m_database.handle(),
-                           "UPDATE invite_codes SET score = score + ? WHERE customer_id = ?");
+                              "UPDATE invite_codes SET score = score + ? WHERE customer_id = ?");
         rewarded.bind(1, InviterPoints).bind(2, *inviter).step();
         return Applied::Done;
     }
@@ -110,9 +110,9 @@ private:
     std::optional<Entry> find(const char *where, qint64 value)
     {
         SqlStatement select(m_database.handle(),
-                         std::string("SELECT code, score, invited_by, invited_by IS NULL "
-                                     "FROM invite_codes WHERE ") +
-                             where);
+                            std::string("SELECT code, score, invited_by, invited_by IS NULL "
+                                        "FROM invite_codes WHERE ") +
+                                where);
         select.bind(1, value);
         if (!select.step())
             return std::nullopt;
@@ -168,20 +168,20 @@ void addInviteHandlers(Router &router, Shop &shop)
             return Reply::error(404, "unknown customer");
         const InviteCodes::Entry entry = codes->entryOf(customer->id);
         return inviteAnswer({{QStringLiteral("my_score"), entry.score},
-                       {QStringLiteral("my_invitecode"), entry.code}});
+                             {QStringLiteral("my_invitecode"), entry.code}});
     });
     router.add("/dravik/make_icode", [customers, codes](const ShopRequest &request) {
         const std::optional<Customer> customer = customerOfUid(request, *customers);
         if (!customer)
             return inviteStatus(false, QStringLiteral("کاربر پیدا نشد"));
-        return inviteAnswer({{QStringLiteral("status"), true},
-                       {QStringLiteral("my_invitecode"), codes->entryOf(customer->id).code}});
+        return inviteAnswer(
+            {{QStringLiteral("status"), true},
+             {QStringLiteral("my_invitecode"), codes->entryOf(customer->id).code}});
     });
     router.add("/dravik/apply_icode", [customers, codes](const ShopRequest &request) {
         const QJsonObject in = request.jsonArgument().object();
         const std::string user = in.value(QStringLiteral("username")).toString().toStdString();
-        const std::string password =
-            in.value(QStringLiteral("password")).toString().toStdString();
+        const std::string password = in.value(QStringLiteral("password")).toString().toStdString();
         std::optional<Customer> customer = customers->byLogin(user);
         if (!customer || !customers->acceptsCredential(*customer, password))
             return inviteStatus(false, QStringLiteral("ابتدا وارد حساب کاربری خود شوید"));
@@ -194,7 +194,10 @@ void addInviteHandlers(Router &router, Shop &shop)
         case InviteCodes::Applied::UnknownCode:
             return inviteStatus(false, QStringLiteral("کد معرف «%1» پیدا نشد").arg(code));
         case InviteCodes::Applied::Own:
-            return inviteStatus(false, QStringLiteral("کد معرف خودتان را نمی‌توانید وارد کنید"));
+            return inviteStatus(
+                false,
+                QStringLiteral(
+                    "کد معرف خودتان را نمی‌توانید وارد کنید"));
         case InviteCodes::Applied::Already:
             break;
         }

@@ -149,8 +149,8 @@ Reply paymentPage(const ShopRequest &request, const CheckoutRules &rules, OrderB
     body += QStringLiteral("<p>مبلغ سفارش: <strong>%1 تومان</strong></p>\n")
                 .arg(grouped(order->value(QStringLiteral("total")).toInteger() - fromWallet));
     if (fromWallet > 0) {
-        body += QStringLiteral("<p>پرداخت شده از کیف پول: %1 تومان</p>\n")
-                    .arg(grouped(fromWallet));
+        body +=
+            QStringLiteral("<p>پرداخت شده از کیف پول: %1 تومان</p>\n").arg(grouped(fromWallet));
     }
 
     const QString methodId = order->value(QStringLiteral("payment_details"))
@@ -266,10 +266,10 @@ QJsonObject withWalletPart(QJsonObject order, Wallet &wallet)
     const qint64 paid = wallet.paidOf(order.value(QStringLiteral("id")).toInteger());
     if (paid > 0) {
         order.insert(QStringLiteral("wallet_paid"), paid);
-        order.insert(QStringLiteral("fee_lines"),
-                     QJsonArray{QJsonObject{{QStringLiteral("name"),
-                                             QStringLiteral("پرداخت از کیف پول")},
-                                            {QStringLiteral("total"), -paid}}});
+        order.insert(
+            QStringLiteral("fee_lines"),
+            QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("پرداخت از کیف پول")},
+                                   {QStringLiteral("total"), -paid}}});
     }
     return order;
 }
@@ -297,9 +297,10 @@ Reply submitTopUp(const QJsonObject &in, const TopUpRules &topUp, const Checkout
     const CheckoutRules::PaymentMethod *method =
         rules.method(textValue(in.value(QStringLiteral("payment_method"))));
     if (!method || !method->isOnline())
-        return orderRefused(QStringLiteral("کیف پول فقط با پرداخت آنلاین شارژ می‌شود"));
-    const QJsonObject order = book.placeTopUp(customer->id, int(topUp.productId),
-                                              topUp.productTitle, *amount, *method);
+        return orderRefused(QStringLiteral(
+            "کیف پول فقط با پرداخت آنلاین شارژ می‌شود"));
+    const QJsonObject order =
+        book.placeTopUp(customer->id, int(topUp.productId), topUp.productTitle, *amount, *method);
     parts.wallet->addTopUp(order.value(QStringLiteral("id")).toInteger(), customer->id, *amount);
     return orderPlaced(order);
 }
@@ -331,9 +332,9 @@ Reply submitOrder(const ShopRequest &request, const Catalogue &catalogue,
         const qint64 total = order.value(QStringLiteral("total")).toInteger();
         if (parts.wallet->payOrder(id, payer->id, total) == total && total > 0)
             book.markPaidInFull(id);
-        order = withWalletPart(*book.byIdAndKey(id, order.value(QStringLiteral("order_key"))
-                                                        .toString()),
-                               *parts.wallet);
+        order = withWalletPart(
+            *book.byIdAndKey(id, order.value(QStringLiteral("order_key")).toString()),
+            *parts.wallet);
     }
     return orderPlaced(order);
 }
@@ -384,8 +385,7 @@ void addOrderHandlers(Router &router, Shop &shop)
 
     router.add("GET_pay_methods",
                withCheckout(shop, checkout,
-                            [quoted, &shop](const ShopRequest &request,
-                                            const Catalogue &catalogue,
+                            [quoted, &shop](const ShopRequest &request, const Catalogue &catalogue,
                                             const CheckoutRules &rules, OrderBook &) {
                                 const OrderQuote quote =
                                     quoted(request, catalogue, rules, From::CouponLines);
@@ -415,24 +415,20 @@ void addOrderHandlers(Router &router, Shop &shop)
                                 return couponResult(
                                     quoted(request, catalogue, rules, From::CouponCode));
                             }));
-    router.add("POST_order", withCheckout(shop, checkout,
-                                          [wallet](const ShopRequest &request,
-                                                   const Catalogue &catalogue,
-                                                   const CheckoutRules &rules, OrderBook &book) {
-                                              return submitOrder(request, catalogue, rules, book,
-                                                                 wallet);
-                                          }));
+    router.add("POST_order",
+               withCheckout(shop, checkout,
+                            [wallet](const ShopRequest &request, const Catalogue &catalogue,
+                                     const CheckoutRules &rules, OrderBook &book) {
+                                return submitOrder(request, catalogue, rules, book, wallet);
+                            }));
     router.add("GET_order", withCheckout(shop, checkout,
-                                         [wallet](const ShopRequest &request,
-                                                  const Catalogue &, const CheckoutRules &,
-                                                  OrderBook &book) {
+                                         [wallet](const ShopRequest &request, const Catalogue &,
+                                                  const CheckoutRules &, OrderBook &book) {
                                              return orderQuery(request, book, *wallet.wallet);
                                          }));
     router.add("GET_orderpay", withCheckout(shop, checkout,
-                                            [wallet](const ShopRequest &request,
-                                                     const Catalogue &,
-                                                     const CheckoutRules &rules,
-                                                     OrderBook &book) {
+                                            [wallet](const ShopRequest &request, const Catalogue &,
+                                                     const CheckoutRules &rules, OrderBook &book) {
                                                 return paymentPage(request, rules, book,
                                                                    *wallet.wallet);
                                             }));

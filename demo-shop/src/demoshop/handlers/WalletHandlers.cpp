@@ -29,11 +29,12 @@ namespace {
 
 Reply restError(int status, const char *code, const QString &message)
 {
-    return Reply::json(QJsonDocument(QJsonObject{
-                           {QStringLiteral("code"), QString::fromLatin1(code)},
-                           {QStringLiteral("message"), message},
-                           {QStringLiteral("data"), QJsonObject{{QStringLiteral("status"), status}}}}),
-                       status);
+    return Reply::json(
+        QJsonDocument(QJsonObject{
+            {QStringLiteral("code"), QString::fromLatin1(code)},
+            {QStringLiteral("message"), message},
+            {QStringLiteral("data"), QJsonObject{{QStringLiteral("status"), status}}}}),
+        status);
 }
 
 // The customer of the path ("/wp-json/wp/v2/wallet/12" → 12); none for anything else.
@@ -52,9 +53,9 @@ std::optional<Customer> authorized(const ShopRequest &request, Customers &custom
     constexpr std::string_view Scheme = "Basic ";
     if (header.size() <= Scheme.size() || header.compare(0, Scheme.size(), Scheme) != 0)
         return std::nullopt;
-    const auto decoded = QByteArray::fromBase64Encoding(
-        QByteArray::fromStdString(header.substr(Scheme.size())),
-        QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(QByteArray::fromStdString(header.substr(Scheme.size())),
+                                       QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
     const qsizetype colon = decoded.decoded.indexOf(':');
@@ -100,15 +101,14 @@ void addWalletHandlers(Router &router, Shop &shop)
     router.addPrefix("/wp-json/wp/v2/current_balance/",
                      walletRead(shop, customers, wallet, "/wp-json/wp/v2/current_balance/",
                                 [](qint64 id, Wallet &w) {
-                                    return Reply::json("\"" +
-                                                       walletAmount(w.balance(id)).toStdString() +
-                                                       "\"");
+                                    return Reply::json(
+                                        "\"" + walletAmount(w.balance(id)).toStdString() + "\"");
                                 }));
-    router.addPrefix("/wp-json/wp/v2/wallet/",
-                     walletRead(shop, customers, wallet, "/wp-json/wp/v2/wallet/",
-                                [](qint64 id, Wallet &w) {
-                                    return Reply::json(QJsonDocument(w.transactions(id)));
-                                }));
+    router.addPrefix(
+        "/wp-json/wp/v2/wallet/",
+        walletRead(shop, customers, wallet, "/wp-json/wp/v2/wallet/", [](qint64 id, Wallet &w) {
+            return Reply::json(QJsonDocument(w.transactions(id)));
+        }));
 }
 
 } // namespace demoshop
