@@ -25,7 +25,9 @@ class Spinner;
 // for the current choice). Every request is its own, so replies never swap; of the shipping
 // rates and of coupon tries only the newest reply counts, and a submit cannot be sent again
 // while one is on its way. A placed order leaves a saved entry, then an empty basket, and the
-// order detail on top of the root screen.
+// order detail on top of the root screen. With the wallet module and a login, the wallet panel
+// shows the balance, opens the top-up and lets the customer pay as much of the order as the
+// wallet holds ("pay_from_wallet"; the shop takes it).
 class VCSubmitOrders2 final : public platform::ViewController, public platform::TableViewDataSource
 {
     Q_OBJECT
