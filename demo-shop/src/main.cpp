@@ -25,7 +25,7 @@ void printUsage()
     std::cout
         << "usage: demo-shop [--port PORT] [--host HOST] [--data DIR] [--media DIR]\n"
            "                 [--db FILE] [--settings FILE] [--sub-site URL]... [--fault FAULT]...\n"
-           "                 [--log-requests]\n"
+           "                 [--log-requests] [--strict-wallet]\n"
            "       demo-shop [--data DIR] --print-products ID,ID,...\n"
            "  --port      port to listen on (default 8088; 0 picks a free one)\n"
            "  --host      address to listen on (default 127.0.0.1)\n"
@@ -41,6 +41,7 @@ void printUsage()
            "              delay:MS (answer late), body:FILE (this body; last item);\n"
            "              e.g. --fault GET_setting=delay:3000,status:503 (repeatable)\n"
            "  --log-requests  print one line per answered request\n"
+           "  --strict-wallet  wallet reads answer only their owner (HTTP Basic credentials)\n"
            "  --print-products  print the catalogue's records of these products, as the\n"
            "              settings documents embed them, and exit\n";
 }
@@ -89,6 +90,10 @@ int main(int argc, char **argv)
         }
         if (arg == "--log-requests") {
             logRequests = true;
+            continue;
+        }
+        if (arg == "--strict-wallet") {
+            options.strictWallet = true;
             continue;
         }
         if (i + 1 >= argc) {

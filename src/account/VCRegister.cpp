@@ -7,6 +7,7 @@
 #include <core/Helper.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
+#include <core/InvaiteSetting.h>
 #include <core/ModulesManager.h>
 #include <core/ParseData.h>
 #include <core/UserSetting.h>
@@ -292,9 +293,12 @@ void VCRegister::loginReplied(const PasswordLogin::Result &result)
     }
     toast(QStringLiteral("وارد شدید"));
     if (ModulesManager::invateEnabled()) {
-        // The customer's own invite code comes with the invite-code screens; until then the
-        // login goes on as without the module.
-        Log::write(QStringLiteral("Invite codes are not available yet"));
+        // The new customer's own code, then the inviter-code screen (or the first screen).
+        InvaiteSetting::create()->makeMyCode();
+        if (m_myVC)
+            rebuildMenus(m_myVC);
+        InvaiteSetting::getInvaitorCode(this);
+        return;
     }
     if (m_myVC) {
         rebuildMenus(m_myVC);

@@ -6,8 +6,11 @@
 #include <catalog/VCDownload.h>
 #include <catalog/VCPicGallery.h>
 #include <account/VCChangePass.h>
+#include <account/VCGetInvaitorCode.h>
 #include <account/VCLogin.h>
 #include <account/VCRegister.h>
+#include <account/VCWallet.h>
+#include <account/VCWalletCharge.h>
 #include <catalog/VCProductsByCat.h>
 #include <catalog/VCProfFilter.h>
 #include <catalog/VCSearch.h>
@@ -154,6 +157,14 @@ void registerAccount(Storyboard &main)
                        QStringLiteral("VCRegister"), Storyboard::SegueKind::Push);
 }
 
+// The wallet, its top-up and the inviter-code screen.
+void registerWallet(Storyboard &main)
+{
+    main.registerScreen(QStringLiteral("VCWallet"), [] { return new VCWallet; });
+    main.registerScreen(QStringLiteral("VCWalletCharge"), [] { return new VCWalletCharge; });
+    main.registerScreen(QStringLiteral("VCGetInvaitorCode"), [] { return new VCGetInvaitorCode; });
+}
+
 // The basket, the checkout steps and the order screens, and where their segues lead.
 void registerCheckout(Storyboard &main)
 {
@@ -229,6 +240,7 @@ void registerScreens()
     registerAccount(main);
     registerCheckout(main);
     registerSubSitesAndPreview(main);
+    registerWallet(main);
 }
 
 } // namespace app

@@ -9,12 +9,16 @@ CheckoutRequest::CheckoutRequest(QObject *receiver, Arrived arrived, Failed fail
 {
 }
 
-void CheckoutRequest::get(QObject *receiver, const QString &url, Arrived arrived, Failed failed)
+void CheckoutRequest::get(QObject *receiver, const QString &url, Arrived arrived, Failed failed,
+                          const std::optional<GetData::Credentials> &credentials)
 {
     const std::shared_ptr<GetData> request = GetData::create();
     request->setGdata_delegate(std::shared_ptr<GetDataDelegate>(
         new CheckoutRequest(receiver, std::move(arrived), std::move(failed))));
-    request->get(url);
+    if (credentials)
+        request->get(url, *credentials);
+    else
+        request->get(url);
 }
 
 void CheckoutRequest::post(QObject *receiver, const QString &url, const QString &body,

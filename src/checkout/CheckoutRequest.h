@@ -21,7 +21,9 @@ public:
     // After the request object's own connection notice.
     using Failed = std::function<void()>;
 
-    static void get(QObject *receiver, const QString &url, Arrived arrived, Failed failed);
+    // With credentials, they go as HTTP Basic authorization (the wallet's REST paths).
+    static void get(QObject *receiver, const QString &url, Arrived arrived, Failed failed,
+                    const std::optional<GetData::Credentials> &credentials = std::nullopt);
     // The body is logged as its length only: checkout bodies hold orders, addresses and
     // passwords.
     static void post(QObject *receiver, const QString &url, const QString &body, Arrived arrived,

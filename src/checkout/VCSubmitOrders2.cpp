@@ -10,10 +10,12 @@
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
+#include <core/LinkaMakerWallet.h>
 #include <core/ModulesManager.h>
 #include <core/ParseData.h>
 #include <core/ScreenToast.h>
 #include <core/UserSetting.h>
+#include <core/WalletSetting.h>
 
 #include <platform/Application.h>
 #include <platform/FitLabel.h>
@@ -27,6 +29,8 @@
 #include <platform/Storyboard.h>
 #include <platform/Window.h>
 
+#include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -114,6 +118,7 @@ void VCSubmitOrders2::viewDidLoad()
 
     m_viewWallet = new QWidget(this);
     m_viewWallet->setObjectName(QStringLiteral("viewWallet"));
+    buildWalletPanel();
 
     for (QWidget *view :
          {static_cast<QWidget *>(m_lblPayment), static_cast<QWidget *>(m_tblPardakht),
@@ -146,10 +151,41 @@ void VCSubmitOrders2::viewDidLoad()
     CheckoutStyle::fitToScreenWidth(m_page);
     showTables();
     preparePeymentMethods();
+    // For as long as the screen exists: a top-up paid in the browser shows when the customer
+    // comes back, also after the top-up screen has been over this one.
     platform::NotificationCenter::defaultCenter().addObserver(
         this, platform::Application::DidBecomeActiveNotification,
         [this](const platform::Notification &) { applicationIsActive(); });
-    m_observing = true;
+}
+
+void VCSubmitOrders2::buildWalletPanel()
+{
+    m_lblWalletBalance = new QLabel(m_viewWallet);
+    m_lblWalletBalance->setObjectName(QStringLiteral("lblWalletBalance"));
+    m_btnWalletCharge = new QPushButton(WalletChargeTitle, m_viewWallet);
+    m_btnWalletCharge->setObjectName(QStringLiteral("btnWalletCharge"));
+    m_btnWalletCharge->setFixedHeight(40);
+    connect(m_btnWalletCharge, &QPushButton::clicked, this, [this] { clickWalletCharge(); });
+    m_chkWalletPay = new QCheckBox(WalletPayTitle, m_viewWallet);
+    m_chkWalletPay->setObjectName(QStringLiteral("chkWalletPay"));
+    m_chkWalletPay->setMinimumHeight(36);
+    m_chkWalletPay->hide();
+    connect(m_chkWalletPay, &QCheckBox::toggled, this, [this] { preparePrice(); });
+    auto *grid = new QGridLayout(m_viewWallet);
+    grid->setContentsMargins(SideMargin, 8, SideMargin, 8);
+    grid->setHorizontalSpacing(10);
+    grid->addWidget(m_lblWalletBalance, 0, 0);
+    grid->addWidget(m_btnWalletCharge, 0, 1);
+    grid->addWidget(m_chkWalletPay, 1, 0, 1, 2);
+    grid->setColumnStretch(0, 1);
+}
+
+void VCSubmitOrders2::viewWillAppear()
+{
+    // Back from the top-up screen: the balance may have changed.
+    if (m_appeared)
+        prepareWalletBalance();
+    m_appeared = true;
 }
 
 void VCSubmitOrders2::prepareFontsColor()
@@ -163,20 +199,12 @@ void VCSubmitOrders2::prepareFontsColor()
     CheckoutStyle::setBackground(this, CheckoutStyle::color("COLOR_GENERAL_MAIN_BG"));
     CheckoutStyle::setButtonColors(m_btnSubmit, CheckoutStyle::color("COLOR_SUBTMIORDER_BG"),
                                    CheckoutStyle::color("COLOR_SUBMITORDER_TEXT"));
-    CheckoutStyle::setButtonColors(m_btnCopun, CheckoutStyle::color("COLOR_GENERAL_ACTIONBAR_BG"),
-                                   CheckoutStyle::color("COLOR_GENERAL_ACTIONBAR_TXT"));
+    for (QPushButton *button : {m_btnCopun, m_btnWalletCharge}) {
+        CheckoutStyle::setButtonColors(button, CheckoutStyle::color("COLOR_GENERAL_ACTIONBAR_BG"),
+                                       CheckoutStyle::color("COLOR_GENERAL_ACTIONBAR_TXT"));
+    }
     m_loadingg->setColor(CheckoutStyle::color("COLOR_GENERAL_ACTIONBAR_BG"));
     m_loadingg->setCircleSize(25);
-}
-
-void VCSubmitOrders2::viewDidDisappear()
-{
-    // The wallet balance is refreshed on return to the app only until the screen first goes.
-    if (m_observing) {
-        platform::NotificationCenter::defaultCenter().removeObserver(
-            this, platform::Application::DidBecomeActiveNotification);
-        m_observing = false;
-    }
 }
 
 void VCSubmitOrders2::applicationIsActive()
@@ -186,8 +214,45 @@ void VCSubmitOrders2::applicationIsActive()
 
 void VCSubmitOrders2::prepareWalletBalance()
 {
-    if (ModulesManager::walletEnabled() && UserSetting().hasLogin())
-        Log::write(QStringLiteral("The wallet balance is not shown on this screen yet"));
+    const UserSetting user;
+    if (!ModulesManager::walletEnabled() || !user.hasLogin())
+        return;
+    const quint64 load = ++m_walletLoad;
+    CheckoutRequest::get(
+        this, LinkaMakerWallet().getWalletBalance(user.getUserID()),
+        [this, load](const std::optional<QString> &text) {
+            if (load == m_walletLoad)
+                handleWalletBalance(text);
+        },
+        [] {}, WalletSetting::credentials());
+}
+
+void VCSubmitOrders2::handleWalletBalance(const std::optional<QString> &text)
+{
+    m_walletBalance = WalletSetting::balanceAmount(text);
+    m_lblWalletBalance->setText(
+        m_walletBalance ? QStringLiteral("موجودی : %1")
+                              .arg(AppSetting::priceFormator(WalletSetting::balanceText(text)))
+                        : QStringLiteral("موجودی : ---"));
+    const bool usable = m_walletBalance && *m_walletBalance > 0;
+    if (!usable)
+        m_chkWalletPay->setChecked(false);
+    m_chkWalletPay->setVisible(usable);
+    m_viewWallet->show();
+    preparePrice();
+}
+
+qint64 VCSubmitOrders2::walletPart() const
+{
+    if (!m_chkWalletPay || !m_chkWalletPay->isChecked() || !m_walletBalance)
+        return 0;
+    return std::clamp(m_payment + m_shipingPrice, qint64(0),
+                      std::max(qint64(0), *m_walletBalance));
+}
+
+void VCSubmitOrders2::clickWalletCharge()
+{
+    AppSetting().goCharge(navigationController());
 }
 
 void VCSubmitOrders2::setBusy(bool busy)
@@ -364,10 +429,8 @@ void VCSubmitOrders2::choosePaymentMethod(int row)
     m_lblPaymentInfo->setText(description.isString() ? description.toString() : QString());
     CheckoutStyle::fitHeight(m_lblPaymentInfo);
     showTables();
-    if (json::member(method, QStringLiteral("id")).isString()) {
-        m_btnSubmit->setText(OrderRecord::isOfflineMethod(m_paymentId) ? SubmitTitle
-                                                                       : SubmitAndPayTitle);
-    }
+    if (json::member(method, QStringLiteral("id")).isString())
+        updateSubmitTitle();
     m_tblPardakht->reloadData();
 }
 
@@ -399,8 +462,26 @@ void VCSubmitOrders2::preparePrice()
     if (m_shipingPrice != 0)
         text += QStringLiteral("حمل و نقل:     %1 \n").arg(amount(m_shipingPrice));
     text += QStringLiteral("      مجموع:    %1").arg(amount(m_payment + m_shipingPrice));
+    if (const qint64 fromWallet = walletPart(); fromWallet > 0) {
+        text += QStringLiteral("\n  از کیف پول:    %1").arg(amount(fromWallet));
+        text += QStringLiteral("\nقابل پرداخت:    %1")
+                    .arg(amount(m_payment + m_shipingPrice - fromWallet));
+    }
     m_lblResult->setText(text);
     CheckoutStyle::fitHeight(m_lblResult);
+    updateSubmitTitle();
+}
+
+void VCSubmitOrders2::updateSubmitTitle()
+{
+    // Nothing is left to pay online when the wallet pays it all.
+    const qint64 total = m_payment + m_shipingPrice;
+    const qint64 fromWallet = walletPart();
+    if ((fromWallet > 0 && fromWallet >= total) || m_paymentId.isEmpty() ||
+        OrderRecord::isOfflineMethod(m_paymentId))
+        m_btnSubmit->setText(SubmitTitle);
+    else
+        m_btnSubmit->setText(SubmitAndPayTitle);
 }
 
 // ---- Coupon ----
@@ -472,6 +553,9 @@ QString VCSubmitOrders2::BuildRequestForSubmit()
         m_dicOrder.insert(QStringLiteral("payment_method_title"), m_paymentTitle);
         m_dicOrder.insert(QStringLiteral("set_paid"), QStringLiteral("false"));
     }
+    m_dicOrder.remove(QStringLiteral("pay_from_wallet"));
+    if (walletPart() > 0)
+        m_dicOrder.insert(QStringLiteral("pay_from_wallet"), true);
     m_dicOrder.remove(QStringLiteral("shipping_lines"));
     if (!m_arrShippingMethods.isEmpty() && !m_shippingId.isEmpty()) {
         m_dicOrder.insert(

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 namespace platform {
@@ -24,7 +25,9 @@ class Spinner;
 // for the current choice). Every request is its own, so replies never swap; of the shipping
 // rates and of coupon tries only the newest reply counts, and a submit cannot be sent again
 // while one is on its way. A placed order leaves a saved entry, then an empty basket, and the
-// order detail on top of the root screen.
+// order detail on top of the root screen. With the wallet module and a login, the wallet panel
+// shows the balance, opens the top-up and lets the customer pay as much of the order as the
+// wallet holds ("pay_from_wallet"; the shop takes it).
 class VCSubmitOrders2 final : public platform::ViewController, public platform::TableViewDataSource
 {
     Q_OBJECT
@@ -82,7 +85,16 @@ public:
     [[nodiscard]] QLabel *lbl_result() const { return m_lblResult; }
     [[nodiscard]] QPushButton *btn_submit() const { return m_btnSubmit; }
     [[nodiscard]] QWidget *loading() const { return m_loading; }
+    // ---- The wallet panel (wallet module, logged in) ----
+    static inline const QString WalletChargeTitle = QStringLiteral("شارژ کیف پول");
+    static inline const QString WalletPayTitle = QStringLiteral("پرداخت از موجودی کیف پول");
     [[nodiscard]] QWidget *viewWallet() const { return m_viewWallet; }
+    [[nodiscard]] QLabel *lblWalletBalance() const { return m_lblWalletBalance; }
+    [[nodiscard]] QPushButton *btnWalletCharge() const { return m_btnWalletCharge; }
+    [[nodiscard]] QCheckBox *chkWalletPay() const { return m_chkWalletPay; }
+    // What the wallet pays of the order as the summary shows it (0 when it is not used).
+    [[nodiscard]] qint64 walletPart() const;
+    void clickWalletCharge();
 
     // ---- The two choice tables ----
     int numberOfRows(platform::TableView *view) override;
@@ -92,16 +104,19 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void viewDidDisappear() override;
+    void viewWillAppear() override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void prepareFontsColor();
     void preparePeymentMethods();
     void prepareShippingMethods();
-    // The wallet panel (balance and top-up) is filled here once the wallet screens exist; the
-    // panel stays hidden until then.
+    // The wallet panel: the balance, the top-up button and the choice to pay from the wallet.
+    // Shown once a balance has arrived; asked again whenever the app becomes active and when
+    // the screen comes back (from the top-up screen).
     void prepareWalletBalance();
+    void handleWalletBalance(const std::optional<QString> &text);
+    void buildWalletPanel();
     void applicationIsActive();
     void paymentMethodsArrived(const std::optional<QString> &text);
     void shippingArrived(quint64 load, const std::optional<QString> &text);
@@ -111,6 +126,7 @@ private:
     void chooseShippingRate(int row);
     void showTables();
     void preparePrice();
+    void updateSubmitTitle();
     void setBusy(bool busy);
     void placeCover();
 
@@ -137,7 +153,6 @@ private:
     bool m_submitting = false;
     bool m_methodsFailed = false;
     bool m_shippingFailed = false;
-    bool m_observing = false;
 
     platform::LinearLayout *m_page = nullptr;
     QLabel *m_lblPayment = nullptr;
@@ -150,6 +165,12 @@ private:
     QPushButton *m_btnCopun = nullptr;
     QLabel *m_lblResult = nullptr;
     QWidget *m_viewWallet = nullptr;
+    QLabel *m_lblWalletBalance = nullptr;
+    QPushButton *m_btnWalletCharge = nullptr;
+    QCheckBox *m_chkWalletPay = nullptr;
+    std::optional<qint64> m_walletBalance;
+    quint64 m_walletLoad = 0; // the number of the newest balance request
+    bool m_appeared = false;
     QPushButton *m_btnSubmit = nullptr;
     QWidget *m_loading = nullptr;
     platform::Spinner *m_loadingg = nullptr;

@@ -51,19 +51,35 @@ GetDataDelegate *GetData::liveDelegate(const QString &url) const
 
 void GetData::get(const QString &url)
 {
+    sendGet(url, {});
+}
+
+void GetData::get(const QString &url, const Credentials &credentials)
+{
+    sendGet(url, "Basic " + (credentials.user + u':' + credentials.password).toUtf8().toBase64());
+}
+
+void GetData::sendGet(const QString &url, const QByteArray &authorization)
+{
     m_url = url;
     ++m_pending;
     platform::Log::write(QStringLiteral("Request-GET-URL = %1").arg(url));
-    platform::Http::get(url, [self = shared_from_this(), url](const platform::HttpResponse &r) {
-        if (r.received) {
-            self->deliverReply(url, r.body);
-        } else {
-            platform::Log::write(QStringLiteral("Response is Nil"));
-            showConnectionError();
-            self->deliverError(url);
-        }
-        self->finishOne();
-    });
+    platform::Http::Headers headers;
+    if (!authorization.isEmpty())
+        headers.append({QByteArrayLiteral("Authorization"), authorization});
+    platform::Http::get(
+        url,
+        [self = shared_from_this(), url](const platform::HttpResponse &r) {
+            if (r.received) {
+                self->deliverReply(url, r.body);
+            } else {
+                platform::Log::write(QStringLiteral("Response is Nil"));
+                showConnectionError();
+                self->deliverError(url);
+            }
+            self->finishOne();
+        },
+        headers);
 }
 
 void GetData::getByPost(const QString &url, const QString &parms, BodyLog bodyLog)

@@ -49,6 +49,14 @@ public:
 
     // GET: only a missing reply is a failure; the HTTP status is not examined.
     void get(const QString &url);
+    // A user name and password for the shop's REST paths that answer only their owner.
+    struct Credentials
+    {
+        QString user;
+        QString password;
+    };
+    // GET with the credentials as HTTP Basic authorization (never logged).
+    void get(const QString &url, const Credentials &credentials);
     // How a POST body is written to the log: whole, or only its length (a body that holds an
     // order, a password or a customer's address).
     enum class BodyLog { Whole, LengthOnly };
@@ -65,6 +73,7 @@ public:
 
 private:
     GetData() = default;
+    void sendGet(const QString &url, const QByteArray &authorization);
     // The delegate, unless there is none or it is gone (a result for a gone one is logged).
     GetDataDelegate *liveDelegate(const QString &url) const;
     void deliverReply(const QString &url, const QByteArray &bytes);

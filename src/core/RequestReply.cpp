@@ -28,9 +28,9 @@ void RequestReply::get(QObject *receiver, const QString &url, Done done, Failed 
 }
 
 void RequestReply::post(QObject *receiver, const QString &url, const QString &body, Done done,
-                        Failed failed)
+                        Failed failed, GetData::BodyLog bodyLog)
 {
-    requestFor(receiver, std::move(done), std::move(failed))->getByPost(url, body);
+    requestFor(receiver, std::move(done), std::move(failed))->getByPost(url, body, bodyLog);
 }
 
 void RequestReply::onCompleteData(const QByteArray &data, const std::optional<QString> &str_data)

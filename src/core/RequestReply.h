@@ -23,7 +23,7 @@ public:
 
     static void get(QObject *receiver, const QString &url, Done done, Failed failed);
     static void post(QObject *receiver, const QString &url, const QString &body, Done done,
-                     Failed failed);
+                     Failed failed, GetData::BodyLog bodyLog = GetData::BodyLog::Whole);
 
     RequestReply(QObject *receiver, Done done, Failed failed);
 

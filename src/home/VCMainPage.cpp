@@ -16,6 +16,7 @@
 #include <core/BuildInfo.h>
 #include <core/Helper.h>
 #include <core/Json.h>
+#include <core/InvaiteSetting.h>
 #include <core/ModulesManager.h>
 #include <core/PrefSetting.h>
 #include <core/ScreenToast.h>
@@ -803,10 +804,8 @@ void VCMainPage::goUserInfo()
             self->prepareLeftMenu();
         }
     });
-    if (ModulesManager::invateEnabled()) {
-        // The invite-code choices come with the invite screens.
-        Log::write(QStringLiteral("Invite choices are not available yet"));
-    }
+    if (ModulesManager::invateEnabled())
+        InvaiteSetting::create()->updateMyInfo(alert);
     alert->addButton(QStringLiteral("بازگشت"), [] {}, platform::AlertView::ButtonStyle::Cancel);
 
     // The picture: whatever the image loader can give for the avatar at once.
@@ -846,8 +845,7 @@ void VCMainPage::goWallet()
 void VCMainPage::goInvate(const QString &text)
 {
     CloseMenu();
-    // Sharing an invitation comes with the invite screens.
-    Log::write(QStringLiteral("goInvate: invitations are not available yet (%1)").arg(text));
+    InvaiteSetting::create()->invaiteSomeBody(text, this);
 }
 
 void VCMainPage::goCustomerOrders(const QString &title)

@@ -34,7 +34,8 @@ bool isReply(QNetworkReply *reply)
     return err == QNetworkReply::NoError || int(err) >= 200;
 }
 
-void send(const QString &address, const QByteArray *body, Http::Callback done)
+void send(const QString &address, const QByteArray *body, Http::Callback done,
+          const Http::Headers &headers = {})
 {
     const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty()) {
@@ -43,6 +44,8 @@ void send(const QString &address, const QByteArray *body, Http::Callback done)
     }
     QNetworkRequest request(url);
     request.setTransferTimeout(g_timeoutMs);
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
     QNetworkReply *reply = nullptr;
     if (body) {
         request.setHeader(QNetworkRequest::ContentTypeHeader,
@@ -67,9 +70,9 @@ void send(const QString &address, const QByteArray *body, Http::Callback done)
 
 } // namespace
 
-void Http::get(const QString &address, Callback done)
+void Http::get(const QString &address, Callback done, const Headers &headers)
 {
-    send(address, nullptr, std::move(done));
+    send(address, nullptr, std::move(done), headers);
 }
 
 void Http::post(const QString &address, const QByteArray &body, Callback done)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <functional>
@@ -26,8 +28,10 @@ class Http final
 {
 public:
     using Callback = std::function<void(const HttpResponse &)>;
+    // Further request headers (name, value), sent as they are.
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
 
-    static void get(const QString &address, Callback done);
+    static void get(const QString &address, Callback done, const Headers &headers = {});
     // POST with the body as given and the form content type that the shop server expects.
     static void post(const QString &address, const QByteArray &body, Callback done);
 

@@ -241,7 +241,9 @@ TEST_F(DemoShopServer, PathFaultCoversThePathsBelowIt)
     EXPECT_EQ(shop.requestsTo("/wp-json/wp/v2/wallet").size(), 1u);
 
     shop.clearFault("/wp-json/wp/v2/wallet");
-    EXPECT_EQ(client().Get("/wp-json/wp/v2/wallet/12")->status, 404);
+    auto own = client().Get("/wp-json/wp/v2/wallet/12");
+    EXPECT_EQ(own->status, 200) << "the wallet's own answer again";
+    EXPECT_EQ(own->body, "[]");
 }
 
 TEST_F(DemoShopServer, DelayFaultHoldsTheReplyBack)

@@ -210,6 +210,50 @@ VALUES (?, ?, ?, ?, ?, ?, ?)
     }
 }
 
+QJsonObject OrderBook::placeTopUp(qint64 customerId, int productId, const QString &productTitle,
+                                  qint64 amount, const CheckoutRules::PaymentMethod &method)
+{
+    auto guard = m_database.lock();
+    sqlite3 *db = m_database.handle();
+    m_database.exec("BEGIN IMMEDIATE");
+    try {
+        QString key = newOrderKey();
+        while (byTrackingCode(key))
+            key = newOrderKey();
+        Statement order(db, R"sql(
+INSERT INTO orders (order_key, customer_id, status, payment_method, payment_method_title, total)
+VALUES (?, (SELECT id FROM customers WHERE id = ?), ?, ?, ?, ?)
+)sql");
+        order.bind(1, key)
+            .bind(2, customerId)
+            .bind(3, method.orderStatus)
+            .bind(4, method.id)
+            .bind(5, method.title)
+            .bind(6, amount);
+        order.step();
+        const qint64 id = sqlite3_last_insert_rowid(db);
+        Statement facts(db, R"sql(
+INSERT INTO order_checkout (order_id, owner_id, subtotal, date_created) VALUES (?, ?, ?, ?)
+)sql");
+        facts.bind(1, id)
+            .bind(2, customerId)
+            .bind(3, amount)
+            .bind(4, QDateTime::currentSecsSinceEpoch());
+        facts.step();
+        Statement item(db, R"sql(
+INSERT INTO order_items (order_id, product_id, variation_id, name, quantity, price, total)
+VALUES (?, ?, 0, ?, 1, ?, ?)
+)sql");
+        item.bind(1, id).bind(2, productId).bind(3, productTitle).bind(4, amount).bind(5, amount);
+        item.step();
+        m_database.exec("COMMIT");
+        return *record(id);
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
 std::optional<QJsonObject> OrderBook::byTrackingCode(const QString &code)
 {
     const QString trimmed = code.trimmed();
@@ -247,10 +291,20 @@ std::optional<QJsonObject> OrderBook::byIdAndKey(qint64 id, const QString &order
 
 bool OrderBook::markPaid(qint64 id)
 {
+    return markPaidWhen(id, "status = 'pending'");
+}
+
+bool OrderBook::markPaidInFull(qint64 id)
+{
+    return markPaidWhen(id, "status NOT IN ('cancelled', 'failed', 'refunded')");
+}
+
+bool OrderBook::markPaidWhen(qint64 id, const char *statusCondition)
+{
     auto guard = m_database.lock();
-    Statement update(
-        m_database.handle(),
-        "UPDATE orders SET status = 'processing' WHERE id = ? AND status = 'pending'");
+    const std::string sql =
+        std::string("UPDATE orders SET status = 'processing' WHERE id = ? AND ") + statusCondition;
+    Statement update(m_database.handle(), sql.c_str());
     update.bind(1, id).step();
     if (sqlite3_changes(m_database.handle()) == 0)
         return false;

@@ -41,6 +41,12 @@ public:
     [[nodiscard]] Placed place(const QJsonObject &request, const Catalogue &catalogue,
                                const CheckoutRules &rules);
 
+    // A wallet top-up for a customer: one line of the top-up product at the amount, paid
+    // with the (online) method; no addresses, shipping or coupon.
+    [[nodiscard]] QJsonObject placeTopUp(qint64 customerId, int productId,
+                                         const QString &productTitle, qint64 amount,
+                                         const CheckoutRules::PaymentMethod &method);
+
     // The order whose key is "wc_order_" followed by the code (a code that already starts
     // with "wc_order_" is taken as the whole key).
     [[nodiscard]] std::optional<QJsonObject> byTrackingCode(const QString &code);
@@ -50,10 +56,15 @@ public:
     [[nodiscard]] std::optional<QJsonObject> byIdAndKey(qint64 id, const QString &orderKey);
     // A pending order becomes paid ("processing"); false when it is not pending.
     bool markPaid(qint64 id);
+    // An order whose whole amount was paid another way (from the wallet) becomes paid
+    // ("processing") whatever its method, unless it was cancelled, failed or refunded.
+    bool markPaidInFull(qint64 id);
 
     static inline const QString KeyPrefix = QStringLiteral("wc_order_");
 
 private:
+    // Marks the order paid ("processing") when its status meets the condition (SQL).
+    bool markPaidWhen(qint64 id, const char *statusCondition);
     [[nodiscard]] std::optional<QJsonObject> record(qint64 id);
     [[nodiscard]] std::optional<QJsonObject> recordWhere(const char *condition,
                                                          const QString &value);

@@ -441,4 +441,9 @@ void Server::setSubSites(std::vector<std::string> baseUrls)
     d->shop.setSubSites(std::move(baseUrls));
 }
 
+void Server::setStrictWallet(bool strict)
+{
+    d->shop.setStrictWallet(strict);
+}
+
 } // namespace demoshop

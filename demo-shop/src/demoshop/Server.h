@@ -52,6 +52,9 @@ struct Options
     std::string mediaDir;     // the pictures served under /media/
     std::string dbPath;       // SQLite file of orders, customers and reviews; empty: in memory
     std::string settingsPath; // settings document; empty: <dataDir>/settings.json
+    // Wallet reads answer only the customer whose own credentials come with them (HTTP Basic
+    // authorization); otherwise anyone may read any wallet by its customer id.
+    bool strictWallet = false;
 };
 
 // The demo shop: an HTTP server on 127.0.0.1 that answers the shop server's endpoints.
@@ -102,6 +105,8 @@ public:
     // The further shops this one names: "{{SUBSITE_N}}" in a text reply becomes the N-th
     // address (a main domain's sub-sites, the shops the maker's panel hands out).
     void setSubSites(std::vector<std::string> baseUrls);
+    // Turns the wallet's strict mode (see Options) on or off from now on.
+    void setStrictWallet(bool strict);
 
 private:
     struct Impl;

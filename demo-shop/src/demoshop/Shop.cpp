@@ -33,6 +33,7 @@ std::optional<std::string> readFile(const std::string &path)
 Shop::Shop(Options options)
     : m_options(std::move(options))
     , m_database(m_options.dbPath)
+    , m_strictWallet(m_options.strictWallet)
 {
     try {
         m_catalogue = std::make_unique<const Catalogue>(Catalogue::load(m_options.dataDir));

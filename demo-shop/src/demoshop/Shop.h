@@ -4,6 +4,7 @@
 #include "demoshop/Database.h"
 #include "demoshop/Server.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -41,6 +42,10 @@ public:
     void setSettingsDocument(std::string text);
     void resetSettingsDocument();
 
+    // Whether wallet reads need the owner's credentials (Options::strictWallet).
+    [[nodiscard]] bool strictWallet() const { return m_strictWallet; }
+    void setStrictWallet(bool strict) { m_strictWallet = strict; }
+
     // A file of the data folder (path relative to it), or nothing when it cannot be read.
     [[nodiscard]] std::optional<std::string> readDataFile(const std::string &relativePath) const;
 
@@ -53,6 +58,7 @@ private:
     std::string m_baseUrl;
     std::vector<std::string> m_subSites;
     std::optional<std::string> m_settingsOverride;
+    std::atomic<bool> m_strictWallet;
 };
 
 // Reads a whole file; nothing when it cannot be read.

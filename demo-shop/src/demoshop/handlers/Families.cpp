@@ -14,6 +14,8 @@ void addAllHandlers(Router &router, Shop &shop)
     addAccountHandlers(router, shop);
     addOrderHandlers(router, shop);
     addPanelHandlers(router, shop);
+    addWalletHandlers(router, shop);
+    addInviteHandlers(router, shop);
 }
 
 } // namespace demoshop

@@ -20,5 +20,7 @@ void addReviewHandlers(Router &router, Shop &shop);
 void addAccountHandlers(Router &router, Shop &shop);
 void addOrderHandlers(Router &router, Shop &shop);
 void addPanelHandlers(Router &router, Shop &shop);
+void addWalletHandlers(Router &router, Shop &shop);
+void addInviteHandlers(Router &router, Shop &shop);
 
 } // namespace demoshop

@@ -18,14 +18,24 @@
 // Every amount is worked out here (OrderQuote): "kol" is the subtotal, "payment" the subtotal
 // less the discount plus tax, without shipping. The payment page's own button (or the test
 // hook "&demo_pay=1") pays a pending order, which then becomes "processing".
+//
+// Wallet: an order request whose only item is the settings' top-up product ("wallet" block)
+// is a top-up. It is offered the online methods only and placed at the item's "price", which
+// must lie within the block's limits, for the customer whose credentials it carries
+// ("set_paid" is ignored); its amount goes into the wallet when the order is paid. An order
+// request with "pay_from_wallet" true and the customer's credentials has as much of its total
+// as the wallet holds paid from it; a wholly covered order is paid at once. Order records then
+// carry "wallet_paid" and a fee line for it.
 #include "Families.h"
 
 #include "demoshop/Catalogue.h"
 #include "demoshop/CheckoutRules.h"
+#include "demoshop/Customers.h"
 #include "demoshop/OrderBook.h"
 #include "demoshop/OrderQuote.h"
 #include "demoshop/Router.h"
 #include "demoshop/Shop.h"
+#include "demoshop/Wallet.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -121,7 +131,8 @@ QString userOfApiKey(std::string key)
     return dollar > 0 ? text.left(dollar) : QString();
 }
 
-Reply paymentPage(const ShopRequest &request, const CheckoutRules &rules, OrderBook &book)
+Reply paymentPage(const ShopRequest &request, const CheckoutRules &rules, OrderBook &book,
+                  Wallet &wallet)
 {
     const auto id = wholeValue(QString::fromStdString(request.argument("order_id")));
     const QString key = QString::fromStdString(request.argument("order_key"));
@@ -134,8 +145,13 @@ Reply paymentPage(const ShopRequest &request, const CheckoutRules &rules, OrderB
     QString body;
     if (const QString user = userOfApiKey(request.argument("api_key")); !user.isEmpty())
         body += QStringLiteral("<p>خریدار: %1</p>\n").arg(escaped(user));
+    const qint64 fromWallet = wallet.paidOf(*id);
     body += QStringLiteral("<p>مبلغ سفارش: <strong>%1 تومان</strong></p>\n")
-                .arg(grouped(order->value(QStringLiteral("total")).toInteger()));
+                .arg(grouped(order->value(QStringLiteral("total")).toInteger() - fromWallet));
+    if (fromWallet > 0) {
+        body +=
+            QStringLiteral("<p>پرداخت شده از کیف پول: %1 تومان</p>\n").arg(grouped(fromWallet));
+    }
 
     const QString methodId = order->value(QStringLiteral("payment_details"))
                                  .toObject()
@@ -146,6 +162,7 @@ Reply paymentPage(const ShopRequest &request, const CheckoutRules &rules, OrderB
         return page(title, body + QStringLiteral("<p>این سفارش پرداخت آنلاین ندارد.</p>\n"));
 
     if (request.argument("demo_pay") == "1" && book.markPaid(*id)) {
+        wallet.creditTopUp(*id);
         return page(title, body + QStringLiteral("<p>پرداخت با موفقیت انجام شد. به برنامه "
                                                  "فروشگاه برگردید.</p>\n"));
     }
@@ -162,10 +179,10 @@ Reply paymentPage(const ShopRequest &request, const CheckoutRules &rules, OrderB
 
 // ---- Replies ----
 
-Reply paymentMethods(const OrderQuote &quote, const CheckoutRules &rules)
+Reply paymentMethods(const std::vector<const CheckoutRules::PaymentMethod *> &offered)
 {
     QJsonArray methods;
-    for (const CheckoutRules::PaymentMethod *method : rules.methodsFor(*quote.zone)) {
+    for (const CheckoutRules::PaymentMethod *method : offered) {
         methods.append(QJsonObject{
             {QStringLiteral("id"), method->id},
             {QStringLiteral("title"), method->title},
@@ -211,23 +228,119 @@ Reply orderRefused(const QString &why)
     return json({{QStringLiteral("error"), -2}, {QStringLiteral("msg"), why}});
 }
 
+// ---- Wallet ----
+
+struct WalletParts
+{
+    Shop &shop;
+    std::shared_ptr<Customers> customers;
+    std::shared_ptr<Wallet> wallet;
+};
+
+// True when the request's only item is the settings' top-up product.
+bool isTopUp(const QJsonObject &request, const TopUpRules &topUp)
+{
+    const QJsonArray items = request.value(QStringLiteral("items")).toArray();
+    return topUp.productId > 0 && items.size() == 1 &&
+           wholeValue(items.at(0).toObject().value(QStringLiteral("product_id"))) ==
+               topUp.productId;
+}
+
+// The customer whose user name and password the request carries, when it is the customer the
+// request is for.
+std::optional<Customer> requestingCustomer(const QJsonObject &request, Customers &customers)
+{
+    std::optional<Customer> customer =
+        customers.byLogin(request.value(QStringLiteral("username")).toString().toStdString());
+    if (!customer ||
+        !customers.acceptsCredential(
+            *customer, request.value(QStringLiteral("password")).toString().toStdString()) ||
+        wholeValue(request.value(QStringLiteral("customer_id"))) != customer->id)
+        return std::nullopt;
+    return customer;
+}
+
+// The order record with what the wallet paid of it.
+QJsonObject withWalletPart(QJsonObject order, Wallet &wallet)
+{
+    const qint64 paid = wallet.paidOf(order.value(QStringLiteral("id")).toInteger());
+    if (paid > 0) {
+        order.insert(QStringLiteral("wallet_paid"), paid);
+        order.insert(
+            QStringLiteral("fee_lines"),
+            QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("پرداخت از کیف پول")},
+                                   {QStringLiteral("total"), -paid}}});
+    }
+    return order;
+}
+
+Reply orderPlaced(const QJsonObject &order)
+{
+    return json({{QStringLiteral("error"), 1},
+                 {QStringLiteral("orders"), order},
+                 {QStringLiteral("order_id"), order.value(QStringLiteral("id"))},
+                 {QStringLiteral("order_key"), order.value(QStringLiteral("order_key"))}});
+}
+
+Reply submitTopUp(const QJsonObject &in, const TopUpRules &topUp, const CheckoutRules &rules,
+                  OrderBook &book, const WalletParts &parts)
+{
+    const std::optional<Customer> customer = requestingCustomer(in, *parts.customers);
+    if (!customer)
+        return orderRefused(QStringLiteral("برای شارژ کیف پول وارد حساب کاربری خود شوید"));
+    const QJsonObject item = in.value(QStringLiteral("items")).toArray().at(0).toObject();
+    const auto amount = wholeValue(item.value(QStringLiteral("price")));
+    if (!amount || *amount < 1 || *amount < topUp.minimum)
+        return orderRefused(QStringLiteral("حداقل میزان شارژ %1 است").arg(topUp.minimum));
+    if (*amount > topUp.maximum)
+        return orderRefused(QStringLiteral("حداکثر میزان شارژ %1 است").arg(topUp.maximum));
+    const CheckoutRules::PaymentMethod *method =
+        rules.method(textValue(in.value(QStringLiteral("payment_method"))));
+    if (!method || !method->isOnline())
+        return orderRefused(QStringLiteral(
+            "کیف پول فقط با پرداخت آنلاین شارژ می‌شود"));
+    const QJsonObject order =
+        book.placeTopUp(customer->id, int(topUp.productId), topUp.productTitle, *amount, *method);
+    parts.wallet->addTopUp(order.value(QStringLiteral("id")).toInteger(), customer->id, *amount);
+    return orderPlaced(order);
+}
+
 Reply submitOrder(const ShopRequest &request, const Catalogue &catalogue,
-                  const CheckoutRules &rules, OrderBook &book)
+                  const CheckoutRules &rules, OrderBook &book, const WalletParts &parts)
 {
     const QJsonDocument in = request.jsonArgument();
     if (!in.isObject())
         return orderRefused(QStringLiteral("درخواست سفارش خوانا نیست"));
+    const TopUpRules topUp = topUpRules(parts.shop.settingsDocument());
+    if (isTopUp(in.object(), topUp))
+        return submitTopUp(in.object(), topUp, rules, book, parts);
+
+    std::optional<Customer> payer;
+    if (in.object().value(QStringLiteral("pay_from_wallet")).toBool()) {
+        payer = requestingCustomer(in.object(), *parts.customers);
+        if (!payer) {
+            return orderRefused(
+                QStringLiteral("برای پرداخت از کیف پول وارد حساب کاربری خود شوید"));
+        }
+    }
     const OrderBook::Placed placed = book.place(in.object(), catalogue, rules);
     if (!placed.order)
         return orderRefused(placed.problems.join(u'\n'));
-    return json({{QStringLiteral("error"), 1},
-                 {QStringLiteral("orders"), *placed.order},
-                 {QStringLiteral("order_id"), placed.order->value(QStringLiteral("id"))},
-                 {QStringLiteral("order_key"), placed.order->value(QStringLiteral("order_key"))}});
+    QJsonObject order = *placed.order;
+    if (payer) {
+        const qint64 id = order.value(QStringLiteral("id")).toInteger();
+        const qint64 total = order.value(QStringLiteral("total")).toInteger();
+        if (parts.wallet->payOrder(id, payer->id, total) == total && total > 0)
+            book.markPaidInFull(id);
+        order = withWalletPart(
+            *book.byIdAndKey(id, order.value(QStringLiteral("order_key")).toString()),
+            *parts.wallet);
+    }
+    return orderPlaced(order);
 }
 
 // One order by its tracking code, or the customer's orders; nothing for an empty filter.
-Reply orderQuery(const ShopRequest &request, OrderBook &book)
+Reply orderQuery(const ShopRequest &request, OrderBook &book, Wallet &wallet)
 {
     const QJsonObject filter =
         request.jsonArgument().object().value(QStringLiteral("filter")).toObject();
@@ -236,9 +349,12 @@ Reply orderQuery(const ShopRequest &request, OrderBook &book)
     const auto customer = wholeValue(filter.value(QStringLiteral("customer_id")));
     if (!code.isEmpty()) {
         if (auto order = book.byTrackingCode(code))
-            orders = *order;
+            orders = withWalletPart(*order, wallet);
     } else if (customer) {
-        orders = book.byCustomer(*customer);
+        QJsonArray records;
+        for (const QJsonValue &order : book.byCustomer(*customer))
+            records.append(withWalletPart(order.toObject(), wallet));
+        orders = records;
     }
     return json({{QStringLiteral("out"), QJsonObject{{QStringLiteral("orders"), orders}}}});
 }
@@ -256,6 +372,9 @@ void addOrderHandlers(Router &router, Shop &shop)
         checkout->error = error.what();
     }
 
+    WalletParts wallet{shop, std::make_shared<Customers>(shop.database()),
+                       std::make_shared<Wallet>(shop.database())};
+
     // The quote of the order request in the body, with the stock of this moment.
     const auto quoted = [&shop](const ShopRequest &request, const Catalogue &catalogue,
                                 const CheckoutRules &rules, OrderQuote::CouponFrom from) {
@@ -266,10 +385,21 @@ void addOrderHandlers(Router &router, Shop &shop)
 
     router.add("GET_pay_methods",
                withCheckout(shop, checkout,
-                            [quoted](const ShopRequest &request, const Catalogue &catalogue,
-                                     const CheckoutRules &rules, OrderBook &) {
-                                return paymentMethods(
-                                    quoted(request, catalogue, rules, From::CouponLines), rules);
+                            [quoted, &shop](const ShopRequest &request, const Catalogue &catalogue,
+                                            const CheckoutRules &rules, OrderBook &) {
+                                const OrderQuote quote =
+                                    quoted(request, catalogue, rules, From::CouponLines);
+                                std::vector<const CheckoutRules::PaymentMethod *> offered =
+                                    rules.methodsFor(*quote.zone);
+                                // A top-up is paid online, whatever the province.
+                                if (isTopUp(request.jsonArgument().object(),
+                                            topUpRules(shop.settingsDocument()))) {
+                                    offered = rules.methodsFor(rules.zoneFor(QString()));
+                                    std::erase_if(offered, [](const auto *method) {
+                                        return !method->isOnline();
+                                    });
+                                }
+                                return paymentMethods(offered);
                             }));
     router.add("GET_shipping_methods",
                withCheckout(shop, checkout,
@@ -285,16 +415,22 @@ void addOrderHandlers(Router &router, Shop &shop)
                                 return couponResult(
                                     quoted(request, catalogue, rules, From::CouponCode));
                             }));
-    router.add("POST_order", withCheckout(shop, checkout, submitOrder));
+    router.add("POST_order",
+               withCheckout(shop, checkout,
+                            [wallet](const ShopRequest &request, const Catalogue &catalogue,
+                                     const CheckoutRules &rules, OrderBook &book) {
+                                return submitOrder(request, catalogue, rules, book, wallet);
+                            }));
     router.add("GET_order", withCheckout(shop, checkout,
-                                         [](const ShopRequest &request, const Catalogue &,
-                                            const CheckoutRules &, OrderBook &book) {
-                                             return orderQuery(request, book);
+                                         [wallet](const ShopRequest &request, const Catalogue &,
+                                                  const CheckoutRules &, OrderBook &book) {
+                                             return orderQuery(request, book, *wallet.wallet);
                                          }));
     router.add("GET_orderpay", withCheckout(shop, checkout,
-                                            [](const ShopRequest &request, const Catalogue &,
-                                               const CheckoutRules &rules, OrderBook &book) {
-                                                return paymentPage(request, rules, book);
+                                            [wallet](const ShopRequest &request, const Catalogue &,
+                                                     const CheckoutRules &rules, OrderBook &book) {
+                                                return paymentPage(request, rules, book,
+                                                                   *wallet.wallet);
                                             }));
 }
 

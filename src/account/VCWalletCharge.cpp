@@ -1,0 +1,285 @@
+#include "VCWalletCharge.h"
+
+#include "RequestReply.h"
+
+#include <checkout/CellPeymentMethods.h>
+#include <core/AppSetting.h>
+#include <core/Json.h>
+#include <core/LInkMaker.h>
+#include <core/ParseData.h>
+#include <core/UserSetting.h>
+#include <core/WalletSetting.h>
+
+#include <platform/FitLabel.h>
+#include <platform/FloatingTextField.h>
+#include <platform/ImageView.h>
+#include <platform/LinearLayout.h>
+#include <platform/Log.h>
+#include <platform/NavigationController.h>
+#include <platform/Spinner.h>
+#include <platform/SystemOpener.h>
+#include <platform/Window.h>
+
+#include <QLabel>
+#include <QPushButton>
+
+using platform::Log;
+
+namespace {
+
+const QString kMethodCellId = QStringLiteral("CellPeymentMethods");
+// The price the methods are asked for with: the top-up's methods do not depend on the amount.
+constexpr qint64 MethodsPrice = 1000;
+
+} // namespace
+
+VCWalletCharge::VCWalletCharge(QWidget *parent)
+    : AccountScreen(parent)
+{
+    setLayoutDirection(Qt::RightToLeft);
+    setTitle(ScreenTitle);
+}
+
+VCWalletCharge::~VCWalletCharge()
+{
+    if (m_tblPaymentMethods)
+        m_tblPaymentMethods->setDataSource(nullptr);
+}
+
+qint64 VCWalletCharge::typedAmount(const QString &text)
+{
+    QString digits = text;
+    for (QChar &c : digits) {
+        // Persian (U+06F0..) and Arabic-Indic (U+0660..) digits, as the customer's keyboard
+        // may type them.
+        if (c.unicode() >= 0x06F0 && c.unicode() <= 0x06F9)
+            c = QChar(u'0' + (c.unicode() - 0x06F0));
+        else if (c.unicode() >= 0x0660 && c.unicode() <= 0x0669)
+            c = QChar(u'0' + (c.unicode() - 0x0660));
+    }
+    digits.remove(u',').remove(u'٬');
+    return json::textToInt64(digits);
+}
+
+void VCWalletCharge::viewDidLoad()
+{
+    m_btnPay = new QPushButton(PayTitle);
+    m_btnPay->setObjectName(QStringLiteral("btnPay"));
+    connect(m_btnPay, &QPushButton::clicked, this, [this] { clickPay(); });
+    m_form = makeFormOverButton(QStringLiteral("viewHolder"), m_btnPay);
+
+    m_txtAmount = makeField(QStringLiteral("txtAmount"), AmountPlaceholder,
+                            platform::FloatingTextField::InputKind::Number);
+    m_txtAmount->setReturnAction(platform::FloatingTextField::ReturnAction::Done);
+
+    m_lblMethods = new QLabel(QStringLiteral("روش پرداخت"), this);
+    m_lblMethods->setObjectName(QStringLiteral("lblMethods"));
+    m_tblPaymentMethods = new platform::TableView(this);
+    m_tblPaymentMethods->setObjectName(QStringLiteral("tblPaymentMethods"));
+    m_tblPaymentMethods->registerCell(kMethodCellId, [] { return new CellPeymentMethods; });
+    m_tblPaymentMethods->setScrollEnabled(false);
+    m_tblPaymentMethods->setDataSource(this);
+    m_lblPaymentInfo = new QLabel(this);
+    m_lblPaymentInfo->setObjectName(QStringLiteral("lblPaymentInfo"));
+    m_lblPaymentInfo->setWordWrap(true);
+    for (QWidget *view :
+         {static_cast<QWidget *>(m_lblMethods), static_cast<QWidget *>(m_tblPaymentMethods),
+          static_cast<QWidget *>(m_lblPaymentInfo)}) {
+        platform::Screen::whenSized(
+            view, [view] { view->setFixedWidth(platform::Screen::width() - 2 * FormMargin); });
+    }
+    m_form->addView(m_txtAmount, QMargins(0, 30, 0, 0));
+    m_form->addView(m_lblMethods, QMargins(0, 16, 0, 4));
+    m_form->addView(m_tblPaymentMethods);
+    m_form->addView(m_lblPaymentInfo, QMargins(0, 8, 0, 0));
+    m_form->addView(makeHideKeyboardButton());
+
+    m_loading = makeSpinner();
+    getPaymentMethods();
+    setApprance();
+}
+
+void VCWalletCharge::setApprance()
+{
+    const AppSetting apps;
+    apps.setAllFonts(this, 12);
+    apps.setAllFonts(m_lblMethods, 14);
+    m_lblMethods->setFixedHeight(m_lblMethods->sizeHint().height());
+    apps.setAllFonts(m_btnPay, 15);
+    paintBackground();
+    apps.setNavigationStyle(this);
+    m_lblMethods->hide();
+    m_lblPaymentInfo->hide();
+}
+
+void VCWalletCharge::setBusy(bool busy)
+{
+    m_busy = std::max(0, m_busy + (busy ? 1 : -1));
+    if (m_busy > 0)
+        m_loading->startAnimating();
+    else
+        m_loading->stopAnimating();
+}
+
+void VCWalletCharge::getPaymentMethods()
+{
+    if (!UserSetting().hasLogin()) {
+        Log::write(QStringLiteral("The wallet is topped up only while logged in"));
+        return;
+    }
+    const WalletSetting wallet;
+    setBusy(true);
+    RequestReply::post(
+        this, LInkMaker().getPeymentMethods(),
+        wallet.getPaymentParms(wallet.getItemsWallet(MethodsPrice)),
+        [this](const std::optional<QString> &text) {
+            setBusy(false);
+            handlePaymentMethodsResult(text);
+        },
+        [this] { setBusy(false); }, GetData::BodyLog::LengthOnly);
+}
+
+void VCWalletCharge::handlePaymentMethodsResult(const std::optional<QString> &text)
+{
+    m_arrPeymentMethods =
+        json::array(json::member(ParseData().toDic(text), QStringLiteral("payment_methods")));
+    m_methodId = QString();
+    m_methodRow = -1;
+    m_lblMethods->setVisible(!m_arrPeymentMethods.isEmpty());
+    m_tblPaymentMethods->reloadData();
+    if (m_arrPeymentMethods.size() == 1)
+        chooseMethod(0);
+}
+
+int VCWalletCharge::numberOfRows(platform::TableView *view)
+{
+    Q_UNUSED(view)
+    return int(m_arrPeymentMethods.size());
+}
+
+platform::CollectionViewCell *VCWalletCharge::cellForRow(platform::TableView *view, int row)
+{
+    auto *cell = static_cast<CellPeymentMethods *>(view->dequeueReusableCell(kMethodCellId, row));
+    if (!cell)
+        return cell;
+    const QJsonValue method = json::at(m_arrPeymentMethods, row);
+    cell->lbl()->setText(json::text(method, QStringLiteral("title")));
+    const QJsonValue icon = json::member(method, QStringLiteral("icon"));
+    const bool hasIcon = icon.isString() && !icon.toString().isEmpty();
+    cell->img()->setVisible(hasIcon);
+    if (hasIcon)
+        cell->img()->setImage(LInkMaker::pictureUrl(icon.toString()));
+    cell->setChecked(row == m_methodRow);
+    return cell;
+}
+
+int VCWalletCharge::heightForRow(platform::TableView *view, int row)
+{
+    Q_UNUSED(view)
+    Q_UNUSED(row)
+    return 50;
+}
+
+void VCWalletCharge::didSelectRow(platform::TableView *view, int row)
+{
+    Q_UNUSED(view)
+    chooseMethod(row);
+}
+
+void VCWalletCharge::chooseMethod(int row)
+{
+    const QJsonValue method = json::at(m_arrPeymentMethods, row);
+    if (!method.isObject())
+        return;
+    m_methodRow = row;
+    m_methodId = json::text(method, QStringLiteral("id"));
+    m_methodTitle = json::text(method, QStringLiteral("title"));
+    const QJsonValue description = json::member(method, QStringLiteral("description"));
+    m_lblPaymentInfo->setText(description.isString() ? description.toString() : QString());
+    const int width = platform::Screen::width() - 2 * FormMargin;
+    m_lblPaymentInfo->setFixedSize(width, m_lblPaymentInfo->heightForWidth(width));
+    m_lblPaymentInfo->setVisible(!m_lblPaymentInfo->text().isEmpty());
+    m_tblPaymentMethods->reloadData();
+}
+
+void VCWalletCharge::clickPay()
+{
+    hideKB();
+    if (!UserSetting().hasLogin()) {
+        toast(LoginText);
+        return;
+    }
+    const qint64 amount = typedAmount(m_txtAmount->text());
+    const WalletSetting wallet;
+    QString refusal;
+    if (amount <= 0)
+        refusal = NoAmountText;
+    else if (amount < wallet.minChargeAmount())
+        refusal = MinimumText.arg(wallet.minChargeAmount());
+    else if (amount > wallet.maxChargeAmount())
+        refusal = MaximumText.arg(wallet.maxChargeAmount());
+    else if (m_methodId.value_or(QString()).isEmpty())
+        refusal = ChooseMethodText;
+    m_txtAmount->setErrorText(refusal == ChooseMethodText ? QString() : refusal);
+    if (!refusal.isEmpty()) {
+        AppSetting::showToast(refusal);
+        return;
+    }
+    submitOrder(amount);
+}
+
+void VCWalletCharge::submitOrder(qint64 amount)
+{
+    if (m_submitting) {
+        Log::write(QStringLiteral("The top-up is already on its way"));
+        return;
+    }
+    const WalletSetting wallet;
+    m_submitting = true;
+    setBusy(true);
+    RequestReply::post(
+        this, LInkMaker().getSubmitOrderURL(),
+        wallet.getSubmitParms(wallet.getItemsWallet(amount), *m_methodId, m_methodTitle),
+        [this](const std::optional<QString> &text) {
+            m_submitting = false;
+            setBusy(false);
+            handleSubmitOrderResult(text);
+        },
+        [this] {
+            m_submitting = false;
+            setBusy(false);
+        },
+        GetData::BodyLog::LengthOnly);
+}
+
+void VCWalletCharge::handleSubmitOrderResult(const std::optional<QString> &text)
+{
+    const QJsonValue reply = ParseData().toDic(text);
+    switch (json::integer(reply, QStringLiteral("error"))) {
+    case -2: {
+        // The shop's reason (beyond its limits, no online payment) follows when it gives one.
+        const QString reason = json::text(reply, QStringLiteral("msg"));
+        AppSetting::showToast(reason.isEmpty() ? FailedText : FailedText + u'\n' + reason);
+        break;
+    }
+    case 1:
+        prepareForPayment(json::integer64(reply, QStringLiteral("order_id")),
+                          json::text(reply, QStringLiteral("order_key")));
+        break;
+    default:
+        Log::write(QStringLiteral("The top-up reply was not understood"));
+        AppSetting::showToast(FailedText);
+        break;
+    }
+}
+
+void VCWalletCharge::prepareForPayment(qint64 orderId, const QString &orderKey)
+{
+    const UserSetting user;
+    const QString address = LInkMaker().getOrderPeyement(int(orderId), orderKey,
+                                                         user.getUsername(), user.getPassword());
+    Log::write(QStringLiteral("PaymentURL=%1").arg(address));
+    platform::SystemOpener::open(address);
+    if (platform::NavigationController *nav = navigationController())
+        nav->popViewController();
+}

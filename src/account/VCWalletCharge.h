@@ -1,0 +1,87 @@
+#pragma once
+
+#include "AccountScreen.h"
+
+#include <platform/TableView.h>
+
+#include <QJsonArray>
+#include <QString>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+namespace platform {
+class FloatingTextField;
+class LinearLayout;
+class Spinner;
+} // namespace platform
+
+// Tops up the wallet: the customer types an amount and picks one of the shop's payment
+// methods for a top-up; an amount within the settings' limits goes to the shop as a small
+// order for the wallet product, whose payment page then opens in the system browser, and the
+// screen goes back to where it came from. Every request carries its own reply back.
+class VCWalletCharge final : public AccountScreen, public platform::TableViewDataSource
+{
+    Q_OBJECT
+public:
+    static inline const QString ScreenTitle = QStringLiteral("شارژ کیف پول");
+    static inline const QString AmountPlaceholder = QStringLiteral("مبلغ شارژ را وارد کنید");
+    static inline const QString PayTitle = QStringLiteral("پرداخت");
+    static inline const QString NoAmountText = QStringLiteral("میزان شارژ را وارد کنید");
+    static inline const QString MinimumText = QStringLiteral("حداقل میزان شارژ %1 است");
+    static inline const QString MaximumText = QStringLiteral("حداکثر میزان شارژ %1 است");
+    static inline const QString ChooseMethodText =
+        QStringLiteral("لطفا یکی از روش های پرداخت را انتخاب کنید");
+    static inline const QString FailedText = QStringLiteral("درخواست شارژ با خطا مواجه شده است");
+    static inline const QString LoginText = QStringLiteral("لطفا وارد شوید");
+
+    explicit VCWalletCharge(QWidget *parent = nullptr);
+    ~VCWalletCharge() override;
+
+    void clickPay();
+    // The typed amount: its leading whole number (Persian and Arabic digits too), saturated;
+    // 0 when there are no digits.
+    [[nodiscard]] static qint64 typedAmount(const QString &text);
+
+    [[nodiscard]] platform::FloatingTextField *txtAmount() const { return m_txtAmount; }
+    [[nodiscard]] platform::TableView *tblPaymentMethods() const { return m_tblPaymentMethods; }
+    [[nodiscard]] QLabel *lblPaymentInfo() const { return m_lblPaymentInfo; }
+    [[nodiscard]] QPushButton *btnPay() const { return m_btnPay; }
+    [[nodiscard]] platform::Spinner *loading() const { return m_loading; }
+    [[nodiscard]] QString selectedMethodId() const { return m_methodId.value_or(QString()); }
+    [[nodiscard]] bool isBusy() const { return m_busy > 0; }
+
+    int numberOfRows(platform::TableView *view) override;
+    platform::CollectionViewCell *cellForRow(platform::TableView *view, int row) override;
+    int heightForRow(platform::TableView *view, int row) override;
+    void didSelectRow(platform::TableView *view, int row) override;
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void setApprance();
+    void getPaymentMethods();
+    void handlePaymentMethodsResult(const std::optional<QString> &text);
+    void submitOrder(qint64 amount);
+    void handleSubmitOrderResult(const std::optional<QString> &text);
+    void prepareForPayment(qint64 orderId, const QString &orderKey);
+    void chooseMethod(int row);
+    void setBusy(bool busy);
+
+    QJsonArray m_arrPeymentMethods;
+    int m_methodRow = -1;
+    std::optional<QString> m_methodId; // none until the list arrives
+    QString m_methodTitle;
+    int m_busy = 0;
+    bool m_submitting = false;
+
+    platform::LinearLayout *m_form = nullptr;
+    platform::FloatingTextField *m_txtAmount = nullptr;
+    QLabel *m_lblMethods = nullptr;
+    platform::TableView *m_tblPaymentMethods = nullptr;
+    QLabel *m_lblPaymentInfo = nullptr;
+    QPushButton *m_btnPay = nullptr;
+    platform::Spinner *m_loading = nullptr;
+};

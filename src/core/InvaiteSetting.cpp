@@ -1,0 +1,161 @@
+#include "InvaiteSetting.h"
+
+#include "AppSetting.h"
+#include "Json.h"
+#include "LinkaMakerInvaite.h"
+#include "ModulesManager.h"
+#include "ParseData.h"
+#include "PrefSetting.h"
+#include "UserSetting.h"
+
+#include <platform/AlertView.h>
+#include <platform/Log.h>
+#include <platform/NavigationController.h>
+#include <platform/ShareSheet.h>
+#include <platform/Storyboard.h>
+#include <platform/ViewController.h>
+
+#include <QPushButton>
+
+std::shared_ptr<InvaiteSetting> InvaiteSetting::create()
+{
+    return std::shared_ptr<InvaiteSetting>(new InvaiteSetting);
+}
+
+QJsonValue InvaiteSetting::getSetting(const QString &key)
+{
+    const QJsonValue document =
+        ParseData().toDic(PrefSetting().ReadKey(QStringLiteral("setting_data")));
+    return json::member(json::member(document, QStringLiteral("inviter")), key);
+}
+
+bool InvaiteSetting::isOn(const QString &key)
+{
+    return json::toBool(getSetting(key));
+}
+
+void InvaiteSetting::post(const QString &url, const QString &body)
+{
+    m_gd = GetData::create();
+    m_gd->setGdata_delegate(std::shared_ptr<GetDataDelegate>(shared_from_this()));
+    m_gd->getByPost(url, body);
+}
+
+void InvaiteSetting::updateMyInfo(platform::AlertView *alert)
+{
+    const AppSetting apps;
+    const auto addButton = [&](const QString &titleKey) -> QPushButton * {
+        const QString title = QStringLiteral("%1 ---").arg(json::toText(getSetting(titleKey)));
+        alert->addButton(title, [] {});
+        // The button just added: the last one of the dialog with this title.
+        QPushButton *added = nullptr;
+        for (QPushButton *button : alert->findChildren<QPushButton *>()) {
+            if (button->text() == title)
+                added = button;
+        }
+        if (added) {
+            added->setStyleSheet(
+                QStringLiteral("QPushButton { background: %1; color: %2; }")
+                    .arg(apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")).name(),
+                         apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT")).name()));
+            added->setFont(apps.getFont(15));
+        }
+        return added;
+    };
+    if (isOn(QStringLiteral("display_score_in_menu")))
+        m_btnScore = addButton(QStringLiteral("score_user_title"));
+    if (isOn(QStringLiteral("display_marketer_code")))
+        m_btnCode = addButton(QStringLiteral("marketer_title"));
+
+    const LinkaMakerInvaite links;
+    m_urlMyCode = links.getMyCodeURL();
+    post(m_urlMyCode, links.getMyCodeParm(UserSetting().getUserID()));
+}
+
+void InvaiteSetting::handleMyInfo(const QString &reply)
+{
+    const QJsonValue info = ParseData().toDic(reply);
+    if (!info.isObject()) {
+        platform::Log::write(QStringLiteral("The own invite code did not arrive"));
+        return;
+    }
+    if (m_btnScore) {
+        m_btnScore->setText(QStringLiteral("%1 %2").arg(
+            json::toText(getSetting(QStringLiteral("score_user_title"))),
+            json::text(info, QStringLiteral("my_score"))));
+    }
+    if (m_btnCode) {
+        m_btnCode->setText(
+            QStringLiteral("%1 %2").arg(json::toText(getSetting(QStringLiteral("marketer_title"))),
+                                        json::text(info, QStringLiteral("my_invitecode"))));
+    }
+}
+
+void InvaiteSetting::invaiteSomeBody(const QString &text, QWidget *vc)
+{
+    QString content = text;
+    if (!ModulesManager::invateEnabled() || !UserSetting().hasLogin())
+        content.replace(CodePlaceholder, QStringLiteral(" "));
+    if (!content.contains(CodePlaceholder)) {
+        share(content, vc);
+        return;
+    }
+    m_contentInvaite = content;
+    m_myVc = vc;
+    const LinkaMakerInvaite links;
+    m_urlInvaite = links.getMyCodeURL();
+    post(m_urlInvaite, links.getMyCodeParm(UserSetting().getUserID()));
+}
+
+void InvaiteSetting::handleInvaiteSomeBodyReslut(const QString &reply)
+{
+    const QJsonValue code =
+        json::member(ParseData().toDic(reply), QStringLiteral("my_invitecode"));
+    const QString own = json::toText(code).trimmed();
+    if (!m_myVc)
+        return;
+    if (own.isEmpty()) {
+        AppSetting::showToast(CodeMissingText);
+        return;
+    }
+    // Replaced once: a code that itself held the placeholder is shared as it is.
+    share(QString(m_contentInvaite).replace(CodePlaceholder, own), m_myVc);
+}
+
+void InvaiteSetting::share(const QString &text, QWidget *vc)
+{
+    platform::ShareSheet::present(vc ? vc->window() : nullptr, {text});
+}
+
+void InvaiteSetting::makeMyCode()
+{
+    const LinkaMakerInvaite links;
+    post(links.getMakeCodeURL(), links.getMakeCodeParm(UserSetting().getUserID()));
+}
+
+void InvaiteSetting::getInvaitorCode(platform::ViewController *vc)
+{
+    platform::NavigationController *nav = vc ? vc->navigationController() : nullptr;
+    if (!nav) {
+        platform::Log::write(QStringLiteral("No navigation controller for the inviter code"));
+        return;
+    }
+    if (!isOn(QStringLiteral("enable_after_register"))) {
+        nav->popToRootViewController();
+        return;
+    }
+    platform::ViewController *screen = platform::Storyboard::named(QStringLiteral("Main"))
+                                           .instantiate(QStringLiteral("VCGetInvaitorCode"));
+    if (screen)
+        nav->pushViewController(screen);
+}
+
+void InvaiteSetting::onCompleteData(const QByteArray &data, const std::optional<QString> &str_data)
+{
+    Q_UNUSED(data)
+    const QString url = m_gd ? m_gd->URL() : QString();
+    if (!m_urlMyCode.isEmpty() && url == m_urlMyCode)
+        handleMyInfo(str_data.value_or(QString()));
+    else if (!m_urlInvaite.isEmpty() && url == m_urlInvaite)
+        handleInvaiteSomeBodyReslut(str_data.value_or(QString()));
+}

@@ -1,0 +1,102 @@
+#include "WalletSetting.h"
+
+#include "Json.h"
+#include "LInkMaker.h"
+#include "ModulesManager.h"
+#include "ParseData.h"
+#include "PrefSetting.h"
+#include "UserSetting.h"
+
+#include <QJsonObject>
+#include <QRegularExpression>
+
+namespace {
+
+QString walletBody(const QJsonObject &object)
+{
+    return QStringLiteral("in=") +
+           LInkMaker::escape(ParseData().dic2Json(object).value_or(QStringLiteral("{}")),
+                             LInkMaker::Escaping::FormBody);
+}
+
+QJsonObject withWalletCustomer(QJsonObject object, const QJsonArray &items)
+{
+    const UserSetting user;
+    object.insert(QStringLiteral("items"), items);
+    object.insert(QStringLiteral("username"), user.getUsername());
+    object.insert(QStringLiteral("password"), user.getPassword());
+    object.insert(QStringLiteral("customer_id"), user.getUserID());
+    return object;
+}
+
+} // namespace
+
+QJsonValue WalletSetting::getValue(const QString &key) const
+{
+    const QJsonValue document =
+        ParseData().toDic(PrefSetting().ReadKey(QStringLiteral("setting_data")));
+    return json::member(json::member(document, QStringLiteral("wallet")), key);
+}
+
+qint64 WalletSetting::minChargeAmount() const
+{
+    return json::toInt64(getValue(QStringLiteral("min_topup_amount")));
+}
+
+qint64 WalletSetting::maxChargeAmount() const
+{
+    return json::toInt64(getValue(QStringLiteral("max_topup_amount")));
+}
+
+QJsonArray WalletSetting::getItemsWallet(qint64 price) const
+{
+    QJsonObject item{{QStringLiteral("quantity"), QStringLiteral("1")},
+                     {QStringLiteral("variation_id"), QString()},
+                     {QStringLiteral("price"), price}};
+    for (const auto &[key, blockKey] :
+         {std::pair{QStringLiteral("product_id"), QStringLiteral("product_id")},
+          std::pair{QStringLiteral("name"), QStringLiteral("product_title")}}) {
+        const QJsonValue value = getValue(blockKey);
+        if (!value.isUndefined())
+            item.insert(key, value);
+    }
+    return QJsonArray{item};
+}
+
+QString WalletSetting::getPaymentParms(const QJsonArray &items) const
+{
+    return walletBody(withWalletCustomer({{QStringLiteral("discount_module"), QString()}}, items));
+}
+
+QString WalletSetting::getSubmitParms(const QJsonArray &items, const QString &methodId,
+                                      const QString &methodTitle) const
+{
+    return walletBody(
+        withWalletCustomer({{QStringLiteral("discount_module"), ModulesManager::discountEnabled()},
+                            {QStringLiteral("payment_method"), methodId},
+                            {QStringLiteral("payment_method_title"), methodTitle},
+                            {QStringLiteral("set_paid"), QStringLiteral("false")}},
+                           items));
+}
+
+GetData::Credentials WalletSetting::credentials()
+{
+    const UserSetting user;
+    return {user.getUsername(), user.getPassword()};
+}
+
+QString WalletSetting::balanceText(const std::optional<QString> &reply)
+{
+    static const QRegularExpression balance(
+        QStringLiteral("^\\s*(\"?)(-?[0-9]+(\\.[0-9]+)?)\\1\\s*$"));
+    const QRegularExpressionMatch match = balance.match(reply.value_or(QString()));
+    return match.hasMatch() ? match.captured(2) : QString();
+}
+
+std::optional<qint64> WalletSetting::balanceAmount(const std::optional<QString> &reply)
+{
+    const QString text = balanceText(reply);
+    if (text.isEmpty())
+        return std::nullopt;
+    return json::textToInt64(text);
+}

@@ -1,0 +1,157 @@
+#include "WalletFixture.h"
+
+#include <account/VCWalletCharge.h>
+#include <checkout/CellPeymentMethods.h>
+
+#include <platform/FitLabel.h>
+#include <platform/FloatingTextField.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QUrlQuery>
+
+using testsupport::waitUntil;
+using wallettest::WalletTest;
+
+namespace {
+
+class VCWalletChargeTest : public WalletTest
+{
+protected:
+    void SetUp() override
+    {
+        WalletTest::SetUp();
+        // The top-up screen leaves for the screen under it.
+        nav->pushViewController(new platform::ViewController);
+    }
+    VCWalletCharge *openCharge(bool wait = true)
+    {
+        auto *charge = open<VCWalletCharge>("VCWalletCharge");
+        if (wait) {
+            EXPECT_TRUE(waitUntil([&] { return !charge->isBusy(); }));
+            testsupport::pump(20);
+        }
+        return charge;
+    }
+    // Types the amount and taps pay; the texts the customer is shown.
+    QStringList pay(VCWalletCharge *charge, const QString &amount)
+    {
+        platform::ToastRecorder toasts;
+        retype(charge->txtAmount(), amount, false);
+        tap(charge->btnPay());
+        return toastTexts(toasts);
+    }
+};
+
+} // namespace
+
+TEST_F(VCWalletChargeTest, TheOnlyMethodForATopUpIsChosenWithoutATap)
+{
+    registerAndLogIn();
+    VCWalletCharge *charge = openCharge();
+    ASSERT_EQ(charge->tblPaymentMethods()->numberOfRows(), 1);
+    auto *cell = static_cast<CellPeymentMethods *>(charge->tblPaymentMethods()->cellForRow(0));
+    EXPECT_EQ(cell->lbl()->text(), "پرداخت آنلاین (درگاه زرین‌پال)");
+    EXPECT_TRUE(cell->isChecked());
+    EXPECT_EQ(charge->selectedMethodId(), "zarinpal");
+    EXPECT_FALSE(charge->lblPaymentInfo()->text().isEmpty());
+
+    const QJsonObject asked = bodies("GET_pay_methods").back();
+    EXPECT_EQ(asked["items"][0]["price"].toInteger(), 1000);
+    EXPECT_EQ(asked["items"][0]["product_id"].toString(), "990");
+    EXPECT_EQ(asked["discount_module"].toString(), "");
+    EXPECT_EQ(asked["password"].toString(), "p@ss+w&rd");
+}
+
+TEST_F(VCWalletChargeTest, AmountsOutsideTheLimitsAreRefusedBeforeAnythingIsSent)
+{
+    registerAndLogIn();
+    VCWalletCharge *charge = openCharge();
+    const struct
+    {
+        const char *typed;
+        const char *said;
+    } cases[] = {
+        {"", "میزان شارژ را وارد کنید"},
+        {"0", "میزان شارژ را وارد کنید"},
+        {"9999", "حداقل میزان شارژ 10000 است"},
+        {"5000001", "حداکثر میزان شارژ 5000000 است"},
+        {"99999999999999999999999", "حداکثر میزان شارژ 5000000 است"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(pay(charge, QString::fromUtf8(c.typed)), QStringList{QString::fromUtf8(c.said)})
+            << c.typed;
+    testsupport::pump(50);
+    EXPECT_TRUE(shop().server().requestsTo("POST_order").empty());
+}
+
+TEST_F(VCWalletChargeTest, WithoutAWalletBlockEveryAmountIsAboveTheLimit)
+{
+    QJsonObject document = mainpagetest::demoDocument();
+    document.remove("wallet");
+    AppSetting().UpdateSetting(QString::fromUtf8(QJsonDocument(document).toJson()));
+    EXPECT_EQ(WalletSetting().maxChargeAmount(), 0);
+    EXPECT_EQ(WalletSetting().getItemsWallet(5).at(0).toObject().keys(),
+              (QStringList{"price", "quantity", "variation_id"}));
+    registerAndLogIn();
+    VCWalletCharge *charge = openCharge();
+    EXPECT_EQ(pay(charge, "50000"), QStringList{"حداکثر میزان شارژ 0 است"});
+}
+
+TEST_F(VCWalletChargeTest, PayingBeforeTheMethodsArriveAsksForAMethod)
+{
+    registerAndLogIn();
+    shop().server().setFault("GET_pay_methods", delayed(3000));
+    VCWalletCharge *charge = openCharge(false);
+    EXPECT_EQ(pay(charge, "20000"), QStringList{VCWalletCharge::ChooseMethodText});
+    shop().server().clearFaults();
+}
+
+TEST_F(VCWalletChargeTest, TheLimitsThemselvesPassAndOpenThePaymentPage)
+{
+    registerAndLogIn();
+    for (const char *amount : {"10000", "۵۰۰۰۰۰۰"}) {
+        VCWalletCharge *charge = openCharge();
+        QPointer<VCWalletCharge> watched(charge);
+        platform::OpenedAddressRecorder opened;
+        EXPECT_EQ(pay(charge, QString::fromUtf8(amount)), QStringList());
+        ASSERT_TRUE(waitUntil([&] { return !opened.entries().empty(); })) << amount;
+        const QUrl page = opened.entries().back().url;
+        const QUrlQuery query(page);
+        EXPECT_TRUE(page.toString().startsWith(shop().baseUrl() + "/?GET_orderpay"));
+        EXPECT_FALSE(query.queryItemValue("order_key").isEmpty());
+        EXPECT_FALSE(query.queryItemValue("api_key").isEmpty());
+        EXPECT_TRUE(waitUntil([&] { return !watched || top() != watched; }))
+            << "back to the screen it came from";
+
+        const QJsonObject sent = bodies("POST_order").back();
+        EXPECT_EQ(sent["items"][0]["price"].toInteger(),
+                  VCWalletCharge::typedAmount(QString::fromUtf8(amount)));
+        EXPECT_EQ(sent["payment_method"].toString(), "zarinpal");
+        EXPECT_EQ(sent["set_paid"].toString(), "false");
+        EXPECT_FALSE(sent.contains("shipping"));
+        EXPECT_FALSE(sent.contains("coupon_lines"));
+        EXPECT_EQ(sent.keys(),
+                  (QStringList{"customer_id", "discount_module", "items", "password",
+                               "payment_method", "payment_method_title", "set_paid", "username"}));
+        const QJsonObject order = shopOrder(query.queryItemValue("order_key"));
+        EXPECT_EQ(order["status"].toString(), "pending");
+    }
+}
+
+TEST_F(VCWalletChargeTest, AShopRefusalIsShownAndTheScreenStays)
+{
+    registerAndLogIn();
+    VCWalletCharge *charge = openCharge();
+    shop().server().setFault("POST_order",
+                             answering(R"({"error":-2,"msg":"درگاه در دسترس نیست"})"));
+    platform::OpenedAddressRecorder opened;
+    platform::ToastRecorder toasts;
+    pay(charge, "20000");
+    ASSERT_TRUE(waitUntil([&] { return !charge->isBusy(); }));
+    testsupport::pump(20);
+    EXPECT_EQ(toastTexts(toasts),
+              QStringList{VCWalletCharge::FailedText + u'\n' + "درگاه در دسترس نیست"});
+    EXPECT_TRUE(opened.entries().empty());
+    EXPECT_EQ(top(), charge);
+}

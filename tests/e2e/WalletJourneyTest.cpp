@@ -1,0 +1,134 @@
+// A customer logs in, tops the wallet up, pays the top-up on the shop's payment page and, back
+// in the app, sees the new balance; then pays part of an order from the wallet at checkout.
+// The shop keeps the wallet and the order as they were worked out there.
+#include "account/AccountFixture.h"
+#include "support/RealInput.h"
+
+#include <account/VCWallet.h>
+#include <account/VCWalletCharge.h>
+#include <checkout/SavedOrders.h>
+#include <checkout/VCBasket.h>
+#include <checkout/VCOrderDetail.h>
+#include <checkout/VCSubmitOrder.h>
+#include <checkout/VCSubmitOrders2.h>
+#include <core/ModulesManager.h>
+
+#include <platform/Application.h>
+#include <platform/SystemOpener.h>
+
+#include <QCheckBox>
+#include <QUrlQuery>
+#include <QWindow>
+
+using testsupport::waitUntil;
+
+namespace {
+
+class WalletJourney : public accounttest::AccountTest
+{
+protected:
+    QJsonObject shopOrder(const QString &trackingCode)
+    {
+        auto reply = shopClient().Post(
+            "/?GET_order", LInkMaker().getOrdersParms(QString(), trackingCode).toStdString(),
+            "application/x-www-form-urlencoded");
+        return QJsonDocument::fromJson(QByteArray::fromStdString(reply ? reply->body : ""))
+            .object()
+            .value("out")["orders"]
+            .toObject();
+    }
+    // The customer pays in the system browser (the page's test hook) and comes back.
+    void payInBrowserAndComeBack(const QUrl &page)
+    {
+        ASSERT_TRUE(
+            shopClient().Get("/?" + page.query(QUrl::FullyEncoded).toStdString() + "&demo_pay=1"));
+        window->windowHandle()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        platform::Application::start();
+        testsupport::pump(50);
+        ASSERT_TRUE(realinput::leaveAndComeBack(window.get()));
+    }
+};
+
+} // namespace
+
+TEST_F(WalletJourney, TopUpPayComeBackAndPayPartOfAnOrderFromTheWallet)
+{
+    addBuildSettings({{"MODULES", QJsonObject{{ModulesManager::WalletModule, true}}}});
+    shop().server().setStrictWallet(true);
+    const qint64 id = registerAtShop("maryam@shop.example", "se+cret&1")["id"].toInteger();
+    ASSERT_GT(id, 0);
+
+    // Log in from the side menu.
+    page()->click_rightmenu();
+    ASSERT_TRUE(
+        waitUntil([this] { return page()->isRightViewVisible() && !page()->isSliding(); }));
+    tap(qobject_cast<VCRightMenu *>(page()->rightView())->btn_login());
+    VCLogin *login = shown<VCLogin>();
+    ASSERT_NE(login, nullptr);
+    type(login->MFtxt_uname(), "maryam@shop.example");
+    type(login->MFtxt_pass(), "se+cret&1");
+    tap(login->btn_login());
+    ASSERT_TRUE(waitUntil([this] { return UserSetting().hasLogin() && !openedScreen(); }));
+
+    // The wallet: empty; top it up with 500,000.
+    page()->goWallet();
+    VCWallet *wallet = shown<VCWallet>();
+    ASSERT_NE(wallet, nullptr);
+    ASSERT_TRUE(waitIdle(wallet->loading()));
+    EXPECT_EQ(wallet->lbl_mojodi()->text(), "موجودی : 0 تومان");
+    tap(wallet->btn_sharj());
+    VCWalletCharge *charge = shown<VCWalletCharge>();
+    ASSERT_NE(charge, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !charge->selectedMethodId().isEmpty(); }));
+    type(charge->txtAmount(), "500000");
+    platform::OpenedAddressRecorder browser;
+    tap(charge->btnPay());
+    ASSERT_TRUE(waitUntil([&] { return !browser.entries().empty(); }));
+    const QUrl topUpPage = browser.entries().back().url;
+    ASSERT_EQ(shown<VCWallet>(), wallet) << "back on the wallet";
+
+    payInBrowserAndComeBack(topUpPage);
+    const bool updated =
+        waitUntil([&] { return wallet->lbl_mojodi()->text() == "موجودی : 500,000 تومان"; });
+    platform::Application::stop();
+    ASSERT_TRUE(updated) << wallet->lbl_mojodi()->text().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return wallet->tbl_trans()->numberOfRows() == 1; }));
+
+    // An order of 780,000 to Tehran by courier: 500,000 from the wallet, the rest online.
+    navigation()->popToRootViewController();
+    AppSetting().ChangeBasketForce(1, 116, 0);
+    page()->goBasket();
+    auto *basket = shown<VCBasket>();
+    ASSERT_NE(basket, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !basket->isLoading(); }));
+    tap(basket->btn_submit());
+    auto *form = shown<VCSubmitOrder>();
+    ASSERT_NE(form, nullptr);
+    tap(form->btn_submit());
+    auto *steps = shown<VCSubmitOrders2>();
+    ASSERT_NE(steps, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !steps->isBusy() && steps->chkWalletPay()->isVisible(); }));
+    EXPECT_EQ(steps->lblWalletBalance()->text(), "موجودی : 500,000 تومان");
+    tap(steps->tbl_ersal()->cellForRow(0));
+    tap(steps->tbl_pardakht()->cellForRow(0));
+    tap(steps->chkWalletPay());
+    tap(steps->btn_submit());
+    auto *detail = shown<VCOrderDetail>();
+    ASSERT_NE(detail, nullptr);
+
+    const QString code = SavedOrders().entriesOf(id).last()["order_key"].toString();
+    const QJsonObject kept = shopOrder(code);
+    const qint64 total = kept["total"].toInteger();
+    EXPECT_EQ(total, 780000 + 70200 + 45000) << "9% tax and the courier";
+    EXPECT_EQ(kept["wallet_paid"].toInteger(), 500000);
+    EXPECT_EQ(kept["status"].toString(), "pending") << "the rest is paid online";
+    EXPECT_EQ(kept["customer_id"].toInteger(), id);
+
+    auto balance = shopClient().Get(
+        "/wp-json/wp/v2/current_balance/" + std::to_string(id),
+        {{"Authorization",
+          "Basic " + QByteArray("maryam@shop.example:se+cret&1").toBase64().toStdString()}});
+    ASSERT_TRUE(balance);
+    EXPECT_EQ(balance->body, "\"0.00\"");
+}
