@@ -7,7 +7,9 @@
 #include <catalog/VCPicGallery.h>
 #include <account/VCChangePass.h>
 #include <account/VCLogin.h>
+#include <account/VCProfRegister.h>
 #include <account/VCRegister.h>
+#include <account/VCSelectMap.h>
 #include <catalog/VCProductsByCat.h>
 #include <catalog/VCProfFilter.h>
 #include <catalog/VCSearch.h>
@@ -17,6 +19,7 @@
 #include <checkout/VCCustomerOrders.h>
 #include <checkout/VCOrderByID.h>
 #include <checkout/VCOrderDetail.h>
+#include <checkout/VCProfOrder.h>
 #include <checkout/VCSubmitOrder.h>
 #include <checkout/VCSubmitOrders2.h>
 #include <core/VCSplash.h>
@@ -182,6 +185,15 @@ void registerCheckout(Storyboard &main)
 
 } // namespace
 
+// The forms the shop defines: registration and profile edit, the order form, and the map
+// picker of their map elements.
+void registerServerForms(Storyboard &main)
+{
+    main.registerScreen(QStringLiteral("VCProfRegister"), [] { return new VCProfRegister; });
+    main.registerScreen(QStringLiteral("VCProfOrder"), [] { return new VCProfOrder; });
+    main.registerScreen(QStringLiteral("VCSelectMap"), [] { return new VCSelectMap; });
+}
+
 void registerScreens()
 {
     Storyboard &main = Storyboard::named(QStringLiteral("Main"));
@@ -197,6 +209,7 @@ void registerScreens()
     registerCatalogue(main);
     registerAccount(main);
     registerCheckout(main);
+    registerServerForms(main);
 }
 
 } // namespace app

@@ -6,6 +6,8 @@
 #include "LInkMaker.h"
 #include "ModulesManager.h"
 #include "MultiSiteSetting.h"
+#include "SettingProfOrder.h"
+#include "SettingProfRegister.h"
 #include "SettingShopTime.h"
 
 #include <platform/Application.h>
@@ -126,8 +128,11 @@ void VCSplash::update_setting()
     m_settingLink = LInkMaker().getSetting();
     gData->get(m_settingLink);
     // The module documents are fetched by their own stores when their modules are on; their
-    // results never reach this screen. (The order and registration form documents join here
-    // with their forms.)
+    // results never reach this screen.
+    if (ModulesManager::proOrderEnabled())
+        SettingProfOrder::updateFrom();
+    if (ModulesManager::proRegisterEnabled())
+        SettingProfRegister::updateFrom();
     if (ModulesManager::proShopTimeEnabled())
         SettingShopTime::update();
 }

@@ -13,6 +13,7 @@ void addAllHandlers(Router &router, Shop &shop)
     addReviewHandlers(router, shop);
     addAccountHandlers(router, shop);
     addOrderHandlers(router, shop);
+    addFormHandlers(router, shop);
 }
 
 } // namespace demoshop

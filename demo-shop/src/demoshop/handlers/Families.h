@@ -19,5 +19,6 @@ void addCategoryHandlers(Router &router, Shop &shop);
 void addReviewHandlers(Router &router, Shop &shop);
 void addAccountHandlers(Router &router, Shop &shop);
 void addOrderHandlers(Router &router, Shop &shop);
+void addFormHandlers(Router &router, Shop &shop);
 
 } // namespace demoshop
