@@ -114,7 +114,7 @@ void addFormHandlers(Router &router, Shop &shop)
         return all;
     };
 
-    router.add("//dravik/login_register_form", [customers, fullMeta](const ShopRequest &request) {
+    const auto login = [customers, fullMeta](const ShopRequest &request) {
         const QJsonObject in = request.jsonArgument().object();
         Customer customer;
         switch (customers->checkPassword(text(in, "user_name"), text(in, "password"), &customer)) {
@@ -132,7 +132,11 @@ void addFormHandlers(Router &router, Shop &shop)
             {QStringLiteral("msg"), QStringLiteral("خوش آمدید")},
             {QStringLiteral("customer"), Customers::record(customer)},
             {QStringLiteral("meta"), fullMeta(customer)}}));
-    });
+    };
+    // The app asks for the path with two slashes; HTTP clients (Qt's among them) send it with
+    // one, and the shop, like a PHP server, takes either.
+    router.add("//dravik/login_register_form", login);
+    router.add("/dravik/login_register_form", login);
 
     router.add("/dravik/generate_password", [customers](const ShopRequest &request) {
         const QJsonObject in = request.jsonArgument().object();
