@@ -7,6 +7,8 @@
 #include <platform/LocationService.h>
 #include <platform/Log.h>
 
+#include <QLabel>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -51,8 +53,28 @@ void VCSelectMap::viewDidLoad()
     m_mapView->setMarkerSelected(true);
     connect(m_mapView, &platform::MapView::tapped, this,
             [this](const platform::Coordinate &position) { didTapAtCoordinate(position); });
+    // There is no confirm step: a line over the map says how to choose.
+    auto *hint = new QLabel(QStringLiteral("برای انتخاب موقعیت روی نقشه بزنید"), m_mapView);
+    hint->setObjectName(QStringLiteral("hint"));
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    hint->setStyleSheet(QStringLiteral(
+        "QLabel { background: rgba(0, 0, 0, 150); color: white; border-radius: 12px; "
+        "padding: 6px 14px; }"));
+    hint->setFont(AppSetting().getFont(13));
+    hint->adjustSize();
+    m_hint = hint;
     if (m_lat == 0)
         startFindingLocation();
+}
+
+void VCSelectMap::resizeEvent(QResizeEvent *event)
+{
+    platform::ViewController::resizeEvent(event);
+    if (m_hint && m_mapView) {
+        m_hint->move((m_mapView->width() - m_hint->width()) / 2,
+                     m_mapView->height() - m_hint->height() - 24);
+    }
 }
 
 void VCSelectMap::startFindingLocation()

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 class FeMap;
+class QLabel;
 namespace platform {
 class LocationService;
 }
@@ -36,6 +37,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void startFindingLocation();
@@ -47,5 +49,6 @@ private:
     double m_lang = 0;
     bool m_locationFind = false;
     platform::MapView *m_mapView = nullptr;
+    QLabel *m_hint = nullptr;
     platform::LocationService *m_locationManager = nullptr;
 };

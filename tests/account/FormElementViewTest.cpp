@@ -74,6 +74,8 @@ TEST_F(FormElementViewTest, AnswersComeInFormOrderAndTheFirstRefusalStopsThem)
     // customer, who cannot see it.
     ASSERT_EQ(toasts.entries().size(), 1u);
     EXPECT_EQ(toasts.entries().front().text, "نشانی را وارد کنید");
+    // The customer is taken to it.
+    EXPECT_EQ(window->focusWidget(), qobject_cast<FeParag *>(form.viewNamed("b"))->txtText());
 
     typeInto(qobject_cast<FeParag *>(form.viewNamed("b"))->txtText(), "تهران");
     typeInto(qobject_cast<FeText *>(form.viewNamed("c"))->txtText(), "سارا");

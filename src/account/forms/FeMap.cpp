@@ -1,8 +1,8 @@
 #include "FeMap.h"
 
+#include <core/AppSetting.h>
 #include <core/Json.h>
 
-#include <platform/IconFont.h>
 #include <platform/NavigationController.h>
 #include <platform/Storyboard.h>
 #include <platform/ViewController.h>
@@ -21,6 +21,13 @@ FeMap::FeMap(QWidget *parent)
     m_lblValue->setLayoutDirection(Qt::LeftToRight);
     m_button = new QPushButton(QStringLiteral("انتخاب روی نقشه"), this);
     m_button->setObjectName(QStringLiteral("btnMap"));
+    const QString tint =
+        AppSetting().getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")).name();
+    m_button->setStyleSheet(
+        QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 4px; color: %1; "
+                       "background: white; padding: 4px 10px; }"
+                       "QPushButton:disabled { border-color: #BBBBBB; color: #999999; }")
+            .arg(tint));
     m_button->setCursor(Qt::PointingHandCursor);
     m_button->setFocusPolicy(Qt::NoFocus);
     row->addWidget(m_button);

@@ -52,3 +52,8 @@ bool FeParag::eventFilter(QObject *watched, QEvent *event)
     }
     return FormElementView::eventFilter(watched, event);
 }
+
+void FeParag::focusInput()
+{
+    m_txtText->setFocus(Qt::OtherFocusReason);
+}

@@ -16,6 +16,7 @@ public:
     void setup(const QJsonObject &element) override;
     [[nodiscard]] QString getValue() const override;
     [[nodiscard]] bool isReqValid() const override;
+    void focusInput() override;
 
     [[nodiscard]] QPlainTextEdit *txtText() const { return m_txtText; }
 

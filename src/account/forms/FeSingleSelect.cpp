@@ -16,6 +16,13 @@ FeSingleSelect::FeSingleSelect(QWidget *parent)
     m_column->addWidget(m_txtText);
 }
 
+FeSingleSelect::~FeSingleSelect()
+{
+    // The picker goes with the field, after this part of the view: it must not report to it.
+    if (m_sPicker)
+        m_sPicker->disconnect(this);
+}
+
 void FeSingleSelect::setup(const QJsonObject &element)
 {
     FormElementView::setup(element);

@@ -18,6 +18,7 @@ class FeSingleSelect final : public FormElementView
     Q_OBJECT
 public:
     explicit FeSingleSelect(QWidget *parent = nullptr);
+    ~FeSingleSelect() override;
 
     void setup(const QJsonObject &element) override;
     [[nodiscard]] QString getValue() const override;

@@ -92,3 +92,8 @@ bool FeText::isReqValid() const
     }
     return true;
 }
+
+void FeText::focusInput()
+{
+    m_txtText->setFocus(Qt::OtherFocusReason);
+}

@@ -19,6 +19,7 @@ public:
     void setup(const QJsonObject &element) override;
     [[nodiscard]] QString getValue() const override;
     [[nodiscard]] bool isReqValid() const override;
+    void focusInput() override;
 
     [[nodiscard]] platform::FloatingTextField *txtText() const { return m_txtText; }
 

@@ -90,8 +90,10 @@ std::optional<QJsonArray> FormElementView::collectAnswers(const QList<FormElemen
     QJsonArray answers;
     for (qsizetype i = 0; i < views.size(); ++i) {
         FormElementView *view = views.at(i);
-        if (shown.value(i, true) && !view->isReqValid())
+        if (shown.value(i, true) && !view->isReqValid()) {
+            view->focusInput();
             return std::nullopt;
+        }
         answers.append(QJsonObject{{QStringLiteral("key"),
                                     json::text(view->getFE(), QStringLiteral("name"))},
                                    {QStringLiteral("val"), view->getValue()}});

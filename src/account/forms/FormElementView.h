@@ -37,6 +37,9 @@ public:
     [[nodiscard]] virtual QString getValue() const = 0;
     // True when the value may be sent; false after the shared toast has said why.
     [[nodiscard]] virtual bool isReqValid() const = 0;
+    // Puts the customer at the element's input (a refused element is brought into view this
+    // way); elements whose input opens a picker do nothing.
+    virtual void focusInput() {}
 
     // Whether the element's member is the text "1" (as the shop writes its flags).
     [[nodiscard]] bool flag(const QString &key) const;
