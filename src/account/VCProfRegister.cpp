@@ -264,9 +264,17 @@ void VCProfRegister::onLogedin()
         // The customer's own invite code comes with the invite-code screens.
         platform::Log::write(QStringLiteral("Invite codes are not available yet"));
     }
-    if (m_myVC)
-        rebuildMenus(m_myVC);
-    if (platform::NavigationController *nav = navigationController())
+    platform::NavigationController *nav = navigationController();
+    // Opened from the main screen's own menu nothing is handed over: the main screen at the
+    // root of the navigation rebuilds its menus all the same.
+    QObject *mainScreen = m_myVC;
+    if (!mainScreen && nav && !nav->viewControllers().isEmpty()) {
+        QObject *root = nav->viewControllers().first();
+        if (root->metaObject()->indexOfMethod("prepareRightMenu()") >= 0)
+            mainScreen = root;
+    }
+    rebuildMenus(mainScreen);
+    if (nav)
         nav->popToRootViewController();
 }
 

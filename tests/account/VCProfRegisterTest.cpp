@@ -120,6 +120,7 @@ protected:
 
 TEST_F(VCProfRegisterTest, ARegistrationConfirmsTheMobileNumberThenLogsTheCustomerIn)
 {
+    const QString loggedOutRow = loginRow();
     VCProfRegister *screen = openRegistration();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->btnSubmit()->text(), "ثبت نام");
@@ -157,6 +158,8 @@ TEST_F(VCProfRegisterTest, ARegistrationConfirmsTheMobileNumberThenLogsTheCustom
         << sent.value("user_email").toString().toStdString();
     EXPECT_EQ(PrefSetting().ReadDicKey("usermeta")->value("billing_phone"), "09121112233");
     EXPECT_TRUE(waitUntil([this] { return openedScreen() == nullptr; }));
+    // The main screen's menus show who is logged in now.
+    EXPECT_NE(loginRow(), loggedOutRow);
 }
 
 TEST_F(VCProfRegisterTest, TheCheckHoldsOnlyForTheNumberThatWasConfirmed)
