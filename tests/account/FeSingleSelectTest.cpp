@@ -37,6 +37,7 @@ TEST_F(FeSingleSelectTest, TheDefaultIsTheAnswerUntilTheCustomerPicks)
         element("radio_button", {{"values", QJsonArray{"صبح", "عصر"}}, {"default", "عصر"}}));
     EXPECT_EQ(view->values(), QStringList({"صبح", "عصر"}));
     EXPECT_FALSE(view->sPicker()->isArrowShown());
+    EXPECT_EQ(view->txtText()->placeholderText(), "عنوان");
     EXPECT_EQ(view->getValue(), "عصر");
     pick(view, 0);
     EXPECT_EQ(view->getValue(), "صبح");

@@ -77,7 +77,8 @@ TEST_F(FeTextTest, TheElementSetsUpTheFieldAndTypingFillsIt)
     auto *phone = show<FeText>(element(
         "text", {{"validate", "phone"}, {"required", "1"}, {"default", QJsonValue::Null}}));
     EXPECT_EQ(phone->getValue(), "");
-    EXPECT_TRUE(phone->lblReq()->isVisible());
+    EXPECT_FALSE(phone->lblReq()->isHidden());
+    EXPECT_EQ(phone->txtText()->placeholderText(), "عنوان *");
     EXPECT_EQ(phone->lblTitle()->text(), "عنوان");
     EXPECT_EQ(phone->txtText()->inputKind(), FloatingTextField::InputKind::Phone);
     typeInto(phone->txtText(), "09121234567");
@@ -87,5 +88,5 @@ TEST_F(FeTextTest, TheElementSetsUpTheFieldAndTypingFillsIt)
     auto *secret = show<FeText>(element("text", {{"validate", "password"}, {"active", "0"}}));
     EXPECT_EQ(secret->txtText()->inputKind(), FloatingTextField::InputKind::Secure);
     EXPECT_FALSE(secret->txtText()->isEnabled());
-    EXPECT_FALSE(secret->lblReq()->isVisible());
+    EXPECT_TRUE(secret->lblReq()->isHidden());
 }

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 FeMap::FeMap(QWidget *parent)
-    : FormElementView(55 + 18, parent)
+    : FormElementView(0, parent)
 {
     auto *row = new QHBoxLayout;
     m_lblValue = new QLabel(this);

@@ -4,16 +4,18 @@
 #include <core/Json.h>
 
 #include <platform/FloatingTextField.h>
+#include <platform/LinearLayout.h>
 
 #include <QVBoxLayout>
 
 FeSingleSelect::FeSingleSelect(QWidget *parent)
-    : FormElementView(55 + 18, parent)
+    : FormElementView(0, parent)
 {
     m_txtText = new platform::FloatingTextField(this);
     m_txtText->setObjectName(QStringLiteral("txtText"));
     m_txtText->setAnimated(false);
     m_column->addWidget(m_txtText);
+    captionInField(m_txtText);
 }
 
 FeSingleSelect::~FeSingleSelect()
@@ -36,10 +38,33 @@ void FeSingleSelect::setup(const QJsonObject &element)
 
 void FeSingleSelect::preparePicker()
 {
+    const QString caption = m_txtText->placeholderText();
     // The picker is the field's child: it goes with the field.
     m_sPicker = new DownPicker(m_txtText, m_values);
     m_sPicker->showArrowImage(false);
+    // The field's placeholder is the element's caption, also while the wheel is open.
+    m_sPicker->setPlaceholder(caption);
+    m_sPicker->setPlaceholderWhileSelecting(caption);
     connect(m_sPicker, &DownPicker::valueChanged, this, [this] { s_Selected(); });
+    connect(m_sPicker, &DownPicker::editingDidBegin, this, [this] { keepAboveWheel(); });
+}
+
+void FeSingleSelect::keepAboveWheel()
+{
+    // The wheel rises over the lower part of the window: the form moves the field above it.
+    QWidget *wheel = m_sPicker ? m_sPicker->inputView() : nullptr;
+    if (!wheel || !wheel->isVisible())
+        return;
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        auto *form = qobject_cast<platform::LinearLayout *>(w);
+        if (!form)
+            continue;
+        const int wheelTop = wheel->mapTo(window(), QPoint(0, 0)).y();
+        const int fieldBottom = m_txtText->mapTo(window(), QPoint(0, m_txtText->height())).y();
+        if (fieldBottom > wheelTop)
+            form->setContentOffset(form->contentOffset() + QPoint(0, fieldBottom - wheelTop));
+        return;
+    }
 }
 
 void FeSingleSelect::s_Selected()

@@ -31,6 +31,7 @@ public:
 private:
     void preparePicker();
     void s_Selected();
+    void keepAboveWheel();
 
     platform::FloatingTextField *m_txtText = nullptr;
     QPointer<DownPicker> m_sPicker;

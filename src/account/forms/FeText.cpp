@@ -20,7 +20,7 @@ bool asciiDigitsOnly(const QString &text)
 } // namespace
 
 FeText::FeText(QWidget *parent)
-    : FormElementView(55 + 18, parent)
+    : FormElementView(0, parent)
 {
     m_txtText = new FloatingTextField(this);
     m_txtText->setObjectName(QStringLiteral("txtText"));
@@ -28,6 +28,7 @@ FeText::FeText(QWidget *parent)
     m_txtText->setReturnAction(FloatingTextField::ReturnAction::Next);
     m_txtText->setAnimated(false);
     m_column->addWidget(m_txtText);
+    captionInField(m_txtText);
 }
 
 void FeText::setup(const QJsonObject &element)

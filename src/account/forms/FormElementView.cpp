@@ -10,8 +10,10 @@
 
 #include <platform/Window.h>
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 FormElementView *FormElementView::create(const QJsonObject &element, QWidget *parent)
@@ -33,27 +35,44 @@ FormElementView *FormElementView::create(const QJsonObject &element, QWidget *pa
 
 FormElementView::FormElementView(int height, QWidget *parent)
     : QWidget(parent)
+    , m_height(height)
 {
     setLayoutDirection(Qt::RightToLeft);
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(16, 6, 16, 4);
     m_column->setSpacing(2);
-    m_captionRow = new QHBoxLayout;
-    m_captionRow->setSpacing(4);
-    m_lblTitle = new QLabel(this);
+    m_captionRow = new QWidget(this);
+    auto *captionLayout = new QHBoxLayout(m_captionRow);
+    captionLayout->setContentsMargins(0, 0, 0, 0);
+    captionLayout->setSpacing(4);
+    m_lblTitle = new QLabel(m_captionRow);
     m_lblTitle->setObjectName(QStringLiteral("lblTitle"));
     m_lblTitle->setStyleSheet(QStringLiteral("color: #555555;"));
-    m_lblReq = new QLabel(QStringLiteral("*"), this);
+    m_lblReq = new QLabel(QStringLiteral("*"), m_captionRow);
     m_lblReq->setObjectName(QStringLiteral("lblReq"));
     m_lblReq->setStyleSheet(QStringLiteral("color: #D32F2F;"));
     m_lblReq->hide();
-    m_captionRow->addWidget(m_lblTitle);
-    m_captionRow->addWidget(m_lblReq);
-    m_captionRow->addStretch(1);
-    m_column->addLayout(m_captionRow);
-    platform::Screen::whenSized(this, [this, height] {
-        setFixedSize(platform::Screen::width(), height);
+    captionLayout->addWidget(m_lblTitle);
+    captionLayout->addWidget(m_lblReq);
+    captionLayout->addStretch(1);
+    m_column->addWidget(m_captionRow);
+    platform::Screen::whenSized(this, [this] {
+        setFixedWidth(platform::Screen::width());
+        fitHeight();
     });
+}
+
+void FormElementView::fitHeight()
+{
+    setFixedHeight(m_height > 0 ? m_height : m_column->sizeHint().height());
+}
+
+bool FormElementView::event(QEvent *event)
+{
+    // A font set on the form changes what the caption and the input need.
+    if (event->type() == QEvent::LayoutRequest && m_height == 0)
+        fitHeight();
+    return QWidget::event(event);
 }
 
 void FormElementView::setup(const QJsonObject &element)
@@ -61,6 +80,14 @@ void FormElementView::setup(const QJsonObject &element)
     m_element = element;
     m_lblTitle->setText(title());
     m_lblReq->setVisible(isRequired());
+    if (m_fieldCaption)
+        m_fieldCaption->setPlaceholderText(isRequired() ? title() + QStringLiteral(" *") : title());
+}
+
+void FormElementView::captionInField(QLineEdit *field)
+{
+    m_fieldCaption = field;
+    m_captionRow->hide();
 }
 
 bool FormElementView::flag(const QString &key) const

@@ -8,8 +8,8 @@
 
 #include <optional>
 
-class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QVBoxLayout;
 
 // One field of a form that the shop defines (its registration form and its order form): the
@@ -59,18 +59,28 @@ public:
     [[nodiscard]] static QWidget *separator(QWidget *parent = nullptr);
 
 protected:
-    // height: the view's height in points; the view is as wide as the screen.
+    // height: the view's height in points, or 0 for the height its caption and input need
+    // (followed as their fonts change); the view is as wide as the screen.
     FormElementView(int height, QWidget *parent);
+    bool event(QEvent *event) override;
     // Shows the message with the shared toast and answers false.
     static bool refuse(const QString &message);
     // "<title> را وارد کنید".
     [[nodiscard]] bool refuseEmpty() const;
 
+    // For views whose input is a form field: the field's floating placeholder is the caption
+    // (the title, with " *" when required), in place of the caption row.
+    void captionInField(QLineEdit *field);
+
     QVBoxLayout *m_column = nullptr; // the caption row, then the view's input
-    QHBoxLayout *m_captionRow = nullptr;
+    QWidget *m_captionRow = nullptr;
 
 private:
+    void fitHeight();
+
+    int m_height = 0;
     QJsonObject m_element;
+    QLineEdit *m_fieldCaption = nullptr;
     QLabel *m_lblTitle = nullptr;
     QLabel *m_lblReq = nullptr;
 };
