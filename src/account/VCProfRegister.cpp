@@ -107,9 +107,9 @@ void VCProfRegister::BuildForm()
     m_form.build(
         m_linearLayoutView, SettingProfRegister().getFrom(edit),
         [edit](const QJsonObject &element) {
-            const bool shown =
-                json::text(element, edit ? QStringLiteral("display_edit")
-                                         : QStringLiteral("display_register")) == QLatin1String("1");
+            const bool shown = json::text(element, edit ? QStringLiteral("display_edit")
+                                                        : QStringLiteral("display_register")) ==
+                               QLatin1String("1");
             if (shown)
                 return ServerForm::Place::Shown;
             // A profile edit sends only what it shows.
@@ -144,9 +144,11 @@ void VCProfRegister::BuildRequest()
 
     QJsonObject dic;
     for (const QJsonValue &answer : *answers)
-        dic.insert(json::text(answer, QStringLiteral("key")), json::member(answer, QStringLiteral("val")));
+        dic.insert(json::text(answer, QStringLiteral("key")),
+                   json::member(answer, QStringLiteral("val")));
     if (dic.contains(kUserEmail) && json::text(dic, kUserEmail).isEmpty())
-        dic.insert(kUserEmail, fallbackEmail(json::text(dic, kUserLogin), LInkMaker().getBaseUrl()));
+        dic.insert(kUserEmail,
+                   fallbackEmail(json::text(dic, kUserLogin), LInkMaker().getBaseUrl()));
     m_uname = json::text(dic, kUserLogin);
     m_pass = json::text(dic, kUserPass);
 
@@ -192,9 +194,9 @@ void VCProfRegister::handleSMSResult(const std::optional<QString> &text, const Q
     const QJsonValue result = json::member(ParseData().toDic(text), QStringLiteral("result"));
     const QJsonValue rand = json::member(result, QStringLiteral("rand"));
     // The code is a number; a text of digits is read the same way.
-    const bool readable = rand.isDouble() ||
-                          (rand.isString() && !rand.toString().trimmed().isEmpty() &&
-                           json::textToInt64(rand.toString()) != 0);
+    const bool readable =
+        rand.isDouble() || (rand.isString() && !rand.toString().trimmed().isEmpty() &&
+                            json::textToInt64(rand.toString()) != 0);
     if (!readable) {
         AppSetting::showToast(
             QStringLiteral("در ارسال پیامک خطایی رخ داده است لطفا ورودی را چک کنید"));
@@ -219,13 +221,23 @@ void VCProfRegister::showCodeDialog(const QString &code, const QString &mobile)
             platform::Log::write(QStringLiteral("OK"));
             self->m_verifiedMobile = mobile;
             // Everything is checked again; the number is now confirmed.
-            QMetaObject::invokeMethod(self, [self] { if (self) self->BuildRequest(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                self,
+                [self] {
+                    if (self)
+                        self->BuildRequest();
+                },
+                Qt::QueuedConnection);
             return;
         }
         AppSetting::showToast(QStringLiteral("کد اشتباه است"));
         // The same code again; no new SMS.
         QMetaObject::invokeMethod(
-            self, [self, code, mobile] { if (self) self->showCodeDialog(code, mobile); },
+            self,
+            [self, code, mobile] {
+                if (self)
+                    self->showCodeDialog(code, mobile);
+            },
             Qt::QueuedConnection);
     });
     alert->addButton(QStringLiteral("انصراف"), {}, platform::AlertView::ButtonStyle::Cancel);

@@ -19,11 +19,11 @@
 namespace {
 
 // The answers that fill the order's address, in the address's order.
-const QStringList kAddressKeys{
-    QStringLiteral("first_name"), QStringLiteral("last_name"), QStringLiteral("address_1"),
-    QStringLiteral("city"),       QStringLiteral("state"),     QStringLiteral("phone"),
-    QStringLiteral("postcode"),   QStringLiteral("email"),     QStringLiteral("country"),
-    QStringLiteral("address_2")};
+const QStringList kAddressKeys{QStringLiteral("first_name"), QStringLiteral("last_name"),
+                               QStringLiteral("address_1"),  QStringLiteral("city"),
+                               QStringLiteral("state"),      QStringLiteral("phone"),
+                               QStringLiteral("postcode"),   QStringLiteral("email"),
+                               QStringLiteral("country"),    QStringLiteral("address_2")};
 const QString kNote = QStringLiteral("customer_note");
 
 } // namespace
@@ -108,8 +108,8 @@ QJsonObject VCProfOrder::orderRequest(const QJsonArray &answers)
         else
             meta.append(answer);
     }
-    address.insert(QStringLiteral("state"),
-                   SettingProfOrder().convertStateName2stateID(json::text(address, QStringLiteral("state"))));
+    address.insert(QStringLiteral("state"), SettingProfOrder().convertStateName2stateID(
+                                                json::text(address, QStringLiteral("state"))));
     if (json::text(address, QStringLiteral("country")).isEmpty())
         address.insert(QStringLiteral("country"), QStringLiteral("IR"));
 

@@ -9,8 +9,7 @@
 
 namespace formdocument {
 
-QJsonArray elements(const QString &preferenceKey, const QString &listKey,
-                    const QString &stateName)
+QJsonArray elements(const QString &preferenceKey, const QString &listKey, const QString &stateName)
 {
     const QJsonValue document = ParseData().toDic(PrefSetting().ReadKey(preferenceKey));
     QJsonArray prepared;

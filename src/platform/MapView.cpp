@@ -124,7 +124,8 @@ QPointF MapView::pointFor(const Coordinate &position) const
 
 Coordinate MapView::coordinateAt(const QPointF &point) const
 {
-    return coordinateOfWorld(worldPoint(m_centre) + point - QPointF(width() / 2.0, height() / 2.0));
+    return coordinateOfWorld(worldPoint(m_centre) + point -
+                             QPointF(width() / 2.0, height() / 2.0));
 }
 
 void MapView::zoomAround(const QPointF &point, double newZoom)
@@ -228,7 +229,8 @@ void MapView::drawTiles(QPainter &painter)
     const QPointF origin = QPointF(width() / 2.0, height() / 2.0) - worldPoint(m_centre);
     const int firstX = std::max(0, static_cast<int>(std::floor(-origin.x() / tile)));
     const int firstY = std::max(0, static_cast<int>(std::floor(-origin.y() / tile)));
-    const int lastX = std::min(count - 1, static_cast<int>(std::floor((width() - origin.x()) / tile)));
+    const int lastX =
+        std::min(count - 1, static_cast<int>(std::floor((width() - origin.x()) / tile)));
     const int lastY =
         std::min(count - 1, static_cast<int>(std::floor((height() - origin.y()) / tile)));
 

@@ -59,12 +59,13 @@ TEST_F(FormElementViewTest, AnswersComeInFormOrderAndTheFirstRefusalStopsThem)
         element("paragraph", {{"name", "b"}, {"required", "1"}, {"title", "نشانی"}}),
         element("text", {{"name", "c"}, {"required", "1"}, {"title", "نام"}}),
     };
-    form.build(layout, elements,
-               [](const QJsonObject &e) {
-                   return e.value("name") == "hidden" ? ServerForm::Place::Hidden
-                                                      : ServerForm::Place::Shown;
-               },
-               nullptr);
+    form.build(
+        layout, elements,
+        [](const QJsonObject &e) {
+            return e.value("name") == "hidden" ? ServerForm::Place::Hidden
+                                               : ServerForm::Place::Shown;
+        },
+        nullptr);
     ASSERT_EQ(form.views().size(), 4);
     EXPECT_FALSE(form.views().at(1)->isVisible());
 

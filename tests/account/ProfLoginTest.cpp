@@ -25,27 +25,31 @@ protected:
     {
         PrefSetting().WriteKey(
             "register_form",
-            QString::fromUtf8(QJsonDocument(QJsonObject{
-                {"register_form", QJsonArray{QJsonObject{{"type", "text"},
-                                                         {"name", "user_login"},
-                                                         {"title", "شماره موبایل"}}}},
-                {"dravik_sms", QJsonObject{{"enable", sms ? 1 : 0}, {"field", "user_login"}}}})
-                .toJson()));
+            QString::fromUtf8(
+                QJsonDocument(QJsonObject{{"register_form",
+                                           QJsonArray{QJsonObject{{"type", "text"},
+                                                                  {"name", "user_login"},
+                                                                  {"title", "شماره موبایل"}}}},
+                                          {"dravik_sms", QJsonObject{{"enable", sms ? 1 : 0},
+                                                                     {"field", "user_login"}}}})
+                    .toJson()));
     }
     // A customer registered through the module, with a meta value of the form.
     void registerCustomer()
     {
         auto post = [this](const char *path, const QJsonObject &in) {
-            shopClient().Post(path,
-                              "in=" + QUrl::toPercentEncoding(
-                                          QJsonDocument(in).toJson(QJsonDocument::Compact))
-                                          .toStdString(),
-                              "application/x-www-form-urlencoded");
+            shopClient().Post(
+                path,
+                "in=" + QUrl::toPercentEncoding(QJsonDocument(in).toJson(QJsonDocument::Compact))
+                            .toStdString(),
+                "application/x-www-form-urlencoded");
         };
         post("/dravik/register_sms", {{"mobile", "09121112233"}});
-        post("/dravik?register", {{"user_login", "09121112233"}, {"user_pass", "a&b+c"},
+        post("/dravik?register", {{"user_login", "09121112233"},
+                                  {"user_pass", "a&b+c"},
                                   {"user_email", "sara@shop.example"},
-                                  {"billing_phone", "09121112233"}, {"national_id", "0012"}});
+                                  {"billing_phone", "09121112233"},
+                                  {"national_id", "0012"}});
     }
 };
 
@@ -97,7 +101,8 @@ TEST_F(ProfLoginTest, PasswordRecoveryGoesBySmsOrByEmailAsTheFormSays)
     platform::ToastRecorder toasts;
     type(login->MFtxt_uname(), "09121112233");
     tap(login->btn_forget());
-    ASSERT_TRUE(waitUntil([&] { return toastTexts(toasts).contains("تغییر رمز برای شما پیامک شد"); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return toastTexts(toasts).contains("تغییر رمز برای شما پیامک شد"); }));
     EXPECT_EQ(shop().requestCount("/dravik/generate_password"), 1);
 
     type(login->MFtxt_uname(), "nobody");

@@ -110,8 +110,8 @@ protected:
             ++last;
         if (last == requests.rend())
             return {};
-        const QString in = QUrlQuery(QString::fromStdString(last->body))
-                               .queryItemValue("in", QUrl::FullyDecoded);
+        const QString in =
+            QUrlQuery(QString::fromStdString(last->body)).queryItemValue("in", QUrl::FullyDecoded);
         return QJsonDocument::fromJson(in.toUtf8()).object();
     }
 };
@@ -169,15 +169,17 @@ TEST_F(VCProfRegisterTest, TheCheckHoldsOnlyForTheNumberThatWasConfirmed)
     fill(screen, "09121112233");
     // The shop refuses the registration itself (the user name is taken), so the screen stays.
     const auto post = [this](const char *path, const QJsonObject &in) {
-        shopClient().Post(path,
-                          "in=" + QUrl::toPercentEncoding(QJsonDocument(in).toJson(
-                                                              QJsonDocument::Compact))
-                                      .toStdString(),
-                          "application/x-www-form-urlencoded");
+        shopClient().Post(
+            path,
+            "in=" + QUrl::toPercentEncoding(QJsonDocument(in).toJson(QJsonDocument::Compact))
+                        .toStdString(),
+            "application/x-www-form-urlencoded");
     };
     post("/dravik/register_sms", {{"mobile", "09120000000"}});
-    post("/dravik?register", {{"user_login", "sara"}, {"user_pass", "x"},
-                              {"user_email", "s@a.ir"}, {"billing_phone", "09120000000"}});
+    post("/dravik?register", {{"user_login", "sara"},
+                              {"user_pass", "x"},
+                              {"user_email", "s@a.ir"},
+                              {"billing_phone", "09120000000"}});
     const int before = formPosts();
     tap(screen->btnSubmit());
     platform::AlertView *dialog = codeDialog();
@@ -231,8 +233,8 @@ TEST_F(VCProfRegisterTest, ProfileEditShowsAndSendsOnlyItsElementsWithTheStoredP
         ASSERT_TRUE(waitUntil([] { return UserSetting().hasLogin(); }));
         ASSERT_TRUE(waitUntil([this] { return openedScreen() == nullptr; }));
     }
-    auto *edit =
-        qobject_cast<VCProfRegister *>(platform::Storyboard::named("Main").instantiate("VCProfRegister"));
+    auto *edit = qobject_cast<VCProfRegister *>(
+        platform::Storyboard::named("Main").instantiate("VCProfRegister"));
     edit->setIsEditMode(true);
     navigation()->pushViewController(edit);
     edit = shown<VCProfRegister>();
@@ -245,7 +247,8 @@ TEST_F(VCProfRegisterTest, ProfileEditShowsAndSendsOnlyItsElementsWithTheStoredP
     type(textView(edit, "first_name")->txtText(), "سارا جان");
     platform::ToastRecorder toasts;
     tap(edit->btnSubmit());
-    ASSERT_TRUE(waitUntil([&] { return toastTexts(toasts).contains("حساب کاربری شما ویرایش شد"); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return toastTexts(toasts).contains("حساب کاربری شما ویرایش شد"); }));
     const QJsonObject sent = lastIn("/dravik");
     EXPECT_EQ(sent.value("ID"), QJsonValue(UserSetting().getUserID()));
     EXPECT_TRUE(sent.value("ID").isDouble());

@@ -36,8 +36,10 @@ class VCSelectMapTest : public AccountTest
 protected:
     FeMap *showElement(const QString &point, const QString &active = "1")
     {
-        auto *screen = new MapFormScreen({{"type", "map"},   {"name", "where"},
-                                          {"title", "محل"},  {"active", active},
+        auto *screen = new MapFormScreen({{"type", "map"},
+                                          {"name", "where"},
+                                          {"title", "محل"},
+                                          {"active", active},
                                           {"default", point}});
         navigation()->pushViewController(screen);
         EXPECT_TRUE(waitUntil([screen] { return screen->isAppeared(); }));

@@ -45,9 +45,9 @@ protected:
     }
     static void storeForm(const QJsonArray &elements)
     {
-        PrefSetting().WriteKey("order_form",
-                               QString::fromUtf8(QJsonDocument(QJsonObject{{"order_form", elements}})
-                                                     .toJson(QJsonDocument::Compact)));
+        PrefSetting().WriteKey(
+            "order_form", QString::fromUtf8(QJsonDocument(QJsonObject{{"order_form", elements}})
+                                                .toJson(QJsonDocument::Compact)));
     }
     VCProfOrder *openForm() { return open<VCProfOrder>("VCProfOrder"); }
 
@@ -154,15 +154,16 @@ TEST_F(VCProfOrderTest, TheFirstRefusalStopsTheSubmitWithItsMessage)
     QStringList texts;
     for (const auto &entry : toasts.entries())
         texts.append(entry.text);
-    EXPECT_EQ(texts, QStringList({"first_name را وارد کنید", "فرمت تلفن برای phone باید ۱۱ رقم باشد"}));
+    EXPECT_EQ(texts,
+              QStringList({"first_name را وارد کنید", "فرمت تلفن برای phone باید ۱۱ رقم باشد"}));
     EXPECT_EQ(top(), form);
 }
 
 TEST_F(VCProfOrderTest, ALoggedInCustomersValuesFillTheFormAndTheDefaultsStandForMissingElements)
 {
     logIn(41);
-    PrefSetting().WriteDicKey("usermeta", QJsonObject{{"billing_city", "کاشان"},
-                                                      {"first_name", QJsonValue::Null}});
+    PrefSetting().WriteDicKey(
+        "usermeta", QJsonObject{{"billing_city", "کاشان"}, {"first_name", QJsonValue::Null}});
     storeForm({field("text", "first_name", {{"relation", "first_name"}, {"default", "مهمان"}}),
                field("text", "city", {{"relation", "billing_city"}}),
                field("text", "country", {{"default", ""}})});

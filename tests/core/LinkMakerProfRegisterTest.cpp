@@ -59,7 +59,7 @@ TEST_F(LinkMakerProfRegisterTest, BodiesCarryTheTextsExactlyWhateverTheyHold)
     const QJsonObject answers{{"user_login", tricky}, {"ID", 12}, {"note", "خط\nدوم"}};
     EXPECT_EQ(decoded(links.getRegisterAndEditParms(answers)), answers);
     const QUrlQuery query(QUrl(links.getForgetURLSMS(tricky), QUrl::StrictMode).query());
-    EXPECT_EQ(QJsonDocument::fromJson(query.queryItemValue("in", QUrl::FullyDecoded).toUtf8())
-                  .object(),
-              QJsonObject({{"username", tricky}}));
+    EXPECT_EQ(
+        QJsonDocument::fromJson(query.queryItemValue("in", QUrl::FullyDecoded).toUtf8()).object(),
+        QJsonObject({{"username", tricky}}));
 }

@@ -20,9 +20,9 @@ QString compact(const QJsonObject &object)
 
 void storeProvinces(const QJsonArray &states)
 {
-    AppSetting().UpdateSetting(compact(
-        {{"shop_setting", QJsonArray{QJsonObject{{"key", "K"}, {"value", "v"}}}},
-         {"states", states}}));
+    AppSetting().UpdateSetting(
+        compact({{"shop_setting", QJsonArray{QJsonObject{{"key", "K"}, {"value", "v"}}}},
+                 {"states", states}}));
 }
 
 void storeOrderForm(const QJsonArray &elements)
@@ -30,18 +30,17 @@ void storeOrderForm(const QJsonArray &elements)
     PrefSetting().WriteKey("order_form", compact({{"order_form", elements}}));
 }
 
-const QJsonObject kFirstName{{"type", "text"},        {"name", "first_name"},
-                             {"title", "نام"},        {"relation", "first_name"},
-                             {"default", "از فرم"}, {"display", "1"}};
-const QJsonObject kState{{"type", "list"}, {"name", "state"}, {"title", "استان"},
-                         {"relation", "billing_state"}};
+const QJsonObject kFirstName{{"type", "text"},           {"name", "first_name"}, {"title", "نام"},
+                             {"relation", "first_name"}, {"default", "از فرم"},  {"display", "1"}};
+const QJsonObject kState{
+    {"type", "list"}, {"name", "state"}, {"title", "استان"}, {"relation", "billing_state"}};
 
 } // namespace
 
 TEST(SettingProfOrder, TheProvinceElementBecomesAChoiceAmongTheShopsProvinces)
 {
-    storeProvinces({QJsonObject{{"id", "1"}, {"name", "تهران"}},
-                    QJsonObject{{"id", 7}, {"name", "فارس"}}});
+    storeProvinces(
+        {QJsonObject{{"id", "1"}, {"name", "تهران"}}, QJsonObject{{"id", 7}, {"name", "فارس"}}});
     storeOrderForm({kFirstName, kState});
 
     const QJsonArray elements = SettingProfOrder().getFrom(false);
@@ -61,8 +60,8 @@ TEST(SettingProfOrder, CustomerValuesFillTheElementsTheyAreRelatedTo)
 {
     storeProvinces({});
     storeOrderForm({kFirstName, kState, QJsonObject{{"name", "x"}, {"relation", "nothing"}}});
-    PrefSetting().WriteDicKey("usermeta", QJsonObject{{"first_name", QJsonValue::Null},
-                                                      {"billing_state", "فارس"}});
+    PrefSetting().WriteDicKey(
+        "usermeta", QJsonObject{{"first_name", QJsonValue::Null}, {"billing_state", "فارس"}});
 
     const QJsonArray elements = SettingProfOrder().getFrom(true);
 
@@ -103,8 +102,8 @@ TEST_F(SettingProfOrderFetch, OnlyAnOrderFormDocumentReplacesTheStoredOne)
         [] { return PrefSetting().ReadKey("order_form").toString().contains("first_name"); }));
     const QJsonValue good = PrefSetting().ReadKey("order_form");
 
-    for (const char *reply : {"<html>Bad gateway</html>", "[]", "{}", R"({"order_form": 3})",
-                              R"({"order_form": [)"}) {
+    for (const char *reply :
+         {"<html>Bad gateway</html>", "[]", "{}", R"({"order_form": 3})", R"({"order_form": [)"}) {
         SCOPED_TRACE(reply);
         demoshop::Fault fault;
         fault.body = reply;

@@ -12,14 +12,13 @@ namespace {
 
 void storeRegisterForm(const QJsonObject &document)
 {
-    PrefSetting().WriteKey("register_form",
-                           QString::fromUtf8(QJsonDocument(document).toJson()));
+    PrefSetting().WriteKey("register_form", QString::fromUtf8(QJsonDocument(document).toJson()));
 }
 
-const QJsonObject kUserLogin{{"type", "text"}, {"name", "user_login"}, {"title", "موبایل"},
-                             {"default", "x"}};
-const QJsonObject kCity{{"type", "text"}, {"name", "billing_city"}, {"title", "شهر"},
-                        {"default", "تهران"}};
+const QJsonObject kUserLogin{
+    {"type", "text"}, {"name", "user_login"}, {"title", "موبایل"}, {"default", "x"}};
+const QJsonObject kCity{
+    {"type", "text"}, {"name", "billing_city"}, {"title", "شهر"}, {"default", "تهران"}};
 const QJsonObject kNationalId{{"type", "text"}, {"name", "national_id"}, {"default", "00"}};
 const QJsonObject kState{{"type", "list"}, {"name", "billing_state"}, {"title", "استان"}};
 
@@ -61,7 +60,8 @@ TEST(SettingProfRegister, SmsSettingsAndLabelsComeFromTheStoredDocument)
     EXPECT_EQ(store.getLablelFor("user_login"), "موبایل");
     EXPECT_EQ(store.getLablelFor("user_email"), "");
 
-    storeRegisterForm({{"register_form", QJsonArray{}}, {"dravik_sms", QJsonObject{{"enable", 0}}}});
+    storeRegisterForm(
+        {{"register_form", QJsonArray{}}, {"dravik_sms", QJsonObject{{"enable", 0}}}});
     EXPECT_FALSE(store.smsEnabled());
 }
 
@@ -69,7 +69,8 @@ TEST(SettingProfRegister, CustomerMetaReadsAsText)
 {
     const SettingProfRegister store;
     EXPECT_FALSE(store.getUserMeta("a").has_value()); // no meta stored
-    PrefSetting().WriteDicKey("usermeta", QJsonObject{{"a", "x"}, {"n", QJsonValue::Null}, {"d", 12}});
+    PrefSetting().WriteDicKey("usermeta",
+                              QJsonObject{{"a", "x"}, {"n", QJsonValue::Null}, {"d", 12}});
     EXPECT_EQ(store.getUserMeta("a"), "x");
     EXPECT_EQ(store.getUserMeta("n"), "");
     EXPECT_EQ(store.getUserMeta("d"), "12");

@@ -18,8 +18,8 @@ QJsonObject objectOf(const httplib::Result &reply)
 // "in=" and the JSON, escaped as a query value.
 std::string body(const QJsonObject &in)
 {
-    return "in=" + QUrl::toPercentEncoding(QString::fromUtf8(
-                                               QJsonDocument(in).toJson(QJsonDocument::Compact)))
+    return "in=" + QUrl::toPercentEncoding(
+                       QString::fromUtf8(QJsonDocument(in).toJson(QJsonDocument::Compact)))
                        .toStdString();
 }
 
@@ -36,9 +36,9 @@ protected:
     }
     QJsonObject registration(const QString &mobile) const
     {
-        return {{"user_login", "sara"},      {"user_pass", "p&ss+1"},
-                {"user_email", "sara@a.ir"}, {"first_name", "سارا"},
-                {"billing_phone", mobile},   {"national_id", "0012345678"},
+        return {{"user_login", "sara"},        {"user_pass", "p&ss+1"},
+                {"user_email", "sara@a.ir"},   {"first_name", "سارا"},
+                {"billing_phone", mobile},     {"national_id", "0012345678"},
                 {"home_location", "35.7,51.4"}};
     }
 };
@@ -77,7 +77,10 @@ TEST_F(FormHandlers, ARegistrationNeedsACodeSentToItsMobileNumber)
     EXPECT_TRUE(accepted.value("result").toObject().value("status").toBool());
     // The same user name again is refused.
     EXPECT_FALSE(post("/dravik?register", registration("09121112233"))
-                     .value("result").toObject().value("status").toBool());
+                     .value("result")
+                     .toObject()
+                     .value("status")
+                     .toBool());
 }
 
 TEST_F(FormHandlers, TheModuleLoginCarriesTheFormsAnswersAsMeta)
@@ -100,7 +103,8 @@ TEST_F(FormHandlers, TheModuleLoginCarriesTheFormsAnswersAsMeta)
     // Profile edit: only with the customer's own password.
     const qint64 id = login.value("customer").toObject().value("id").toInteger();
     QJsonObject edit{{"ID", id}, {"user_pass", "wrong"}, {"billing_city", "کاشان"}};
-    EXPECT_FALSE(post("/dravik?user_edit", edit).value("result").toObject().value("status").toBool());
+    EXPECT_FALSE(
+        post("/dravik?user_edit", edit).value("result").toObject().value("status").toBool());
     edit.insert("user_pass", "p&ss+1");
     const QJsonObject edited = post("/dravik?user_edit", edit).value("result").toObject();
     EXPECT_TRUE(edited.value("status").toBool());
@@ -111,9 +115,10 @@ TEST_F(FormHandlers, TheModuleLoginCarriesTheFormsAnswersAsMeta)
 TEST_F(FormHandlers, RecoveryBySmsKnowsOnlyItsCustomers)
 {
     const auto recover = [this](const char *name) {
-        return objectOf(client().Get(
-            "/dravik/generate_password?in=" +
-            QUrl::toPercentEncoding(QStringLiteral(R"({"username":"%1"})").arg(name)).toStdString()));
+        return objectOf(
+            client().Get("/dravik/generate_password?in=" +
+                         QUrl::toPercentEncoding(QStringLiteral(R"({"username":"%1"})").arg(name))
+                             .toStdString()));
     };
     EXPECT_FALSE(recover("nobody").value("result").toObject().value("status").toBool());
     post("/dravik/register_sms", {{"mobile", "09121112233"}});

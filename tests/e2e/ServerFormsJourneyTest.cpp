@@ -200,11 +200,12 @@ TEST_F(ServerFormsJourney, RegisterWithTheShopsFormThenOrderWithItsOrderForm)
     // At the shop: the order with the form's address, and the customer's own answers.
     const QJsonObject orders = [&] {
         httplib::Client client("127.0.0.1", shop().server().port());
-        auto reply = client.Post(
-            "/?GET_order",
-            LInkMaker().getOrdersParms(QString(), detail->order_key()).toStdString(),
-            "application/x-www-form-urlencoded");
-        return reply ? QJsonDocument::fromJson(QByteArray::fromStdString(reply->body))["out"]["orders"]
+        auto reply =
+            client.Post("/?GET_order",
+                        LInkMaker().getOrdersParms(QString(), detail->order_key()).toStdString(),
+                        "application/x-www-form-urlencoded");
+        return reply ? QJsonDocument::fromJson(
+                           QByteArray::fromStdString(reply->body))["out"]["orders"]
                            .toObject()
                      : QJsonObject();
     }();

@@ -28,7 +28,8 @@ TEST(LocationService, AMachineWithoutAPositionSourceSaysSo)
     platform::LocationService::setSourceFactory([](QObject *) { return nullptr; });
     LocationService service;
     QString reason;
-    QObject::connect(&service, &LocationService::unavailable, [&](const QString &r) { reason = r; });
+    QObject::connect(&service, &LocationService::unavailable,
+                     [&](const QString &r) { reason = r; });
     service.start();
     platform::LocationService::setSourceFactory({});
     EXPECT_FALSE(service.isRunning());

@@ -55,9 +55,8 @@ void CustomerMeta::merge(long long customerId, const QJsonObject &values)
         meta.insert(it.key(), it.value());
     const QByteArray text = QJsonDocument(meta).toJson(QJsonDocument::Compact);
     sqlite3_stmt *statement = prepare(
-        m_database.handle(),
-        "INSERT INTO customer_form_meta (customer_id, meta) VALUES (?, ?) "
-        "ON CONFLICT(customer_id) DO UPDATE SET meta = excluded.meta");
+        m_database.handle(), "INSERT INTO customer_form_meta (customer_id, meta) VALUES (?, ?) "
+                             "ON CONFLICT(customer_id) DO UPDATE SET meta = excluded.meta");
     sqlite3_bind_int64(statement, 1, customerId);
     sqlite3_bind_text(statement, 2, text.constData(), int(text.size()), SQLITE_TRANSIENT);
     const int result = sqlite3_step(statement);

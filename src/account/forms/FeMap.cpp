@@ -93,8 +93,8 @@ void FeMap::click()
     }
     if (!navigation)
         return;
-    platform::ViewController *picker =
-        platform::Storyboard::named(QStringLiteral("Main")).instantiate(QStringLiteral("VCSelectMap"));
+    platform::ViewController *picker = platform::Storyboard::named(QStringLiteral("Main"))
+                                           .instantiate(QStringLiteral("VCSelectMap"));
     if (!picker)
         return;
     picker->setProperty("fe", QVariant::fromValue<QObject *>(this));

@@ -75,21 +75,20 @@ bool FeText::isReqValid() const
     }
     const QString validate = json::text(getFE(), QStringLiteral("validate"));
     if (validate == QLatin1String("email")) {
-        return AppSetting::IsValidEmail(text)
-                   || refuse(QStringLiteral("فرمت ایمیل برای %1 صحیح نیست").arg(name));
+        return AppSetting::IsValidEmail(text) ||
+               refuse(QStringLiteral("فرمت ایمیل برای %1 صحیح نیست").arg(name));
     }
     if (validate == QLatin1String("phone")) {
         if (text.size() != 11)
             return refuse(QStringLiteral("فرمت تلفن برای %1 باید ۱۱ رقم باشد").arg(name));
-        return asciiDigitsOnly(text)
-               || refuse(QStringLiteral(
-                             "فرمت تلفن برای %1 صحیح نیست ٬ اعداد را انگلیسی وارد کنید")
-                             .arg(name));
+        return asciiDigitsOnly(text) ||
+               refuse(QStringLiteral("فرمت تلفن برای %1 صحیح نیست ٬ اعداد را انگلیسی وارد کنید")
+                          .arg(name));
     }
     if (validate == QLatin1String("number")) {
-        return asciiDigitsOnly(text)
-               || refuse(QStringLiteral("فرمت عددی برای %1 صحیح نیست اعداد را انگلیسی وارد کنید")
-                             .arg(name));
+        return asciiDigitsOnly(text) ||
+               refuse(QStringLiteral("فرمت عددی برای %1 صحیح نیست اعداد را انگلیسی وارد کنید")
+                          .arg(name));
     }
     return true;
 }

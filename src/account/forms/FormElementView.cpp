@@ -81,7 +81,8 @@ void FormElementView::setup(const QJsonObject &element)
     m_lblTitle->setText(title());
     m_lblReq->setVisible(isRequired());
     if (m_fieldCaption)
-        m_fieldCaption->setPlaceholderText(isRequired() ? title() + QStringLiteral(" *") : title());
+        m_fieldCaption->setPlaceholderText(isRequired() ? title() + QStringLiteral(" *")
+                                                        : title());
 }
 
 void FormElementView::captionInField(QLineEdit *field)
@@ -121,9 +122,9 @@ std::optional<QJsonArray> FormElementView::collectAnswers(const QList<FormElemen
             view->focusInput();
             return std::nullopt;
         }
-        answers.append(QJsonObject{{QStringLiteral("key"),
-                                    json::text(view->getFE(), QStringLiteral("name"))},
-                                   {QStringLiteral("val"), view->getValue()}});
+        answers.append(
+            QJsonObject{{QStringLiteral("key"), json::text(view->getFE(), QStringLiteral("name"))},
+                        {QStringLiteral("val"), view->getValue()}});
     }
     return answers;
 }
@@ -134,6 +135,7 @@ QWidget *FormElementView::separator(QWidget *parent)
     line->setObjectName(QStringLiteral("formSeparator"));
     line->setAttribute(Qt::WA_StyledBackground);
     line->setStyleSheet(QStringLiteral("background: rgb(179, 179, 179);"));
-    platform::Screen::whenSized(line, [line] { line->setFixedSize(platform::Screen::width(), 1); });
+    platform::Screen::whenSized(line,
+                                [line] { line->setFixedSize(platform::Screen::width(), 1); });
     return line;
 }

@@ -50,10 +50,11 @@ CustomerDetails detailsOf(const QJsonObject &in, const Customer *current)
     };
     const Customer none;
     const Customer &c = current ? *current : none;
-    return CustomerDetails{pick("first_name", c.firstName),   pick("last_name", c.lastName),
-                           pick("billing_phone", c.phone),    pick("billing_address_1", c.address),
-                           pick("billing_city", c.city),      pick("billing_state", c.state),
-                           pick("billing_postcode", c.postcode)};
+    return CustomerDetails{
+        pick("first_name", c.firstName),     pick("last_name", c.lastName),
+        pick("billing_phone", c.phone),      pick("billing_address_1", c.address),
+        pick("billing_city", c.city),        pick("billing_state", c.state),
+        pick("billing_postcode", c.postcode)};
 }
 
 QJsonObject metaOf(const QJsonObject &in)
@@ -119,19 +120,21 @@ void addFormHandlers(Router &router, Shop &shop)
         Customer customer;
         switch (customers->checkPassword(text(in, "user_name"), text(in, "password"), &customer)) {
         case Customers::PasswordCheck::UnknownUser:
-            return Reply::json(QJsonDocument(QJsonObject{
-                {QStringLiteral("error"), -2}, {QStringLiteral("msg"), QStringLiteral("نام کاربری وجود ندارد")}}));
+            return Reply::json(QJsonDocument(
+                QJsonObject{{QStringLiteral("error"), -2},
+                            {QStringLiteral("msg"), QStringLiteral("نام کاربری وجود ندارد")}}));
         case Customers::PasswordCheck::Wrong:
-            return Reply::json(QJsonDocument(QJsonObject{
-                {QStringLiteral("error"), -3}, {QStringLiteral("msg"), QStringLiteral("رمز عبور اشتباه است")}}));
+            return Reply::json(QJsonDocument(
+                QJsonObject{{QStringLiteral("error"), -3},
+                            {QStringLiteral("msg"), QStringLiteral("رمز عبور اشتباه است")}}));
         case Customers::PasswordCheck::Correct:
             break;
         }
-        return Reply::json(QJsonDocument(QJsonObject{
-            {QStringLiteral("error"), 1},
-            {QStringLiteral("msg"), QStringLiteral("خوش آمدید")},
-            {QStringLiteral("customer"), Customers::record(customer)},
-            {QStringLiteral("meta"), fullMeta(customer)}}));
+        return Reply::json(
+            QJsonDocument(QJsonObject{{QStringLiteral("error"), 1},
+                                      {QStringLiteral("msg"), QStringLiteral("خوش آمدید")},
+                                      {QStringLiteral("customer"), Customers::record(customer)},
+                                      {QStringLiteral("meta"), fullMeta(customer)}}));
     };
     // The app asks for the path with two slashes; HTTP clients (Qt's among them) send it with
     // one, and the shop, like a PHP server, takes either.
@@ -148,7 +151,8 @@ void addFormHandlers(Router &router, Shop &shop)
     router.add("/dravik/register_sms", [outbox](const ShopRequest &request) {
         const std::string mobile = text(request.jsonArgument().object(), "mobile");
         if (!isMobile(mobile))
-            return Reply::json(QJsonDocument(QJsonObject{{QStringLiteral("result"), QJsonArray()}}));
+            return Reply::json(
+                QJsonDocument(QJsonObject{{QStringLiteral("result"), QJsonArray()}}));
         const int code = QRandomGenerator::global()->bounded(10000, 100000);
         {
             std::lock_guard lock(outbox->mutex);
@@ -181,7 +185,8 @@ void addFormHandlers(Router &router, Shop &shop)
                     .object();
             const QJsonObject sms = form.value(QStringLiteral("dravik_sms")).toObject();
             if (sms.value(QStringLiteral("enable")).toInt() == 1) {
-                const std::string field = sms.value(QStringLiteral("field")).toString().toStdString();
+                const std::string field =
+                    sms.value(QStringLiteral("field")).toString().toStdString();
                 std::lock_guard lock(outbox->mutex);
                 if (!outbox->codes.count(text(in, field.c_str())))
                     return refused(QStringLiteral("شماره موبایل تایید نشده است"));
