@@ -1,5 +1,7 @@
 #include "VCLogin.h"
 
+#include "ProfForgetPassword.h"
+#include "ProfLogin.h"
 #include "RequestReply.h"
 
 #include <core/AppSetting.h>
@@ -8,6 +10,7 @@
 #include <core/LInkMaker.h>
 #include <core/ModulesManager.h>
 #include <core/ParseData.h>
+#include <core/SettingProfRegister.h>
 #include <core/UserSetting.h>
 
 #include <platform/BuildSettings.h>
@@ -116,9 +119,12 @@ void VCLogin::buildView()
 void VCLogin::prepareUserNameLabel()
 {
     // With the detailed registration module the form document names the user-name field
-    // ("user_login"); that document comes with the module's own screens. Until then, and
-    // whenever it names nothing, the field is the user name.
-    m_strUserNameLabel = kDefaultUserNameLabel;
+    // ("user_login"); when it names nothing, the field is the user name.
+    m_strUserNameLabel = ModulesManager::proRegisterEnabled()
+                             ? SettingProfRegister().getLablelFor(QStringLiteral("user_login"))
+                             : QString();
+    if (m_strUserNameLabel.isEmpty())
+        m_strUserNameLabel = kDefaultUserNameLabel;
 }
 
 void VCLogin::prepareFontsColors()
@@ -195,9 +201,11 @@ void VCLogin::click_login()
         return;
 
     if (ModulesManager::proRegisterEnabled()) {
-        // The detailed registration module logs in through its own endpoint, which comes
-        // with the module's screens.
-        Log::write(QStringLiteral("The detailed registration login is not available yet"));
+        // The module's login shows the shop's message itself, and no spinner.
+        ProfLogin::login(this, userName, password, [this](bool loggedIn) {
+            if (loggedIn)
+                onLogedin();
+        });
         return;
     }
     m_loading->startAnimating();
@@ -243,9 +251,7 @@ void VCLogin::click_forget()
         return;
     }
     if (ModulesManager::proRegisterEnabled()) {
-        // Recovery by SMS or e-mail through the module comes with the module's screens.
-        Log::write(
-            QStringLiteral("The detailed registration password recovery is not available yet"));
+        ProfForgetPassword::newPassword(this, userName, m_loading);
         return;
     }
     m_loading->startAnimating();

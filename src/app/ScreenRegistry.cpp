@@ -8,7 +8,9 @@
 #include <account/VCChangePass.h>
 #include <account/VCGetInvaitorCode.h>
 #include <account/VCLogin.h>
+#include <account/VCProfRegister.h>
 #include <account/VCRegister.h>
+#include <account/VCSelectMap.h>
 #include <account/VCWallet.h>
 #include <account/VCWalletCharge.h>
 #include <catalog/VCProductsByCat.h>
@@ -20,6 +22,7 @@
 #include <checkout/VCCustomerOrders.h>
 #include <checkout/VCOrderByID.h>
 #include <checkout/VCOrderDetail.h>
+#include <checkout/VCProfOrder.h>
 #include <checkout/VCSubmitOrder.h>
 #include <checkout/VCSubmitOrders2.h>
 #include <core/VCSelectSubDomain.h>
@@ -217,6 +220,15 @@ void registerSubSitesAndPreview(Storyboard &main)
                        QStringLiteral("VCTestActiveModules"), Storyboard::SegueKind::Modal);
 }
 
+// The forms the shop defines: registration and profile edit, the order form, and the map
+// picker of their map elements.
+void registerServerForms(Storyboard &main)
+{
+    main.registerScreen(QStringLiteral("VCProfRegister"), [] { return new VCProfRegister; });
+    main.registerScreen(QStringLiteral("VCProfOrder"), [] { return new VCProfOrder; });
+    main.registerScreen(QStringLiteral("VCSelectMap"), [] { return new VCSelectMap; });
+}
+
 } // namespace
 
 QString firstScreen()
@@ -241,6 +253,7 @@ void registerScreens()
     registerCheckout(main);
     registerSubSitesAndPreview(main);
     registerWallet(main);
+    registerServerForms(main);
 }
 
 } // namespace app

@@ -16,6 +16,7 @@ void addAllHandlers(Router &router, Shop &shop)
     addPanelHandlers(router, shop);
     addWalletHandlers(router, shop);
     addInviteHandlers(router, shop);
+    addFormHandlers(router, shop);
 }
 
 } // namespace demoshop

@@ -22,5 +22,6 @@ void addOrderHandlers(Router &router, Shop &shop);
 void addPanelHandlers(Router &router, Shop &shop);
 void addWalletHandlers(Router &router, Shop &shop);
 void addInviteHandlers(Router &router, Shop &shop);
+void addFormHandlers(Router &router, Shop &shop);
 
 } // namespace demoshop

@@ -1,0 +1,233 @@
+// The shop's own forms (the detailed registration and order form modules): the two form
+// documents ("/dravik/get_order_form", "/dravik/get_register_form"), the module's login
+// ("//dravik/login_register_form"), password recovery by SMS ("/dravik/generate_password"),
+// the SMS check of a mobile number ("/dravik/register_sms"), registration ("/dravik?register")
+// and profile edit ("/dravik?user_edit"). Answers of the registration form that are not part
+// of the customer record are kept as the customer's meta.
+//
+// SMS messages are not sent anywhere: the shop keeps the last code of each number in its
+// outbox, which tests read at "/demo/sms_outbox", and writes a line to its standard error.
+// A registration whose form checks the mobile number by SMS is refused unless a code was sent
+// to that very number.
+#include "Families.h"
+
+#include "demoshop/CustomerMeta.h"
+#include "demoshop/Customers.h"
+#include "demoshop/Router.h"
+#include "demoshop/Shop.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace demoshop {
+
+namespace {
+
+// The registration answers that make the customer record; everything else is meta.
+const QStringList kAccountKeys{QStringLiteral("user_login"), QStringLiteral("user_pass"),
+                               QStringLiteral("user_email"), QStringLiteral("ID")};
+
+std::string text(const QJsonObject &in, const char *key)
+{
+    const QJsonValue value = in.value(QLatin1String(key));
+    if (value.isDouble())
+        return QString::number(value.toInteger()).toStdString();
+    return value.toString().toStdString();
+}
+
+// The record's details from the form's answers, under the names the shop's user meta uses.
+CustomerDetails detailsOf(const QJsonObject &in, const Customer *current)
+{
+    const auto pick = [&in](const char *key, const std::string &kept) {
+        return in.contains(QLatin1String(key)) ? text(in, key) : kept;
+    };
+    const Customer none;
+    const Customer &c = current ? *current : none;
+    return CustomerDetails{
+        pick("first_name", c.firstName),     pick("last_name", c.lastName),
+        pick("billing_phone", c.phone),      pick("billing_address_1", c.address),
+        pick("billing_city", c.city),        pick("billing_state", c.state),
+        pick("billing_postcode", c.postcode)};
+}
+
+QJsonObject metaOf(const QJsonObject &in)
+{
+    QJsonObject meta;
+    for (auto it = in.begin(); it != in.end(); ++it) {
+        if (!kAccountKeys.contains(it.key()))
+            meta.insert(it.key(), it.value());
+    }
+    return meta;
+}
+
+Reply result(QJsonObject object)
+{
+    return Reply::json(QJsonDocument(QJsonObject{{QStringLiteral("result"), object}}));
+}
+
+Reply refused(const QString &message)
+{
+    return result({{QStringLiteral("status"), false}, {QStringLiteral("msg"), message}});
+}
+
+// Codes sent by SMS, by mobile number.
+struct Outbox
+{
+    std::mutex mutex;
+    std::map<std::string, int> codes;
+};
+
+bool isMobile(const std::string &number)
+{
+    return number.size() == 11 && number.find_first_not_of("0123456789") == std::string::npos;
+}
+
+} // namespace
+
+void addFormHandlers(Router &router, Shop &shop)
+{
+    auto customers = std::make_shared<Customers>(shop.database());
+    auto meta = std::make_shared<CustomerMeta>(shop.database());
+    auto outbox = std::make_shared<Outbox>();
+
+    const auto document = [&shop](const char *file) {
+        return [&shop, file](const ShopRequest &) {
+            const std::optional<std::string> text = shop.readDataFile(file);
+            return text ? Reply::json(*text) : Reply::error(500, std::string(file) + " missing");
+        };
+    };
+    router.add("/dravik/get_order_form", document("order_form.json"));
+    router.add("/dravik/get_register_form", document("register_form.json"));
+
+    // The customer's whole meta: the record's fields and the form's own answers.
+    const auto fullMeta = [meta](const Customer &customer) {
+        QJsonObject all = Customers::meta(customer);
+        const QJsonObject own = meta->read(customer.id);
+        for (auto it = own.begin(); it != own.end(); ++it)
+            all.insert(it.key(), it.value());
+        return all;
+    };
+
+    const auto login = [customers, fullMeta](const ShopRequest &request) {
+        const QJsonObject in = request.jsonArgument().object();
+        Customer customer;
+        switch (customers->checkPassword(text(in, "user_name"), text(in, "password"), &customer)) {
+        case Customers::PasswordCheck::UnknownUser:
+            return Reply::json(QJsonDocument(
+                QJsonObject{{QStringLiteral("error"), -2},
+                            {QStringLiteral("msg"), QStringLiteral("نام کاربری وجود ندارد")}}));
+        case Customers::PasswordCheck::Wrong:
+            return Reply::json(QJsonDocument(
+                QJsonObject{{QStringLiteral("error"), -3},
+                            {QStringLiteral("msg"), QStringLiteral("رمز عبور اشتباه است")}}));
+        case Customers::PasswordCheck::Correct:
+            break;
+        }
+        return Reply::json(
+            QJsonDocument(QJsonObject{{QStringLiteral("error"), 1},
+                                      {QStringLiteral("msg"), QStringLiteral("خوش آمدید")},
+                                      {QStringLiteral("customer"), Customers::record(customer)},
+                                      {QStringLiteral("meta"), fullMeta(customer)}}));
+    };
+    // The app asks for the path with two slashes; HTTP clients (Qt's among them) send it with
+    // one, and the shop, like a PHP server, takes either.
+    router.add("//dravik/login_register_form", login);
+    router.add("/dravik/login_register_form", login);
+
+    router.add("/dravik/generate_password", [customers](const ShopRequest &request) {
+        const QJsonObject in = request.jsonArgument().object();
+        if (!customers->requestPasswordReset(text(in, "username")))
+            return refused(QStringLiteral("نام کاربری وجود ندارد"));
+        return result({{QStringLiteral("status"), true}});
+    });
+
+    router.add("/dravik/register_sms", [outbox](const ShopRequest &request) {
+        const std::string mobile = text(request.jsonArgument().object(), "mobile");
+        if (!isMobile(mobile))
+            return Reply::json(
+                QJsonDocument(QJsonObject{{QStringLiteral("result"), QJsonArray()}}));
+        const int code = QRandomGenerator::global()->bounded(10000, 100000);
+        {
+            std::lock_guard lock(outbox->mutex);
+            outbox->codes[mobile] = code;
+        }
+        std::fprintf(stderr, "demo-shop: SMS to %s: code %d\n", mobile.c_str(), code);
+        return result({{QStringLiteral("rand"), code}});
+    });
+
+    router.add("/demo/sms_outbox", [outbox](const ShopRequest &) {
+        QJsonObject codes;
+        std::lock_guard lock(outbox->mutex);
+        for (const auto &[mobile, code] : outbox->codes)
+            codes.insert(QString::fromStdString(mobile), code);
+        return Reply::json(QJsonDocument(codes));
+    });
+
+    router.add("/dravik", [customers, meta, outbox, fullMeta, &shop](const ShopRequest &request) {
+        const QJsonDocument argument = request.jsonArgument();
+        if (!argument.isObject())
+            return refused(QStringLiteral("اطلاعات ارسال شده خوانا نیست"));
+        const QJsonObject in = argument.object();
+        const std::string action = request.query.firstKey();
+
+        if (action == "register") {
+            // The form's SMS check: the mobile answer must be a number a code was sent to.
+            const QJsonObject form =
+                QJsonDocument::fromJson(QByteArray::fromStdString(
+                                            shop.readDataFile("register_form.json").value_or("")))
+                    .object();
+            const QJsonObject sms = form.value(QStringLiteral("dravik_sms")).toObject();
+            if (sms.value(QStringLiteral("enable")).toInt() == 1) {
+                const std::string field =
+                    sms.value(QStringLiteral("field")).toString().toStdString();
+                std::lock_guard lock(outbox->mutex);
+                if (!outbox->codes.count(text(in, field.c_str())))
+                    return refused(QStringLiteral("شماره موبایل تایید نشده است"));
+            }
+            const Customers::Created created =
+                customers->create(text(in, "user_login"), text(in, "user_email"),
+                                  text(in, "user_pass"), detailsOf(in, nullptr));
+            switch (created.error) {
+            case Customers::CreateError::BadEmail:
+                return refused(QStringLiteral("ایمیل صحیح نیست"));
+            case Customers::CreateError::Taken:
+                return refused(QStringLiteral("این نام کاربری یا ایمیل قبلا ثبت شده است"));
+            case Customers::CreateError::EmptyPassword:
+                return refused(QStringLiteral("رمز عبور را وارد کنید"));
+            case Customers::CreateError::None:
+                break;
+            }
+            meta->merge(created.customer->id, metaOf(in));
+            return result({{QStringLiteral("status"), true},
+                           {QStringLiteral("customer"), Customers::record(*created.customer)}});
+        }
+
+        if (action == "user_edit") {
+            const QJsonValue id = in.value(QStringLiteral("ID"));
+            const std::optional<Customer> customer =
+                id.isDouble() ? customers->byId(id.toInteger()) : std::nullopt;
+            if (!customer)
+                return refused(QStringLiteral("حساب کاربری پیدا نشد"));
+            // Only the customer may change the record: the request carries their credential.
+            if (!customers->acceptsCredential(*customer, text(in, "user_pass")))
+                return refused(QStringLiteral("رمز عبور اشتباه است"));
+            if (!customers->updateDetails(customer->id, detailsOf(in, &*customer)))
+                return refused(QStringLiteral("حساب کاربری پیدا نشد"));
+            meta->merge(customer->id, metaOf(in));
+            const Customer updated = *customers->byId(customer->id);
+            return result({{QStringLiteral("status"), true},
+                           {QStringLiteral("customer"), Customers::record(updated)},
+                           {QStringLiteral("meta"), fullMeta(updated)}});
+        }
+        return Reply::error(404, "unknown action: " + action);
+    });
+}
+
+} // namespace demoshop

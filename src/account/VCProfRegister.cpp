@@ -1,0 +1,312 @@
+#include "VCProfRegister.h"
+
+#include "ProfLogin.h"
+#include "RequestReply.h"
+
+#include <core/AppSetting.h>
+#include <core/Json.h>
+#include <core/LInkMaker.h>
+#include <core/LinkMakerProfRegister.h>
+#include <core/ModulesManager.h>
+#include <core/ParseData.h>
+#include <core/SettingProfRegister.h>
+#include <core/UserSetting.h>
+
+#include <platform/AlertView.h>
+#include <platform/IconFont.h>
+#include <platform/LinearLayout.h>
+#include <platform/Log.h>
+#include <platform/NavigationController.h>
+#include <platform/Spinner.h>
+
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace {
+
+const QString kEditTitle = QStringLiteral("ویرایش اطلاعات");
+const QString kRegisterTitle = QStringLiteral("ثبت نام");
+const QString kUserLogin = QStringLiteral("user_login");
+const QString kUserPass = QStringLiteral("user_pass");
+const QString kUserEmail = QStringLiteral("user_email");
+
+// The reply's "result" when its "status" is true; otherwise none, after a toast of the shop's
+// message (or of the general one when the shop says nothing).
+std::optional<QJsonValue> acceptedResult(const std::optional<QString> &text,
+                                         const QString &general)
+{
+    const QJsonValue result = json::member(ParseData().toDic(text), QStringLiteral("result"));
+    if (json::boolean(result, QStringLiteral("status")))
+        return result;
+    const QString message = json::text(result, QStringLiteral("msg")).trimmed();
+    AppSetting::showToast(message.isEmpty() ? general : message);
+    return std::nullopt;
+}
+
+// The picture of the code dialog: a message glyph in white.
+QPixmap smsPicture(const QColor &band)
+{
+    QPixmap picture(96, 96);
+    picture.fill(band);
+    QPainter painter(&picture);
+    QFont font(platform::IconFont::Family);
+    font.setPixelSize(48);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(picture.rect(), Qt::AlignCenter,
+                     platform::IconFont::glyph(QStringLiteral("fa-commenting")));
+    return picture;
+}
+
+} // namespace
+
+VCProfRegister::VCProfRegister(QWidget *parent)
+    : AccountScreen(parent)
+{
+    setLayoutDirection(Qt::RightToLeft);
+}
+
+QString VCProfRegister::fallbackEmail(const QString &userLogin, const QString &baseUrl)
+{
+    QString local = userLogin;
+    local.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9._+-]")));
+    if (local.isEmpty())
+        local = QStringLiteral("customer");
+    const QString host = QUrl(baseUrl).host();
+    QString domain = host;
+    if (!AppSetting::IsValidEmail(QStringLiteral("x@") + domain)) {
+        // An address (127.0.0.1) or a name without a top-level domain: a reserved one.
+        domain.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]")), QStringLiteral("-"));
+        domain = (domain.isEmpty() ? QStringLiteral("shop") : domain) + QStringLiteral(".invalid");
+    }
+    return local + QLatin1Char('@') + domain;
+}
+
+void VCProfRegister::viewDidLoad()
+{
+    setTitle(m_isEditMode ? kEditTitle : kRegisterTitle);
+    makeBackground(QStringLiteral("REGISTER_BG_PIC"));
+    m_btnSubmit = new QPushButton(m_isEditMode ? kEditTitle : kRegisterTitle);
+    m_btnSubmit->setObjectName(QStringLiteral("btnSubmit"));
+    connect(m_btnSubmit, &QPushButton::clicked, this, [this] { BuildRequest(); });
+    m_linearLayoutView = makeFormOverButton(QStringLiteral("viewForm"), m_btnSubmit);
+    m_loading = makeSpinner();
+    BuildForm();
+    const AppSetting apps;
+    apps.setAllFonts(this, 14);
+    paintBackground();
+    apps.setNavigationStyle(this);
+    m_verifiedMobile.reset();
+}
+
+void VCProfRegister::BuildForm()
+{
+    const bool edit = m_isEditMode;
+    m_form.build(
+        m_linearLayoutView, SettingProfRegister().getFrom(edit),
+        [edit](const QJsonObject &element) {
+            const bool shown = json::text(element, edit ? QStringLiteral("display_edit")
+                                                        : QStringLiteral("display_register")) ==
+                               QLatin1String("1");
+            if (shown)
+                return ServerForm::Place::Shown;
+            // A profile edit sends only what it shows.
+            return edit ? ServerForm::Place::LeftOut : ServerForm::Place::Hidden;
+        },
+        makeHideKeyboardButton());
+}
+
+void VCProfRegister::BuildRequest()
+{
+    hideKB();
+    const std::optional<QJsonArray> answers = m_form.answers();
+    if (!answers)
+        return;
+
+    const SettingProfRegister document;
+    if (!m_isEditMode && document.smsEnabled()) {
+        if (const std::optional<QString> field = document.smsFieldName()) {
+            for (const QJsonValue &answer : *answers) {
+                if (json::text(answer, QStringLiteral("key")) != *field)
+                    continue;
+                const QString mobile = json::text(answer, QStringLiteral("val"));
+                // The check holds for the number that was confirmed, not for another.
+                if (m_verifiedMobile != mobile) {
+                    sendSMS(mobile);
+                    return;
+                }
+                break;
+            }
+        }
+    }
+
+    QJsonObject dic;
+    for (const QJsonValue &answer : *answers)
+        dic.insert(json::text(answer, QStringLiteral("key")),
+                   json::member(answer, QStringLiteral("val")));
+    if (dic.contains(kUserEmail) && json::text(dic, kUserEmail).isEmpty())
+        dic.insert(kUserEmail,
+                   fallbackEmail(json::text(dic, kUserLogin), LInkMaker().getBaseUrl()));
+    m_uname = json::text(dic, kUserLogin);
+    m_pass = json::text(dic, kUserPass);
+
+    const LinkMakerProfRegister links;
+    m_loading->startAnimating();
+    if (m_isEditMode) {
+        const UserSetting user;
+        if (user.getUserID() == 0) {
+            m_loading->stopAnimating();
+            toast(QStringLiteral("اطلاعات حساب شما پیدا نشد. لطفا دوباره وارد شوید"));
+            return;
+        }
+        dic.insert(QStringLiteral("ID"), user.getUserID());
+        dic.insert(kUserPass, user.storedPassword());
+        RequestReply::post(
+            this, links.getEditURL(), links.getRegisterAndEditParms(dic),
+            [this](const std::optional<QString> &text) { handleEditResult(text); },
+            [this] { stopLoading(); });
+        return;
+    }
+    RequestReply::post(
+        this, links.getRegisterURL(), links.getRegisterAndEditParms(dic),
+        [this](const std::optional<QString> &text) { handleRegisterResult(text); },
+        [this] { stopLoading(); });
+}
+
+// ---- SMS check of the mobile number ----
+
+void VCProfRegister::sendSMS(const QString &mobile)
+{
+    AppSetting::showToast(QStringLiteral("در حال ارسال پیامک"));
+    m_loading->startAnimating();
+    const LinkMakerProfRegister links;
+    RequestReply::post(
+        this, links.getSMSURL(), links.getSMSParm(mobile),
+        [this, mobile](const std::optional<QString> &text) { handleSMSResult(text, mobile); },
+        [this] { stopLoading(); });
+}
+
+void VCProfRegister::handleSMSResult(const std::optional<QString> &text, const QString &mobile)
+{
+    stopLoading();
+    const QJsonValue result = json::member(ParseData().toDic(text), QStringLiteral("result"));
+    const QJsonValue rand = json::member(result, QStringLiteral("rand"));
+    // The code is a number; a text of digits is read the same way.
+    const bool readable =
+        rand.isDouble() || (rand.isString() && !rand.toString().trimmed().isEmpty() &&
+                            json::textToInt64(rand.toString()) != 0);
+    if (!readable) {
+        AppSetting::showToast(
+            QStringLiteral("در ارسال پیامک خطایی رخ داده است لطفا ورودی را چک کنید"));
+        return;
+    }
+    showCodeDialog(QString::number(json::toInt64(rand)), mobile);
+}
+
+void VCProfRegister::showCodeDialog(const QString &code, const QString &mobile)
+{
+    const QColor band = AppSetting().getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG"));
+    auto *alert = new platform::AlertView(window());
+    alert->setObjectName(QStringLiteral("smsCodeAlert"));
+    alert->setTextField(QStringLiteral("کد پیامکی"));
+    QPointer<VCProfRegister> self(this);
+    QPointer<platform::AlertView> dialog(alert);
+    alert->addButton(QStringLiteral("تایید"), [self, dialog, code, mobile] {
+        if (!self || !dialog)
+            return;
+        if (dialog->textFieldText().trimmed() == code) {
+            AppSetting::showToast(QStringLiteral("کد صحیح است"));
+            platform::Log::write(QStringLiteral("OK"));
+            self->m_verifiedMobile = mobile;
+            // Everything is checked again; the number is now confirmed.
+            QMetaObject::invokeMethod(
+                self,
+                [self] {
+                    if (self)
+                        self->BuildRequest();
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+        AppSetting::showToast(QStringLiteral("کد اشتباه است"));
+        // The same code again; no new SMS.
+        QMetaObject::invokeMethod(
+            self,
+            [self, code, mobile] {
+                if (self)
+                    self->showCodeDialog(code, mobile);
+            },
+            Qt::QueuedConnection);
+    });
+    alert->addButton(QStringLiteral("انصراف"), {}, platform::AlertView::ButtonStyle::Cancel);
+    alert->showCustom(smsPicture(band), band, QString(),
+                      QStringLiteral("کد پیامک شده را در زیر وارد کنید"), QString());
+}
+
+// ---- Registration ----
+
+void VCProfRegister::handleRegisterResult(const std::optional<QString> &text)
+{
+    stopLoading();
+    if (!acceptedResult(text, QStringLiteral("ثبت نام انجام نشد. لطفا دوباره تلاش کنید")))
+        return;
+    AppSetting::showToast(QStringLiteral("حساب کاربری شما با موفقیت ساخته شد"));
+    autoLogin();
+}
+
+void VCProfRegister::autoLogin()
+{
+    m_loading->startAnimating();
+    ProfLogin::login(this, m_uname, m_pass, [this](bool loggedIn) {
+        stopLoading();
+        // Refused: the customer is registered and may log in from the login screen.
+        if (loggedIn)
+            onLogedin();
+    });
+}
+
+void VCProfRegister::onLogedin()
+{
+    if (m_leaving)
+        return;
+    m_leaving = true;
+    if (ModulesManager::invateEnabled()) {
+        // The customer's own invite code comes with the invite-code screens.
+        platform::Log::write(QStringLiteral("Invite codes are not available yet"));
+    }
+    platform::NavigationController *nav = navigationController();
+    // Opened from the main screen's own menu nothing is handed over: the main screen at the
+    // root of the navigation rebuilds its menus all the same.
+    QObject *mainScreen = m_myVC;
+    if (!mainScreen && nav && !nav->viewControllers().isEmpty()) {
+        QObject *root = nav->viewControllers().first();
+        if (root->metaObject()->indexOfMethod("prepareRightMenu()") >= 0)
+            mainScreen = root;
+    }
+    rebuildMenus(mainScreen);
+    if (nav)
+        nav->popToRootViewController();
+}
+
+// ---- Profile edit ----
+
+void VCProfRegister::handleEditResult(const std::optional<QString> &text)
+{
+    stopLoading();
+    const std::optional<QJsonValue> result =
+        acceptedResult(text, QStringLiteral("ویرایش انجام نشد. لطفا دوباره تلاش کنید"));
+    if (!result)
+        return;
+    AppSetting::showToast(QStringLiteral("حساب کاربری شما ویرایش شد"));
+    UserSetting user;
+    user.setCustomer(json::member(*result, QStringLiteral("customer")));
+    user.setUserMeta(json::member(*result, QStringLiteral("meta")));
+    leave();
+}
+
+void VCProfRegister::stopLoading()
+{
+    m_loading->stopAnimating();
+}

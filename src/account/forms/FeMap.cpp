@@ -1,0 +1,112 @@
+#include "FeMap.h"
+
+#include <core/AppSetting.h>
+#include <core/Json.h>
+
+#include <platform/NavigationController.h>
+#include <platform/Storyboard.h>
+#include <platform/ViewController.h>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+FeMap::FeMap(QWidget *parent)
+    : FormElementView(0, parent)
+{
+    auto *row = new QHBoxLayout;
+    m_lblValue = new QLabel(this);
+    m_lblValue->setObjectName(QStringLiteral("lblValue"));
+    m_lblValue->setLayoutDirection(Qt::LeftToRight);
+    m_button = new QPushButton(QStringLiteral("انتخاب روی نقشه"), this);
+    m_button->setObjectName(QStringLiteral("btnMap"));
+    const QString tint =
+        AppSetting().getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")).name();
+    m_button->setStyleSheet(
+        QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 4px; color: %1; "
+                       "background: white; padding: 4px 10px; }"
+                       "QPushButton:disabled { border-color: #BBBBBB; color: #999999; }")
+            .arg(tint));
+    m_button->setCursor(Qt::PointingHandCursor);
+    m_button->setFocusPolicy(Qt::NoFocus);
+    row->addWidget(m_button);
+    row->addStretch(1);
+    row->addWidget(m_lblValue);
+    m_column->addLayout(row);
+    connect(m_button, &QPushButton::clicked, this, [this] { click(); });
+}
+
+QString FeMap::pointText(double lat, double lang)
+{
+    // QString::number writes the C locale's digits and dot.
+    return QString::number(lat, 'f', 6) + QLatin1Char(',') + QString::number(lang, 'f', 6);
+}
+
+void FeMap::setup(const QJsonObject &element)
+{
+    FormElementView::setup(element);
+    const QStringList parts =
+        json::text(element, QStringLiteral("default")).split(QLatin1Char(','));
+    m_lat = 0;
+    m_lang = 0;
+    if (parts.size() == 2) {
+        m_lat = json::textToDouble(parts.at(0).trimmed());
+        m_lang = json::textToDouble(parts.at(1).trimmed());
+    }
+    m_button->setEnabled(flag(QStringLiteral("active")));
+    showValue();
+}
+
+void FeMap::showValue()
+{
+    m_value = pointText(m_lat, m_lang);
+    m_lblValue->setText(m_value);
+}
+
+QString FeMap::getValue() const
+{
+    return m_value;
+}
+
+bool FeMap::isReqValid() const
+{
+    if (!isRequired() || !m_value.isEmpty())
+        return true;
+    return refuseEmpty();
+}
+
+void FeMap::setNavigationController(platform::NavigationController *navigation)
+{
+    m_navigation = navigation;
+}
+
+void FeMap::click()
+{
+    if (!flag(QStringLiteral("active")))
+        return;
+    platform::NavigationController *navigation = m_navigation;
+    // Without one given, the navigation of the screen that shows the form.
+    for (QWidget *w = parentWidget(); !navigation && w; w = w->parentWidget()) {
+        if (auto *screen = qobject_cast<platform::ViewController *>(w))
+            navigation = screen->navigationController();
+    }
+    if (!navigation)
+        return;
+    platform::ViewController *picker = platform::Storyboard::named(QStringLiteral("Main"))
+                                           .instantiate(QStringLiteral("VCSelectMap"));
+    if (!picker)
+        return;
+    picker->setProperty("fe", QVariant::fromValue<QObject *>(this));
+    picker->setProperty("lat", m_lat);
+    picker->setProperty("lang", m_lang);
+    navigation->pushViewController(picker);
+}
+
+void FeMap::setLocation(const QString &tag, double lat, double lang)
+{
+    Q_UNUSED(tag)
+    m_lat = lat;
+    m_lang = lang;
+    showValue();
+}

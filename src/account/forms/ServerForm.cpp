@@ -1,0 +1,43 @@
+#include "ServerForm.h"
+
+#include <core/Json.h>
+
+#include <platform/LinearLayout.h>
+
+void ServerForm::build(platform::LinearLayout *layout, const QJsonArray &elements,
+                       const Placement &placement, QWidget *hideKeyboardArea)
+{
+    for (const QJsonValue &value : elements) {
+        const QJsonObject element = json::object(value);
+        const Place place = placement(element);
+        if (place == Place::LeftOut)
+            continue;
+        FormElementView *view = FormElementView::create(element, layout);
+        if (!view)
+            continue; // a kind of element this app does not know
+        m_views.append(view);
+        m_shown.append(place == Place::Shown);
+        if (place == Place::Shown) {
+            layout->addView(view);
+            layout->addView(FormElementView::separator());
+        } else {
+            view->hide();
+        }
+    }
+    if (hideKeyboardArea)
+        layout->addView(hideKeyboardArea);
+}
+
+std::optional<QJsonArray> ServerForm::answers() const
+{
+    return FormElementView::collectAnswers(m_views, m_shown);
+}
+
+FormElementView *ServerForm::viewNamed(const QString &name) const
+{
+    for (FormElementView *view : m_views) {
+        if (json::text(view->getFE(), QStringLiteral("name")) == name)
+            return view;
+    }
+    return nullptr;
+}

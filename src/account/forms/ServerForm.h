@@ -1,0 +1,41 @@
+#pragma once
+
+#include "FormElementView.h"
+
+#include <QJsonArray>
+#include <QList>
+
+#include <functional>
+#include <optional>
+
+namespace platform {
+class LinearLayout;
+}
+
+// A form that the shop defines, laid out in a vertical linear layout: one form element view
+// per element of a known type, in document order, each shown one followed by a thin line, and
+// at the end the form's hide-keyboard area. Elements may be left out, or kept but not shown
+// (their value is still sent).
+class ServerForm final
+{
+public:
+    enum class Place { LeftOut, Hidden, Shown };
+    using Placement = std::function<Place(const QJsonObject &element)>;
+
+    // Builds the views into the layout (hidden views are kept, invisible, as its children).
+    void build(platform::LinearLayout *layout, const QJsonArray &elements,
+               const Placement &placement, QWidget *hideKeyboardArea);
+
+    // The answers of every kept view in form order, or none when a shown view refuses its
+    // value (it has said why).
+    [[nodiscard]] std::optional<QJsonArray> answers() const;
+
+    [[nodiscard]] const QList<FormElementView *> &views() const { return m_views; }
+    [[nodiscard]] bool isShown(qsizetype index) const { return m_shown.value(index); }
+    // The first kept view of the element with that name, or nullptr.
+    [[nodiscard]] FormElementView *viewNamed(const QString &name) const;
+
+private:
+    QList<FormElementView *> m_views;
+    QList<bool> m_shown;
+};

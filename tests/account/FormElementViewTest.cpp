@@ -1,0 +1,89 @@
+// How a form builds its element views and collects their answers.
+#include "FormElementFixture.h"
+
+#include <account/forms/FeMap.h>
+#include <account/forms/FeParag.h>
+#include <account/forms/FeSingleSelect.h>
+#include <account/forms/FeText.h>
+#include <account/forms/ServerForm.h>
+
+#include <platform/FloatingTextField.h>
+#include <platform/LinearLayout.h>
+
+#include <QJsonArray>
+#include <QPlainTextEdit>
+
+using formtest::element;
+
+namespace {
+
+class FormElementViewTest : public formtest::FormElementTest
+{
+};
+
+} // namespace
+
+TEST_F(FormElementViewTest, EachKnownTypeGetsItsViewAndOthersNone)
+{
+    EXPECT_NE(show<FeText>(element("text")), nullptr);
+    EXPECT_NE(show<FeParag>(element("paragraph")), nullptr);
+    EXPECT_NE(show<FeSingleSelect>(element("list")), nullptr);
+    EXPECT_NE(show<FeSingleSelect>(element("radio_button")), nullptr);
+    EXPECT_NE(show<FeMap>(element("map")), nullptr);
+    for (const char *type : {"checkbox", "", "Text", "date"})
+        EXPECT_EQ(FormElementView::create(element(type)), nullptr) << type;
+}
+
+TEST_F(FormElementViewTest, AParagraphIsRequiredLikeAnyOtherAndReadOnlyWhenNotActive)
+{
+    auto *paragraph = show<FeParag>(element("paragraph", {{"required", "1"}}));
+    EXPECT_EQ(check(paragraph), std::make_pair(false, QString("عنوان را وارد کنید")));
+    typeInto(paragraph->txtText(), "خط اول");
+    EXPECT_EQ(paragraph->getValue(), "خط اول");
+    EXPECT_TRUE(check(paragraph).first);
+
+    auto *fixed = show<FeParag>(element("paragraph", {{"active", "0"}, {"default", "ثابت"}}));
+    EXPECT_TRUE(fixed->txtText()->isReadOnly());
+    EXPECT_EQ(fixed->getValue(), "ثابت");
+}
+
+TEST_F(FormElementViewTest, AnswersComeInFormOrderAndTheFirstRefusalStopsThem)
+{
+    auto *layout = new platform::LinearLayout(window.get());
+    column->addWidget(layout);
+    ServerForm form;
+    const QJsonArray elements{
+        element("text", {{"name", "a"}, {"default", "1"}}),
+        element("checkbox", {{"name", "skipped"}}),
+        element("text", {{"name", "hidden"}, {"required", "1"}, {"validate", "phone"}}),
+        element("paragraph", {{"name", "b"}, {"required", "1"}, {"title", "نشانی"}}),
+        element("text", {{"name", "c"}, {"required", "1"}, {"title", "نام"}}),
+    };
+    form.build(
+        layout, elements,
+        [](const QJsonObject &e) {
+            return e.value("name") == "hidden" ? ServerForm::Place::Hidden
+                                               : ServerForm::Place::Shown;
+        },
+        nullptr);
+    ASSERT_EQ(form.views().size(), 4);
+    EXPECT_FALSE(form.views().at(1)->isVisible());
+
+    platform::ToastRecorder toasts;
+    EXPECT_FALSE(form.answers().has_value());
+    // The first shown element that refuses says why; the hidden one is not held against the
+    // customer, who cannot see it.
+    ASSERT_EQ(toasts.entries().size(), 1u);
+    EXPECT_EQ(toasts.entries().front().text, "نشانی را وارد کنید");
+    // The customer is taken to it.
+    EXPECT_EQ(window->focusWidget(), qobject_cast<FeParag *>(form.viewNamed("b"))->txtText());
+
+    typeInto(qobject_cast<FeParag *>(form.viewNamed("b"))->txtText(), "تهران");
+    typeInto(qobject_cast<FeText *>(form.viewNamed("c"))->txtText(), "سارا");
+    const std::optional<QJsonArray> answers = form.answers();
+    ASSERT_TRUE(answers.has_value());
+    EXPECT_EQ(*answers, QJsonArray({QJsonObject{{"key", "a"}, {"val", "1"}},
+                                    QJsonObject{{"key", "hidden"}, {"val", ""}},
+                                    QJsonObject{{"key", "b"}, {"val", "تهران"}},
+                                    QJsonObject{{"key", "c"}, {"val", "سارا"}}}));
+}

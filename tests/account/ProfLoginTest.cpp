@@ -1,0 +1,118 @@
+// The login screen with the detailed registration module: the module's login, its password
+// recovery and the user-name label that the registration form names.
+#include "AccountFixture.h"
+
+#include <core/PrefSetting.h>
+#include <core/SettingProfRegister.h>
+
+#include <QUrlQuery>
+
+using accounttest::AccountTest;
+using testsupport::waitUntil;
+
+namespace {
+
+class ProfLoginTest : public AccountTest
+{
+protected:
+    void SetUp() override
+    {
+        AccountTest::SetUp();
+        addBuildSettings({{"MODULES", QJsonObject{{"velmora_prof_register", true}}}});
+        storeForm(true);
+    }
+    static void storeForm(bool sms)
+    {
+        PrefSetting().WriteKey(
+            "register_form",
+            QString::fromUtf8(
+                QJsonDocument(QJsonObject{{"register_form",
+                                           QJsonArray{QJsonObject{{"type", "text"},
+                                                                  {"name", "user_login"},
+                                                                  {"title", "شماره موبایل"}}}},
+                                          {"dravik_sms", QJsonObject{{"enable", sms ? 1 : 0},
+                                                                     {"field", "user_login"}}}})
+                    .toJson()));
+    }
+    // A customer registered through the module, with a meta value of the form.
+    void registerCustomer()
+    {
+        auto post = [this](const char *path, const QJsonObject &in) {
+            shopClient().Post(
+                path,
+                "in=" + QUrl::toPercentEncoding(QJsonDocument(in).toJson(QJsonDocument::Compact))
+                            .toStdString(),
+                "application/x-www-form-urlencoded");
+        };
+        post("/dravik/register_sms", {{"mobile", "09121112233"}});
+        post("/dravik?register", {{"user_login", "09121112233"},
+                                  {"user_pass", "a&b+c"},
+                                  {"user_email", "sara@shop.example"},
+                                  {"billing_phone", "09121112233"},
+                                  {"national_id", "0012"}});
+    }
+};
+
+} // namespace
+
+TEST_F(ProfLoginTest, TheFormsTitleNamesTheUserNameField)
+{
+    VCLogin *login = openLoginFromMainPage();
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->strUserNameLabel(), "شماره موبایل");
+    EXPECT_EQ(login->MFtxt_uname()->placeholderText(), "شماره موبایل");
+    tap(login->btn_login());
+    EXPECT_EQ(login->MFtxt_uname()->errorText(), "شماره موبایل را وارد کنید");
+}
+
+TEST_F(ProfLoginTest, TheModuleLoginStoresTheCustomerAndTheirMetaAndShowsTheShopsMessage)
+{
+    registerCustomer();
+    VCLogin *login = openLoginFromMainPage();
+    ASSERT_NE(login, nullptr);
+
+    platform::ToastRecorder toasts;
+    type(login->MFtxt_uname(), "09121112233");
+    type(login->MFtxt_pass(), "wrong");
+    tap(login->btn_login());
+    EXPECT_FALSE(login->loading()->isAnimating()); // the module login shows no spinner
+    ASSERT_TRUE(waitUntil([&] { return toastTexts(toasts).contains("رمز عبور اشتباه است"); }));
+    EXPECT_FALSE(UserSetting().hasLogin());
+
+    type(login->MFtxt_pass(), "a&b+c");
+    tap(login->btn_login());
+    ASSERT_TRUE(waitUntil([] { return UserSetting().hasLogin(); }));
+    EXPECT_TRUE(toastTexts(toasts).contains("خوش آمدید"));
+    EXPECT_EQ(UserSetting().getPassword(), "a&b+c");
+    EXPECT_EQ(PrefSetting().ReadDicKey("usermeta")->value("national_id"), "0012");
+    EXPECT_TRUE(waitUntil([this] { return openedScreen() == nullptr; }));
+    const auto requests = shop().server().requestsTo("/dravik/login_register_form");
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(QUrlQuery(QString::fromStdString(requests.back().body))
+                  .queryItemValue("in", QUrl::FullyDecoded),
+              R"({"password":"a&b+c","user_name":"09121112233"})");
+}
+
+TEST_F(ProfLoginTest, PasswordRecoveryGoesBySmsOrByEmailAsTheFormSays)
+{
+    registerCustomer();
+    VCLogin *login = openLoginFromMainPage();
+    ASSERT_NE(login, nullptr);
+    platform::ToastRecorder toasts;
+    type(login->MFtxt_uname(), "09121112233");
+    tap(login->btn_forget());
+    ASSERT_TRUE(
+        waitUntil([&] { return toastTexts(toasts).contains("تغییر رمز برای شما پیامک شد"); }));
+    EXPECT_EQ(shop().requestCount("/dravik/generate_password"), 1);
+
+    type(login->MFtxt_uname(), "nobody");
+    tap(login->btn_forget());
+    ASSERT_TRUE(waitUntil([&] { return toastTexts(toasts).contains("نام کاربری وجود ندارد"); }));
+
+    storeForm(false);
+    type(login->MFtxt_uname(), "sara@shop.example");
+    tap(login->btn_forget());
+    ASSERT_TRUE(waitUntil([&] { return toastTexts(toasts).contains("رمز عبور جدید ایمیل شد"); }));
+    EXPECT_EQ(shop().requestCount("tovu_forget"), 1);
+    EXPECT_TRUE(waitIdle(login->loading()));
+}
