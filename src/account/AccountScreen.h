@@ -57,6 +57,9 @@ protected:
     void leave();
 
     static constexpr int FormMargin = 20;
+    // The titles of the registration screens, for a new customer and for a profile edit.
+    static inline const QString RegisterTitle = QStringLiteral("ثبت نام");
+    static inline const QString EditTitle = QStringLiteral("ویرایش اطلاعات");
 
     void resizeEvent(QResizeEvent *event) override;
 

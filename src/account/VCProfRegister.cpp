@@ -26,8 +26,6 @@
 
 namespace {
 
-const QString kEditTitle = QStringLiteral("ویرایش اطلاعات");
-const QString kRegisterTitle = QStringLiteral("ثبت نام");
 const QString kUserLogin = QStringLiteral("user_login");
 const QString kUserPass = QStringLiteral("user_pass");
 const QString kUserEmail = QStringLiteral("user_email");
@@ -86,9 +84,9 @@ QString VCProfRegister::fallbackEmail(const QString &userLogin, const QString &b
 
 void VCProfRegister::viewDidLoad()
 {
-    setTitle(m_isEditMode ? kEditTitle : kRegisterTitle);
+    setTitle(m_isEditMode ? EditTitle : RegisterTitle);
     makeBackground(QStringLiteral("REGISTER_BG_PIC"));
-    m_btnSubmit = new QPushButton(m_isEditMode ? kEditTitle : kRegisterTitle);
+    m_btnSubmit = new QPushButton(m_isEditMode ? EditTitle : RegisterTitle);
     m_btnSubmit->setObjectName(QStringLiteral("btnSubmit"));
     connect(m_btnSubmit, &QPushButton::clicked, this, [this] { BuildRequest(); });
     m_linearLayoutView = makeFormOverButton(QStringLiteral("viewForm"), m_btnSubmit);

@@ -24,8 +24,6 @@ using platform::Log;
 
 namespace {
 
-const QString kEditTitle = QStringLiteral("ویرایش اطلاعات");
-const QString kRegisterTitle = QStringLiteral("ثبت نام");
 
 // The reply's "error" and "msg", or nothing for a reply that is no JSON.
 struct ShopAnswer
@@ -52,7 +50,7 @@ VCRegister::VCRegister(QWidget *parent)
     : AccountScreen(parent)
 {
     setLayoutDirection(Qt::RightToLeft);
-    setTitle(kRegisterTitle);
+    setTitle(RegisterTitle);
 }
 
 VCRegister::~VCRegister()
@@ -79,7 +77,7 @@ void VCRegister::viewDidAppear()
 void VCRegister::buildView()
 {
     makeBackground(QStringLiteral("LOGIN_BG_PIC"));
-    m_btnRegister = new QPushButton(m_editMode ? kEditTitle : kRegisterTitle);
+    m_btnRegister = new QPushButton(m_editMode ? EditTitle : RegisterTitle);
     m_btnRegister->setObjectName(QStringLiteral("btn_register"));
     connect(m_btnRegister, &QPushButton::clicked, this, [this] { click_register(); });
     m_form = makeFormOverButton(QStringLiteral("view_form_holder"), m_btnRegister);
@@ -146,8 +144,8 @@ void VCRegister::setLinerForm()
     QList<FloatingTextField *> items;
     if (m_editMode) {
         items = {m_name, m_family, m_ostan, m_city, m_tell, m_address, m_postcode};
-        setTitle(kEditTitle);
-        m_btnRegister->setText(kEditTitle);
+        setTitle(EditTitle);
+        m_btnRegister->setText(EditTitle);
         for (FloatingTextField *hidden : {m_email, m_pass, m_pass2})
             hidden->hide();
     } else {

@@ -16,6 +16,9 @@ class CheckoutStyle final
 public:
     CheckoutStyle() = delete;
 
+    // The height of the button along the foot of the basket and the checkout steps.
+    static constexpr int SubmitHeight = 50;
+
     // The colour of the setting ("COLOR_BASKET_TOTAL_TEXT").
     [[nodiscard]] static QColor color(const char *setting);
     static void setTextColor(QWidget *widget, const QColor &color);

@@ -31,8 +31,7 @@ using platform::Log;
 
 namespace {
 
-const QString kCellId = QStringLiteral("CellBasket");
-constexpr int SubmitHeight = 50;
+const QString kBasketCellId = QStringLiteral("CellBasket");
 constexpr int TotalBarHeight = 44;
 
 // The variation's attributes ("name:option|name:option|") as the customer reads them.
@@ -71,7 +70,7 @@ void VCBasket::viewDidLoad()
     m_tableV = new platform::TableView(this);
     m_tableV->setObjectName(QStringLiteral("tableV"));
     m_tableV->setEstimatedRowHeight(150);
-    m_tableV->registerCell(kCellId, [this] {
+    m_tableV->registerCell(kBasketCellId, [this] {
         auto *cell = new CellBasket;
         connect(cell->btn_ezaf(), &QPushButton::clicked, this,
                 [this, cell] { rowAction(cell->productId(), cell->variationId(), Action::Add); });
@@ -103,7 +102,7 @@ void VCBasket::viewDidLoad()
 
     m_btnSubmit = new QPushButton(SubmitTitle, this);
     m_btnSubmit->setObjectName(QStringLiteral("btn_submit"));
-    m_btnSubmit->setFixedHeight(SubmitHeight);
+    m_btnSubmit->setFixedHeight(CheckoutStyle::SubmitHeight);
     connect(m_btnSubmit, &QPushButton::clicked, this, [this] { click_submit(); });
 
     m_lblEmpbasket = new QLabel(EmptyText, this);
@@ -265,7 +264,7 @@ int VCBasket::numberOfRows(platform::TableView *view)
 
 platform::CollectionViewCell *VCBasket::cellForRow(platform::TableView *view, int row)
 {
-    auto *cell = static_cast<CellBasket *>(view->dequeueReusableCell(kCellId, row));
+    auto *cell = static_cast<CellBasket *>(view->dequeueReusableCell(kBasketCellId, row));
     if (!cell || row < 0 || row >= m_rows.size())
         return cell;
     const Row &r = m_rows.at(row);

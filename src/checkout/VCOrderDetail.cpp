@@ -34,7 +34,7 @@ using platform::Log;
 
 namespace {
 
-const QString kCellId = QStringLiteral("CellOrderDetailItem");
+const QString kItemCellId = QStringLiteral("CellOrderDetailItem");
 constexpr int PayHeight = 50;
 
 // The page around the summary. Each line ends with a line feed; %1 to %3 are the font's name,
@@ -175,7 +175,7 @@ void VCOrderDetail::viewDidLoad()
     m_lblMessage->setContentsMargins(16, 40, 16, 40);
     m_tblItems = new platform::TableView(this);
     m_tblItems->setObjectName(QStringLiteral("tbl_items"));
-    m_tblItems->registerCell(kCellId, [] { return new CellOrderDetailItem; });
+    m_tblItems->registerCell(kItemCellId, [] { return new CellOrderDetailItem; });
     m_tblItems->setScrollEnabled(false);
     m_tblItems->setEstimatedRowHeight(68);
     m_tblItems->setDataSource(this);
@@ -356,7 +356,7 @@ int VCOrderDetail::numberOfRows(platform::TableView *view)
 
 platform::CollectionViewCell *VCOrderDetail::cellForRow(platform::TableView *view, int row)
 {
-    auto *cell = static_cast<CellOrderDetailItem *>(view->dequeueReusableCell(kCellId, row));
+    auto *cell = static_cast<CellOrderDetailItem *>(view->dequeueReusableCell(kItemCellId, row));
     if (!cell)
         return cell;
     const QJsonValue item = json::at(m_arrItems, row);

@@ -22,7 +22,6 @@ using platform::Log;
 namespace {
 
 constexpr int FieldMargin = 16;
-constexpr int SubmitHeight = 50;
 
 const QString NameMissing = QStringLiteral("نام را وارد کنید");
 const QString FamilyMissing = QStringLiteral("نام خانوادگی را وارد کنید");
@@ -96,7 +95,7 @@ void VCSubmitOrder::viewDidLoad()
     m_form->setObjectName(QStringLiteral("view_form_holder"));
     m_btnSubmit = new QPushButton(SubmitTitle, this);
     m_btnSubmit->setObjectName(QStringLiteral("btn_submit"));
-    m_btnSubmit->setFixedHeight(SubmitHeight);
+    m_btnSubmit->setFixedHeight(CheckoutStyle::SubmitHeight);
     connect(m_btnSubmit, &QPushButton::clicked, this, [this] { click_submit(); });
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

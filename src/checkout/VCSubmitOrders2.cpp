@@ -41,9 +41,8 @@ using platform::Log;
 
 namespace {
 
-const QString kCellId = QStringLiteral("CellPeymentMethods");
+const QString kMethodCellId = QStringLiteral("CellPeymentMethods");
 constexpr int RowHeight = 50;
-constexpr int SubmitHeight = 50;
 constexpr int SideMargin = 14;
 
 QLabel *caption(const QString &text, QWidget *parent)
@@ -88,7 +87,7 @@ void VCSubmitOrders2::viewDidLoad()
     m_tblErsal = new platform::TableView(this);
     m_tblErsal->setObjectName(QStringLiteral("tbl_ersal"));
     for (platform::TableView *table : {m_tblPardakht, m_tblErsal}) {
-        table->registerCell(kCellId, [] { return new CellPeymentMethods; });
+        table->registerCell(kMethodCellId, [] { return new CellPeymentMethods; });
         table->setScrollEnabled(false);
         table->setDataSource(this);
     }
@@ -131,7 +130,7 @@ void VCSubmitOrders2::viewDidLoad()
 
     m_btnSubmit = new QPushButton(SubmitTitle, this);
     m_btnSubmit->setObjectName(QStringLiteral("btn_submit"));
-    m_btnSubmit->setFixedHeight(SubmitHeight);
+    m_btnSubmit->setFixedHeight(CheckoutStyle::SubmitHeight);
     connect(m_btnSubmit, &QPushButton::clicked, this, [this] { click_submit(); });
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -375,7 +374,7 @@ int VCSubmitOrders2::numberOfRows(platform::TableView *view)
 
 platform::CollectionViewCell *VCSubmitOrders2::cellForRow(platform::TableView *view, int row)
 {
-    auto *cell = static_cast<CellPeymentMethods *>(view->dequeueReusableCell(kCellId, row));
+    auto *cell = static_cast<CellPeymentMethods *>(view->dequeueReusableCell(kMethodCellId, row));
     if (!cell)
         return cell;
     const AppSetting apps;

@@ -12,12 +12,12 @@
 #include <memory>
 
 namespace {
-const QString kListKey = QStringLiteral("order_form");
+const QString kOrderListKey = QStringLiteral("order_form");
 } // namespace
 
 bool SettingProfOrder::isOrderFormDocument(const QJsonValue &document)
 {
-    return formdocument::hasElementList(document, kListKey);
+    return formdocument::hasElementList(document, kOrderListKey);
 }
 
 void SettingProfOrder::updateFrom()
@@ -29,7 +29,7 @@ void SettingProfOrder::updateFrom()
 
 QJsonArray SettingProfOrder::getFrom(bool withCustomerValues) const
 {
-    QJsonArray elements = formdocument::elements(PreferenceKey, kListKey, StateName);
+    QJsonArray elements = formdocument::elements(PreferenceKey, kOrderListKey, StateName);
     if (!withCustomerValues)
         return elements;
     const SettingProfRegister meta;

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kListKey = QStringLiteral("register_form");
+const QString kRegisterListKey = QStringLiteral("register_form");
 
 QJsonValue smsSettings()
 {
@@ -26,7 +26,7 @@ QJsonValue smsSettings()
 
 bool SettingProfRegister::isRegisterFormDocument(const QJsonValue &document)
 {
-    return formdocument::hasElementList(document, kListKey);
+    return formdocument::hasElementList(document, kRegisterListKey);
 }
 
 void SettingProfRegister::updateFrom()
@@ -38,7 +38,7 @@ void SettingProfRegister::updateFrom()
 
 QJsonArray SettingProfRegister::getFrom(bool edit) const
 {
-    QJsonArray elements = formdocument::elements(PreferenceKey, kListKey, StateName);
+    QJsonArray elements = formdocument::elements(PreferenceKey, kRegisterListKey, StateName);
     if (!edit)
         return elements;
     for (qsizetype i = 0; i < elements.size(); ++i) {

@@ -14,7 +14,7 @@ namespace {
 
 constexpr qint64 MaxRate = 1000000000;
 
-[[noreturn]] void fail(const QString &where, const QString &problem)
+[[noreturn]] void failRules(const QString &where, const QString &problem)
 {
     throw CheckoutRulesError((where + QStringLiteral(": ") + problem).toStdString());
 }
@@ -24,12 +24,12 @@ QJsonObject readDocument(const std::string &dataDir, const char *file)
     const QString where = QString::fromLatin1(file);
     const auto text = readFile(dataDir + "/" + file);
     if (!text)
-        fail(where, QStringLiteral("cannot be read"));
+        failRules(where, QStringLiteral("cannot be read"));
     QJsonParseError error{};
     const QJsonDocument document =
         QJsonDocument::fromJson(QByteArray::fromStdString(*text), &error);
     if (!document.isObject())
-        fail(where, QStringLiteral("not a JSON object (%1)").arg(error.errorString()));
+        failRules(where, QStringLiteral("not a JSON object (%1)").arg(error.errorString()));
     return document.object();
 }
 
@@ -37,7 +37,7 @@ QJsonArray listOf(const QJsonObject &object, const QString &key, const QString &
 {
     const QJsonValue value = object.value(key);
     if (!value.isArray())
-        fail(where, QStringLiteral("\"%1\" must be a list").arg(key));
+        failRules(where, QStringLiteral("\"%1\" must be a list").arg(key));
     return value.toArray();
 }
 
@@ -49,7 +49,7 @@ QString textOf(const QJsonObject &object, const QString &key, const QString &whe
         return value.toString();
     if (!required && (value.isUndefined() || value.isNull()))
         return {};
-    fail(where, QStringLiteral("\"%1\" must be a text").arg(key));
+    failRules(where, QStringLiteral("\"%1\" must be a text").arg(key));
 }
 
 // A whole amount of at least 0 (money is whole units of the currency).
@@ -60,7 +60,7 @@ qint64 amountOf(const QJsonObject &object, const QString &key, const QString &wh
         return 0;
     const double number = value.toDouble(-1);
     if (!value.isDouble() || number < 0 || number != double(qint64(number)))
-        fail(where, QStringLiteral("\"%1\" must be a whole amount of at least 0").arg(key));
+        failRules(where, QStringLiteral("\"%1\" must be a whole amount of at least 0").arg(key));
     return qint64(number);
 }
 
@@ -90,9 +90,9 @@ CheckoutRules CheckoutRules::load(const std::string &dataDir)
                              textOf(object, QStringLiteral("icon"), where, false),
                              textOf(object, QStringLiteral("status"), where)};
         if (!statuses.contains(method.orderStatus))
-            fail(where, QStringLiteral("\"status\" must be one of ") + statuses.join(u", "));
+            failRules(where, QStringLiteral("\"status\" must be one of ") + statuses.join(u", "));
         if (rules.method(method.id))
-            fail(where, QStringLiteral("id \"%1\" is taken").arg(method.id));
+            failRules(where, QStringLiteral("id \"%1\" is taken").arg(method.id));
         rules.m_methods.push_back(method);
     }
 
@@ -107,10 +107,11 @@ CheckoutRules CheckoutRules::load(const std::string &dataDir)
         zone.name = textOf(object, QStringLiteral("name"), where);
         zone.taxPercent = amountOf(object, QStringLiteral("tax_percent"), where);
         if (zone.taxPercent > 100)
-            fail(where, QStringLiteral("a tax above 100 percent"));
+            failRules(where, QStringLiteral("a tax above 100 percent"));
         for (const QJsonValue &id : listOf(object, QStringLiteral("payment_methods"), where)) {
             if (!rules.method(id.toString()))
-                fail(where, QStringLiteral("unknown payment method \"%1\"").arg(id.toString()));
+                failRules(where,
+                          QStringLiteral("unknown payment method \"%1\"").arg(id.toString()));
             zone.paymentMethods.append(id.toString());
         }
         const QJsonArray rates = listOf(object, QStringLiteral("rates"), where);
@@ -120,23 +121,24 @@ CheckoutRules CheckoutRules::load(const std::string &dataDir)
                                   textOf(r, QStringLiteral("label"), where),
                                   amountOf(r, QStringLiteral("cost"), where)});
             if (zone.rates.back().cost > MaxRate)
-                fail(where, QStringLiteral("a shipping cost above %1").arg(MaxRate));
+                failRules(where, QStringLiteral("a shipping cost above %1").arg(MaxRate));
         }
         if (object.value(QStringLiteral("states")) == QJsonValue(QStringLiteral("*"))) {
             if (catchAll)
-                fail(where, QStringLiteral("a second zone for every other province"));
+                failRules(where, QStringLiteral("a second zone for every other province"));
             catchAll = zone;
             continue;
         }
         for (const QJsonValue &state : listOf(object, QStringLiteral("states"), where)) {
             if (!state.isString() || state.toString().isEmpty())
-                fail(where, QStringLiteral("province ids must be texts"));
+                failRules(where, QStringLiteral("province ids must be texts"));
             zone.states.append(state.toString());
         }
         rules.m_zones.push_back(zone);
     }
     if (!catchAll)
-        fail(QString::fromLatin1(zonesFile), QStringLiteral("no zone for every other province"));
+        failRules(QString::fromLatin1(zonesFile),
+                  QStringLiteral("no zone for every other province"));
     rules.m_zones.push_back(*catchAll);
 
     const char *couponsFile = "coupons.json";
@@ -150,16 +152,16 @@ CheckoutRules CheckoutRules::load(const std::string &dataDir)
         coupon.code = textOf(object, QStringLiteral("code"), where).trimmed().toLower();
         const QString type = textOf(object, QStringLiteral("type"), where);
         if (type != QLatin1String("percent") && type != QLatin1String("fixed_cart"))
-            fail(where, QStringLiteral("\"type\" must be \"percent\" or \"fixed_cart\""));
+            failRules(where, QStringLiteral("\"type\" must be \"percent\" or \"fixed_cart\""));
         coupon.percent = type == QLatin1String("percent");
         coupon.amount = amountOf(object, QStringLiteral("amount"), where);
         if (coupon.percent && coupon.amount > 100)
-            fail(where, QStringLiteral("a percentage above 100"));
+            failRules(where, QStringLiteral("a percentage above 100"));
         coupon.minimumAmount = amountOf(object, QStringLiteral("minimum_amount"), where);
         coupon.maximumDiscount = amountOf(object, QStringLiteral("maximum_discount"), where);
         coupon.expired = object.value(QStringLiteral("expired")).toBool(false);
         if (coupon.id <= 0 || rules.coupon(coupon.code))
-            fail(where, QStringLiteral("needs an id above 0 and a code of its own"));
+            failRules(where, QStringLiteral("needs an id above 0 and a code of its own"));
         rules.m_coupons.push_back(coupon);
     }
     return rules;

@@ -17,6 +17,7 @@
 
 #include "demoshop/Catalogue.h"
 #include "demoshop/Database.h"
+#include "demoshop/OrderQuote.h"
 #include "demoshop/Router.h"
 #include "demoshop/Shop.h"
 
@@ -79,13 +80,9 @@ private:
 };
 
 // A number given as a number or as the text of a whole number; -1 for anything else.
-qint64 wholeValue(const QJsonValue &value)
+qint64 wholeOrMinusOne(const QJsonValue &value)
 {
-    if (value.isDouble() && value.toDouble() == double(qint64(value.toDouble())))
-        return qint64(value.toDouble());
-    bool ok = false;
-    const qint64 number = value.toString().trimmed().toLongLong(&ok);
-    return ok ? number : -1;
+    return wholeValue(value).value_or(-1);
 }
 
 void seedReviews(Shop &shop)
@@ -109,7 +106,7 @@ void seedReviews(Shop &shop)
         Statement insert(db.handle(),
                          "INSERT INTO reviews (product_id, author, email, content, approved, "
                          "created_at) VALUES (?, ?, ?, ?, 1, ?)");
-        insert.bind(1, wholeValue(review[QStringLiteral("product_id")]));
+        insert.bind(1, wholeOrMinusOne(review[QStringLiteral("product_id")]));
         insert.bind(2, review[QStringLiteral("author")].toString());
         insert.bind(3, review[QStringLiteral("email")].toString());
         insert.bind(4, review[QStringLiteral("content")].toString());
@@ -126,12 +123,13 @@ Reply refusal(int status, const QString &message)
 Reply listReviews(const ShopRequest &request, Shop &shop)
 {
     const QJsonObject in = request.jsonArgument().object();
-    const qint64 product = wholeValue(in.value(QStringLiteral("Post_id")));
+    const qint64 product = wholeOrMinusOne(in.value(QStringLiteral("Post_id")));
     if (product <= 0)
         return refusal(400, QStringLiteral("شناسه محصول مشخص نیست"));
-    qint64 count = wholeValue(in.value(QStringLiteral("Count")));
+    qint64 count = wholeOrMinusOne(in.value(QStringLiteral("Count")));
     count = count <= 0 ? 10 : std::min<qint64>(count, MaxCount);
-    const qint64 skip = std::max<qint64>(0, wholeValue(in.value(QStringLiteral("LastCount"))));
+    const qint64 skip =
+        std::max<qint64>(0, wholeOrMinusOne(in.value(QStringLiteral("LastCount"))));
 
     QJsonArray comments;
     Database &db = shop.database();
@@ -164,8 +162,8 @@ Reply sendReview(const ShopRequest &request, Shop &shop)
     const QString email = in.value(QStringLiteral("comment_author_email")).toString().trimmed();
     const QString author = in.value(QStringLiteral("comment_author")).toString().trimmed();
     const QString content = in.value(QStringLiteral("comment_content")).toString().trimmed();
-    const qint64 productId = wholeValue(in.value(QStringLiteral("comment_post_id")));
-    qint64 parent = wholeValue(in.value(QStringLiteral("comment_parent")));
+    const qint64 productId = wholeOrMinusOne(in.value(QStringLiteral("comment_post_id")));
+    qint64 parent = wholeOrMinusOne(in.value(QStringLiteral("comment_parent")));
     if (in.value(QStringLiteral("comment_parent")).isUndefined())
         parent = 0;
 
