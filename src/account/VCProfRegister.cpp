@@ -4,6 +4,7 @@
 #include "RequestReply.h"
 
 #include <core/AppSetting.h>
+#include <core/InvaiteSetting.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
 #include <core/LinkMakerProfRegister.h>
@@ -270,10 +271,6 @@ void VCProfRegister::onLogedin()
     if (m_leaving)
         return;
     m_leaving = true;
-    if (ModulesManager::invateEnabled()) {
-        // The customer's own invite code comes with the invite-code screens.
-        platform::Log::write(QStringLiteral("Invite codes are not available yet"));
-    }
     platform::NavigationController *nav = navigationController();
     // Opened from the main screen's own menu nothing is handed over: the main screen at the
     // root of the navigation rebuilds its menus all the same.
@@ -282,6 +279,13 @@ void VCProfRegister::onLogedin()
         QObject *root = nav->viewControllers().first();
         if (root->metaObject()->indexOfMethod("prepareRightMenu()") >= 0)
             mainScreen = root;
+    }
+    if (ModulesManager::invateEnabled()) {
+        // The new customer's own code, then the inviter-code screen (or the first screen).
+        InvaiteSetting::create()->makeMyCode();
+        rebuildMenus(mainScreen);
+        InvaiteSetting::getInvaitorCode(this);
+        return;
     }
     rebuildMenus(mainScreen);
     if (nav)

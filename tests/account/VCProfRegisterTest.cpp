@@ -2,6 +2,7 @@
 // against the demo shop: the SMS check of the mobile number, the answers sent, the login after.
 #include "AccountFixture.h"
 
+#include <account/VCGetInvaitorCode.h>
 #include <account/VCProfRegister.h>
 #include <account/forms/FeSingleSelect.h>
 #include <account/forms/FeText.h>
@@ -160,6 +161,21 @@ TEST_F(VCProfRegisterTest, ARegistrationConfirmsTheMobileNumberThenLogsTheCustom
     EXPECT_TRUE(waitUntil([this] { return openedScreen() == nullptr; }));
     // The main screen's menus show who is logged in now.
     EXPECT_NE(loginRow(), loggedOutRow);
+}
+
+TEST_F(VCProfRegisterTest, WithInviteCodesOnTheNewCustomerGetsACodeAndIsAskedForTheInviter)
+{
+    addBuildSettings({{"MODULES", QJsonObject{{"velmora_prof_register", true},
+                                              {"velmora_user_invite", true}}}});
+    VCProfRegister *screen = openRegistration();
+    ASSERT_NE(screen, nullptr);
+    fill(screen, "09124445566");
+    tap(screen->btnSubmit());
+    platform::AlertView *dialog = codeDialog();
+    answerDialog(dialog, sentCode("09124445566"));
+    ASSERT_TRUE(waitUntil([] { return UserSetting().hasLogin(); }));
+    EXPECT_TRUE(waitUntil([this] { return topScreen<VCGetInvaitorCode>() != nullptr; }));
+    EXPECT_TRUE(waitUntil([this] { return shop().requestCount("/dravik/make_icode") == 1; }));
 }
 
 TEST_F(VCProfRegisterTest, TheCheckHoldsOnlyForTheNumberThatWasConfirmed)
