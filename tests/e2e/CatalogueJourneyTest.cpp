@@ -1,7 +1,7 @@
 // A customer opens the category tree from the main page, walks down to a sub-category's
 // products, narrows them with the product filter, opens a product, looks through its pictures,
 // reads its reviews and sends one; the demo shop keeps the review for moderation.
-#include "home/MainPageFixture.h"
+#include "JourneyFixture.h"
 
 #include "support/RealInput.h"
 
@@ -40,34 +40,22 @@
 
 #include <httplib.h>
 
+using journeytest::tap;
+using journeytest::type;
 using mainpagetest::demoDocument;
 using testsupport::waitUntil;
 
 namespace {
 
-void tap(QWidget *widget)
-{
-    ASSERT_NE(widget, nullptr);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    testsupport::pump(1);
-}
-
-class CatalogueJourney : public mainpagetest::MainPageTest
+class CatalogueJourney : public journeytest::JourneyTest
 {
 protected:
     void SetUp() override
     {
-        MainPageTest::SetUp();
+        JourneyTest::SetUp();
         QJsonObject settings = testsupport::DemoShop::buildSettings(shop().baseUrl());
         settings.insert("MODULES", QJsonObject{{"velmora_prd_filter", true}});
         platform::BuildSettings::setCurrent(settings);
-    }
-
-    template <typename Screen> Screen *opened()
-    {
-        Screen *screen = nullptr;
-        EXPECT_TRUE(waitUntil([&] { return (screen = qobject_cast<Screen *>(openedScreen())); }));
-        return screen;
     }
 
     void tapCategory(CategoryBrowser *browser, const QString &name)

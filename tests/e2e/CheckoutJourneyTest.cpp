@@ -2,7 +2,7 @@
 // form, shipping rate, payment method, coupon), lands on the new order's detail, pays on the
 // shop's payment page in the system browser and, back in the app, sees the order paid. The
 // shop keeps the order with the lines and totals it worked out itself.
-#include "home/MainPageFixture.h"
+#include "JourneyFixture.h"
 #include "support/RealInput.h"
 
 #include <catalog/CellPrd12.h>
@@ -35,49 +35,17 @@
 #include <QToolButton>
 #include <QWindow>
 
+using journeytest::tap;
+using journeytest::type;
 using mainpagetest::demoDocument;
 using mainpagetest::setSetting;
 using testsupport::waitUntil;
 
 namespace {
 
-void tap(QWidget *widget)
-{
-    ASSERT_NE(widget, nullptr);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    testsupport::pump(1);
-}
-
-// Persian text as the key events a Persian keyboard gives.
-void type(QWidget *field, const QString &text)
-{
-    tap(field);
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-class CheckoutJourney : public mainpagetest::MainPageTest
+class CheckoutJourney : public journeytest::JourneyTest
 {
 protected:
-    template <typename Screen> Screen *opened()
-    {
-        Screen *screen = nullptr;
-        EXPECT_TRUE(waitUntil([&] { return (screen = qobject_cast<Screen *>(openedScreen())); }))
-            << Screen::staticMetaObject.className();
-        return screen;
-    }
-
-    void tapBarButton(platform::BarButtonItem *item)
-    {
-        for (QToolButton *button : navigation()->navigationBar()->findChildren<QToolButton *>()) {
-            if (button->isVisible() && button->text() == item->text()) {
-                tap(button);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no bar button for the item";
-    }
-
     QJsonObject shopOrder(const QString &trackingCode)
     {
         httplib::Client client("127.0.0.1", shop().server().port());

@@ -2,7 +2,7 @@
 // the registration form (the mobile number confirmed by the code sent to it), puts a phone in
 // the basket and orders it through the order form, which their registration fills in. The shop
 // keeps the customer with the form's own answers and the order with the address given.
-#include "home/MainPageFixture.h"
+#include "JourneyFixture.h"
 #include "support/RealInput.h"
 
 #include <account/VCProfRegister.h>
@@ -39,25 +39,13 @@
 #include <QTest>
 #include <QToolButton>
 
+using journeytest::tap;
+using journeytest::type;
 using mainpagetest::demoDocument;
 using mainpagetest::setSetting;
 using testsupport::waitUntil;
 
 namespace {
-
-void tap(QWidget *widget)
-{
-    ASSERT_NE(widget, nullptr);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    testsupport::pump(1);
-}
-
-void type(QWidget *field, const QString &text)
-{
-    tap(field);
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
 
 QWidget *inputOf(FormElementView *view)
 {
@@ -82,26 +70,9 @@ void choose(FormElementView *view, const QString &choice)
     tap(select->sPicker()->doneButton());
 }
 
-class ServerFormsJourney : public mainpagetest::MainPageTest
+class ServerFormsJourney : public journeytest::JourneyTest
 {
 protected:
-    template <typename Screen> Screen *opened()
-    {
-        Screen *screen = nullptr;
-        EXPECT_TRUE(waitUntil([&] { return (screen = qobject_cast<Screen *>(openedScreen())); }))
-            << Screen::staticMetaObject.className();
-        return screen;
-    }
-    void tapBarButton(platform::BarButtonItem *item)
-    {
-        for (QToolButton *button : navigation()->navigationBar()->findChildren<QToolButton *>()) {
-            if (button->isVisible() && button->text() == item->text()) {
-                tap(button);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no bar button for the item";
-    }
     QJsonObject shopGet(const std::string &target)
     {
         httplib::Client client("127.0.0.1", shop().server().port());
