@@ -24,8 +24,9 @@ void printUsage()
 {
     std::cout
         << "usage: demo-shop [--port PORT] [--host HOST] [--data DIR] [--media DIR]\n"
-           "                 [--db FILE] [--settings FILE] [--sub-site URL]... [--fault FAULT]...\n"
-           "                 [--log-requests] [--strict-wallet]\n"
+           "                 [--db FILE] [--settings FILE] [--sub-site URL]... [--fault "
+           "FAULT]...\n"
+           "                 [--log-requests] [--strict-wallet] [--bare-balance]\n"
            "       demo-shop [--data DIR] --print-products ID,ID,...\n"
            "  --port      port to listen on (default 8088; 0 picks a free one)\n"
            "  --host      address to listen on (default 127.0.0.1)\n"
@@ -42,6 +43,7 @@ void printUsage()
            "              e.g. --fault GET_setting=delay:3000,status:503 (repeatable)\n"
            "  --log-requests  print one line per answered request\n"
            "  --strict-wallet  wallet reads answer only their owner (HTTP Basic credentials)\n"
+           "  --bare-balance  the wallet balance as a bare number, not as a JSON string\n"
            "  --print-products  print the catalogue's records of these products, as the\n"
            "              settings documents embed them, and exit\n";
 }
@@ -94,6 +96,10 @@ int main(int argc, char **argv)
         }
         if (arg == "--strict-wallet") {
             options.strictWallet = true;
+            continue;
+        }
+        if (arg == "--bare-balance") {
+            options.bareBalance = true;
             continue;
         }
         if (i + 1 >= argc) {

@@ -291,3 +291,29 @@ TEST_F(WalletHandlersTest, StrictModeAnswersOnlyTheWalletsOwner)
     shop.setStrictWallet(false);
     EXPECT_EQ(balance(customer), "\"20000.00\"");
 }
+
+TEST_F(WalletHandlersTest, TheBalanceComesAsABareNumberWhenTheShopIsSetSo)
+{
+    demoshop::Options options{DEMO_SHOP_DATA_DIR, DEMO_SHOP_MEDIA_DIR, "", ""};
+    options.bareBalance = true;
+    demoshop::Server bare(options);
+    const int barePort = bare.start();
+    ASSERT_GT(barePort, 0);
+    httplib::Client c("127.0.0.1", barePort);
+    const LInkMaker links;
+    auto registered =
+        c.Post(links.getRegisterURL().mid(links.getBaseUrl().size()).toStdString(),
+               links
+                   .getRegisterPostParms("nima@shop.example", "secret", "نیما", "کریمی",
+                                         "09121234567", "خیابان آزادی", "", "تهران", "8")
+                   .toStdString(),
+               "application/x-www-form-urlencoded");
+    ASSERT_TRUE(registered);
+    const qint64 id = QJsonDocument::fromJson(QByteArray::fromStdString(registered->body))
+                          .object()
+                          .value("customer")["id"]
+                          .toInteger();
+    auto reply = c.Get("/wp-json/wp/v2/current_balance/" + std::to_string(id));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->body, "0.00");
+}

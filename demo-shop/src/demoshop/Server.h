@@ -55,6 +55,9 @@ struct Options
     // Wallet reads answer only the customer whose own credentials come with them (HTTP Basic
     // authorization); otherwise anyone may read any wallet by its customer id.
     bool strictWallet = false;
+    // The balance as a bare number (12500.00) rather than as a JSON string ("12500.00"): the
+    // plug-in's versions answer one or the other.
+    bool bareBalance = false;
 };
 
 // The demo shop: an HTTP server on 127.0.0.1 that answers the shop server's endpoints.

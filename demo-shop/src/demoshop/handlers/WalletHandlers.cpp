@@ -1,6 +1,7 @@
 // The customers' wallets, on the wallet plug-in's WordPress REST paths:
 //
-//   GET /wp-json/wp/v2/current_balance/<id>   the balance as a JSON string ("12500.00")
+//   GET /wp-json/wp/v2/current_balance/<id>   the balance as a JSON string ("12500.00"), or
+//                                             bare (12500.00) with Options::bareBalance
 //   GET /wp-json/wp/v2/wallet/<id>            the transactions, newest first: [{"type"
 //                                             ("credit" or "debit"), "amount", "balance",
 //                                             "date", "details"}]
@@ -98,12 +99,14 @@ void addWalletHandlers(Router &router, Shop &shop)
     auto customers = std::make_shared<Customers>(shop.database());
     auto wallet = std::make_shared<Wallet>(shop.database());
 
-    router.addPrefix("/wp-json/wp/v2/current_balance/",
-                     walletRead(shop, customers, wallet, "/wp-json/wp/v2/current_balance/",
-                                [](qint64 id, Wallet &w) {
-                                    return Reply::json(
-                                        "\"" + walletAmount(w.balance(id)).toStdString() + "\"");
-                                }));
+    router.addPrefix(
+        "/wp-json/wp/v2/current_balance/",
+        walletRead(shop, customers, wallet, "/wp-json/wp/v2/current_balance/",
+                   [&shop](qint64 id, Wallet &w) {
+                       const std::string amount = walletAmount(w.balance(id)).toStdString();
+                       return Reply::json(shop.options().bareBalance ? amount
+                                                                     : "\"" + amount + "\"");
+                   }));
     router.addPrefix(
         "/wp-json/wp/v2/wallet/",
         walletRead(shop, customers, wallet, "/wp-json/wp/v2/wallet/", [](qint64 id, Wallet &w) {
