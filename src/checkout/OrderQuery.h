@@ -15,6 +15,9 @@ class OrderQuery final
 public:
     OrderQuery() = delete;
 
+    // What the order screens say when the shop has no order for a query.
+    static inline const QString NotFoundText = QStringLiteral("سفارشی با این کد وجود ندارد");
+
     // The reply's "orders" (undefined when the reply is not the query's JSON).
     using Arrived = std::function<void(const QJsonValue &orders)>;
     using Failed = std::function<void()>;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OrderQuery.h"
+
 #include <platform/TableView.h>
 #include <platform/ViewController.h>
 
@@ -25,7 +27,7 @@ public:
     static inline const QString NoEntriesText =
         QStringLiteral("سفارشی با این دستگاه ثبت نشده است");
     static inline const QString LoadFailedText = QStringLiteral("سوابق خرید دریافت نشد");
-    static inline const QString NotFoundText = QStringLiteral("سفارشی با این کد وجود ندارد");
+    static inline const QString &NotFoundText = OrderQuery::NotFoundText;
 
     explicit VCCustomerOrders(QWidget *parent = nullptr);
     ~VCCustomerOrders() override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OrderQuery.h"
+
 #include <platform/ViewController.h>
 
 #include <QJsonObject>
@@ -22,7 +24,7 @@ public:
     static inline const QString SearchTitle = QStringLiteral("جستجوی سفارش");
     static inline const QString EmptyCodeText =
         QStringLiteral("لطفا کد رهگیری سفارش را وارد کنید");
-    static inline const QString NotFoundText = QStringLiteral("سفارشی با این کد وجود ندارد");
+    static inline const QString &NotFoundText = OrderQuery::NotFoundText;
 
     explicit VCOrderByID(QWidget *parent = nullptr);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OrderQuery.h"
+
 #include <core/ObjProduct.h>
 
 #include <platform/TableView.h>
@@ -36,7 +38,7 @@ public:
     static inline const QString PayTitle = QStringLiteral("پرداخت سفارش");
     static inline const QString CannotPayText =
         QStringLiteral("امکان پرداخت این سفارش وجود ندارد");
-    static inline const QString NotFoundText = QStringLiteral("سفارشی با این کد وجود ندارد");
+    static inline const QString &NotFoundText = OrderQuery::NotFoundText;
 
     explicit VCOrderDetail(QWidget *parent = nullptr);
     ~VCOrderDetail() override;
