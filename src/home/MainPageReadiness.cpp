@@ -8,6 +8,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <algorithm>
+
 MainPageReadiness::MainPageReadiness(QWidget *page)
     : QObject(page)
     , m_page(page)
@@ -31,6 +33,7 @@ void MainPageReadiness::watch(const QList<platform::CollectionView *> &lists)
                 m_page->update(QRect(0, 0, 1, 1));
         });
     }
+    m_painted.clear();
     ++m_build;
     m_ready = false;
     if (!m_watching) {
@@ -54,12 +57,48 @@ bool MainPageReadiness::everyListShowsProducts() const
     return true;
 }
 
+bool MainPageReadiness::everySeenListPainted() const
+{
+    // A list whose cells the customer can see (part of one is enough) must have painted one.
+    for (const QPointer<platform::CollectionView> &list : m_lists) {
+        if (!list || m_painted.contains(list.data()))
+            continue;
+        const QList<platform::CollectionViewCell *> cells = list->visibleCells();
+        if (std::any_of(cells.cbegin(), cells.cend(), [](const platform::CollectionViewCell *c) {
+                return !c->visibleRegion().isEmpty();
+            }))
+            return false;
+    }
+    return true;
+}
+
+void MainPageReadiness::notePaint(QObject *watched)
+{
+    // The cell painted, or a part of it: the list it belongs to shows its products drawn.
+    for (auto *widget = qobject_cast<QWidget *>(watched); widget && widget != m_page;
+         widget = widget->parentWidget()) {
+        if (!qobject_cast<platform::CollectionViewCell *>(widget))
+            continue;
+        for (const QPointer<platform::CollectionView> &list : m_lists) {
+            if (list && list->isAncestorOf(widget)) {
+                m_painted.insert(list.data());
+                return;
+            }
+        }
+        return;
+    }
+}
+
 bool MainPageReadiness::eventFilter(QObject *watched, QEvent *event)
 {
-    // The window paints on an update request: when every list shows its products as it comes,
-    // this paint draws them, and the page is ready once the paint is done.
-    if (event->type() == QEvent::UpdateRequest && watched == m_page->window() &&
-        m_page->isVisible() && everyListShowsProducts()) {
+    if (event->type() == QEvent::Paint) {
+        notePaint(watched);
+    } else if (event->type() == QEvent::UpdateRequest && watched == m_page->window() &&
+               m_page->isVisible() && everyListShowsProducts()) {
+        // The window paints on an update request: when every list shows its products as it
+        // comes, this paint draws them, and the page is ready once the paint is done and the
+        // cells the customer sees were drawn by it (or before it). A cell not drawn yet is
+        // dirty, so another update request comes for it.
         QMetaObject::invokeMethod(
             this, [this, build = m_build] { finish(build); }, Qt::QueuedConnection);
     }
@@ -68,7 +107,7 @@ bool MainPageReadiness::eventFilter(QObject *watched, QEvent *event)
 
 void MainPageReadiness::finish(quint64 build)
 {
-    if (build != m_build || m_ready)
+    if (build != m_build || m_ready || !everyListShowsProducts() || !everySeenListPainted())
         return;
     m_ready = true;
     stopWatching();

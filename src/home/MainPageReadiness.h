@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 class QWidget;
@@ -38,11 +39,15 @@ protected:
 
 private:
     [[nodiscard]] bool everyListShowsProducts() const;
+    [[nodiscard]] bool everySeenListPainted() const;
+    void notePaint(QObject *watched);
     void stopWatching();
     void finish(quint64 build);
 
     QWidget *m_page;
     QList<QPointer<platform::CollectionView>> m_lists;
+    // The lists of this build with a cell (or a part of one) painted since the build began.
+    QSet<const platform::CollectionView *> m_painted;
     quint64 m_build = 0;
     bool m_watching = false;
     bool m_ready = false;

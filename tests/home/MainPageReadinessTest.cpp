@@ -42,9 +42,11 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint &&
-            qobject_cast<platform::CollectionViewCell *>(watched))
-            cellPainted = true;
+        // A cell, or a part of one, drew itself.
+        if (event->type() == QEvent::Paint) {
+            for (auto *w = qobject_cast<QWidget *>(watched); w; w = w->parentWidget())
+                cellPainted = cellPainted || qobject_cast<platform::CollectionViewCell *>(w);
+        }
         return false;
     }
 
