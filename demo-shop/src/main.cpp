@@ -80,7 +80,7 @@ int main(int argc, char **argv)
     int port = 8088;
     std::string host = "127.0.0.1";
     std::string productsToPrint;
-    std::vector<demoshop::FaultSpec> faults;
+    std::vector<demoshop::FaultRule> faults;
     std::vector<std::string> subSites;
     bool logRequests = false;
 
@@ -130,7 +130,7 @@ int main(int argc, char **argv)
             subSites.push_back(value);
         } else if (arg == "--fault") {
             std::string error;
-            std::optional<demoshop::FaultSpec> fault = demoshop::parseFault(value, &error);
+            std::optional<demoshop::FaultRule> fault = demoshop::parseFault(value, &error);
             if (!fault) {
                 std::cerr << "demo-shop: " << error << "\n";
                 return 2;
@@ -159,7 +159,7 @@ int main(int argc, char **argv)
     try {
         demoshop::Server server(options);
         server.setSubSites(subSites);
-        for (const demoshop::FaultSpec &fault : faults)
+        for (const demoshop::FaultRule &fault : faults)
             server.setFault(fault.endpoint, fault.fault);
         if (logRequests) {
             server.setRequestLog([](const std::string &line) {

@@ -58,7 +58,7 @@ void VCSubmitOrder::viewDidLoad()
         const char *name;
         QString placeholder;
         FloatingTextField::InputKind kind;
-    } specs[] = {
+    } fieldTable[] = {
         {&m_txtName, "txt_name", QStringLiteral("نام"), FloatingTextField::InputKind::Text},
         {&m_txtFamily, "txt_family", QStringLiteral("نام خانوادگی"),
          FloatingTextField::InputKind::Text},
@@ -71,11 +71,11 @@ void VCSubmitOrder::viewDidLoad()
         {&m_txtDesc, "txt_desc", QStringLiteral("توضیحات سفارش"),
          FloatingTextField::InputKind::Text},
     };
-    for (const auto &spec : specs) {
-        *spec.field = new FloatingTextField;
-        (*spec.field)->setObjectName(QString::fromLatin1(spec.name));
-        (*spec.field)->setInputKind(spec.kind);
-        CheckoutStyle::setFieldLook(*spec.field, spec.placeholder);
+    for (const auto &entry : fieldTable) {
+        *entry.field = new FloatingTextField;
+        (*entry.field)->setObjectName(QString::fromLatin1(entry.name));
+        (*entry.field)->setInputKind(entry.kind);
+        CheckoutStyle::setFieldLook(*entry.field, entry.placeholder);
     }
     m_btnLogin = new QPushButton(LoginTitle);
     m_btnLogin->setObjectName(QStringLiteral("btnLogin"));

@@ -365,13 +365,13 @@ TEST(DemoShopFaultOption, ReadsEndpointAndItemsAsTheCommandLineWritesThem)
     };
     for (const Case &c : cases) {
         std::string error;
-        const std::optional<demoshop::FaultSpec> spec = demoshop::parseFault(c.text, &error);
-        ASSERT_TRUE(spec) << c.text << ": " << error;
-        EXPECT_EQ(spec->endpoint, c.endpoint) << c.text;
-        EXPECT_EQ(spec->fault.delayMs, c.fault.delayMs) << c.text;
-        EXPECT_EQ(spec->fault.status, c.fault.status) << c.text;
-        EXPECT_EQ(spec->fault.dropConnection, c.fault.dropConnection) << c.text;
-        EXPECT_EQ(spec->fault.body, c.fault.body) << c.text;
+        const std::optional<demoshop::FaultRule> rule = demoshop::parseFault(c.text, &error);
+        ASSERT_TRUE(rule) << c.text << ": " << error;
+        EXPECT_EQ(rule->endpoint, c.endpoint) << c.text;
+        EXPECT_EQ(rule->fault.delayMs, c.fault.delayMs) << c.text;
+        EXPECT_EQ(rule->fault.status, c.fault.status) << c.text;
+        EXPECT_EQ(rule->fault.dropConnection, c.fault.dropConnection) << c.text;
+        EXPECT_EQ(rule->fault.body, c.fault.body) << c.text;
     }
 
     for (const std::string text :

@@ -81,9 +81,9 @@ bool parseNumber(std::string_view text, long min, long max, long *value)
 
 } // namespace
 
-std::optional<FaultSpec> parseFault(std::string_view text, std::string *error)
+std::optional<FaultRule> parseFault(std::string_view text, std::string *error)
 {
-    const auto fail = [error](std::string reason) -> std::optional<FaultSpec> {
+    const auto fail = [error](std::string reason) -> std::optional<FaultRule> {
         if (error)
             *error = std::move(reason);
         return std::nullopt;
@@ -92,11 +92,11 @@ std::optional<FaultSpec> parseFault(std::string_view text, std::string *error)
     if (equals == std::string_view::npos || equals == 0)
         return fail("a fault reads ENDPOINT=ITEM,...: \"" + std::string(text) + "\"");
 
-    FaultSpec spec;
-    spec.endpoint = std::string(text.substr(0, equals));
+    FaultRule rule;
+    rule.endpoint = std::string(text.substr(0, equals));
     std::string_view items = text.substr(equals + 1);
     if (items.empty())
-        return fail("no fault given for " + spec.endpoint);
+        return fail("no fault given for " + rule.endpoint);
     while (!items.empty()) {
         std::string_view item = items;
         if (item.rfind("body:", 0) == 0) {
@@ -108,28 +108,28 @@ std::optional<FaultSpec> parseFault(std::string_view text, std::string *error)
         }
         long number = 0;
         if (item == "drop") {
-            spec.fault.dropConnection = true;
+            rule.fault.dropConnection = true;
         } else if (item.rfind("status:", 0) == 0) {
             if (!parseNumber(item.substr(7), 100, 599, &number))
                 return fail("a status is a number from 100 to 599: \"" + std::string(item) + "\"");
-            spec.fault.status = static_cast<int>(number);
+            rule.fault.status = static_cast<int>(number);
         } else if (item.rfind("delay:", 0) == 0) {
             if (!parseNumber(item.substr(6), 0, 3600 * 1000, &number))
                 return fail("a delay is a number of milliseconds: \"" + std::string(item) + "\"");
-            spec.fault.delayMs = static_cast<int>(number);
+            rule.fault.delayMs = static_cast<int>(number);
         } else if (item.rfind("body:", 0) == 0) {
             const std::string path(item.substr(5));
             std::ifstream file(path, std::ios::binary);
             std::ostringstream content;
             if (path.empty() || !file || !(content << file.rdbuf()))
                 return fail("cannot read the body file \"" + path + "\"");
-            spec.fault.body = content.str();
+            rule.fault.body = content.str();
         } else {
             return fail("unknown fault \"" + std::string(item) +
                         "\" (status:N, drop, delay:MS or body:FILE)");
         }
     }
-    return spec;
+    return rule;
 }
 
 std::string RecordedRequest::header(const std::string &name) const

@@ -24,14 +24,14 @@ struct Fault
 // A fault as written on the command line: "ENDPOINT=ITEM,ITEM,..." with the items
 // "status:N" (N from 100 to 599), "drop", "delay:MS" and "body:FILE" (the file's text replaces
 // the body; the file name takes the rest of the text, commas included).
-struct FaultSpec
+struct FaultRule
 {
     std::string endpoint;
     Fault fault;
 };
 
 // The fault the text describes; nothing, and the reason in *error, when the text is not one.
-[[nodiscard]] std::optional<FaultSpec> parseFault(std::string_view text, std::string *error);
+[[nodiscard]] std::optional<FaultRule> parseFault(std::string_view text, std::string *error);
 
 // One request as it reached the shop.
 struct RecordedRequest
