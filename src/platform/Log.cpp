@@ -7,9 +7,10 @@ namespace platform {
 
 namespace {
 
-// Names whose values are secrets, in any spelling the shop's requests use.
-const QString kSecretKey = QStringLiteral(
-    R"((?:password|passwd|pass|pwd|new_pass|old_pass|[A-Za-z_]*token|api_key|app_key|test_key))");
+// Names whose values are secrets, in any spelling the shop's requests use ("user_pass",
+// "new_pass", "user_password", "id_token", ...).
+const QString kSecretKey =
+    QStringLiteral(R"((?:[A-Za-z_]*(?:password|passwd|pass|pwd|token)|api_key|app_key|test_key))");
 
 // A quote and a colon, plain or percent-escaped (GET arguments carry escaped JSON).
 const QString kQuote = QStringLiteral(R"((?:"|%22))");
@@ -30,18 +31,18 @@ const QRegularExpression &jsonStringPair()
 const QRegularExpression &jsonBarePair()
 {
     // "key" : 1234   (numbers and other bare values)
-    static const QRegularExpression re(
-        QStringLiteral("(%1%2%1%3%4%3)([^\"%,}\\]\\s][^,}\\]\\s]*)")
-            .arg(kQuote, kSecretKey, kSpace, kColon),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(QStringLiteral("(%1%2%1%3%4%3)([^\"%,}\\]\\s][^,}\\]\\s]*)")
+                                           .arg(kQuote, kSecretKey, kSpace, kColon),
+                                       QRegularExpression::CaseInsensitiveOption);
     return re;
 }
 
 const QRegularExpression &formPair()
 {
     // key=value in a query or form body
-    static const QRegularExpression re(QStringLiteral("((?:^|[?&;\\s])%1=)([^&\\s\"]*)").arg(kSecretKey),
-                                       QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(
+        QStringLiteral("((?:^|[?&;\\s])%1=)([^&\\s\"]*)").arg(kSecretKey),
+        QRegularExpression::CaseInsensitiveOption);
     return re;
 }
 

@@ -34,7 +34,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "open http://s/?GET_orderpay&order_id=5&order_key=wc_1&api_key=***"},
         Masking{"{\"id_token\":\"eyJhbGciOi\",\"token\": 12345, \"name\":\"x\"}",
                 "{\"id_token\":\"***\",\"token\": ***, \"name\":\"x\"}"},
-        Masking{"password=hunter2&uname=ali", "password=***&uname=ali"}));
+        Masking{"password=hunter2&uname=ali", "password=***&uname=ali"},
+        Masking{"Request-POST-Parms = in=%7B%22user_login%22%3A%22sara%22%2C%22user_pass%22%3A%22p%26ss%22%7D",
+                "Request-POST-Parms = in=%7B%22user_login%22%3A%22sara%22%2C%22user_pass%22%3A%22***%22%7D"},
+        Masking{"{\"user_password\":\"x1\",\"new_pass\":\"y2\"}",
+                "{\"user_password\":\"***\",\"new_pass\":\"***\"}"}));
 
 TEST(Log, RecordsTheMaskedLine)
 {
