@@ -35,25 +35,18 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
+#include "EventLoop.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
+
+using bench::runUntil;
 
 namespace {
 
 std::unique_ptr<demoshop::Server> g_shop;
 std::unique_ptr<QTemporaryDir> g_dir;
-
-bool runUntil(const std::function<bool()> &done, int timeoutMs = 20000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 QString settingsDocument()
 {

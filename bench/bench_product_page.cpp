@@ -33,23 +33,16 @@
 #include <QTemporaryDir>
 #include <QWheelEvent>
 
+#include "EventLoop.h"
+
 #include <benchmark/benchmark.h>
+
+using bench::runUntil;
 
 namespace {
 
 std::unique_ptr<demoshop::Server> g_shop;
 std::unique_ptr<QTemporaryDir> g_dir;
-
-bool runUntil(const std::function<bool()> &done, int timeoutMs = 20000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 QString base()
 {
