@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "PasswordHash.h"
+#include "Statement.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
@@ -30,70 +31,21 @@ CREATE INDEX IF NOT EXISTS password_resets_by_customer ON password_resets(custom
 constexpr const char *Columns = "id, user_name, email, first_name, last_name, phone, address, "
                                 "city, state, postcode, IFNULL(google_id, ''), created_at";
 
-// One prepared statement, finalized when it goes.
-class Statement final
-{
-public:
-    Statement(sqlite3 *db, const std::string &sql)
-        : m_db(db)
-    {
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &m_statement, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string("SQL failed: ") + sqlite3_errmsg(db));
-    }
-    ~Statement() { sqlite3_finalize(m_statement); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-
-    Statement &bind(int index, std::string_view text)
-    {
-        sqlite3_bind_text(m_statement, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement &bind(int index, long long value)
-    {
-        sqlite3_bind_int64(m_statement, index, value);
-        return *this;
-    }
-    // True while there is a row.
-    bool step()
-    {
-        const int result = sqlite3_step(m_statement);
-        if (result != SQLITE_ROW && result != SQLITE_DONE)
-            throw std::runtime_error(std::string("SQL failed: ") + sqlite3_errmsg(m_db));
-        return result == SQLITE_ROW;
-    }
-    [[nodiscard]] std::string text(int column) const
-    {
-        const auto *value = sqlite3_column_text(m_statement, column);
-        return value ? std::string(reinterpret_cast<const char *>(value),
-                                   size_t(sqlite3_column_bytes(m_statement, column)))
-                     : std::string();
-    }
-    [[nodiscard]] long long integer(int column) const
-    {
-        return sqlite3_column_int64(m_statement, column);
-    }
-
-private:
-    sqlite3 *m_db;
-    sqlite3_stmt *m_statement = nullptr;
-};
-
 Customer readCustomer(const Statement &row)
 {
     Customer c;
     c.id = row.integer(0);
-    c.userName = row.text(1);
-    c.email = row.text(2);
-    c.firstName = row.text(3);
-    c.lastName = row.text(4);
-    c.phone = row.text(5);
-    c.address = row.text(6);
-    c.city = row.text(7);
-    c.state = row.text(8);
-    c.postcode = row.text(9);
-    c.googleId = row.text(10);
-    c.createdAt = row.text(11);
+    c.userName = row.bytes(1);
+    c.email = row.bytes(2);
+    c.firstName = row.bytes(3);
+    c.lastName = row.bytes(4);
+    c.phone = row.bytes(5);
+    c.address = row.bytes(6);
+    c.city = row.bytes(7);
+    c.state = row.bytes(8);
+    c.postcode = row.bytes(9);
+    c.googleId = row.bytes(10);
+    c.createdAt = row.bytes(11);
     return c;
 }
 
@@ -251,7 +203,7 @@ Customers::PasswordCheck Customers::checkPassword(std::string_view login,
         Statement query(m_database.handle(), "SELECT password FROM customers WHERE id = ?");
         query.bind(1, found->id);
         if (query.step())
-            stored = query.text(0);
+            stored = query.bytes(0);
     }
     if (!PasswordHash::verify(password, stored))
         return PasswordCheck::Wrong;

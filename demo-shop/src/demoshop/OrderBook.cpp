@@ -2,6 +2,7 @@
 
 #include "demoshop/Database.h"
 #include "demoshop/OrderQuote.h"
+#include "Statement.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -38,56 +39,6 @@ const QStringList AddressKeys = {
     QStringLiteral("email"),      QStringLiteral("phone"),
 };
 constexpr qsizetype MaxText = 1000;
-
-// One prepared statement; throws std::runtime_error when SQLite refuses it.
-class Statement final
-{
-public:
-    Statement(sqlite3 *db, const char *sql)
-        : m_db(db)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string("SQL failed: ") + sqlite3_errmsg(db));
-    }
-    ~Statement() { sqlite3_finalize(m_statement); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-
-    Statement &bind(int index, qint64 value)
-    {
-        sqlite3_bind_int64(m_statement, index, value);
-        return *this;
-    }
-    Statement &bind(int index, const QString &value)
-    {
-        const QByteArray utf8 = value.toUtf8();
-        sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()),
-                          SQLITE_TRANSIENT);
-        return *this;
-    }
-    // True while there is a row.
-    bool step()
-    {
-        const int result = sqlite3_step(m_statement);
-        if (result != SQLITE_ROW && result != SQLITE_DONE)
-            throw std::runtime_error(std::string("SQL failed: ") + sqlite3_errmsg(m_db));
-        return result == SQLITE_ROW;
-    }
-    [[nodiscard]] qint64 integer(int column) const
-    {
-        return sqlite3_column_int64(m_statement, column);
-    }
-    [[nodiscard]] QString text(int column) const
-    {
-        const auto *bytes =
-            reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
-        return QString::fromUtf8(bytes, sqlite3_column_bytes(m_statement, column));
-    }
-
-private:
-    sqlite3 *m_db;
-    sqlite3_stmt *m_statement = nullptr;
-};
 
 QString newOrderKey()
 {

@@ -20,6 +20,7 @@
 #include "demoshop/OrderQuote.h"
 #include "demoshop/Router.h"
 #include "demoshop/Shop.h"
+#include "demoshop/Statement.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -50,34 +51,6 @@ CREATE INDEX IF NOT EXISTS reviews_by_product ON reviews(product_id);
 
 constexpr int MaxCount = 100;
 constexpr int MaxContentLength = 5000;
-
-// A prepared statement that finalizes itself.
-class Statement final
-{
-public:
-    Statement(sqlite3 *db, const char *sql) { sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-
-    void bind(int index, qint64 value) { sqlite3_bind_int64(m_stmt, index, value); }
-    void bind(int index, const QString &text)
-    {
-        const QByteArray utf8 = text.toUtf8();
-        sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-    }
-    bool step() { return sqlite3_step(m_stmt) == SQLITE_ROW; }
-    [[nodiscard]] bool done() { return sqlite3_step(m_stmt) == SQLITE_DONE; }
-    [[nodiscard]] qint64 integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
-    [[nodiscard]] QString text(int column) const
-    {
-        return QString::fromUtf8(
-            reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column)));
-    }
-
-private:
-    sqlite3_stmt *m_stmt = nullptr;
-};
 
 // A number given as a number or as the text of a whole number; -1 for anything else.
 qint64 wholeOrMinusOne(const QJsonValue &value)
