@@ -122,7 +122,7 @@ void VCGetInvaitorCode::submitInvaitor(const QString &code)
             m_sending = false;
             m_loading->stopAnimating();
         },
-        GetData::BodyLog::LengthOnly);
+        RequestReply::BodyLog::LengthOnly);
 }
 
 void VCGetInvaitorCode::handleResult(const std::optional<QString> &text)

@@ -136,7 +136,7 @@ void VCWalletCharge::getPaymentMethods()
             setBusy(false);
             handlePaymentMethodsResult(text);
         },
-        [this] { setBusy(false); }, GetData::BodyLog::LengthOnly);
+        [this] { setBusy(false); }, RequestReply::BodyLog::LengthOnly);
 }
 
 void VCWalletCharge::handlePaymentMethodsResult(const std::optional<QString> &text)
@@ -249,7 +249,7 @@ void VCWalletCharge::submitOrder(qint64 amount)
             m_submitting = false;
             setBusy(false);
         },
-        GetData::BodyLog::LengthOnly);
+        RequestReply::BodyLog::LengthOnly);
 }
 
 void VCWalletCharge::handleSubmitOrderResult(const std::optional<QString> &text)

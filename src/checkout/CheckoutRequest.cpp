@@ -27,7 +27,7 @@ void CheckoutRequest::post(QObject *receiver, const QString &url, const QString 
     const std::shared_ptr<GetData> request = GetData::create();
     request->setGdata_delegate(std::shared_ptr<GetDataDelegate>(
         new CheckoutRequest(receiver, std::move(arrived), std::move(failed))));
-    request->getByPost(url, body, GetData::BodyLog::LengthOnly);
+    request->getByPost(url, body);
 }
 
 void CheckoutRequest::onCompleteData(const QByteArray &data,

@@ -1,9 +1,8 @@
 #include "GetData.h"
 
-#include <platform/Http.h>
 #include <platform/Log.h>
-#include <platform/Snackbar.h>
 
+#include <QObject>
 #include <QStringDecoder>
 
 namespace {
@@ -51,71 +50,37 @@ GetDataDelegate *GetData::liveDelegate(const QString &url) const
 
 void GetData::get(const QString &url)
 {
-    sendGet(url, {});
+    m_url = url;
+    send(ShopRequest::get(nullptr, url));
 }
 
 void GetData::get(const QString &url, const Credentials &credentials)
 {
-    sendGet(url, "Basic " + (credentials.user + u':' + credentials.password).toUtf8().toBase64());
+    m_url = url;
+    send(std::move(ShopRequest::get(nullptr, url).credentials(credentials)));
 }
 
-void GetData::sendGet(const QString &url, const QByteArray &authorization)
+void GetData::getByPost(const QString &url, const QString &parms)
 {
     m_url = url;
+    send(ShopRequest::post(nullptr, url, parms));
+}
+
+void GetData::send(ShopRequest request)
+{
     ++m_pending;
-    platform::Log::write(QStringLiteral("Request-GET-URL = %1").arg(url));
-    platform::Http::Headers headers;
-    if (!authorization.isEmpty())
-        headers.append({QByteArrayLiteral("Authorization"), authorization});
-    platform::Http::get(
-        url,
-        [self = shared_from_this(), url](const platform::HttpResponse &r) {
-            if (r.received) {
-                self->deliverReply(url, r.body);
-            } else {
-                platform::Log::write(QStringLiteral("Response is Nil"));
-                showConnectionError();
-                self->deliverError(url);
-            }
+    const QString url = m_url;
+    request.send(
+        [self = shared_from_this(), url](const ShopReply &reply) {
+            if (GetDataDelegate *d = self->liveDelegate(url))
+                d->onCompleteData(reply.bytes, utf8Text(reply.bytes));
             self->finishOne();
         },
-        headers);
-}
-
-void GetData::getByPost(const QString &url, const QString &parms, BodyLog bodyLog)
-{
-    platform::Log::write(QStringLiteral("Request-POST-URL = %1").arg(url));
-    if (bodyLog == BodyLog::Whole) {
-        platform::Log::write(QStringLiteral("Request-POST-Parms = %1").arg(parms));
-    } else {
-        platform::Log::write(
-            QStringLiteral("Request-POST-Parms = (%1 characters, not logged)").arg(parms.size()));
-    }
-    m_url = url;
-    ++m_pending;
-    platform::Http::post(url, parms.toUtf8(),
-                         [self = shared_from_this(), url](const platform::HttpResponse &r) {
-                             if (r.received && r.status == 200) {
-                                 self->deliverReply(url, r.body);
-                             } else {
-                                 platform::Log::write(QStringLiteral("Response is Nil"));
-                                 showError(r.received ? r.status : 0);
-                                 self->deliverError(url);
-                             }
-                             self->finishOne();
-                         });
-}
-
-void GetData::deliverReply(const QString &url, const QByteArray &bytes)
-{
-    if (GetDataDelegate *d = liveDelegate(url))
-        d->onCompleteData(bytes, utf8Text(bytes));
-}
-
-void GetData::deliverError(const QString &url)
-{
-    if (GetDataDelegate *d = liveDelegate(url))
-        d->onError(-1);
+        [self = shared_from_this(), url](const ShopFailure &) {
+            if (GetDataDelegate *d = self->liveDelegate(url))
+                d->onError(-1);
+            self->finishOne();
+        });
 }
 
 void GetData::finishOne()
@@ -128,12 +93,7 @@ void GetData::finishOne()
 
 void GetData::showError(qint64 status)
 {
-    platform::Snackbar::show(QStringLiteral("کد:%1").arg(status),
-                             QStringLiteral("خطا در اتصال به سرور"), QColor(Qt::red));
-}
-
-void GetData::showConnectionError()
-{
-    platform::Snackbar::show(QStringLiteral("خطای اتصال"),
-                             QStringLiteral("اتصال به اینترنت را چک کنید"), QColor(Qt::red));
+    ShopRequest::showFailure(status == 0
+                                 ? ShopFailure{ShopFailure::Reason::NoConnection, 0}
+                                 : ShopFailure{ShopFailure::Reason::ServerError, int(status)});
 }

@@ -75,9 +75,10 @@ void Http::get(const QString &address, Callback done, const Headers &headers)
     send(address, nullptr, std::move(done), headers);
 }
 
-void Http::post(const QString &address, const QByteArray &body, Callback done)
+void Http::post(const QString &address, const QByteArray &body, Callback done,
+                const Headers &headers)
 {
-    send(address, &body, std::move(done));
+    send(address, &body, std::move(done), headers);
 }
 
 void Http::abortAll()

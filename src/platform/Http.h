@@ -33,7 +33,8 @@ public:
 
     static void get(const QString &address, Callback done, const Headers &headers = {});
     // POST with the body as given and the form content type that the shop server expects.
-    static void post(const QString &address, const QByteArray &body, Callback done);
+    static void post(const QString &address, const QByteArray &body, Callback done,
+                     const Headers &headers = {});
 
     // 60 seconds unless changed (tests shorten it).
     static void setTimeoutMs(int ms);

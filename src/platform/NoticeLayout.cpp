@@ -4,12 +4,30 @@
 #include "TabBarController.h"
 
 #include <QFontMetrics>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace platform {
+
+namespace {
+
+QList<QPointer<QWidget>> &keptClear()
+{
+    static QList<QPointer<QWidget>> bars;
+    return bars;
+}
+
+} // namespace
+
+void keepClearOfNotices(QWidget *bar)
+{
+    keptClear().removeAll(nullptr);
+    if (!keptClear().contains(bar))
+        keptClear().append(bar);
+}
 
 QSize noticeTextSize(const QFont &font, const QString &text, int maxWidth)
 {
@@ -31,7 +49,14 @@ QRect noticeBand(const QWidget *window)
         if (r.top() < middle)
             band.setTop(std::max(band.top(), r.bottom() + 1));
     }
-    for (const TabBar *bar : window->findChildren<TabBar *>()) {
+    QList<const QWidget *> bottomBars;
+    for (const TabBar *bar : window->findChildren<TabBar *>())
+        bottomBars.append(bar);
+    for (const QPointer<QWidget> &bar : keptClear()) {
+        if (bar && bar->window() == window)
+            bottomBars.append(bar);
+    }
+    for (const QWidget *bar : bottomBars) {
         if (!bar->isVisible())
             continue;
         const QRect r(bar->mapTo(window, QPoint(0, 0)), bar->size());

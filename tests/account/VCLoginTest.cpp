@@ -101,7 +101,7 @@ TEST_F(VCLoginTest, ALostConnectionStopsTheSpinnerAndStoresNothing)
     logIn(login, "ali@shop.example", "secret");
     EXPECT_FALSE(login->loading()->isAnimating());
     ASSERT_EQ(snackbars.entries().size(), 1u);
-    EXPECT_EQ(snackbars.entries()[0].text, "خطای اتصال");
+    EXPECT_EQ(snackbars.entries()[0].text, "ارتباط با فروشگاه برقرار نشد");
     EXPECT_FALSE(UserSetting().hasLogin());
 }
 

@@ -96,7 +96,7 @@ TEST_F(GetDataTest, AGetWithoutAReplyShowsTheConnectionSnackbarAndReportsMinusOn
         ASSERT_TRUE(waitUntil([&] { return receiver.results() == 1; })) << dropped;
         EXPECT_EQ(receiver.errors, std::vector<int>{-1});
         ASSERT_EQ(snackbars.entries().size(), 1u);
-        EXPECT_EQ(snackbars.entries()[0].text, "خطای اتصال");
+        EXPECT_EQ(snackbars.entries()[0].text, "ارتباط با فروشگاه برقرار نشد");
         EXPECT_EQ(snackbars.entries()[0].actionTitle, "اتصال به اینترنت را چک کنید");
         EXPECT_EQ(snackbars.entries()[0].actionColor, QColor(Qt::red));
         EXPECT_EQ(log.entries().back().text, "Response is Nil");
@@ -121,42 +121,51 @@ TEST_F(GetDataTest, AnAddressThatCannotBeReachedFailsLikeAMissingConnection)
         ASSERT_TRUE(waitUntil([&] { return receiver.results() == 1; }));
         EXPECT_EQ(receiver.errors, std::vector<int>{-1});
         ASSERT_EQ(snackbars.entries().size(), 1u);
-        EXPECT_EQ(snackbars.entries()[0].text, "خطای اتصال");
+        EXPECT_EQ(snackbars.entries()[0].text, "ارتباط با فروشگاه برقرار نشد");
     }
 }
 
-TEST_F(GetDataTest, APostFailsUnlessTheReplyHasStatus200)
+TEST_F(GetDataTest, APostFailsUnlessTheReplyHasStatus200AndAGetOnAServerError)
 {
     struct Case
     {
+        bool post;
         int status;
         bool noServer;
         QString snackbar;
+        QString action;
     };
-    for (const Case &c :
-         {Case{500, false, "کد:500"}, Case{201, false, "کد:201"}, Case{0, true, "کد:0"}}) {
+    for (const Case &c : {Case{true, 500, false, "کد:500", "خطا در اتصال به سرور"},
+                          Case{true, 201, false, "کد:201", "خطا در اتصال به سرور"},
+                          Case{true, 0, true, "ارتباط با فروشگاه برقرار نشد",
+                               "اتصال به اینترنت را چک کنید"},
+                          Case{false, 503, false, "کد:503", "خطا در اتصال به سرور"}}) {
         Receiver receiver;
         platform::SnackbarRecorder snackbars;
         auto request = GetData::create();
         request->setGdata_delegate(&receiver);
         shop().server().setFault("GET_setting",
                                  demoshop::Fault{0, c.status, false, std::string("{\"x\":1}")});
-        request->getByPost(c.noServer ? deadAddress() : shop().baseUrl() + "/?GET_setting", "a=1");
+        const QString url = c.noServer ? deadAddress() : shop().baseUrl() + "/?GET_setting";
+        if (c.post)
+            request->getByPost(url, "a=1");
+        else
+            request->get(url);
         ASSERT_TRUE(waitUntil([&] { return receiver.results() == 1; })) << c.status;
         EXPECT_EQ(receiver.errors, std::vector<int>{-1});
         ASSERT_EQ(snackbars.entries().size(), 1u);
         EXPECT_EQ(snackbars.entries()[0].text, c.snackbar);
-        EXPECT_EQ(snackbars.entries()[0].actionTitle, "خطا در اتصال به سرور");
+        EXPECT_EQ(snackbars.entries()[0].actionTitle, c.action);
     }
 }
 
-TEST_F(GetDataTest, APostSendsItsBodyAsFormDataAndMasksSecretsInTheLog)
+TEST_F(GetDataTest, APostSendsItsBodyAsFormDataAndLogsOnlyItsLength)
 {
     Receiver receiver;
     platform::LogRecorder log;
     auto request = GetData::create();
     request->setGdata_delegate(&receiver);
-    const QString body = "in={\n  \"password\" : \"p@ss word\",\n  \"user\" : \"علی\"\n}";
+    const QString body = "in={\n  \"password\" : \"p@ss word\",\n  \"address_1\" : \"خیابان آزادی\"\n}";
     request->getByPost(shop().baseUrl() + "/?GET_setting", body);
     ASSERT_TRUE(waitUntil([&] { return receiver.results() == 1; }));
     ASSERT_EQ(receiver.texts.size(), 1u);
@@ -165,30 +174,13 @@ TEST_F(GetDataTest, APostSendsItsBodyAsFormDataAndMasksSecretsInTheLog)
     EXPECT_EQ(sent[0].method, "POST");
     EXPECT_EQ(QString::fromStdString(sent[0].body), body);
     EXPECT_EQ(sent[0].header("Content-Type"), "application/x-www-form-urlencoded");
-    bool masked = false;
-    for (const auto &line : log.entries()) {
-        EXPECT_FALSE(line.text.contains("p@ss word"));
-        masked = masked || line.text.startsWith("Request-POST-Parms = ");
-    }
-    EXPECT_TRUE(masked);
-}
-
-TEST_F(GetDataTest, ABodyLoggedByItsLengthSendsWholeAndLeavesNothingOfItInTheLog)
-{
-    Receiver receiver;
-    platform::LogRecorder log;
-    auto request = GetData::create();
-    request->setGdata_delegate(&receiver);
-    const QString body = "in={\n  \"address_1\" : \"خیابان آزادی\"\n}";
-    request->getByPost(shop().baseUrl() + "/?GET_setting", body, GetData::BodyLog::LengthOnly);
-    ASSERT_TRUE(waitUntil([&] { return receiver.results() == 1; }));
-    EXPECT_EQ(QString::fromStdString(shop().server().requestsTo("GET_setting").at(0).body), body);
     QStringList lines;
     for (const auto &line : log.entries())
         lines.append(line.text);
     EXPECT_TRUE(lines.contains(
         QStringLiteral("Request-POST-Parms = (%1 characters, not logged)").arg(body.size())));
     EXPECT_FALSE(lines.join(u'\n').contains("آزادی"));
+    EXPECT_FALSE(lines.join(u'\n').contains("p@ss word"));
 }
 
 TEST_F(GetDataTest, ResultsArriveInTheOrderTransfersFinish)

@@ -1,0 +1,352 @@
+#include "ShopRequest.h"
+
+#include "UserSetting.h"
+
+#include <platform/Http.h>
+#include <platform/Log.h>
+#include <platform/Snackbar.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QObject>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+using platform::Log;
+
+// ---- ReplyKind ----
+
+ReplyKind::ReplyKind(Shape shape, QStringList members)
+    : m_shape(shape)
+    , m_members(std::move(members))
+{
+}
+
+ReplyKind ReplyKind::object(QStringList members)
+{
+    return ReplyKind(Shape::Object, std::move(members));
+}
+
+ReplyKind ReplyKind::list()
+{
+    return ReplyKind(Shape::List);
+}
+
+ReplyKind ReplyKind::objectOrList()
+{
+    return ReplyKind(Shape::ObjectOrList);
+}
+
+ReplyKind ReplyKind::number()
+{
+    return ReplyKind(Shape::Number);
+}
+
+ReplyKind ReplyKind::text()
+{
+    return ReplyKind(Shape::Text);
+}
+
+ReplyKind ReplyKind::anything()
+{
+    return ReplyKind(Shape::Anything);
+}
+
+// ---- ShopFailure ----
+
+QString ShopFailure::message() const
+{
+    switch (reason) {
+    case Reason::NoConnection:
+        return NoConnectionText;
+    case Reason::ServerError:
+        return ServerErrorText;
+    case Reason::WrongKind:
+        return WrongKindText;
+    }
+    return NoConnectionText;
+}
+
+// ---- RequestLane ----
+
+RequestLane::RequestLane()
+    : m_state(std::make_shared<State>())
+{
+}
+
+void RequestLane::cancel()
+{
+    ++m_state->newest;
+    m_state->inFlight = false;
+}
+
+bool RequestLane::busy() const
+{
+    return m_state->inFlight;
+}
+
+// ---- ShopRequest ----
+
+namespace {
+
+std::optional<QString> utf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+// The start of a reply for the log: enough to tell an error page from a cut-off text.
+QString excerpt(const QByteArray &bytes)
+{
+    constexpr int Shown = 60;
+    QString text = QString::fromUtf8(bytes.left(Shown)).simplified();
+    if (bytes.size() > Shown)
+        text += QStringLiteral("…");
+    return text;
+}
+
+} // namespace
+
+ShopRequest::Checked ShopRequest::check(const ReplyKind &kind, const QByteArray &bytes)
+{
+    using Shape = ReplyKind::Shape;
+    Checked result;
+    if (kind.shape() == Shape::Anything) {
+        result.ok = true;
+        return result;
+    }
+    const std::optional<QString> text = utf8(bytes);
+    if (!text) {
+        result.why = QStringLiteral("not UTF-8 text");
+        return result;
+    }
+    if (text->trimmed().isEmpty()) {
+        result.why = QStringLiteral("an empty reply");
+        return result;
+    }
+    if (kind.shape() == Shape::Text) {
+        result.ok = true;
+        return result;
+    }
+    if (kind.shape() == Shape::Number) {
+        static const QRegularExpression number(
+            QStringLiteral("^\\s*(\"?)(-?[0-9]+(?:\\.[0-9]+)?)\\1\\s*$"));
+        const QRegularExpressionMatch match = number.match(*text);
+        if (!match.hasMatch()) {
+            result.why = QStringLiteral("not a number: \"%1\"").arg(excerpt(bytes));
+            return result;
+        }
+        result.ok = true;
+        result.json = match.captured(1).isEmpty() ? QJsonValue(match.captured(2).toDouble())
+                                                  : QJsonValue(match.captured(2));
+        return result;
+    }
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (document.isNull()) {
+        result.why =
+            QStringLiteral("not JSON (%1): \"%2\"").arg(error.errorString(), excerpt(bytes));
+        return result;
+    }
+    if (kind.shape() == Shape::List && !document.isArray()) {
+        result.why = QStringLiteral("an object where a list was expected");
+        return result;
+    }
+    if (kind.shape() == Shape::Object && !document.isObject()) {
+        result.why = QStringLiteral("a list where an object was expected");
+        return result;
+    }
+    if (document.isObject()) {
+        const QJsonObject object = document.object();
+        for (const QString &member : kind.members()) {
+            const QJsonValue value = object.value(member);
+            if (value.isUndefined() || value.isNull()) {
+                result.why = QStringLiteral("an object without \"%1\"").arg(member);
+                return result;
+            }
+        }
+        result.json = object;
+    } else {
+        result.json = document.array();
+    }
+    result.ok = true;
+    return result;
+}
+
+ShopRequest::ShopRequest(QObject *receiver, std::shared_ptr<QObject> owned, const QString &url,
+                         bool post, const QString &body)
+    : m_receiver(receiver)
+    , m_owned(std::move(owned))
+    , m_url(url)
+    , m_post(post)
+    , m_body(body)
+{
+}
+
+ShopRequest ShopRequest::get(QObject *receiver, const QString &url)
+{
+    return ShopRequest(receiver, nullptr, url, false, QString());
+}
+
+ShopRequest ShopRequest::post(QObject *receiver, const QString &url, const QString &body)
+{
+    return ShopRequest(receiver, nullptr, url, true, body);
+}
+
+ShopRequest ShopRequest::get(std::shared_ptr<QObject> receiver, const QString &url)
+{
+    QObject *raw = receiver.get();
+    return ShopRequest(raw, std::move(receiver), url, false, QString());
+}
+
+ShopRequest ShopRequest::post(std::shared_ptr<QObject> receiver, const QString &url,
+                              const QString &body)
+{
+    QObject *raw = receiver.get();
+    return ShopRequest(raw, std::move(receiver), url, true, body);
+}
+
+ShopRequest &ShopRequest::expect(ReplyKind kind)
+{
+    m_kind = std::move(kind);
+    return *this;
+}
+
+ShopRequest &ShopRequest::newestOnly(RequestLane &lane)
+{
+    m_lane = lane.m_state;
+    return *this;
+}
+
+ShopRequest &ShopRequest::credentials(const Credentials &credentials)
+{
+    m_authorization =
+        "Basic " + (credentials.user + u':' + credentials.password).toUtf8().toBase64();
+    return *this;
+}
+
+ShopRequest &ShopRequest::asCustomer()
+{
+    const UserSetting user;
+    if (user.hasLogin())
+        credentials({user.getUsername(), user.getPassword()});
+    return *this;
+}
+
+void ShopRequest::showFailure(const ShopFailure &failure)
+{
+    switch (failure.reason) {
+    case ShopFailure::Reason::NoConnection:
+        platform::Snackbar::show(ShopFailure::NoConnectionText,
+                                 QStringLiteral("اتصال به اینترنت را چک کنید"), QColor(Qt::red));
+        break;
+    case ShopFailure::Reason::ServerError:
+        platform::Snackbar::show(QStringLiteral("کد:%1").arg(failure.status),
+                                 QStringLiteral("خطا در اتصال به سرور"), QColor(Qt::red));
+        break;
+    case ShopFailure::Reason::WrongKind:
+        platform::Snackbar::show(ShopFailure::WrongKindText,
+                                 QStringLiteral("خطا در اتصال به سرور"), QColor(Qt::red));
+        break;
+    }
+}
+
+void ShopRequest::send(Done done, Failed failed)
+{
+    quint64 ticket = 0;
+    if (m_lane) {
+        ticket = ++m_lane->newest;
+        m_lane->inFlight = true;
+    }
+
+    // What the transfer carries back: everything but the request's own address travels in the
+    // callback, so that the request object itself (a temporary) can go.
+    struct Pending
+    {
+        QPointer<QObject> receiver;
+        std::shared_ptr<QObject> owned;
+        QString url;
+        bool post;
+        ReplyKind kind;
+        std::weak_ptr<RequestLane::State> lane;
+        quint64 ticket;
+        Done done;
+        Failed failed;
+    };
+    auto pending =
+        std::make_shared<Pending>(Pending{m_receiver, m_owned, m_url, m_post, m_kind, m_lane,
+                                          ticket, std::move(done), std::move(failed)});
+    const bool hadReceiver = !m_receiver.isNull();
+
+    auto finished = [pending, hadReceiver](const platform::HttpResponse &r) {
+        const std::shared_ptr<QObject> keep = std::move(pending->owned);
+        if (pending->ticket != 0) {
+            const std::shared_ptr<RequestLane::State> lane = pending->lane.lock();
+            if (!lane || lane->newest != pending->ticket) {
+                Log::write(
+                    QStringLiteral("The reply of %1 was dropped: a newer request replaced it")
+                        .arg(pending->url));
+                return;
+            }
+            lane->inFlight = false;
+        }
+
+        std::optional<ShopFailure> failure;
+        ShopReply reply;
+        if (!r.received) {
+            Log::write(QStringLiteral("Response is Nil"));
+            failure = ShopFailure{ShopFailure::Reason::NoConnection, 0};
+        } else if (r.status >= 500 || (pending->post && r.status != 200)) {
+            Log::write(QStringLiteral("The reply of %1 failed with status %2")
+                           .arg(pending->url)
+                           .arg(r.status));
+            failure = ShopFailure{ShopFailure::Reason::ServerError, r.status};
+        } else {
+            const Checked checked = check(pending->kind, r.body);
+            if (!checked.ok) {
+                Log::write(QStringLiteral("The reply of %1 (status %2, %3 bytes) is %4")
+                               .arg(pending->url)
+                               .arg(r.status)
+                               .arg(r.body.size())
+                               .arg(checked.why));
+                failure = ShopFailure{ShopFailure::Reason::WrongKind, r.status};
+            } else {
+                reply.status = r.status;
+                reply.bytes = r.body;
+                reply.text = QString::fromUtf8(r.body);
+                reply.json = checked.json;
+            }
+        }
+
+        if (hadReceiver && !pending->receiver) {
+            Log::write(QStringLiteral("The result of %1 was dropped: its receiver is gone")
+                           .arg(pending->url));
+            return;
+        }
+        if (failure) {
+            showFailure(*failure);
+            if (pending->failed)
+                pending->failed(*failure);
+        } else if (pending->done) {
+            pending->done(reply);
+        }
+    };
+
+    platform::Http::Headers headers;
+    if (!m_authorization.isEmpty())
+        headers.append({QByteArrayLiteral("Authorization"), m_authorization});
+    if (m_post) {
+        Log::write(QStringLiteral("Request-POST-URL = %1").arg(m_url));
+        Log::write(
+            QStringLiteral("Request-POST-Parms = (%1 characters, not logged)").arg(m_body.size()));
+        platform::Http::post(m_url, m_body.toUtf8(), std::move(finished), headers);
+    } else {
+        Log::write(QStringLiteral("Request-GET-URL = %1").arg(m_url));
+        platform::Http::get(m_url, std::move(finished), headers);
+    }
+}
