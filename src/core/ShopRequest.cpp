@@ -246,8 +246,9 @@ void ShopRequest::showFailure(const ShopFailure &failure)
                                  QStringLiteral("اتصال به اینترنت را چک کنید"), QColor(Qt::red));
         break;
     case ShopFailure::Reason::ServerError:
-        platform::Snackbar::show(QStringLiteral("کد:%1").arg(failure.status),
-                                 QStringLiteral("خطا در اتصال به سرور"), QColor(Qt::red));
+        platform::Snackbar::show(
+            QStringLiteral("%1 (کد:%2)").arg(ShopFailure::ServerErrorText).arg(failure.status),
+            QStringLiteral("خطا در اتصال به سرور"), QColor(Qt::red));
         break;
     case ShopFailure::Reason::WrongKind:
         platform::Snackbar::show(ShopFailure::WrongKindText,
@@ -287,7 +288,12 @@ void ShopRequest::send(Done done, Failed failed)
         const std::shared_ptr<QObject> keep = std::move(pending->owned);
         if (pending->ticket != 0) {
             const std::shared_ptr<RequestLane::State> lane = pending->lane.lock();
-            if (!lane || lane->newest != pending->ticket) {
+            if (!lane) {
+                Log::write(QStringLiteral("The result of %1 was dropped: its receiver is gone")
+                               .arg(pending->url));
+                return;
+            }
+            if (lane->newest != pending->ticket) {
                 Log::write(
                     QStringLiteral("The reply of %1 was dropped: a newer request replaced it")
                         .arg(pending->url));

@@ -135,11 +135,17 @@ TEST_F(GetDataTest, APostFailsUnlessTheReplyHasStatus200AndAGetOnAServerError)
         QString snackbar;
         QString action;
     };
-    for (const Case &c : {Case{true, 500, false, "کد:500", "خطا در اتصال به سرور"},
-                          Case{true, 201, false, "کد:201", "خطا در اتصال به سرور"},
-                          Case{true, 0, true, "ارتباط با فروشگاه برقرار نشد",
-                               "اتصال به اینترنت را چک کنید"},
-                          Case{false, 503, false, "کد:503", "خطا در اتصال به سرور"}}) {
+    for (const Case &c :
+         {Case{true, 500, false,
+               "فروشگاه در این لحظه پاسخ نمی‌دهد (کد:500)",
+               "خطا در اتصال به سرور"},
+          Case{true, 201, false,
+               "فروشگاه در این لحظه پاسخ نمی‌دهد (کد:201)",
+               "خطا در اتصال به سرور"},
+          Case{true, 0, true, "ارتباط با فروشگاه برقرار نشد", "اتصال به اینترنت را چک کنید"},
+          Case{false, 503, false,
+               "فروشگاه در این لحظه پاسخ نمی‌دهد (کد:503)",
+               "خطا در اتصال به سرور"}}) {
         Receiver receiver;
         platform::SnackbarRecorder snackbars;
         auto request = GetData::create();
@@ -165,7 +171,8 @@ TEST_F(GetDataTest, APostSendsItsBodyAsFormDataAndLogsOnlyItsLength)
     platform::LogRecorder log;
     auto request = GetData::create();
     request->setGdata_delegate(&receiver);
-    const QString body = "in={\n  \"password\" : \"p@ss word\",\n  \"address_1\" : \"خیابان آزادی\"\n}";
+    const QString body =
+        "in={\n  \"password\" : \"p@ss word\",\n  \"address_1\" : \"خیابان آزادی\"\n}";
     request->getByPost(shop().baseUrl() + "/?GET_setting", body);
     ASSERT_TRUE(waitUntil([&] { return receiver.results() == 1; }));
     ASSERT_EQ(receiver.texts.size(), 1u);

@@ -208,8 +208,12 @@ TEST_F(ShopRequestTest, AReceiverThatIsGoneHearsNothingAndAHeldStoreHearsItsRepl
     shop().server().setFault("GET_setting", {0, 0, true, std::nullopt});
     sendAndRecord(ShopRequest::get(screen.get(), shop().baseUrl() + "/?GET_setting"), heard);
     screen.reset();
-    ASSERT_TRUE(waitUntil([&] { return shop().requestCount("GET_setting") == 1; }));
-    testsupport::pump(200);
+    platform::LogRecorder log;
+    ASSERT_TRUE(waitUntil([&] {
+        return std::any_of(log.entries().begin(), log.entries().end(), [](const auto &l) {
+            return l.text.contains("was dropped: its receiver is gone");
+        });
+    }));
     EXPECT_EQ(heard.results(), 0u);
     EXPECT_TRUE(snackbars.entries().empty()) << "nobody is left to explain a failure to";
     shop().server().clearFaults();
