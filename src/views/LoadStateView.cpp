@@ -168,7 +168,8 @@ void LoadStateView::place()
 void LoadStateView::arrange()
 {
     const bool row = m_band || (m_content ? m_content->height() : height()) < ColumnMinHeight;
-    m_layout->setDirection(row ? QBoxLayout::RightToLeft : QBoxLayout::TopToBottom);
+    // Left to right mirrors in a right-to-left view: the reason first, at the right.
+    m_layout->setDirection(row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     m_text->setAlignment(row ? Qt::AlignVCenter | Qt::AlignLeading : Qt::AlignCenter);
     m_layout->setContentsMargins(16, row ? 4 : 8, 16, row ? 4 : 8);
 }

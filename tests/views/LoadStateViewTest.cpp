@@ -99,6 +99,7 @@ TEST(LoadStateView, MoreOfAListLoadsAndFailsInABandAtTheBottomEdge)
     EXPECT_EQ(screen.state->geometry().bottom(), area.bottom());
     EXPECT_LT(screen.state->height(), area.height() / 4);
     EXPECT_TRUE(screen.retry()->isVisible());
-    // The reason and the button fit in the band side by side.
+    // The reason and the button fit in the band side by side, the reason first (at the right).
     EXPECT_TRUE(screen.state->rect().contains(screen.retry()->geometry()));
+    EXPECT_GT(screen.text()->geometry().center().x(), screen.retry()->geometry().center().x());
 }
