@@ -18,6 +18,7 @@ BlockHeader::Views BlockHeader::build(QWidget *block, const QString &moreTitle, 
     Views views;
     views.title = new QLabel(block);
     views.title->setObjectName(QStringLiteral("lbl_title"));
+    views.title->setTextFormat(Qt::PlainText); // the shop's words
     views.more = new QPushButton(moreTitle, block);
     views.more->setObjectName(QStringLiteral("btn_more"));
     views.more->setFocusPolicy(Qt::NoFocus);
