@@ -90,6 +90,7 @@ TEST_F(MainPageReadinessTest, AFailedBlockSaysSoInItsPlaceAndThePageIsReadyAllTh
         const LoadStateView *state = mainpagetest::loadStateOf(row);
         EXPECT_EQ(state->state(), LoadStateView::State::Failed);
         EXPECT_EQ(state->geometry(), row->collectionV()->geometry());
+        EXPECT_EQ(row->height(), 225) << "a row's height, for the grid too";
         EXPECT_FALSE(row->lbl_title()->text().isEmpty());
     }
     for (platform::CollectionView *list : main->arrColV()) {

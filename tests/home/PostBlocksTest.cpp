@@ -133,9 +133,12 @@ TEST_F(PostBlocksTest, ABlockWhoseRequestFailsSaysSoAndAsksAgainAtTheNextActivat
     ASSERT_TRUE(
         testsupport::waitUntil([&] { return state->state() == LoadStateView::State::Failed; }));
     EXPECT_TRUE(block->arr().isEmpty());
+    // The grid says so in a row's height rather than a screen of blank.
+    EXPECT_EQ(block->height(), 225);
 
     shop().server().clearFaults();
     platform::Application::postBecameActive();
     ASSERT_TRUE(testsupport::waitUntil([&] { return block->arr().size() == 8; }));
     EXPECT_FALSE(state->isVisible());
+    EXPECT_EQ(block->height(), 925);
 }

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 BlockHeader::Views BlockHeader::build(QWidget *block, const QString &moreTitle, int headerHeight)
 {
     Views views;
@@ -63,4 +65,13 @@ BlockHeader::Views BlockHeader::build(QWidget *block, const QString &moreTitle, 
     views.panel->setPalette(panelPalette);
     views.panel->setAutoFillBackground(true);
     return views;
+}
+
+int BlockHeader::height(const QWidget *block, const Views &views, int full)
+{
+    const LoadStateView::State state = views.state->state();
+    const bool collapsed = views.items->numberOfItems() == 0 &&
+                           (state == LoadStateView::State::Failed ||
+                            (state == LoadStateView::State::Loading && block->height() < full));
+    return collapsed ? std::min(full, RowHeight) : full;
 }

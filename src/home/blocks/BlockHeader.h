@@ -29,6 +29,13 @@ public:
         LoadStateView *state = nullptr;
     };
 
+    // The height of a one-row block.
+    static constexpr int RowHeight = 225;
+
     // Makes the views inside the block, lays them out and styles them.
     [[nodiscard]] static Views build(QWidget *block, const QString &moreTitle, int headerHeight);
+    // The height a block of that full height takes now: a block with nothing to show that
+    // failed, or is asking again after a failure, takes a row's height (the reason and the
+    // retry button rather than a screen of blank).
+    [[nodiscard]] static int height(const QWidget *block, const Views &views, int full);
 };

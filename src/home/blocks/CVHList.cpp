@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kHeaderHeight = 30;
 constexpr int kGridHeight = 925;
-constexpr int kRowHeight = 225;
+constexpr int kRowHeight = BlockHeader::RowHeight;
 constexpr int kItemHeight = 175;
 // The cells of the category row (the row's own size, not the screen's).
 constexpr QSize kRowItemSize(140, 185);
@@ -38,6 +38,7 @@ constexpr int kAllProductsMinimumHeight = kHeaderHeight + kItemHeight + 20;
 CVHList::CVHList(int layout, VCMainPage *mainvc, int poffset, QWidget *parent)
     : QWidget(parent)
     , m_layout(layout)
+    , m_offset(poffset)
     , m_myVC(mainvc)
 {
     if (m_layout != GridLayout && m_layout != RowLayout && m_layout != AllProductsLayout) {
@@ -73,22 +74,7 @@ CVHList::CVHList(int layout, VCMainPage *mainvc, int poffset, QWidget *parent)
         break;
     }
     // The frame and the grid items follow the screen size.
-    platform::Screen::whenSized(this, [this, mainvc = QPointer<VCMainPage>(mainvc), poffset] {
-        const int W = platform::Screen::width();
-        const int H = platform::Screen::height();
-        int height = kRowHeight;
-        if (m_layout == GridLayout) {
-            height = kGridHeight;
-            m_views.items->setItemSize(QSize((W - 1) / 2, kItemHeight));
-        } else if (m_layout == AllProductsLayout) {
-            platform::NavigationController *nav =
-                mainvc ? mainvc->navigationController() : nullptr;
-            const int barHeight = nav ? platform::NavigationBar::Height : 0;
-            height = std::max(kAllProductsMinimumHeight, H - (barHeight + poffset + 10));
-            m_views.items->setItemSize(QSize((W - 60) / 2, kItemHeight));
-        }
-        setFixedSize(W, height);
-    });
+    platform::Screen::whenSized(this, [this] { fitFrame(); });
 
     m_ds = new DSProduct(m_arr, this);
     m_ds->setVcParent(mainvc);
@@ -106,6 +92,23 @@ CVHList::CVHList(int layout, VCMainPage *mainvc, int poffset, QWidget *parent)
 CVHList::~CVHList()
 {
     m_views.items->setDataSource(nullptr);
+}
+
+void CVHList::fitFrame()
+{
+    const int W = platform::Screen::width();
+    const int H = platform::Screen::height();
+    int height = BlockHeader::height(this, m_views, kRowHeight);
+    if (m_layout == GridLayout) {
+        height = BlockHeader::height(this, m_views, kGridHeight);
+        m_views.items->setItemSize(QSize((W - 1) / 2, kItemHeight));
+    } else if (m_layout == AllProductsLayout) {
+        platform::NavigationController *nav = m_myVC ? m_myVC->navigationController() : nullptr;
+        const int barHeight = nav ? platform::NavigationBar::Height : 0;
+        height = std::max(kAllProductsMinimumHeight, H - (barHeight + m_offset + 10));
+        m_views.items->setItemSize(QSize((W - 60) / 2, kItemHeight));
+    }
+    setFixedSize(W, height);
 }
 
 void CVHList::setupList(const QString &slug, const QString &title, const QJsonValue &sort)
@@ -170,6 +173,7 @@ void CVHList::productsArrived(const ShopReply &reply)
     m_views.state->loaded(m_arr.isEmpty());
     m_ds->setArr(m_arr);
     m_views.items->reloadData();
+    fitFrame();
 }
 
 void CVHList::failed(const ShopFailure &failure)
@@ -179,6 +183,7 @@ void CVHList::failed(const ShopFailure &failure)
         m_views.state->failed(failure, [this] { request(); });
     else
         m_views.state->failedMore(failure, [this] { request(); });
+    fitFrame();
 }
 
 void CVHList::retryFirstPage()

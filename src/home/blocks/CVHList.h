@@ -26,9 +26,10 @@ class CollectionView;
 //
 // While the first products are on their way the spinner turns in the block; while a next page
 // is, it turns in a band at the block's bottom edge. A first page that fails (no connection, or
-// a reply that is not a product list) shows why in the block's place with «تلاش دوباره», and is
-// asked for again at the next activation of the application too; a later page that fails says
-// so in the band, keeps what is shown, and is asked for again the next time the end is reached.
+// a reply that is not a product list) shows why in the block's place with «تلاش دوباره» (a grid
+// takes a row's height until its products come), and is asked for again at the next activation
+// of the application too; a later page that fails says so in the band, keeps what is shown, and
+// is asked for again the next time the end is reached.
 class CVHList final : public QWidget, public DSProductDelegate
 {
     Q_OBJECT
@@ -75,6 +76,8 @@ public:
     void didSelectItem(platform::CollectionView *view, int index) override;
 
 private:
+    // The block's size: the screen's width and the layout's height.
+    void fitFrame();
     // Asks for the category's products, or for the next page of all products.
     void request();
     void productsArrived(const ShopReply &reply);
@@ -82,6 +85,7 @@ private:
     void retryFirstPage();
 
     int m_layout;
+    int m_offset; // the height the page's items above use (all-products list)
     QPointer<VCMainPage> m_myVC;
     QList<ObjProduct> m_arr;
     QString m_mySlug;

@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kPostHeaderHeight = 30;
 constexpr int kPostGridHeight = 925;
-constexpr int kPostRowHeight = 225;
+constexpr int kPostRowHeight = BlockHeader::RowHeight;
 constexpr int kPostGridItemHeight = 175;
 constexpr QSize kPostRowItemSize(150, 185);
 
@@ -54,12 +54,7 @@ CVPostList::CVPostList(int layout, VCMainPage *mainvc, QWidget *parent)
     }
 
     // The frame and the grid items follow the screen size.
-    platform::Screen::whenSized(this, [this] {
-        const int W = platform::Screen::width();
-        if (m_layout == GridLayout)
-            m_views.items->setItemSize(QSize((W - 1) / 2, kPostGridItemHeight));
-        setFixedSize(W, m_layout == GridLayout ? kPostGridHeight : kPostRowHeight);
-    });
+    platform::Screen::whenSized(this, [this] { fitFrame(); });
 
     m_views.items->registerCell(CellPost::Identifier, [] { return new CellPost; });
     m_views.items->setDataSource(this);
@@ -73,6 +68,15 @@ CVPostList::CVPostList(int layout, VCMainPage *mainvc, QWidget *parent)
 CVPostList::~CVPostList()
 {
     m_views.items->setDataSource(nullptr);
+}
+
+void CVPostList::fitFrame()
+{
+    const int W = platform::Screen::width();
+    if (m_layout == GridLayout)
+        m_views.items->setItemSize(QSize((W - 1) / 2, kPostGridItemHeight));
+    setFixedSize(W, BlockHeader::height(
+                        this, m_views, m_layout == GridLayout ? kPostGridHeight : kPostRowHeight));
 }
 
 void CVPostList::setupList(int catId, const QString &title)
@@ -92,9 +96,11 @@ void CVPostList::request()
             m_arr = posts;
             m_views.items->reloadData();
             m_views.state->loaded();
+            fitFrame();
         },
         [this](const ShopFailure &failure) {
             m_views.state->failed(failure, [this] { request(); });
+            fitFrame();
         });
 }
 

@@ -20,8 +20,9 @@ class VCMainPage;
 // A tap opens the post; the more button opens the post list of the block's category.
 //
 // While the posts are on their way the spinner turns in the block. A request that fails, or a
-// reply that is not a post list, shows why in the block's place with «تلاش دوباره»; a block
-// without posts asks again at the next activation of the application too.
+// reply that is not a post list, shows why in the block's place with «تلاش دوباره» (a grid
+// takes a row's height until its posts come); a block without posts asks again at the next
+// activation of the application too.
 class CVPostList final : public QWidget, public platform::CollectionViewDataSource
 {
     Q_OBJECT
@@ -52,6 +53,8 @@ public:
     void didSelectItem(platform::CollectionView *view, int index) override;
 
 private:
+    // The block's size: the screen's width and the layout's height.
+    void fitFrame();
     void request();
     void retryIfEmpty();
 
