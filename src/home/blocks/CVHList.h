@@ -1,10 +1,10 @@
 #pragma once
 
+#include "BlockHeader.h"
+
 #include <catalog/DSProduct.h>
 #include <core/ObjProduct.h>
 #include <core/ShopRequest.h>
-
-#include "BlockHeader.h"
 
 #include <QJsonValue>
 #include <QList>
