@@ -71,6 +71,7 @@ CVBanner::Tile CVBanner::makeTile(int number, std::function<void()> onTap)
     tile.img->setImage(QUrl()); // the placeholder until an entry names a picture
     tile.lbl = new QLabel(tile.container);
     tile.lbl->setObjectName(QStringLiteral("lbl%1").arg(number));
+    tile.lbl->setTextFormat(Qt::PlainText);
     tile.lbl->setAttribute(Qt::WA_TransparentForMouseEvents);
     tile.lbl->hide();
     tile.lbl->setStyleSheet(

@@ -17,6 +17,7 @@ CellRightMenu::CellRightMenu(QWidget *parent)
     m_imgIcon->setFixedSize(26, 26);
     m_imgIcon->setContentMode(platform::ImageView::ContentMode::AspectFit);
     m_lblTitle->setObjectName(QStringLiteral("lbl_title"));
+    m_lblTitle->setTextFormat(Qt::PlainText);
     QPalette pal = m_lblTitle->palette();
     pal.setColor(QPalette::WindowText, AppSetting().getColor(QStringLiteral("COLOR_MENU_TEXT")));
     m_lblTitle->setPalette(pal);

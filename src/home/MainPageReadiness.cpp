@@ -1,5 +1,7 @@
 #include "MainPageReadiness.h"
 
+#include <views/LoadStateView.h>
+
 #include <platform/CollectionView.h>
 #include <platform/Log.h>
 #include <platform/NotificationCenter.h>
@@ -21,15 +23,15 @@ MainPageReadiness::~MainPageReadiness()
     stopWatching();
 }
 
-void MainPageReadiness::watch(const QList<platform::CollectionView *> &lists)
+void MainPageReadiness::watch(const QList<Block> &blocks)
 {
-    m_lists.clear();
-    for (platform::CollectionView *list : lists) {
-        m_lists.append(list);
+    m_blocks.clear();
+    for (const Block &block : blocks) {
+        m_blocks.append({block.list, block.state});
         // A list far below the fold may not make the window paint when its products come:
         // the last one to come asks for a (one-pixel) paint, so that readiness is seen.
-        connect(list, &platform::CollectionView::contentSizeChanged, this, [this] {
-            if (m_watching && everyListShowsProducts())
+        connect(block.list, &platform::CollectionView::contentSizeChanged, this, [this] {
+            if (m_watching && everyBlockSettled())
                 m_page->update(QRect(0, 0, 1, 1));
         });
     }
@@ -42,10 +44,11 @@ void MainPageReadiness::watch(const QList<platform::CollectionView *> &lists)
     }
 }
 
-bool MainPageReadiness::everyListShowsProducts() const
+bool MainPageReadiness::everyBlockSettled() const
 {
-    for (const QPointer<platform::CollectionView> &list : m_lists) {
-        if (!list)
+    for (const Watched &block : m_blocks) {
+        const platform::CollectionView *list = block.list;
+        if (!list || (block.state && block.state->state() == LoadStateView::State::Failed))
             continue;
         if (list->numberOfItems() == 0)
             return false;
@@ -60,8 +63,9 @@ bool MainPageReadiness::everyListShowsProducts() const
 bool MainPageReadiness::everySeenListPainted() const
 {
     // A list whose cells the customer can see (part of one is enough) must have painted one.
-    for (const QPointer<platform::CollectionView> &list : m_lists) {
-        if (!list || m_painted.contains(list.data()))
+    for (const Watched &block : m_blocks) {
+        const platform::CollectionView *list = block.list;
+        if (!list || m_painted.contains(list))
             continue;
         const QList<platform::CollectionViewCell *> cells = list->visibleCells();
         if (std::any_of(cells.cbegin(), cells.cend(), [](const platform::CollectionViewCell *c) {
@@ -79,9 +83,9 @@ void MainPageReadiness::notePaint(QObject *watched)
          widget = widget->parentWidget()) {
         if (!qobject_cast<platform::CollectionViewCell *>(widget))
             continue;
-        for (const QPointer<platform::CollectionView> &list : m_lists) {
-            if (list && list->isAncestorOf(widget)) {
-                m_painted.insert(list.data());
+        for (const Watched &block : m_blocks) {
+            if (block.list && block.list->isAncestorOf(widget)) {
+                m_painted.insert(block.list.data());
                 return;
             }
         }
@@ -94,9 +98,9 @@ bool MainPageReadiness::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Paint) {
         notePaint(watched);
     } else if (event->type() == QEvent::UpdateRequest && watched == m_page->window() &&
-               m_page->isVisible() && everyListShowsProducts()) {
-        // The window paints on an update request: when every list shows its products as it
-        // comes, this paint draws them, and the page is ready once the paint is done and the
+               m_page->isVisible() && everyBlockSettled()) {
+        // The window paints on an update request: when every block has settled as it comes,
+        // this paint draws it, and the page is ready once the paint is done and the
         // cells the customer sees were drawn by it (or before it). A cell not drawn yet is
         // dirty, so another update request comes for it.
         QMetaObject::invokeMethod(
@@ -107,7 +111,7 @@ bool MainPageReadiness::eventFilter(QObject *watched, QEvent *event)
 
 void MainPageReadiness::finish(quint64 build)
 {
-    if (build != m_build || m_ready || !everyListShowsProducts() || !everySeenListPainted())
+    if (build != m_build || m_ready || !everyBlockSettled() || !everySeenListPainted())
         return;
     m_ready = true;
     stopWatching();

@@ -6,29 +6,38 @@
 #include <QSet>
 #include <QString>
 
+class LoadStateView;
 class QWidget;
 namespace platform {
 class CollectionView;
 } // namespace platform
 
-// Tells when a built main page is ready for the customer: every product block shows its first
-// products and the window has been painted with them. Raised once per build, as the signal
-// ready(), the notification "main_page_ready" (object: the page) and the log line
-// "Main page ready". The run command's screenshot and the start-up benchmark wait for it.
-// A block whose first page brings no products (an empty category, a failed request) keeps the
-// page from being ready until the next build.
+// Tells when a built main page is ready for the customer: every product block has settled (it
+// shows its first products, or it failed and says so) and the window has been painted with
+// them. Raised once per build, as the signal ready(), the notification "main_page_ready"
+// (object: the page) and the log line "Main page ready". The run command's screenshot and the
+// start-up benchmark wait for it. A block whose first page brings no products (an empty
+// category) keeps the page from being ready until the next build.
 class MainPageReadiness final : public QObject
 {
     Q_OBJECT
 public:
     static inline const QString ReadyNotification = QStringLiteral("main_page_ready");
 
+    // A product block: its collection, and the load state over it (none for a block that
+    // carries its products itself).
+    struct Block
+    {
+        platform::CollectionView *list = nullptr;
+        const LoadStateView *state = nullptr;
+    };
+
     explicit MainPageReadiness(QWidget *page);
     ~MainPageReadiness() override;
 
-    // Starts watching a new build whose product blocks show these collections; a build without
-    // product blocks is ready at its first paint.
-    void watch(const QList<platform::CollectionView *> &lists);
+    // Starts watching a new build with these product blocks; a build without product blocks is
+    // ready at its first paint.
+    void watch(const QList<Block> &blocks);
     [[nodiscard]] bool isReady() const { return m_ready; }
 
 signals:
@@ -38,14 +47,21 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    [[nodiscard]] bool everyListShowsProducts() const;
+    struct Watched
+    {
+        QPointer<platform::CollectionView> list;
+        QPointer<const LoadStateView> state;
+    };
+
+    // Every block shows its products or has failed.
+    [[nodiscard]] bool everyBlockSettled() const;
     [[nodiscard]] bool everySeenListPainted() const;
     void notePaint(QObject *watched);
     void stopWatching();
     void finish(quint64 build);
 
     QWidget *m_page;
-    QList<QPointer<platform::CollectionView>> m_lists;
+    QList<Watched> m_blocks;
     // The lists of this build with a cell (or a part of one) painted since the build began.
     QSet<const platform::CollectionView *> m_painted;
     quint64 m_build = 0;

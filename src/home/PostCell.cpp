@@ -13,6 +13,7 @@ PostCell::PostCell(QWidget *parent)
     , m_picture(new platform::ImageView(this))
 {
     setLayoutDirection(Qt::RightToLeft);
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
     m_picture->setContentMode(platform::ImageView::ContentMode::AspectFill);
 }

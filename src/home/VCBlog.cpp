@@ -1,14 +1,11 @@
 #include "VCBlog.h"
 
-#include "LoadFailedView.h"
-
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
-#include <core/ParseData.h>
+#include <core/ShopRequest.h>
+#include <views/LoadStateView.h>
 
-#include <platform/Log.h>
-#include <platform/Spinner.h>
 #include <platform/Storyboard.h>
 
 #include <QVBoxLayout>
@@ -16,13 +13,11 @@
 VCBlog::VCBlog(QWidget *parent)
     : platform::ViewController(parent)
     , m_layout(new QVBoxLayout(this))
-    , m_loading(new platform::Spinner(this))
-    , m_failed(new LoadFailedView(this))
+    , m_state(LoadStateView::inLayout(this))
 {
     setLayoutDirection(Qt::RightToLeft);
-    m_loading->setObjectName(QStringLiteral("loading"));
     m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->addWidget(m_failed);
+    m_layout->addWidget(m_state, 1);
 }
 
 VCBlog::~VCBlog()
@@ -37,47 +32,23 @@ void VCBlog::viewDidLoad()
     setTitle(m_strTitle);
     // Screens pushed from here go back to the blog with this title.
     setBackBarButtonTitle(QStringLiteral("بازگشت"));
-    m_loading->setColor(AppSetting().getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")));
-    m_loading->setCircleSize(platform::Spinner::DefaultCircleSize);
-    m_loading->startAnimating();
-    m_loading->raise();
 }
 
 void VCBlog::requestCats()
 {
-    m_failed->hide();
-    m_loading->startAnimating();
-    auto request = GetData::create();
-    request->setGdata_delegate(this);
-    request->get(LInkMaker().getBlogCats());
-}
-
-void VCBlog::onCompleteData(const QByteArray &data, const std::optional<QString> &str_data)
-{
-    Q_UNUSED(data)
-    const QJsonValue reply = ParseData().toDic(str_data);
-    if (!reply.isObject()) {
-        platform::Log::write(QStringLiteral("VCBlog: the categories reply is not a document"));
-        failed();
-        return;
-    }
-    // Without a category list there is only the tab of all posts.
-    m_arrAllCats = json::array(json::member(reply, QStringLiteral("cats")));
-    m_arrFilteredCats = m_arrAllCats;
-    reloadCats();
-}
-
-void VCBlog::onError(int code)
-{
-    Q_UNUSED(code)
-    failed();
-}
-
-void VCBlog::failed()
-{
-    m_loading->stopAnimating();
-    if (!m_tabs)
-        m_failed->showMessage(FailedText, [this] { requestCats(); });
+    m_state->loading();
+    // A reply without "cats" gives the single tab of all posts.
+    ShopRequest::get(this, LInkMaker().getBlogCats())
+        .expect(ReplyKind::object())
+        .send(
+            [this](const ShopReply &reply) {
+                m_arrAllCats = json::array(json::member(reply.json, QStringLiteral("cats")));
+                m_arrFilteredCats = m_arrAllCats;
+                reloadCats();
+            },
+            [this](const ShopFailure &failure) {
+                m_state->failed(failure, [this] { requestCats(); });
+            });
 }
 
 void VCBlog::reloadCats()
@@ -99,11 +70,10 @@ void VCBlog::reloadCats()
     tabs->setTitleFonts(apps.getFont(10), apps.getFont(13));
     tabs->setIndicatorColor(accent);
     m_tabs = tabs;
-    m_failed->hide();
+    m_state->loaded();
     m_layout->addWidget(tabs, 1);
     if (isAppeared())
         transition(nullptr, tabs, [tabs] { tabs->show(); });
-    m_loading->stopAnimating();
 }
 
 platform::ViewController *VCBlog::viewControllerForTab(platform::TabStrip *, int index)
@@ -132,12 +102,4 @@ QList<platform::ViewController *> VCBlog::visibleChildViewControllers() const
     if (m_tabs)
         return {m_tabs.data()};
     return {};
-}
-
-void VCBlog::resizeEvent(QResizeEvent *event)
-{
-    platform::ViewController::resizeEvent(event);
-    const QSize size = m_loading->sizeHint();
-    m_loading->setGeometry((width() - size.width()) / 2, (height() - size.height()) / 2,
-                           size.width(), size.height());
 }

@@ -1,39 +1,23 @@
 #include "VCBlogPostList.h"
 
+#include "BlogPosts.h"
 #include "CellBlogPost.h"
-#include "LoadFailedView.h"
 
-#include <core/AppSetting.h>
 #include <core/Json.h>
-#include <core/LInkMaker.h>
-#include <core/ParseData.h>
+#include <views/LoadStateView.h>
 
-#include <platform/Log.h>
-#include <platform/Spinner.h>
-
-#include <QLabel>
 #include <QVBoxLayout>
 
 VCBlogPostList::VCBlogPostList(QWidget *parent)
     : platform::ViewController(parent)
     , m_tableV(new platform::TableView(this))
-    , m_loading(new platform::Spinner(this))
-    , m_empty(new QLabel(EmptyText, this))
-    , m_failed(new LoadFailedView(this))
+    , m_state(new LoadStateView(m_tableV, EmptyText))
 {
     setLayoutDirection(Qt::RightToLeft);
     m_tableV->setObjectName(QStringLiteral("tableV"));
-    m_loading->setObjectName(QStringLiteral("loading"));
-    m_empty->setObjectName(QStringLiteral("emptyLabel"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setWordWrap(true);
-    m_empty->hide();
-
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tableV, 1);
-    layout->addWidget(m_empty, 1);
-    layout->addWidget(m_failed, 1);
 }
 
 VCBlogPostList::~VCBlogPostList()
@@ -45,74 +29,30 @@ void VCBlogPostList::viewDidLoad()
 {
     if (title().isEmpty())
         setTitle(m_catName.isEmpty() ? DefaultTitle : m_catName);
-    const AppSetting apps;
-    apps.setAllFonts(m_empty, 14);
-    m_loading->setColor(apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")));
-    m_loading->setCircleSize(platform::Spinner::DefaultCircleSize);
-    m_loading->setStyle(1);
-    m_loading->startAnimating();
-    m_loading->raise();
     m_tableV->registerCell(CellBlogPost::Identifier, [] { return new CellBlogPost; });
     m_tableV->setDataSource(this);
-    m_tableV->hide();
+    m_state->loading();
 }
 
 void VCBlogPostList::viewDidAppear()
 {
-    if (m_arrPosts.isEmpty() && !m_inFlight)
+    if (m_arrPosts.isEmpty() && !m_postsLane.busy())
         requestPosts();
 }
 
 void VCBlogPostList::requestPosts()
 {
-    const LInkMaker links;
-    // 0 and -1 both mean the whole blog.
-    const QString address = m_catId == 0 || m_catId == -1
-                                ? links.getBlogPost(PostCount, 0)
-                                : links.getBlogPostByCat(PostCount, 0, m_catId);
-    m_inFlight = true;
-    m_failed->hide();
-    m_loading->startAnimating();
-    auto request = GetData::create();
-    request->setGdata_delegate(this);
-    request->get(address);
-}
-
-void VCBlogPostList::onCompleteData(const QByteArray &data, const std::optional<QString> &str_data)
-{
-    Q_UNUSED(data)
-    m_inFlight = false;
-    const QJsonValue posts = json::member(ParseData().toDic(str_data), QStringLiteral("posts"));
-    if (!posts.isArray()) {
-        platform::Log::write(
-            QStringLiteral("VCBlogPostList: the reply for category %1 holds no post list")
-                .arg(m_catId));
-        failed();
-        return;
-    }
-    m_arrPosts = QJsonArray();
-    for (const QJsonValue &post : posts.toArray()) {
-        if (post.isObject())
-            m_arrPosts.append(post);
-    }
-    m_tableV->reloadData();
-    m_tableV->setVisible(!m_arrPosts.isEmpty());
-    m_empty->setVisible(m_arrPosts.isEmpty());
-    m_loading->stopAnimating();
-}
-
-void VCBlogPostList::onError(int code)
-{
-    Q_UNUSED(code)
-    m_inFlight = false;
-    failed();
-}
-
-void VCBlogPostList::failed()
-{
-    m_loading->stopAnimating();
-    if (m_arrPosts.isEmpty())
-        m_failed->showMessage(FailedText, [this] { requestPosts(); });
+    m_state->loading();
+    blogposts::request(
+        this, m_postsLane, m_catId, PostCount,
+        [this](const QJsonArray &posts) {
+            m_arrPosts = posts;
+            m_tableV->reloadData();
+            m_state->loaded(m_arrPosts.isEmpty());
+        },
+        [this](const ShopFailure &failure) {
+            m_state->failed(failure, [this] { requestPosts(); });
+        });
 }
 
 int VCBlogPostList::numberOfRows(platform::TableView *)
@@ -147,12 +87,4 @@ void VCBlogPostList::prepareForSegue(const QString &identifier,
 {
     if (destination && identifier == QLatin1String("goShowPost"))
         destination->setProperty("post", QVariant::fromValue(m_dicPost));
-}
-
-void VCBlogPostList::resizeEvent(QResizeEvent *event)
-{
-    platform::ViewController::resizeEvent(event);
-    const QSize size = m_loading->sizeHint();
-    m_loading->setGeometry((width() - size.width()) / 2, (height() - size.height()) / 2,
-                           size.width(), size.height());
 }

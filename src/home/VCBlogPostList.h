@@ -1,6 +1,6 @@
 #pragma once
 
-#include <core/GetData.h>
+#include <core/ShopRequest.h>
 
 #include <platform/TableView.h>
 #include <platform/ViewController.h>
@@ -8,19 +8,13 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-class LoadFailedView;
-class QLabel;
-namespace platform {
-class Spinner;
-} // namespace platform
+class LoadStateView;
 
 // The posts of one blog category (cat_id), or of the whole blog (cat_id 0 or -1), newest first,
 // one row each; a tap opens the post. The posts are asked for each time the list appears while
-// it holds none. A list that could not be had says so and offers to ask again; a category
+// it holds none. A list that could not be had says why and offers to ask again; a category
 // without posts says that.
-class VCBlogPostList final : public platform::ViewController,
-                             public GetDataDelegate,
-                             public platform::TableViewDataSource
+class VCBlogPostList final : public platform::ViewController, public platform::TableViewDataSource
 {
     Q_OBJECT
     Q_PROPERTY(int cat_id READ cat_id WRITE setCat_id)
@@ -32,8 +26,6 @@ public:
     static inline const QString DefaultTitle = QStringLiteral("مطالب وبلاگ");
     static inline const QString EmptyText =
         QStringLiteral("هنوز مطلبی در این دسته منتشر نشده است.");
-    static inline const QString FailedText =
-        QStringLiteral("مطالب دریافت نشد. اتصال اینترنت را بررسی کنید.");
 
     explicit VCBlogPostList(QWidget *parent = nullptr);
     ~VCBlogPostList() override;
@@ -50,13 +42,6 @@ public:
     [[nodiscard]] const QJsonArray &arr_posts() const { return m_arrPosts; }
     [[nodiscard]] QJsonObject dic_post() const { return m_dicPost; }
     [[nodiscard]] platform::TableView *tableV() const { return m_tableV; }
-    [[nodiscard]] platform::Spinner *loading() const { return m_loading; }
-    [[nodiscard]] QLabel *emptyLabel() const { return m_empty; }
-    [[nodiscard]] LoadFailedView *failedView() const { return m_failed; }
-
-    // GetDataDelegate
-    void onCompleteData(const QByteArray &data, const std::optional<QString> &str_data) override;
-    void onError(int code) override;
 
     // TableViewDataSource
     int numberOfRows(platform::TableView *view) override;
@@ -69,11 +54,9 @@ protected:
     void viewDidAppear() override;
     void prepareForSegue(const QString &identifier, platform::ViewController *destination,
                          const QVariant &sender) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void requestPosts();
-    void failed();
 
     int m_catId = 0;
     QString m_catName;
@@ -81,10 +64,8 @@ private:
     int m_catParent = 0;
     QJsonArray m_arrPosts;
     QJsonObject m_dicPost;
-    bool m_inFlight = false;
+    RequestLane m_postsLane;
 
     platform::TableView *m_tableV;
-    platform::Spinner *m_loading;
-    QLabel *m_empty;
-    LoadFailedView *m_failed;
+    LoadStateView *m_state;
 };

@@ -182,7 +182,7 @@ void VCMainPage::prepare()
     prepareMainPageElements();
     if (!m_readiness)
         m_readiness = new MainPageReadiness(this);
-    m_readiness->watch(arrColV());
+    m_readiness->watch(m_productBlocks);
     prepareRightMenu();
     prepareLeftMenu();
     prepareColors();
@@ -239,6 +239,12 @@ void VCMainPage::addItem(QWidget *view, int top, int left, int bottom, int right
     m_layoutOffset += top + view->height() + bottom;
 }
 
+void VCMainPage::keepProductBlock(platform::CollectionView *list, const LoadStateView *state)
+{
+    m_arrColV.append(list);
+    m_productBlocks.append({list, state});
+}
+
 void VCMainPage::prepareMainPageElements()
 {
     m_linearLayoutView->removeAllViews();
@@ -260,6 +266,7 @@ void VCMainPage::prepareMainPageElements()
         showCatButton();
 
     m_arrColV.clear();
+    m_productBlocks.clear();
     const QJsonValue elements = apps->getMainPageElements();
     if (elements.isNull())
         return;
@@ -318,7 +325,7 @@ void VCMainPage::addBlock(const QJsonValue &element)
         addItem(view, 5, 10, 5, 10);
         view->setupList(slug, json::text(element, QStringLiteral("title")),
                         json::member(element, QStringLiteral("sort")));
-        m_arrColV.append(view->collectionV());
+        keepProductBlock(view->collectionV(), view->loadState());
         return;
     }
     case 4: {
@@ -340,7 +347,7 @@ void VCMainPage::addBlock(const QJsonValue &element)
         auto *view = new CVAmazing(this, 0, nullptr);
         view->setupList(block);
         addItem(view, 5, 10, 5, 10);
-        m_arrColV.append(view->collectionV());
+        keepProductBlock(view->collectionV());
         return;
     }
     case 6:
@@ -370,7 +377,7 @@ void VCMainPage::addBlock(const QJsonValue &element)
         auto *view = new CVOtherProduct(this, 0, nullptr);
         view->setupList(block);
         addItem(view, 5, 10, 5, 10);
-        m_arrColV.append(view->collectionV());
+        keepProductBlock(view->collectionV());
         return;
     }
     case 10:
@@ -806,7 +813,8 @@ void VCMainPage::goUserInfo()
     });
     if (ModulesManager::invateEnabled())
         InvaiteSetting::create()->updateMyInfo(alert);
-    alert->addButton(QStringLiteral("بازگشت"), [] {}, platform::AlertView::ButtonStyle::Cancel);
+    alert->addButton(
+        QStringLiteral("بازگشت"), [] {}, platform::AlertView::ButtonStyle::Cancel);
 
     // The picture: whatever the image loader can give for the avatar at once.
     platform::ImageView avatar;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MainPageReadiness.h"
+
 #include <core/ObjProduct.h>
 
 #include <platform/SideMenuController.h>
@@ -13,7 +15,7 @@
 #include <memory>
 
 class AppSetting;
-class MainPageReadiness;
+class LoadStateView;
 class QPushButton;
 namespace platform {
 class BarButtonItem;
@@ -122,6 +124,8 @@ private:
     // badly shaped).
     void addBlock(const QJsonValue &block);
     void addItem(QWidget *view, int top, int left, int bottom, int right);
+    // A block whose collection the page reloads when it appears and waits for to be ready.
+    void keepProductBlock(platform::CollectionView *list, const LoadStateView *state = nullptr);
     void prepareMenu(const QString &position);
     void showCatButton();
     void placeCloseMenuButton();
@@ -142,7 +146,8 @@ private:
     QPushButton *m_btnCloseMenu = nullptr;
     QColor m_navTextColor;
     bool m_observing = false;
-    MainPageReadiness *m_readiness = nullptr; // raises "main_page_ready" for each build
+    MainPageReadiness *m_readiness = nullptr;        // raises "main_page_ready" for each build
+    QList<MainPageReadiness::Block> m_productBlocks; // of the current build
 
     QString m_selectedByCatSlug;
     QString m_selectedByCatSort;

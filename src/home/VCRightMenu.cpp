@@ -48,6 +48,7 @@ VCRightMenu::VCRightMenu(QWidget *parent)
     m_btnLogin->setObjectName(QStringLiteral("btn_login"));
     m_lblIcLogin->setObjectName(QStringLiteral("lbl_ic_login"));
     m_lblLogin->setObjectName(QStringLiteral("lbl_login"));
+    m_lblLogin->setTextFormat(Qt::PlainText); // the customer's name as the shop has it
     m_imgAvatar->setObjectName(QStringLiteral("imgAvatar"));
 
     m_btnLogin->setFixedHeight(kLoginRowHeight);
@@ -174,8 +175,7 @@ platform::CollectionViewCell *VCRightMenu::cellForRow(platform::TableView *view,
     const QJsonValue item = json::at(m_arrItems, row);
     cell->lbl_title()->setText(json::text(item, QStringLiteral("title")));
     const QString pic = json::text(item, QStringLiteral("pic"));
-    cell->img_icon()->setImage(
-        LInkMaker::pictureUrl(pic));
+    cell->img_icon()->setImage(LInkMaker::pictureUrl(pic));
     if (apps)
         apps->setAllFonts(cell->lbl_title(), 12);
     return cell;

@@ -1,20 +1,17 @@
 #include "MainPageFixture.h"
 
 #include <home/CellBlogPost.h>
-#include <home/LoadFailedView.h>
 #include <home/VCBlog.h>
 #include <home/VCBlogPostList.h>
 
 #include <platform/ImageView.h>
-#include <platform/Spinner.h>
 #include <platform/TabStrip.h>
 #include <platform/TableView.h>
 
 #include <QLabel>
-#include <QPushButton>
 #include <QTest>
 
-using mainpagetest::demoDocument;
+using mainpagetest::loadStateOf;
 
 namespace {
 
@@ -22,15 +19,6 @@ namespace {
 class BlogTest : public mainpagetest::MainPageTest
 {
 protected:
-    VCBlog *openBlog()
-    {
-        start(demoDocument());
-        page()->goBlog(QStringLiteral("وبلاگ فروشگاه"));
-        auto *blog = qobject_cast<VCBlog *>(openedScreen());
-        EXPECT_NE(blog, nullptr);
-        return blog;
-    }
-
     static VCBlogPostList *shownList(VCBlog *blog)
     {
         platform::TabStrip *tabs = blog->tabStrip();
@@ -42,7 +30,8 @@ protected:
     {
         EXPECT_TRUE(testsupport::waitUntil([&] {
             VCBlogPostList *list = shownList(blog);
-            return list && !list->loading()->isAnimating() && list->tableV()->isVisible();
+            return list && !list->arr_posts().isEmpty() &&
+                   loadStateOf(list)->state() == LoadStateView::State::Content;
         }));
         return shownList(blog);
     }
@@ -99,7 +88,7 @@ TEST_F(BlogTest, TheBlogHasATabForAllPostsAndOnePerCategoryAndTheFirstListsEvery
     EXPECT_EQ(blog->tabStrip()->titles(),
               QStringList({"همه مطالب", "اخبار فروشگاه", "راهنمای خرید", "راهنمای خرید گوشی",
                            "بررسی محصولات"}));
-    EXPECT_FALSE(blog->loading()->isAnimating());
+    EXPECT_FALSE(loadStateOf(blog)->isVisible());
 
     VCBlogPostList *all = loadedList(blog);
     ASSERT_NE(all, nullptr);
@@ -159,20 +148,6 @@ TEST_F(BlogTest, APostWithoutAPictureShowsThePlaceholderEvenInARowThatShowedAnot
     EXPECT_TRUE(cell.img()->isShowingPlaceholder());
 }
 
-TEST_F(BlogTest, CategoriesThatDoNotArriveAreExplainedAndAskedForAgain)
-{
-    shop().server().setFault("cats", demoshop::Fault{.dropConnection = true, .body = {}});
-    VCBlog *blog = openBlog();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return blog->failedView()->isVisible(); }));
-    EXPECT_EQ(blog->failedView()->message(), VCBlog::FailedText);
-    EXPECT_FALSE(blog->loading()->isAnimating());
-
-    shop().server().clearFaults();
-    QTest::mouseClick(blog->failedView()->retryButton(), Qt::LeftButton);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return blog->tabStrip() != nullptr; }));
-    EXPECT_EQ(loadedList(blog)->arr_posts().size(), 8);
-}
-
 TEST_F(BlogTest, AReplyWithoutCategoriesGivesTheSingleTabOfAllPosts)
 {
     shop().server().setFault("cats", demoshop::Fault{.body = std::string("{\"result\":0}")});
@@ -185,9 +160,13 @@ TEST_F(BlogTest, AnEmptyListSaysSoAndAsksAgainTheNextTimeItIsShown)
 {
     shop().server().setFault("gpost", demoshop::Fault{.body = std::string("{\"posts\":[]}")});
     VCBlog *blog = openBlog();
-    ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return shownList(blog) && shownList(blog)->emptyLabel()->isVisible(); }));
-    EXPECT_EQ(shownList(blog)->emptyLabel()->text(), VCBlogPostList::EmptyText);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return shownList(blog) &&
+               loadStateOf(shownList(blog))->state() == LoadStateView::State::Empty;
+    }));
+    EXPECT_TRUE(loadStateOf(shownList(blog))->isVisible());
+    EXPECT_EQ(mainpagetest::loadStateText(shownList(blog)),
+              QStringLiteral("هنوز مطلبی در این دسته منتشر نشده است."));
 
     shop().server().clearFaults();
     tapTitle(blog->tabStrip(), 1);

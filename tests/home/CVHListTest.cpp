@@ -1,11 +1,11 @@
 #include <home/blocks/CVHList.h>
 
 #include <core/LInkMaker.h>
+#include <views/LoadStateView.h>
 
 #include <platform/Application.h>
 #include <platform/CollectionView.h>
 #include <platform/Http.h>
-#include <platform/Spinner.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,6 +18,16 @@
 using testsupport::waitUntil;
 
 namespace {
+
+LoadStateView::State stateOf(const CVHList &list)
+{
+    return list.findChild<LoadStateView *>(QStringLiteral("loadState"))->state();
+}
+
+bool failed(const CVHList &list)
+{
+    return stateOf(list) == LoadStateView::State::Failed;
+}
 
 QList<int> idsOf(const QList<ObjProduct> &products)
 {
@@ -88,8 +98,7 @@ TEST_P(CVHListPaging, AFailedPageIsAskedForAgainTheNextTimeTheEndIsReached)
 
     m_shop->server().setFault("velmora_product_all", GetParam().fault);
     reachTheEnd(list);
-    ASSERT_TRUE(waitUntil([&] { return list.hasFailedPage(); }));
-    EXPECT_FALSE(list.loading()->isAnimating());
+    ASSERT_TRUE(waitUntil([&] { return failed(list); }));
     EXPECT_FALSE(list.isEndOfProducts()); // a failure is not an empty last page
     EXPECT_EQ(list.arr().size(), CVHList::PageSize);
     EXPECT_NE(lastRequestTarget("velmora_product_all").find("page=2"), std::string::npos);
@@ -98,7 +107,7 @@ TEST_P(CVHListPaging, AFailedPageIsAskedForAgainTheNextTimeTheEndIsReached)
     reachTheEnd(list);
     ASSERT_TRUE(waitUntil([&] { return list.arr().size() > CVHList::PageSize; }));
     EXPECT_NE(lastRequestTarget("velmora_product_all").find("page=2"), std::string::npos);
-    EXPECT_FALSE(list.hasFailedPage());
+    EXPECT_FALSE(failed(list));
     EXPECT_EQ(idsOf(list.arr()),
               productIdsAt(LInkMaker().getProductAll(2 * CVHList::PageSize, 1, QString()))
                   .mid(0, list.arr().size()));
@@ -117,13 +126,13 @@ TEST_P(CVHListPaging, AFailedFirstPageIsAskedForAgainAtTheNextActivation)
             list.setupListAll();
         else
             list.setupList("mobile", QStringLiteral("گوشی موبایل"), QJsonValue::Null);
-        ASSERT_TRUE(waitUntil([&] { return list.hasFailedPage(); }));
+        ASSERT_TRUE(waitUntil([&] { return failed(list); }));
         EXPECT_TRUE(list.arr().isEmpty());
 
         m_shop->server().clearFaults();
         platform::Application::postBecameActive();
         ASSERT_TRUE(waitUntil([&] { return !list.arr().isEmpty(); }));
-        EXPECT_FALSE(list.hasFailedPage());
+        EXPECT_FALSE(failed(list));
 
         // A list that has its products asks for nothing at the next activation.
         const int asked = m_shop->requestCount(endpoint);
@@ -144,5 +153,5 @@ TEST_F(CVHListPaging, AnEmptyCategoryIsAnEmptyRowNotAFailure)
     ASSERT_TRUE(waitUntil([&] { return m_shop->requestCount("velmora_product_cat") == 1; }));
     testsupport::pump(100);
     EXPECT_TRUE(row.arr().isEmpty());
-    EXPECT_FALSE(row.hasFailedPage());
+    EXPECT_EQ(stateOf(row), LoadStateView::State::Empty);
 }

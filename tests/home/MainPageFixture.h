@@ -8,8 +8,10 @@
 
 #include <catalog/CellPrd12.h>
 #include <core/VCSplash.h>
+#include <home/VCBlog.h>
 #include <home/VCMainPage.h>
 #include <home/blocks/CVHList.h>
+#include <views/LoadStateView.h>
 
 #include <platform/Application.h>
 #include <platform/LinearLayout.h>
@@ -22,6 +24,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QSet>
 #include <QStringList>
 
@@ -78,6 +81,23 @@ private:
 
     QStringList m_ids;
 };
+
+// The load state of a screen or block (the spinner, the empty text, or why it did not load).
+inline LoadStateView *loadStateOf(const QWidget *place)
+{
+    return place ? place->findChild<LoadStateView *>(QStringLiteral("loadState"),
+                                                     Qt::FindDirectChildrenOnly)
+                 : nullptr;
+}
+
+// What the load state says.
+inline QString loadStateText(const QWidget *place)
+{
+    const LoadStateView *state = loadStateOf(place);
+    const auto *text =
+        state ? state->findChild<QLabel *>(QStringLiteral("loadStateText")) : nullptr;
+    return text ? text->text() : QString();
+}
 
 // The demo shop's own settings document.
 inline QJsonObject demoDocument(const QString &file = QStringLiteral("settings.json"))
@@ -202,6 +222,16 @@ protected:
         platform::Application::postBecameActive();
         EXPECT_TRUE(testsupport::waitUntil([&] { return page() && page()->isViewLoaded(); }));
         return page();
+    }
+
+    // The blog, as the side menu's blog item opens it on the demo shop's main page.
+    VCBlog *openBlog()
+    {
+        start(demoDocument());
+        page()->goBlog(QStringLiteral("وبلاگ فروشگاه"));
+        auto *blog = qobject_cast<VCBlog *>(openedScreen());
+        EXPECT_NE(blog, nullptr);
+        return blog;
     }
 
     // Serves a new document and activates the application again; the splash fetches it and the

@@ -2,11 +2,14 @@
 
 #include <home/MainPageReadiness.h>
 
+#include <platform/LinearLayout.h>
+
 #include <platform/CollectionView.h>
 #include <platform/NotificationCenter.h>
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 
 using mainpagetest::demoDocument;
 using mainpagetest::setSetting;
@@ -70,21 +73,31 @@ TEST_F(MainPageReadinessTest, IsRaisedOnceEveryProductBlockShowsItsFirstProducts
     EXPECT_EQ(readyCount, 1) << "once per build";
 }
 
-TEST_F(MainPageReadinessTest, WaitsWhileABlockHasNoProductsAndComesWithTheNextBuild)
+TEST_F(MainPageReadinessTest, AFailedBlockSaysSoInItsPlaceAndThePageIsReadyAllTheSame)
 {
-    shop().server().setFault("velmora_product_cat", demoshop::Fault{0, 0, true, std::nullopt});
-    QJsonObject document = demoDocument();
-    start(document);
-    // Both category rows have asked and heard of their failure.
-    ASSERT_TRUE(waitUntil([&] { return shop().requestCount("velmora_product_cat") >= 2; }));
-    testsupport::pump(100);
-    EXPECT_EQ(readyCount, 0);
-
-    shop().server().clearFaults();
-    setSetting(document, QStringLiteral("DEFAULT_UNIT_APP"), QStringLiteral("ریال"));
-    serveAgain(document);
+    shop().server().setFault("velmora_product_cat", demoshop::Fault{0, 500, false, std::nullopt});
+    VCMainPage *main = start(demoDocument());
     ASSERT_TRUE(waitUntil([&] { return readyCount > 0; }));
-    EXPECT_TRUE(listsFilledAtReady);
+
+    // The failed rows say so where their products would be; everything else stands as built.
+    QList<CVHList *> rows;
+    for (QWidget *view : main->linearLayoutView()->views()) {
+        if (auto *row = qobject_cast<CVHList *>(view))
+            rows.append(row);
+    }
+    ASSERT_FALSE(rows.isEmpty());
+    for (CVHList *row : rows) {
+        const LoadStateView *state = mainpagetest::loadStateOf(row);
+        EXPECT_EQ(state->state(), LoadStateView::State::Failed);
+        EXPECT_EQ(state->geometry(), row->collectionV()->geometry());
+        EXPECT_EQ(row->height(), 225) << "a row's height, for the grid too";
+        EXPECT_FALSE(row->lbl_title()->text().isEmpty());
+    }
+    for (platform::CollectionView *list : main->arrColV()) {
+        if (!qobject_cast<CVHList *>(list->parentWidget())) {
+            EXPECT_GT(list->numberOfItems(), 0);
+        }
+    }
 }
 
 } // namespace

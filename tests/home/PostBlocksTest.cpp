@@ -117,7 +117,7 @@ TEST_F(PostBlocksTest, TheMoreButtonOfTheWholeBlogOpensTheListOfEveryPost)
     EXPECT_EQ(list->title(), VCBlogPostList::DefaultTitle);
 }
 
-TEST_F(PostBlocksTest, ABlockWhoseRequestFailsStaysEmptyAndAsksAgainAtTheNextActivation)
+TEST_F(PostBlocksTest, ABlockWhoseRequestFailsSaysSoAndAsksAgainAtTheNextActivation)
 {
     shop().server().setFault("gpost", demoshop::Fault{.dropConnection = true, .body = {}});
     QJsonObject doc = demoDocument();
@@ -129,10 +129,16 @@ TEST_F(PostBlocksTest, ABlockWhoseRequestFailsStaysEmptyAndAsksAgainAtTheNextAct
             block = found;
     }
     ASSERT_NE(block, nullptr);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !block->loading()->isAnimating(); }));
+    LoadStateView *state = mainpagetest::loadStateOf(block);
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return state->state() == LoadStateView::State::Failed; }));
     EXPECT_TRUE(block->arr().isEmpty());
+    // The grid says so in a row's height rather than a screen of blank.
+    EXPECT_EQ(block->height(), 225);
 
     shop().server().clearFaults();
     platform::Application::postBecameActive();
     ASSERT_TRUE(testsupport::waitUntil([&] { return block->arr().size() == 8; }));
+    EXPECT_FALSE(state->isVisible());
+    EXPECT_EQ(block->height(), 925);
 }

@@ -7,12 +7,12 @@
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
+#include <views/LoadStateView.h>
 
 #include <platform/BarButtonItem.h>
 #include <platform/CollectionView.h>
 #include <platform/Http.h>
 #include <platform/Log.h>
-#include <platform/Spinner.h>
 #include <platform/Timer.h>
 #include <platform/Window.h>
 
@@ -199,7 +199,9 @@ TEST_F(ProductBlocks, NextPageIsNotAskedForTwiceWhileItIsOnItsWay)
     m_shop->server().setFault("velmora_product_all", delayed(800));
     list.collectionV()->scrollToItem(CVHList::PageSize - 1);
     ASSERT_TRUE(testsupport::waitUntil([&] { return allProductRequests() == 2; }));
-    EXPECT_TRUE(list.loading()->isVisible());
+    const auto *state = list.findChild<LoadStateView *>(QStringLiteral("loadState"));
+    EXPECT_TRUE(state->isVisible());
+    EXPECT_EQ(state->state(), LoadStateView::State::Loading);
     // The last cell is drawn again while page 2 is on its way.
     list.collectionV()->reloadData();
     testsupport::pump(50);
@@ -207,7 +209,7 @@ TEST_F(ProductBlocks, NextPageIsNotAskedForTwiceWhileItIsOnItsWay)
     ASSERT_TRUE(testsupport::waitUntil([&] { return list.arr().size() > CVHList::PageSize; }));
     EXPECT_EQ(allProductRequests(), 2);
     EXPECT_EQ(list.page(), 2);
-    EXPECT_FALSE(list.loading()->isVisible());
+    EXPECT_FALSE(state->isVisible());
     const QList<int> ids = idsOf(list.arr());
     EXPECT_EQ(QSet<int>(ids.begin(), ids.end()).size(), ids.size());
 }
@@ -224,8 +226,12 @@ TEST_F(ProductBlocks, ReplyToAnEarlierSetUpIsDropped)
 
     list.setupListAll();
     ASSERT_TRUE(testsupport::waitUntil([&] { return !list.arr().isEmpty(); }));
-    ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return logged(log, "CVHList: dropped a stale reply for page 1"); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return std::any_of(log.entries().begin(), log.entries().end(), [](const auto &line) {
+            return line.text.contains("page=1") &&
+                   line.text.endsWith("was dropped: a newer request replaced it");
+        });
+    }));
     EXPECT_EQ(list.arr().size(), CVHList::PageSize);
 }
 

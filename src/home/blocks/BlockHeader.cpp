@@ -2,9 +2,9 @@
 
 #include <core/AppSetting.h>
 #include <core/Helper.h>
+#include <views/LoadStateView.h>
 
 #include <platform/CollectionView.h>
-#include <platform/Spinner.h>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,11 +13,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 BlockHeader::Views BlockHeader::build(QWidget *block, const QString &moreTitle, int headerHeight)
 {
     Views views;
     views.title = new QLabel(block);
     views.title->setObjectName(QStringLiteral("lbl_title"));
+    views.title->setTextFormat(Qt::PlainText); // the shop's words
     views.more = new QPushButton(moreTitle, block);
     views.more->setObjectName(QStringLiteral("btn_more"));
     views.more->setFocusPolicy(Qt::NoFocus);
@@ -25,8 +28,8 @@ BlockHeader::Views BlockHeader::build(QWidget *block, const QString &moreTitle, 
     views.panel->setObjectName(QStringLiteral("view_bg"));
     views.items = new platform::CollectionView(block);
     views.items->setObjectName(QStringLiteral("collectionV"));
-    views.loading = new platform::Spinner(block);
-    views.loading->setObjectName(QStringLiteral("loading"));
+    views.items->setBackgroundColor(Qt::transparent);
+    views.state = new LoadStateView(views.items);
 
     auto *header = new QHBoxLayout;
     header->setContentsMargins(4, 0, 4, 0);
@@ -44,25 +47,31 @@ BlockHeader::Views BlockHeader::build(QWidget *block, const QString &moreTitle, 
     column->addLayout(body, 1);
     views.title->setFixedHeight(headerHeight);
     views.more->setFixedHeight(headerHeight - 6);
-    return views;
-}
 
-void BlockHeader::style(QLabel *title, QPushButton *more, QWidget *panel)
-{
     const AppSetting apps;
-    apps.setAllFonts(title, 15);
-    QPalette titlePalette = title->palette();
+    apps.setAllFonts(views.title, 15);
+    QPalette titlePalette = views.title->palette();
     titlePalette.setColor(QPalette::WindowText,
                           apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")));
-    title->setPalette(titlePalette);
-    apps.setAllFonts(more, 12);
-    more->setStyleSheet(
+    views.title->setPalette(titlePalette);
+    apps.setAllFonts(views.more, 12);
+    views.more->setStyleSheet(
         QStringLiteral("QPushButton { background-color: %1; color: %2; border: none;"
                        " border-radius: 5px; padding: 0 10px; }")
             .arg(Helper::cssColor(apps.getColor(QStringLiteral("COLOR_MOREBUTTON_BG"))),
                  Helper::cssColor(apps.getColor(QStringLiteral("COLOR_MOREBUTTON_TEXT")))));
-    QPalette panelPalette = panel->palette();
+    QPalette panelPalette = views.panel->palette();
     panelPalette.setColor(QPalette::Window, apps.getColor(QStringLiteral("COLOR_PRODUCTCELL_BG")));
-    panel->setPalette(panelPalette);
-    panel->setAutoFillBackground(true);
+    views.panel->setPalette(panelPalette);
+    views.panel->setAutoFillBackground(true);
+    return views;
+}
+
+int BlockHeader::height(const QWidget *block, const Views &views, int full)
+{
+    const LoadStateView::State state = views.state->state();
+    const bool collapsed = views.items->numberOfItems() == 0 &&
+                           (state == LoadStateView::State::Failed ||
+                            (state == LoadStateView::State::Loading && block->height() < full));
+    return collapsed ? std::min(full, RowHeight) : full;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "BlockHeader.h"
+
 #include <catalog/DSProduct.h>
-#include <core/GetData.h>
 #include <core/ObjProduct.h>
+#include <core/ShopRequest.h>
 
 #include <QJsonValue>
 #include <QList>
@@ -10,23 +12,25 @@
 #include <QString>
 #include <QWidget>
 
+class LoadStateView;
 class QLabel;
 class QPushButton;
 class VCMainPage;
 namespace platform {
 class CollectionView;
-class Spinner;
 } // namespace platform
 
 // The products of one category on the main page, as a one-row strip or a two-column grid with
 // a title and a more button; or, when the shop's main page has no blocks, the grid of all the
 // shop's products that pages on as the customer scrolls to its end.
 //
-// A page that fails (no connection, or a reply that is not a product list) stops the spinner and
-// keeps what is shown: the same page is asked for again the next time the end is reached, and a
-// first page that failed (nothing shown, so no end to reach) is asked for again at the next
-// activation of the application.
-class CVHList final : public QWidget, public GetDataDelegate, public DSProductDelegate
+// While the first products are on their way the spinner turns in the block; while a next page
+// is, it turns in a band at the block's bottom edge. A first page that fails (no connection, or
+// a reply that is not a product list) shows why in the block's place with «تلاش دوباره» (a grid
+// takes a row's height until its products come), and is asked for again at the next activation
+// of the application too; a later page that fails says so in the band, keeps what is shown, and
+// is asked for again the next time the end is reached.
+class CVHList final : public QWidget, public DSProductDelegate
 {
     Q_OBJECT
 public:
@@ -52,68 +56,50 @@ public:
     void click_more();
 
     [[nodiscard]] int layout() const { return m_layout; }
-    [[nodiscard]] platform::CollectionView *collectionV() const { return m_collectionV; }
-    [[nodiscard]] QLabel *lbl_title() const { return m_lblTitle; }
-    [[nodiscard]] QPushButton *btn_more() const { return m_btnMore; }
-    [[nodiscard]] QWidget *view_bg() const { return m_viewBg; }
-    [[nodiscard]] platform::Spinner *loading() const { return m_loading; }
+    [[nodiscard]] platform::CollectionView *collectionV() const { return m_views.items; }
+    [[nodiscard]] QLabel *lbl_title() const { return m_views.title; }
+    [[nodiscard]] QPushButton *btn_more() const { return m_views.more; }
+    [[nodiscard]] QWidget *view_bg() const { return m_views.panel; }
+    // The spinner, or why the products did not come.
+    [[nodiscard]] const LoadStateView *loadState() const { return m_views.state; }
     [[nodiscard]] DSProduct *ds() const { return m_ds; }
     [[nodiscard]] const QList<ObjProduct> &arr() const { return m_arr; }
     [[nodiscard]] QString my_slug() const { return m_mySlug; }
     [[nodiscard]] QString my_sort() const { return m_mySort; }
-    // The last page asked for (all-products list).
+    // The last page that arrived (all-products list).
     [[nodiscard]] int page() const { return m_page; }
     [[nodiscard]] bool isEndOfProducts() const { return m_endOfProducts; }
-    // The last page asked for failed and will be asked for again.
-    [[nodiscard]] bool hasFailedPage() const { return m_pageFailed; }
-
-    // GetDataDelegate: the category reply.
-    void onCompleteData(const QByteArray &data, const std::optional<QString> &str_data) override;
-    void onError(int code) override;
 
     // DSProductDelegate
     void endOfList() override;
     void basketChanged() override;
     void didSelectItem(platform::CollectionView *view, int index) override;
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
-    template <typename> friend class ListPageReply;
-
-    void requestCategory();
-    void requestPage();
+    // The block's size: the screen's width and the layout's height.
+    void fitFrame();
+    // Asks for the category's products, or for the next page of all products.
+    void request();
+    void productsArrived(const ShopReply &reply);
+    void failed(const ShopFailure &failure);
     void retryFirstPage();
-    void pageFailedToArrive(const QString &why);
-    void pageArrived(quint64 generation, int page, const std::optional<QString> &text);
-    void pageFailed(quint64 generation, int page);
-    void appendProducts(const QList<ObjProduct> &products);
-    void placeSpinner();
 
     int m_layout;
+    int m_offset; // the height the page's items above use (all-products list)
     QPointer<VCMainPage> m_myVC;
     QList<ObjProduct> m_arr;
     QString m_mySlug;
     QString m_mySort;
     QJsonValue m_sortQuery;
     DSProduct *m_ds = nullptr;
-    std::shared_ptr<GetData> m_gd;
 
-    // All-products paging. Each set-up is a new generation; a reply is taken only when it
-    // belongs to the current generation and is the page last asked for, and no page is asked
-    // for while another is on its way.
+    // A new set-up's request replaces whatever is on its way; no page is asked for while
+    // another is on its way.
+    RequestLane m_lane;
     bool m_allProducts = false;
     int m_page = 0;
     int m_count = PageSize;
     bool m_endOfProducts = false;
-    bool m_pageInFlight = false; // also the category request of a row or grid
-    bool m_pageFailed = false;
-    quint64 m_generation = 0;
 
-    platform::CollectionView *m_collectionV = nullptr;
-    QLabel *m_lblTitle = nullptr;
-    QPushButton *m_btnMore = nullptr;
-    QWidget *m_viewBg = nullptr;
-    platform::Spinner *m_loading = nullptr;
+    BlockHeader::Views m_views;
 };

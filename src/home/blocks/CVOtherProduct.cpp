@@ -35,6 +35,7 @@ CVOtherProduct::CVOtherProduct(VCMainPage *page, int poffset, QWidget *parent)
 
     m_lblTitle = new QLabel(this);
     m_lblTitle->setObjectName(QStringLiteral("lbl_title"));
+    m_lblTitle->setTextFormat(Qt::PlainText);
     m_lblTitle->setFixedHeight(kHeaderHeight);
     m_collectionV = new platform::CollectionView(this);
     m_collectionV->setObjectName(QStringLiteral("collectionV"));

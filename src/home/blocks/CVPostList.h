@@ -1,6 +1,8 @@
 #pragma once
 
-#include <core/GetData.h>
+#include "BlockHeader.h"
+
+#include <core/ShopRequest.h>
 
 #include <platform/CollectionView.h>
 
@@ -8,22 +10,20 @@
 #include <QPointer>
 #include <QWidget>
 
+class LoadStateView;
 class QLabel;
 class QPushButton;
 class VCMainPage;
-namespace platform {
-class Spinner;
-} // namespace platform
 
 // The latest posts of the shop's blog on the main page, of one blog category or of the whole
 // blog (category 0), as a two-column grid or a one-row strip, under a title and a more button.
 // A tap opens the post; the more button opens the post list of the block's category.
 //
-// A request that fails, or a reply that is not a post list, stops the spinner and leaves the
-// block as it is; an empty block asks again at the next activation of the application.
-class CVPostList final : public QWidget,
-                         public GetDataDelegate,
-                         public platform::CollectionViewDataSource
+// While the posts are on their way the spinner turns in the block. A request that fails, or a
+// reply that is not a post list, shows why in the block's place with «تلاش دوباره» (a grid
+// takes a row's height until its posts come); a block without posts asks again at the next
+// activation of the application too.
+class CVPostList final : public QWidget, public platform::CollectionViewDataSource
 {
     Q_OBJECT
 public:
@@ -42,25 +42,19 @@ public:
     [[nodiscard]] int layout() const { return m_layout; }
     [[nodiscard]] int cat_id() const { return m_catId; }
     [[nodiscard]] const QJsonArray &arr() const { return m_arr; }
-    [[nodiscard]] platform::CollectionView *collectionV() const { return m_collectionV; }
-    [[nodiscard]] QLabel *lbl_title() const { return m_lblTitle; }
-    [[nodiscard]] QPushButton *btn_more() const { return m_btnMore; }
-    [[nodiscard]] QWidget *view_bg() const { return m_viewBg; }
-    [[nodiscard]] platform::Spinner *loading() const { return m_loading; }
-
-    // GetDataDelegate
-    void onCompleteData(const QByteArray &data, const std::optional<QString> &str_data) override;
-    void onError(int code) override;
+    [[nodiscard]] platform::CollectionView *collectionV() const { return m_views.items; }
+    [[nodiscard]] QLabel *lbl_title() const { return m_views.title; }
+    [[nodiscard]] QPushButton *btn_more() const { return m_views.more; }
+    [[nodiscard]] QWidget *view_bg() const { return m_views.panel; }
 
     // CollectionViewDataSource
     int numberOfItems(platform::CollectionView *view) override;
     platform::CollectionViewCell *cellForItem(platform::CollectionView *view, int index) override;
     void didSelectItem(platform::CollectionView *view, int index) override;
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
+    // The block's size: the screen's width and the layout's height.
+    void fitFrame();
     void request();
     void retryIfEmpty();
 
@@ -69,11 +63,7 @@ private:
     int m_catId = 0;
     QJsonArray m_arr;
     bool m_setUp = false;
-    bool m_inFlight = false;
+    RequestLane m_postsLane;
 
-    platform::CollectionView *m_collectionV = nullptr;
-    QLabel *m_lblTitle = nullptr;
-    QPushButton *m_btnMore = nullptr;
-    QWidget *m_viewBg = nullptr;
-    platform::Spinner *m_loading = nullptr;
+    BlockHeader::Views m_views;
 };

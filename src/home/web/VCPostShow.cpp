@@ -1,17 +1,15 @@
 #include "VCPostShow.h"
 
-#include <home/LoadFailedView.h>
-
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
-#include <core/ParseData.h>
+#include <core/ShopRequest.h>
+#include <views/LoadStateView.h>
 
 #include <platform/Fonts.h>
 #include <platform/ImageView.h>
 #include <platform/LinearLayout.h>
 #include <platform/Log.h>
-#include <platform/Spinner.h>
 #include <platform/SystemOpener.h>
 #include <platform/WebView.h>
 #include <platform/Window.h>
@@ -29,16 +27,13 @@ constexpr int kPictureHeight = 220;
 VCPostShow::VCPostShow(QWidget *parent)
     : platform::ViewController(parent)
     , m_viewContainer(new QWidget(this))
-    , m_loading(new platform::Spinner(this))
-    , m_failed(new LoadFailedView(this))
+    , m_state(new LoadStateView(m_viewContainer, NotFoundText))
 {
     setLayoutDirection(Qt::RightToLeft);
     m_viewContainer->setObjectName(QStringLiteral("view_container"));
-    m_loading->setObjectName(QStringLiteral("loading"));
     auto *layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_viewContainer, 0, 0);
-    layout->addWidget(m_failed, 0, 0);
 }
 
 VCPostShow::~VCPostShow() = default;
@@ -54,49 +49,39 @@ void VCPostShow::viewDidLoad()
 
 void VCPostShow::setApprance()
 {
-    m_loading->setColor(AppSetting().getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")));
-    m_loading->setCircleSize(platform::Spinner::DefaultCircleSize);
-    m_loading->startAnimating();
-    m_loading->raise();
+    m_state->loading();
 }
 
 void VCPostShow::requestPost()
 {
-    m_failed->hide();
-    m_loading->startAnimating();
-    auto request = GetData::create();
-    request->setGdata_delegate(this);
-    request->get(LInkMaker().getBlogPostByPostID(m_postId));
+    m_state->loading();
+    ShopRequest::get(this, LInkMaker().getBlogPostByPostID(m_postId))
+        .expect(ReplyKind::object({QStringLiteral("post")}))
+        .send([this](const ShopReply &reply) { postArrived(reply); },
+              [this](const ShopFailure &failure) {
+                  m_state->failed(failure, [this] { requestPost(); });
+              });
 }
 
-void VCPostShow::onCompleteData(const QByteArray &data, const std::optional<QString> &str_data)
+void VCPostShow::postArrived(const ShopReply &reply)
 {
-    Q_UNUSED(data)
-    const QJsonValue reply = ParseData().toDic(str_data);
-    const QJsonValue found = json::member(reply, QStringLiteral("post"));
+    const QJsonValue found = json::member(reply.json, QStringLiteral("post"));
     const QJsonArray posts = json::array(found);
     if (posts.size() == 1 && posts.first().isObject()) {
         m_post = posts.first().toObject();
         preparePost();
         return;
     }
-    m_loading->stopAnimating();
     if (found.isArray()) {
         platform::Log::write(
             QStringLiteral("VCPostShow: no post %1 (%2 found)").arg(m_postId).arg(posts.size()));
-        m_failed->showMessage(NotFoundText);
+        m_state->loaded(true);
     } else {
         platform::Log::write(
             QStringLiteral("VCPostShow: the reply for post %1 is not a post").arg(m_postId));
-        m_failed->showMessage(FailedText, [this] { requestPost(); });
+        m_state->failed(ShopFailure{ShopFailure::Reason::WrongKind, reply.status},
+                        [this] { requestPost(); });
     }
-}
-
-void VCPostShow::onError(int code)
-{
-    Q_UNUSED(code)
-    m_loading->stopAnimating();
-    m_failed->showMessage(FailedText, [this] { requestPost(); });
 }
 
 void VCPostShow::preparePost()
@@ -189,9 +174,10 @@ void VCPostShow::webViewDidFinishLoad(bool ok)
         return; // added once, however many loads report in
     m_bodyLoaded = true;
     if (!ok) {
-        m_loading->stopAnimating();
-        m_failed->showMessage(
-            platform::WebView::isAvailable() ? FailedText : platform::WebView::UnavailableText);
+        // The body is the post's own text: asking the shop again would not help.
+        m_state->failed(platform::WebView::isAvailable() ? NotShownText
+                                                         : platform::WebView::UnavailableText,
+                        {});
         return;
     }
     appendBody();
@@ -203,7 +189,7 @@ void VCPostShow::appendBody()
     if (!m_bodyLoaded || m_bodyAppended || m_webview->contentHeight() <= 0)
         return;
     m_bodyAppended = true;
-    m_loading->stopAnimating();
+    m_state->loaded();
     m_webview->setFixedHeight(m_webview->contentHeight());
     m_linearLayoutView->addView(m_webview, QMargins(kSideMargin, 0, kSideMargin, 0));
 }
@@ -232,7 +218,4 @@ void VCPostShow::resizeEvent(QResizeEvent *event)
         if (m_webview)
             m_webview->setFixedWidth(bodyWidth());
     }
-    const QSize size = m_loading->sizeHint();
-    m_loading->setGeometry((width() - size.width()) / 2, (height() - size.height()) / 2,
-                           size.width(), size.height());
 }

@@ -1,32 +1,31 @@
 #pragma once
 
-#include <core/GetData.h>
-
 #include <platform/ViewController.h>
 
 #include <QJsonObject>
 
-class LoadFailedView;
+class LoadStateView;
+struct ShopReply;
 namespace platform {
 class ImageView;
 class LinearLayout;
-class Spinner;
 class WebView;
 } // namespace platform
 
 // A post of the shop's blog: its picture and its title and body, right to left in the app font,
 // on a page that scrolls as a whole. The post is handed over whole (post) or fetched by its id
 // (post_id). The body is shown without scripts; a tapped link opens outside the application.
-// A post that cannot be had says so (with a way to ask again where asking again can help).
-class VCPostShow final : public platform::ViewController, public GetDataDelegate
+// Until the post is shown the spinner turns; a post that cannot be had says why (with a way to
+// ask again where asking again can help), and a post the shop does not have says so.
+class VCPostShow final : public platform::ViewController
 {
     Q_OBJECT
     Q_PROPERTY(QJsonObject post READ post WRITE setPost RESET resetPost)
     Q_PROPERTY(int post_id READ post_id WRITE setPost_id)
 public:
-    static inline const QString FailedText =
-        QStringLiteral("مطلب دریافت نشد. اتصال اینترنت را بررسی کنید.");
     static inline const QString NotFoundText = QStringLiteral("این مطلب پیدا نشد.");
+    // The post arrived but its body could not be drawn.
+    static inline const QString NotShownText = QStringLiteral("متن این مطلب نمایش داده نشد.");
 
     explicit VCPostShow(QWidget *parent = nullptr);
     ~VCPostShow() override;
@@ -45,12 +44,6 @@ public:
     [[nodiscard]] platform::LinearLayout *linearLayoutView() const { return m_linearLayoutView; }
     [[nodiscard]] platform::ImageView *img() const { return m_img; }
     [[nodiscard]] platform::WebView *webview() const { return m_webview; }
-    [[nodiscard]] platform::Spinner *loading() const { return m_loading; }
-    [[nodiscard]] LoadFailedView *failedView() const { return m_failed; }
-
-    // GetDataDelegate
-    void onCompleteData(const QByteArray &data, const std::optional<QString> &str_data) override;
-    void onError(int code) override;
 
 protected:
     void viewDidLoad() override;
@@ -59,6 +52,7 @@ protected:
 private:
     void setApprance();
     void requestPost();
+    void postArrived(const ShopReply &reply);
     void webViewDidFinishLoad(bool ok);
     void appendBody();
     [[nodiscard]] int bodyWidth() const;
@@ -74,6 +68,5 @@ private:
     platform::LinearLayout *m_linearLayoutView = nullptr;
     platform::ImageView *m_img = nullptr;
     platform::WebView *m_webview = nullptr;
-    platform::Spinner *m_loading;
-    LoadFailedView *m_failed;
+    LoadStateView *m_state;
 };

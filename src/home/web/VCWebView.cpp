@@ -1,38 +1,30 @@
 #include "VCWebView.h"
 
-#include <home/LoadFailedView.h>
-
 #include <core/AppSetting.h>
 #include <core/Helper.h>
+#include <views/LoadStateView.h>
 
 #include <platform/BarButtonItem.h>
-#include <platform/Log.h>
-#include <platform/Spinner.h>
 #include <platform/SystemOpener.h>
 #include <platform/WebView.h>
 
-#include <QGridLayout>
+#include <QVBoxLayout>
 #include <QUrl>
 
 VCWebView::VCWebView(QWidget *parent)
     : platform::ViewController(parent)
     , m_webview(new platform::WebView(this))
-    , m_failed(new LoadFailedView(this))
+    , m_state(new LoadStateView(m_webview))
 {
     setLayoutDirection(Qt::RightToLeft);
     m_webview->setObjectName(QStringLiteral("webview"));
-    // The failure notice lies over the page.
-    auto *layout = new QGridLayout(this);
+    // The load state's spinner turns instead of the view's own.
+    m_webview->setShowsSpinner(false);
+    auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_webview, 0, 0);
-    layout->addWidget(m_failed, 0, 0);
+    layout->addWidget(m_webview);
     connect(m_webview, &platform::WebView::loadFinished, this,
             [this](bool ok) { webViewDidFinishLoad(ok); });
-}
-
-platform::Spinner *VCWebView::loading() const
-{
-    return m_webview->spinner();
 }
 
 bool VCWebView::isTelegramAddress(const QString &address)
@@ -52,8 +44,6 @@ void VCWebView::viewDidLoad()
                               apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT")));
     setRightBarButtonItems({m_btnBrowser});
 
-    m_webview->spinner()->setColor(apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")));
-    m_webview->spinner()->setCircleSize(platform::Spinner::DefaultCircleSize);
     loadPage();
 
     if (isTelegramAddress(m_strUrl)) {
@@ -64,20 +54,21 @@ void VCWebView::viewDidLoad()
 
 void VCWebView::loadPage()
 {
-    m_failed->hide();
+    m_state->loading();
     if (!m_webview->load(QUrl(m_strUrl, QUrl::StrictMode), TimeoutMs))
-        m_failed->showMessage(NotAnAddressText);
+        m_state->failed(NotAnAddressText, {});
 }
 
 void VCWebView::webViewDidFinishLoad(bool ok)
 {
     if (!ok) {
         if (platform::WebView::isAvailable())
-            m_failed->showMessage(FailedText, [this] { loadPage(); });
+            m_state->failed(FailedText, [this] { loadPage(); });
         else
-            m_failed->showMessage(platform::WebView::UnavailableText);
+            m_state->failed(platform::WebView::UnavailableText, {});
         return;
     }
+    m_state->loaded();
     // The bar names the page that arrived (an error page names nothing).
     if (!m_webview->title().isEmpty())
         setTitle(m_webview->title());

@@ -4,17 +4,16 @@
 
 #include <QString>
 
-class LoadFailedView;
+class LoadStateView;
 namespace platform {
 class BarButtonItem;
-class Spinner;
 class WebView;
 } // namespace platform
 
 // One web address shown inside the application, with a bar button that opens it in the system
-// browser. A Telegram address is handed to the system at once as well. A page that fails or does
-// not arrive within the time-out says so and offers to load it again; an address that is not a
-// web address says so.
+// browser. A Telegram address is handed to the system at once as well. The spinner turns while
+// the page loads; a page that fails or does not arrive within the time-out says so and offers to
+// load it again; an address that is not a web address says so.
 class VCWebView final : public platform::ViewController
 {
     Q_OBJECT
@@ -38,9 +37,7 @@ public:
     [[nodiscard]] static bool isTelegramAddress(const QString &address);
 
     [[nodiscard]] platform::WebView *webview() const { return m_webview; }
-    [[nodiscard]] platform::Spinner *loading() const;
     [[nodiscard]] platform::BarButtonItem *btnBrowser() const { return m_btnBrowser; }
-    [[nodiscard]] LoadFailedView *failedView() const { return m_failed; }
 
 protected:
     void viewDidLoad() override;
@@ -51,6 +48,6 @@ private:
 
     QString m_strUrl;
     platform::WebView *m_webview;
-    LoadFailedView *m_failed;
+    LoadStateView *m_state;
     platform::BarButtonItem *m_btnBrowser = nullptr;
 };

@@ -1,18 +1,21 @@
 #include "WebScreensFixture.h"
 
+#include "support/RealInput.h"
+
 #include <core/AppSetting.h>
-#include <home/LoadFailedView.h>
 #include <home/web/VCPostShow.h>
 
 #include <platform/ImageView.h>
 #include <platform/LinearLayout.h>
-#include <platform/Spinner.h>
 #include <platform/SystemOpener.h>
 #include <platform/WebView.h>
 
 #include <QJsonObject>
 #include <QPushButton>
 #include <QTest>
+
+using mainpagetest::loadStateOf;
+using mainpagetest::loadStateText;
 
 namespace {
 
@@ -52,7 +55,7 @@ TEST_F(VCPostShowTest, AHandedPostShowsItsPictureThenItsBodyAndAsksForNothing)
     VCPostShow *page = openPost(post);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->title(), QStringLiteral("عنوان مطلب"));
-    EXPECT_TRUE(page->loading()->isAnimating());
+    EXPECT_EQ(loadStateOf(page)->state(), LoadStateView::State::Loading);
     ASSERT_TRUE(bodyShown(page));
 
     const QList<QWidget *> items = page->linearLayoutView()->views();
@@ -60,7 +63,7 @@ TEST_F(VCPostShowTest, AHandedPostShowsItsPictureThenItsBodyAndAsksForNothing)
     EXPECT_EQ(items[0], page->img());
     EXPECT_EQ(page->img()->address(), QUrl(shop().baseUrl() + "/media/post-2.png"));
     EXPECT_GT(page->webview()->height(), 50);
-    EXPECT_FALSE(page->loading()->isAnimating());
+    EXPECT_FALSE(loadStateOf(page)->isVisible());
     EXPECT_EQ(shop().requestCount("apost"), 0);
 }
 
@@ -116,17 +119,21 @@ TEST_F(VCPostShowTest, AnUnknownPostOrAFailedRequestIsExplained)
 {
     VCPostShow *missing = openPostById(999);
     ASSERT_NE(missing, nullptr);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return missing->failedView()->isVisible(); }));
-    EXPECT_EQ(missing->failedView()->message(), VCPostShow::NotFoundText);
-    EXPECT_FALSE(missing->loading()->isAnimating());
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return loadStateOf(missing)->state() == LoadStateView::State::Empty; }));
+    EXPECT_TRUE(loadStateOf(missing)->isVisible());
+    EXPECT_EQ(loadStateText(missing), QStringLiteral("این مطلب پیدا نشد."));
     navigation()->popViewController();
 
     shop().server().setFault("apost", demoshop::Fault{.dropConnection = true, .body = {}});
     VCPostShow *failed = openPostById(203);
     ASSERT_NE(failed, nullptr);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return failed->failedView()->isVisible(); }));
-    EXPECT_EQ(failed->failedView()->message(), VCPostShow::FailedText);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return loadStateOf(failed)->state() == LoadStateView::State::Failed; }));
+    EXPECT_EQ(loadStateText(failed), QStringLiteral("ارتباط با فروشگاه برقرار نشد"));
     shop().server().clearFaults();
-    QTest::mouseClick(failed->failedView()->retryButton(), Qt::LeftButton);
+    auto *retry = loadStateOf(failed)->findChild<QPushButton *>(QStringLiteral("btnRetry"));
+    realinput::click(retry, retry->rect().center());
     ASSERT_TRUE(bodyShown(failed));
+    EXPECT_FALSE(loadStateOf(failed)->isVisible());
 }

@@ -1,11 +1,11 @@
 #include "WebScreensFixture.h"
 
+#include "support/RealInput.h"
+
 #include <core/AppSetting.h>
-#include <home/LoadFailedView.h>
 #include <home/web/VCWebView.h>
 
 #include <platform/BarButtonItem.h>
-#include <platform/Spinner.h>
 #include <platform/SystemOpener.h>
 #include <platform/WebView.h>
 
@@ -13,6 +13,9 @@
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
+using mainpagetest::loadStateOf;
+using mainpagetest::loadStateText;
 
 namespace {
 
@@ -64,10 +67,9 @@ TEST_F(VCWebViewTest, AShopPageLoadsInsideTheAppAndTheBarButtonOpensItInTheBrows
     const QString address = shop().baseUrl() + "/?page_id=2";
     VCWebView *web = open(address);
     ASSERT_NE(web, nullptr);
-    EXPECT_TRUE(web->loading()->isAnimating());
+    EXPECT_EQ(loadStateOf(web)->state(), LoadStateView::State::Loading);
     ASSERT_TRUE(loaded(web));
-    EXPECT_FALSE(web->loading()->isAnimating());
-    EXPECT_FALSE(web->failedView()->isVisible());
+    EXPECT_FALSE(loadStateOf(web)->isVisible());
     EXPECT_EQ(web->title(), QStringLiteral("درباره ما"));
 
     platform::OpenedAddressRecorder opened;
@@ -93,14 +95,16 @@ TEST_F(VCWebViewTest, APageThatFailsIsExplainedAndLoadedAgainOnRequest)
     VCWebView *web = open(shop().baseUrl() + "/?page_id=2");
     ASSERT_NE(web, nullptr);
     ASSERT_TRUE(loaded(web));
-    ASSERT_TRUE(web->failedView()->isVisible());
-    EXPECT_EQ(web->failedView()->message(), VCWebView::FailedText);
+    ASSERT_EQ(loadStateOf(web)->state(), LoadStateView::State::Failed);
+    EXPECT_TRUE(loadStateOf(web)->isVisible());
+    EXPECT_EQ(loadStateText(web), VCWebView::FailedText);
 
     shop().server().clearFaults();
-    QTest::mouseClick(web->failedView()->retryButton(), Qt::LeftButton);
+    auto *retry = loadStateOf(web)->findChild<QPushButton *>(QStringLiteral("btnRetry"));
+    realinput::click(retry, retry->rect().center());
     testsupport::pump(50);
     ASSERT_TRUE(loaded(web));
-    EXPECT_FALSE(web->failedView()->isVisible());
+    EXPECT_FALSE(loadStateOf(web)->isVisible());
     EXPECT_EQ(web->title(), QStringLiteral("درباره ما"));
 }
 
@@ -110,9 +114,9 @@ TEST_F(VCWebViewTest, AnAddressThatIsNoWebPageIsRefusedWithANotice)
          {QStringLiteral("file:///etc/hostname"), QStringLiteral("javascript:alert(1)")}) {
         VCWebView *web = open(address);
         ASSERT_NE(web, nullptr);
-        EXPECT_TRUE(web->failedView()->isVisible()) << address.toStdString();
-        EXPECT_EQ(web->failedView()->message(), VCWebView::NotAnAddressText);
-        EXPECT_FALSE(web->failedView()->retryButton()->isVisible());
+        EXPECT_TRUE(loadStateOf(web)->isVisible()) << address.toStdString();
+        EXPECT_EQ(loadStateText(web), VCWebView::NotAnAddressText);
+        EXPECT_FALSE(loadStateOf(web)->findChild<QPushButton *>("btnRetry")->isVisible());
         EXPECT_FALSE(web->webview()->isLoading());
         navigation()->popViewController();
     }
