@@ -3,6 +3,8 @@
 #include <core/AppSetting.h>
 #include <core/Helper.h>
 
+#include <views/LoadStateView.h>
+
 #include <platform/FloatingTextField.h>
 #include <platform/LinearLayout.h>
 #include <platform/Window.h>
@@ -76,4 +78,14 @@ void CheckoutStyle::fitToScreenWidth(platform::LinearLayout *page)
             fitHeight(view);
         }
     });
+}
+
+LoadStateView *CheckoutStyle::sectionState(QWidget *parent, const char *name,
+                                           const QString &emptyText)
+{
+    constexpr int SectionStateHeight = 64;
+    LoadStateView *state = LoadStateView::inLayout(parent, emptyText);
+    state->setObjectName(QString::fromLatin1(name));
+    state->setFixedHeight(SectionStateHeight);
+    return state;
 }

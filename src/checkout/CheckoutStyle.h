@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QString>
 
+class LoadStateView;
 class QAbstractButton;
+class QString;
 class QWidget;
 namespace platform {
 class FloatingTextField;
@@ -34,4 +36,9 @@ public:
     static void fitToScreenWidth(platform::LinearLayout *page);
     // A label of the page whose text changed: as tall as its text needs.
     static void fitHeight(QWidget *label);
+    // The load state of one section of a page (payment methods, shipping rates, an order's
+    // items), for the page's column: a band as wide as the page, the reason and «تلاش دوباره»
+    // side by side.
+    [[nodiscard]] static LoadStateView *sectionState(QWidget *parent, const char *name,
+                                                     const QString &emptyText = {});
 };

@@ -1,36 +1,48 @@
 #include "OrderQuery.h"
 
-#include "CheckoutRequest.h"
+#include "ReplyShape.h"
 
 #include <core/Json.h>
 #include <core/LInkMaker.h>
-#include <core/ParseData.h>
 
 namespace {
 
-void send(QObject *receiver, const QString &customerId, const QString &orderId,
-          OrderQuery::Arrived arrived, OrderQuery::Failed failed)
+void send(QObject *receiver, RequestLane &lane, const QString &customerId, const QString &orderId,
+          OrderQuery::Arrived arrived, ShopRequest::Failed failed)
 {
     const LInkMaker links;
-    CheckoutRequest::post(
-        receiver, links.getOrderURL(), links.getOrdersParms(customerId, orderId),
-        [arrived = std::move(arrived)](const std::optional<QString> &text) {
-            const QJsonValue reply = ParseData().toDic(text);
-            arrived(json::member(json::member(reply, QStringLiteral("out")),
-                                 QStringLiteral("orders")));
-        },
-        std::move(failed));
+    // The customer's orders come as a list; anything else is no answer to the query.
+    const bool list = !customerId.isEmpty();
+    ShopRequest::post(receiver, links.getOrderURL(), links.getOrdersParms(customerId, orderId))
+        .expect(ReplyKind::object({QStringLiteral("out")}))
+        .newestOnly(lane)
+        .asCustomer()
+        .send(
+            [list, arrived = std::move(arrived), failed](const ShopReply &reply) {
+                const QJsonValue orders = json::member(
+                    json::member(reply.json, QStringLiteral("out")), QStringLiteral("orders"));
+                if (list && !orders.isArray()) {
+                    const ShopFailure failure = ReplyShape::wrong(reply, QStringLiteral("orders"));
+                    if (failed)
+                        failed(failure);
+                    return;
+                }
+                arrived(orders);
+            },
+            failed);
 }
 
 } // namespace
 
-void OrderQuery::byCustomer(QObject *receiver, qint64 customerId, Arrived arrived, Failed failed)
+void OrderQuery::byCustomer(QObject *receiver, RequestLane &lane, qint64 customerId,
+                            Arrived arrived, ShopRequest::Failed failed)
 {
-    send(receiver, QString::number(customerId), QString(), std::move(arrived), std::move(failed));
+    send(receiver, lane, QString::number(customerId), QString(), std::move(arrived),
+         std::move(failed));
 }
 
-void OrderQuery::byTrackingCode(QObject *receiver, const QString &code, Arrived arrived,
-                                Failed failed)
+void OrderQuery::byTrackingCode(QObject *receiver, RequestLane &lane, const QString &code,
+                                Arrived arrived, ShopRequest::Failed failed)
 {
-    send(receiver, QString(), code, std::move(arrived), std::move(failed));
+    send(receiver, lane, QString(), code, std::move(arrived), std::move(failed));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <core/ShopRequest.h>
+
 #include <QJsonValue>
 #include <QObject>
 #include <QString>
@@ -7,9 +9,11 @@
 #include <functional>
 
 // The order query: a POST to the shop's order address with {"filter": {"customer_id",
-// "order_id"}} (each left out when empty). The shop answers {"out": {"orders": ...}}: the
-// customer's orders as a list, or the one order of a tracking code as an object; a result that
-// holds nothing means no order.
+// "order_id"}} (each left out when empty), carrying the logged-in customer's credentials. The
+// shop answers {"out": {"orders": ...}}: the customer's orders as a list, or the one order of a
+// tracking code as an object; a result that holds nothing means no order. A reply without
+// "out", or a customer's orders that are no list, is a failure. Of the queries sent through one
+// lane only the newest is answered.
 class OrderQuery final
 {
 public:
@@ -18,12 +22,12 @@ public:
     // What the order screens say when the shop has no order for a query.
     static inline const QString NotFoundText = QStringLiteral("سفارشی با این کد وجود ندارد");
 
-    // The reply's "orders" (undefined when the reply is not the query's JSON).
+    // The reply's "orders" (undefined when the shop left it out).
     using Arrived = std::function<void(const QJsonValue &orders)>;
-    using Failed = std::function<void()>;
 
-    static void byCustomer(QObject *receiver, qint64 customerId, Arrived arrived, Failed failed);
+    static void byCustomer(QObject *receiver, RequestLane &lane, qint64 customerId,
+                           Arrived arrived, ShopRequest::Failed failed);
     // The tracking code is sent as given.
-    static void byTrackingCode(QObject *receiver, const QString &code, Arrived arrived,
-                               Failed failed);
+    static void byTrackingCode(QObject *receiver, RequestLane &lane, const QString &code,
+                               Arrived arrived, ShopRequest::Failed failed);
 };

@@ -1,8 +1,8 @@
 #include "VCBasket.h"
 
 #include "CellBasket.h"
-#include "CheckoutRequest.h"
 #include "CheckoutStyle.h"
+#include "ReplyShape.h"
 
 #include <core/Json.h>
 #include <core/LInkMaker.h>
@@ -12,12 +12,14 @@
 #include <core/SettingShopTime.h>
 #include <core/UserSetting.h>
 
+#include <views/LoadStateView.h>
+
 #include <platform/FitLabel.h>
 #include <platform/FloatingTextField.h>
 #include <platform/ImageView.h>
 #include <platform/Log.h>
 #include <platform/NavigationController.h>
-#include <platform/Spinner.h>
+#include <platform/NoticeLayout.h>
 #include <platform/Storyboard.h>
 
 #include <QHBoxLayout>
@@ -118,8 +120,10 @@ void VCBasket::viewDidLoad()
     column->addWidget(m_vTotal);
     column->addWidget(m_btnSubmit);
 
-    m_loading = new platform::Spinner(this);
-    m_loading->setObjectName(QStringLiteral("loading"));
+    m_state = new LoadStateView(m_tableV);
+    m_state->setObjectName(QStringLiteral("basketState"));
+    // Notices stay above the button.
+    platform::keepClearOfNotices(m_btnSubmit);
 
     prepareFontsColors();
     showEmpty(apps->getBasket().isEmpty());
@@ -137,8 +141,6 @@ void VCBasket::prepareFontsColors()
     CheckoutStyle::setBackground(m_vTotal, CheckoutStyle::color("COLOR_BASKET_TOTAL_BG"));
     apps->setAllFonts(m_lblEmpbasket, 25);
     m_tableV->setBackgroundColor(CheckoutStyle::color("COLOR_BASKET_LIST_BG"));
-    m_loading->setColor(CheckoutStyle::color("COLOR_GENERAL_ACTIONBAR_BG"));
-    m_loading->setCircleSize(25);
     if (json::toInt(apps->getValue(QStringLiteral("NAVIGATION_BUTTON"))) == 1) {
         apps->setNavigationStyle(this);
         apps->setTabBarStyle(this);
@@ -173,13 +175,11 @@ void VCBasket::prepareBasketItems()
         lines.append(line);
         ids.append(QString::number(line.product_id));
     }
-    const quint64 load = ++m_load;
-    m_isLoading = true;
     m_loadFailed = false;
     showEmpty(lines.isEmpty());
     if (lines.isEmpty()) {
-        m_isLoading = false;
-        m_loading->stopAnimating();
+        m_productsLane.cancel();
+        m_state->loaded();
         showRows({});
         return;
     }
@@ -195,35 +195,29 @@ void VCBasket::prepareBasketItems()
     if (std::all_of(now.begin(), now.end(), [](const Row &row) { return row.product; }))
         showRows(now);
 
-    const QString address =
-        LInkMaker().getProductsByID(QStringLiteral("[%1]").arg(ids.join(u',')));
-    m_loading->startAnimating();
-    CheckoutRequest::get(
-        this, address,
-        [this, load, lines](const std::optional<QString> &text) {
-            if (load != m_load) {
-                Log::write(QStringLiteral("An earlier basket reply was dropped"));
-                return;
-            }
-            const auto products = ParseData().toProductList(text);
-            if (!products) {
-                basketFailed(load);
-                return;
-            }
-            m_isLoading = false;
-            m_loading->stopAnimating();
-            showRows(paired(lines, *products));
-        },
-        [this, load] { basketFailed(load); });
+    m_state->loading();
+    ShopRequest::get(this, LInkMaker().getProductsByID(QStringLiteral("[%1]").arg(ids.join(u','))))
+        .expect(ReplyKind::object({QStringLiteral("products")}))
+        .newestOnly(m_productsLane)
+        .send(
+            [this, lines](const ShopReply &reply) {
+                const auto products = ParseData().toProductList(reply.text);
+                if (!products) {
+                    basketFailed(ReplyShape::wrong(reply, QStringLiteral("products")));
+                    return;
+                }
+                m_state->loaded();
+                showRows(paired(lines, *products));
+            },
+            [this](const ShopFailure &failure) { basketFailed(failure); });
 }
 
-void VCBasket::basketFailed(quint64 load)
+void VCBasket::basketFailed(const ShopFailure &failure)
 {
-    if (load != m_load)
-        return;
-    // The rows and the total stay as they were; the submit button loads again.
-    m_loading->stopAnimating();
+    // No total is shown that the shop has not confirmed; the submit button asks again too.
     m_loadFailed = true;
+    m_vTotal->hide();
+    m_state->failed(failure, [this] { prepareBasketItems(); });
 }
 
 QList<VCBasket::Row> VCBasket::paired(const QList<AppSetting::BasketLine> &lines,
@@ -364,7 +358,7 @@ void VCBasket::click_submit()
         prepareBasketItems();
         return;
     }
-    if (m_isLoading)
+    if (isLoading())
         return;
     if (std::any_of(m_rows.begin(), m_rows.end(), [](const Row &row) { return !row.product; })) {
         ScreenToast::show(RemoveMissingText);

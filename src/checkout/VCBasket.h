@@ -2,6 +2,7 @@
 
 #include <core/AppSetting.h>
 #include <core/ObjProduct.h>
+#include <core/ShopRequest.h>
 
 #include <platform/TableView.h>
 #include <platform/ViewController.h>
@@ -13,18 +14,17 @@
 #include <optional>
 
 class CellBasket;
+class LoadStateView;
 class QLabel;
 class QPushButton;
-namespace platform {
-class Spinner;
-} // namespace platform
 
 // The basket: every basket line with its product as the shop describes it now, the line's
 // prices and quantity (one more, one less, typed, removed), the basket total and the button
 // that, after the purchase checks, opens the order form. Each line is paired with its product
 // by id, so two lines of one product (two variations) are each priced by their own variation.
 // The basket itself is changed only through the product's basket rules; after every change the
-// lines are loaded again, and a reply of an earlier load is dropped.
+// lines are loaded again, and a reply of an earlier load is dropped. The list shows the load's
+// state: the spinner, or the failure with «تلاش دوباره» (the total is hidden meanwhile).
 class VCBasket final : public platform::ViewController, public platform::TableViewDataSource
 {
     Q_OBJECT
@@ -63,14 +63,13 @@ public:
 
     [[nodiscard]] const QList<Row> &rows() const { return m_rows; }
     [[nodiscard]] qint64 total() const { return m_total; }
-    [[nodiscard]] bool isLoading() const { return m_isLoading; }
+    [[nodiscard]] bool isLoading() const { return m_productsLane.busy(); }
 
     [[nodiscard]] platform::TableView *tableV() const { return m_tableV; }
     [[nodiscard]] QPushButton *btn_submit() const { return m_btnSubmit; }
     [[nodiscard]] QLabel *lbl_total() const { return m_lblTotal; }
     [[nodiscard]] QWidget *vTotal() const { return m_vTotal; }
     [[nodiscard]] QLabel *lbl_empbasket() const { return m_lblEmpbasket; }
-    [[nodiscard]] platform::Spinner *loading() const { return m_loading; }
     // The visible cell of the row, or nullptr.
     [[nodiscard]] CellBasket *basketCell(int row) const;
 
@@ -90,8 +89,7 @@ private:
     enum class Action { Add, Sub, Remove };
     void prepareFontsColors();
     void showEmpty(bool empty);
-    void basketArrived(quint64 load, const std::optional<QString> &text);
-    void basketFailed(quint64 load);
+    void basketFailed(const ShopFailure &failure);
     // Rows for the lines, with the products of the list where their ids match.
     [[nodiscard]] static QList<Row> paired(const QList<AppSetting::BasketLine> &lines,
                                            const QList<ObjProduct> &products);
@@ -103,9 +101,8 @@ private:
     std::unique_ptr<AppSetting> apps;
     QList<Row> m_rows;
     qint64 m_total = 0;
-    bool m_isLoading = false;
+    RequestLane m_productsLane;
     bool m_loadFailed = false;
-    quint64 m_load = 0; // the number of the newest load
     QString m_selectedPrd;
 
     platform::TableView *m_tableV = nullptr;
@@ -114,5 +111,5 @@ private:
     QLabel *m_lblTotalT = nullptr;
     QWidget *m_vTotal = nullptr;
     QLabel *m_lblEmpbasket = nullptr;
-    platform::Spinner *m_loading = nullptr;
+    LoadStateView *m_state = nullptr;
 };

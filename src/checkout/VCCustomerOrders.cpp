@@ -2,18 +2,17 @@
 
 #include "CellCustomerOrders.h"
 #include "CellUnRegOrder.h"
-#include "CheckoutStyle.h"
 #include "OrderQuery.h"
 #include "OrderRecord.h"
 #include "SavedOrders.h"
 
 #include <core/AppSetting.h>
 #include <core/Json.h>
-#include <core/ScreenToast.h>
 #include <core/UserSetting.h>
 
+#include <views/LoadStateView.h>
+
 #include <platform/Log.h>
-#include <platform/Spinner.h>
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -47,71 +46,43 @@ void VCCustomerOrders::viewDidLoad()
     m_tableV->registerCell(kOrderCell, [] { return new CellCustomerOrders; });
     m_tableV->registerCell(kEntryCell, [] { return new CellUnRegOrder; });
     m_tableV->setDataSource(this);
-    m_lblEmpty = new QLabel(this);
-    m_lblEmpty->setObjectName(QStringLiteral("lbl_empty"));
-    m_lblEmpty->setAlignment(Qt::AlignCenter);
-    m_lblEmpty->setWordWrap(true);
-    m_lblEmpty->hide();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_tableV, 1);
-    column->addWidget(m_lblEmpty, 1);
-    m_loading = new platform::Spinner(this);
-    m_loading->setObjectName(QStringLiteral("loading"));
-    m_loading->setColor(CheckoutStyle::color("COLOR_GENERAL_ACTIONBAR_BG"));
-    m_loading->setCircleSize(25);
-    AppSetting().setAllFonts(m_lblEmpty, 15);
 
     m_hasLogin = UserSetting().hasLogin();
+    m_state = new LoadStateView(m_tableV, m_hasLogin ? EmptyHistoryText : NoEntriesText);
+    m_state->setObjectName(QStringLiteral("ordersState"));
     if (m_hasLogin)
         prepareCustomerOrders();
     else
         prapreUnregUserOrder();
 }
 
-void VCCustomerOrders::busy(bool on)
-{
-    m_pending = std::max(0, m_pending + (on ? 1 : -1));
-    if (m_pending > 0)
-        m_loading->startAnimating();
-    else
-        m_loading->stopAnimating();
-}
-
 void VCCustomerOrders::prepareCustomerOrders()
 {
-    busy(true);
+    m_state->loading();
     OrderQuery::byCustomer(
-        this, UserSetting().getUserID(),
+        this, m_ordersLane, UserSetting().getUserID(),
         [this](const QJsonValue &orders) {
-            busy(false);
-            if (!orders.isArray() && !orders.isObject()) {
-                // Not the query's reply (an error page): the list stays as it was.
-                ScreenToast::show(LoadFailedText);
-                return;
-            }
-            m_arr = json::array(orders);
+            m_arr = orders.toArray();
             Log::write(QStringLiteral("DATA=%1 orders").arg(m_arr.size()));
-            if (m_arr.isEmpty())
-                AppSetting::showToast(EmptyHistoryText);
             showList();
         },
-        [this] { busy(false); });
+        [this](const ShopFailure &failure) {
+            m_state->failed(failure, [this] { prepareCustomerOrders(); });
+        });
 }
 
 void VCCustomerOrders::prapreUnregUserOrder()
 {
-    m_loading->stopAnimating();
     m_arrUnreg = SavedOrders().entriesOf(0);
     showList();
 }
 
 void VCCustomerOrders::showList()
 {
-    const bool empty = m_hasLogin ? m_arr.isEmpty() : m_arrUnreg.isEmpty();
-    m_lblEmpty->setText(m_hasLogin ? EmptyHistoryText : NoEntriesText);
-    m_lblEmpty->setVisible(empty);
-    m_tableV->setVisible(!empty);
+    m_state->loaded(m_hasLogin ? m_arr.isEmpty() : m_arrUnreg.isEmpty());
     m_tableV->reloadData();
 }
 
@@ -163,16 +134,19 @@ void VCCustomerOrders::didSelectRow(platform::TableView *view, int row)
         return;
     }
     const QJsonValue entry = json::at(m_arrUnreg, row);
-    if (!entry.isObject())
-        return;
-    const quint64 lookup = ++m_lookup;
-    busy(true);
+    if (entry.isObject())
+        lookUp(json::text(entry, QStringLiteral("order_key")));
+}
+
+void VCCustomerOrders::lookUp(const QString &trackingCode)
+{
+    // The list stays usable; a failed lookup is told by the request's notice and a tap asks
+    // again.
+    m_state->loading();
     OrderQuery::byTrackingCode(
-        this, json::text(entry, QStringLiteral("order_key")),
-        [this, lookup](const QJsonValue &orders) {
-            busy(false);
-            if (lookup != m_lookup)
-                return;
+        this, m_lookupLane, trackingCode,
+        [this](const QJsonValue &orders) {
+            m_state->loaded(false);
             m_selectedOrder = OrderRecord::foundOrder(orders);
             if (m_selectedOrder.isEmpty()) {
                 AppSetting::showToast(NotFoundText);
@@ -180,7 +154,7 @@ void VCCustomerOrders::didSelectRow(platform::TableView *view, int row)
             }
             performSegue(QStringLiteral("goOrderDetail"));
         },
-        [this] { busy(false); });
+        [this](const ShopFailure &) { m_state->loaded(false); });
 }
 
 void VCCustomerOrders::prepareForSegue(const QString &identifier,

@@ -2,6 +2,8 @@
 
 #include "OrderQuery.h"
 
+#include <core/ShopRequest.h>
+
 #include <platform/TableView.h>
 #include <platform/ViewController.h>
 
@@ -9,14 +11,12 @@
 #include <QJsonObject>
 #include <QString>
 
-class QLabel;
-namespace platform {
-class Spinner;
-} // namespace platform
+class LoadStateView;
 
 // The order history: the logged-in customer's orders as the shop reports them, or, when nobody
 // is logged in, the orders this device submitted as a guest (a tap finds the order by its
-// tracking code). Which of the two it shows is decided when it loads.
+// tracking code). Which of the two it shows is decided when it loads. The list shows the load
+// state: the spinner, its empty text, or the failure with «تلاش دوباره».
 class VCCustomerOrders final : public platform::ViewController,
                                public platform::TableViewDataSource
 {
@@ -26,7 +26,6 @@ public:
     static inline const QString EmptyHistoryText = QStringLiteral("سوابق خرید خالی است");
     static inline const QString NoEntriesText =
         QStringLiteral("سفارشی با این دستگاه ثبت نشده است");
-    static inline const QString LoadFailedText = QStringLiteral("سوابق خرید دریافت نشد");
     static inline const QString &NotFoundText = OrderQuery::NotFoundText;
 
     explicit VCCustomerOrders(QWidget *parent = nullptr);
@@ -35,9 +34,8 @@ public:
     [[nodiscard]] bool showsCustomerOrders() const { return m_hasLogin; }
     [[nodiscard]] QJsonArray arr() const { return m_arr; }
     [[nodiscard]] QJsonArray arr_unreg() const { return m_arrUnreg; }
-    [[nodiscard]] bool isLoading() const { return m_pending > 0; }
+    [[nodiscard]] bool isLoading() const { return m_ordersLane.busy() || m_lookupLane.busy(); }
     [[nodiscard]] platform::TableView *table_V() const { return m_tableV; }
-    [[nodiscard]] QLabel *lbl_empty() const { return m_lblEmpty; }
 
     // ---- Rows ----
     int numberOfRows(platform::TableView *view) override;
@@ -54,16 +52,15 @@ private:
     void prepareCustomerOrders();
     void prapreUnregUserOrder();
     void showList();
-    void busy(bool on);
+    void lookUp(const QString &trackingCode);
 
     bool m_hasLogin = false;
     QJsonArray m_arr;
     QJsonArray m_arrUnreg;
     QJsonObject m_selectedOrder;
-    int m_pending = 0;
-    quint64 m_lookup = 0; // the number of the newest lookup of a saved entry
+    RequestLane m_ordersLane;
+    RequestLane m_lookupLane; // the lookup of a saved entry
 
     platform::TableView *m_tableV = nullptr;
-    QLabel *m_lblEmpty = nullptr;
-    platform::Spinner *m_loading = nullptr;
+    LoadStateView *m_state = nullptr;
 };

@@ -6,11 +6,19 @@
 
 #include <core/AppSetting.h>
 
+#include <views/LoadStateView.h>
+
 #include <platform/FloatingTextField.h>
-#include <platform/Spinner.h>
 
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// Room for the reason above its button.
+constexpr int StateHeight = 120;
+
+} // namespace
 
 VCOrderByID::VCOrderByID(QWidget *parent)
     : platform::ViewController(parent)
@@ -36,9 +44,11 @@ void VCOrderByID::viewDidLoad()
     column->setSpacing(16);
     column->addWidget(m_txtOrderID);
     column->addWidget(m_btnSubmit);
+    m_state = LoadStateView::inLayout(this, NotFoundText);
+    m_state->setObjectName(QStringLiteral("lookupState"));
+    m_state->setMinimumHeight(StateHeight);
+    column->addWidget(m_state);
     column->addStretch(1);
-    m_loading = new platform::Spinner(this);
-    m_loading->setObjectName(QStringLiteral("loading"));
     prepareAppreance();
 }
 
@@ -50,8 +60,6 @@ void VCOrderByID::prepareAppreance()
     CheckoutStyle::setFieldLook(m_txtOrderID, Placeholder);
     CheckoutStyle::setButtonColors(m_btnSubmit, CheckoutStyle::color("COLOR_GENERAL_ACTIONBAR_BG"),
                                    CheckoutStyle::color("COLOR_GENERAL_ACTIONBAR_TXT"));
-    m_loading->setColor(CheckoutStyle::color("COLOR_GENERAL_ACTIONBAR_BG"));
-    m_loading->setCircleSize(25);
 }
 
 void VCOrderByID::clickSubmit()
@@ -61,24 +69,22 @@ void VCOrderByID::clickSubmit()
         AppSetting::showToast(EmptyCodeText);
         return;
     }
-    const quint64 lookup = ++m_lookup;
-    m_loading->startAnimating();
+    lookUp(code);
+}
+
+void VCOrderByID::lookUp(const QString &code)
+{
+    m_state->loading();
     OrderQuery::byTrackingCode(
-        this, code,
-        [this, lookup](const QJsonValue &orders) {
-            if (lookup != m_lookup)
-                return;
-            m_loading->stopAnimating();
+        this, m_lookupLane, code,
+        [this](const QJsonValue &orders) {
             m_selectedOrder = OrderRecord::foundOrder(orders);
-            if (m_selectedOrder.isEmpty()) {
-                AppSetting::showToast(NotFoundText);
-                return;
-            }
-            performSegue(QStringLiteral("goOrderDetail"));
+            m_state->loaded(m_selectedOrder.isEmpty());
+            if (!m_selectedOrder.isEmpty())
+                performSegue(QStringLiteral("goOrderDetail"));
         },
-        [this, lookup] {
-            if (lookup == m_lookup)
-                m_loading->stopAnimating();
+        [this, code](const ShopFailure &failure) {
+            m_state->failed(failure, [this, code] { lookUp(code); });
         });
 }
 

@@ -2,19 +2,22 @@
 
 #include "OrderQuery.h"
 
+#include <core/ShopRequest.h>
+
 #include <platform/ViewController.h>
 
 #include <QJsonObject>
 #include <QString>
 
+class LoadStateView;
 class QPushButton;
 namespace platform {
 class FloatingTextField;
-class Spinner;
 } // namespace platform
 
 // The order lookup: finds one order by the tracking code the customer types (sent as typed)
-// and opens its detail.
+// and opens its detail. Below the button it shows the search's state: the spinner, the text
+// for a code no order has, or the failure with «تلاش دوباره».
 class VCOrderByID final : public platform::ViewController
 {
     Q_OBJECT
@@ -32,7 +35,6 @@ public:
 
     [[nodiscard]] platform::FloatingTextField *txtOrderID() const { return m_txtOrderID; }
     [[nodiscard]] QPushButton *btnSubmit() const { return m_btnSubmit; }
-    [[nodiscard]] platform::Spinner *loading() const { return m_loading; }
     [[nodiscard]] QJsonObject selected_order() const { return m_selectedOrder; }
 
 protected:
@@ -42,10 +44,11 @@ protected:
 
 private:
     void prepareAppreance();
+    void lookUp(const QString &code);
 
     QJsonObject m_selectedOrder;
-    quint64 m_lookup = 0; // the number of the newest lookup
+    RequestLane m_lookupLane;
     platform::FloatingTextField *m_txtOrderID = nullptr;
     QPushButton *m_btnSubmit = nullptr;
-    platform::Spinner *m_loading = nullptr;
+    LoadStateView *m_state = nullptr;
 };

@@ -1,10 +1,10 @@
 #include "VCOrderDetail.h"
 
 #include "CellOrderDetailItem.h"
-#include "CheckoutRequest.h"
 #include "CheckoutStyle.h"
 #include "OrderQuery.h"
 #include "OrderRecord.h"
+#include "ReplyShape.h"
 
 #include <core/AppSetting.h>
 #include <core/Json.h>
@@ -13,13 +13,15 @@
 #include <core/ScreenToast.h>
 #include <core/UserSetting.h>
 
+#include <views/LoadStateView.h>
+
 #include <platform/Application.h>
 #include <platform/HtmlView.h>
 #include <platform/ImageView.h>
 #include <platform/LinearLayout.h>
+#include <platform/NoticeLayout.h>
 #include <platform/Log.h>
 #include <platform/NotificationCenter.h>
-#include <platform/Spinner.h>
 #include <platform/SystemOpener.h>
 #include <platform/Window.h>
 
@@ -115,7 +117,7 @@ void VCOrderDetail::setDic_orders(const QJsonObject &order)
 
 bool VCOrderDetail::isLoading() const
 {
-    return m_pending > 0;
+    return m_orderLane.busy() || m_itemsLane.busy();
 }
 
 QString VCOrderDetail::addBody(const QString &fontName, const QString &content)
@@ -168,21 +170,17 @@ void VCOrderDetail::viewDidLoad()
     m_webview = new platform::HtmlView(this);
     m_webview->setObjectName(QStringLiteral("webview"));
     m_webview->setScrollEnabled(false);
-    m_lblMessage = new QLabel(this);
-    m_lblMessage->setObjectName(QStringLiteral("lbl_message"));
-    m_lblMessage->setAlignment(Qt::AlignCenter);
-    m_lblMessage->setWordWrap(true);
-    m_lblMessage->setContentsMargins(16, 40, 16, 40);
     m_tblItems = new platform::TableView(this);
     m_tblItems->setObjectName(QStringLiteral("tbl_items"));
     m_tblItems->registerCell(kItemCellId, [] { return new CellOrderDetailItem; });
     m_tblItems->setScrollEnabled(false);
     m_tblItems->setEstimatedRowHeight(68);
     m_tblItems->setDataSource(this);
-    m_page->addView(m_lblMessage);
+    m_itemsState = CheckoutStyle::sectionState(this, "itemsState");
     m_page->addView(m_webview);
     m_page->addView(m_tblItems, QMargins(0, 0, 0, 20));
-    m_lblMessage->hide();
+    m_page->addView(m_itemsState);
+    m_itemsState->loaded(); // nothing to say yet
     connect(m_webview, &platform::HtmlView::loadFinished, this,
             [this] { m_webview->setFixedHeight(m_webview->contentHeight()); });
     CheckoutStyle::fitToScreenWidth(m_page);
@@ -196,8 +194,10 @@ void VCOrderDetail::viewDidLoad()
     column->setSpacing(0);
     column->addWidget(m_page, 1);
     column->addWidget(m_btnPay);
-    m_loading = new platform::Spinner(this);
-    m_loading->setObjectName(QStringLiteral("loading"));
+    // Notices stay above the button.
+    platform::keepClearOfNotices(m_btnPay);
+    m_orderState = new LoadStateView(m_page, NotFoundText);
+    m_orderState->setObjectName(QStringLiteral("orderState"));
 
     prepareOrder();
     prepareFontsColors();
@@ -214,8 +214,6 @@ void VCOrderDetail::prepareFontsColors()
     CheckoutStyle::setButtonColors(m_btnPay, CheckoutStyle::color("COLOR_DETAILO_PAYBUTTON_BG"),
                                    CheckoutStyle::color("COLOR_DETAILO_PAYBUTTON_TEXT"));
     CheckoutStyle::setBackground(this, Qt::white);
-    m_loading->setColor(CheckoutStyle::color("COLOR_GENERAL_ACTIONBAR_BG"));
-    m_loading->setCircleSize(25);
 }
 
 void VCOrderDetail::viewDidDisappear()
@@ -240,41 +238,36 @@ void VCOrderDetail::prepareOrder()
         return;
     }
     if (m_orderKey.isEmpty()) {
-        showMessage(NotFoundText);
+        showNotFound();
         return;
     }
-    const quint64 fetch = ++m_orderFetch;
-    ++m_pending;
-    m_loading->startAnimating();
-    const auto done = [this] {
-        if (--m_pending == 0)
-            m_loading->stopAnimating();
-    };
+    m_orderState->loading();
     OrderQuery::byTrackingCode(
-        this, m_orderKey,
-        [this, fetch, done](const QJsonValue &orders) {
-            done();
-            if (fetch != m_orderFetch)
-                return;
+        this, m_orderLane, m_orderKey,
+        [this](const QJsonValue &orders) {
             const QJsonObject order = OrderRecord::foundOrder(orders);
             if (order.isEmpty()) {
                 Log::write(QStringLiteral("No order has the tracking code %1").arg(m_orderKey));
-                showMessage(NotFoundText);
+                showNotFound();
                 return;
             }
+            m_orderState->loaded(false);
             m_dicOrders = order;
             prepareOrder();
         },
-        done);
+        [this](const ShopFailure &failure) {
+            // What was shown stays under the failure; the next return to the app asks again
+            // too.
+            m_orderState->failed(failure, [this] { prepareOrder(); });
+        });
 }
 
-void VCOrderDetail::showMessage(const QString &text)
+void VCOrderDetail::showNotFound()
 {
-    m_lblMessage->setText(text);
-    CheckoutStyle::fitHeight(m_lblMessage);
-    m_lblMessage->show();
+    m_orderState->loaded(true);
     m_webview->hide();
     m_tblItems->hide();
+    m_itemsState->loaded();
     m_btnPay->hide();
 }
 
@@ -283,7 +276,6 @@ void VCOrderDetail::prepareOrderInfo()
     const QJsonObject &order = *m_dicOrders;
     m_orderKey = OrderRecord::trackingCode(json::text(order, QStringLiteral("order_key")));
     m_status = json::text(order, QStringLiteral("status"));
-    m_lblMessage->hide();
     m_webview->show();
     m_tblItems->show();
     m_webview->loadHtmlString(addBody(AppSetting().getFontName(), summaryContent(order)));
@@ -301,6 +293,8 @@ void VCOrderDetail::prepareOrderInfo()
 
 void VCOrderDetail::prepareItems()
 {
+    if (!m_dicOrders)
+        return; // handed over for payment: fetched again first
     m_arrItems = json::array(m_dicOrders->value(QStringLiteral("items")));
     m_productsArrived = false;
     m_tblItems->reloadData();
@@ -309,24 +303,27 @@ void VCOrderDetail::prepareItems()
         ids.append(QString::number(json::integer64(item, QStringLiteral("product_id"))));
     if (ids.isEmpty())
         return;
-    const quint64 fetch = ++m_itemsFetch;
-    ++m_pending;
-    m_loading->startAnimating();
-    const auto done = [this] {
-        if (--m_pending == 0)
-            m_loading->stopAnimating();
-    };
-    CheckoutRequest::get(
-        this, LInkMaker().getProductsByID(QStringLiteral("[%1]").arg(ids.join(u','))),
-        [this, fetch, done](const std::optional<QString> &text) {
-            done();
-            if (fetch != m_itemsFetch)
-                return;
-            m_arrItemsPrd = ParseData().toProduct(text.value_or(QString()));
-            m_productsArrived = true;
-            m_tblItems->reloadData();
-        },
-        done);
+    m_itemsState->loading();
+    ShopRequest::get(this, LInkMaker().getProductsByID(QStringLiteral("[%1]").arg(ids.join(u','))))
+        .expect(ReplyKind::object({QStringLiteral("products")}))
+        .newestOnly(m_itemsLane)
+        .send(
+            [this](const ShopReply &reply) {
+                const std::optional<QList<ObjProduct>> products =
+                    ParseData().toProductList(reply.text);
+                if (!products) {
+                    m_itemsState->failed(ReplyShape::wrong(reply, QStringLiteral("products")),
+                                         [this] { prepareItems(); });
+                    return;
+                }
+                m_itemsState->loaded();
+                m_arrItemsPrd = *products;
+                m_productsArrived = true;
+                m_tblItems->reloadData();
+            },
+            [this](const ShopFailure &failure) {
+                m_itemsState->failed(failure, [this] { prepareItems(); });
+            });
 }
 
 // ---- Item rows ----

@@ -3,6 +3,7 @@
 #include "OrderQuery.h"
 
 #include <core/ObjProduct.h>
+#include <core/ShopRequest.h>
 
 #include <platform/TableView.h>
 #include <platform/ViewController.h>
@@ -14,12 +15,11 @@
 
 #include <optional>
 
-class QLabel;
+class LoadStateView;
 class QPushButton;
 namespace platform {
 class HtmlView;
 class LinearLayout;
-class Spinner;
 } // namespace platform
 
 // One order: an HTML summary (tracking code, number, status, date, note, recipient, invoice),
@@ -27,7 +27,8 @@ class Spinner;
 // payment page, the pay button that opens that page in the system browser. The record is then
 // dropped, and when the app becomes active again the order is fetched anew by its tracking
 // code. Every shop value in the summary is HTML-escaped; items find their products by id; a
-// fetch that finds no order says so and stops.
+// fetch that finds no order says so and stops. The order's fetch shows its state over the page,
+// the items' products theirs in a band under the items; a failure offers «تلاش دوباره».
 class VCOrderDetail final : public platform::ViewController, public platform::TableViewDataSource
 {
     Q_OBJECT
@@ -63,7 +64,6 @@ public:
     [[nodiscard]] platform::HtmlView *webview() const { return m_webview; }
     [[nodiscard]] platform::TableView *tbl_items() const { return m_tblItems; }
     [[nodiscard]] QPushButton *btn_pay() const { return m_btnPay; }
-    [[nodiscard]] QLabel *lbl_message() const { return m_lblMessage; }
 
     // ---- Item rows ----
     int numberOfRows(platform::TableView *view) override;
@@ -84,7 +84,7 @@ private:
     void prepareItems();
     void prepareForPayment();
     void comeFromBackground();
-    void showMessage(const QString &text);
+    void showNotFound();
     // The product of the item, once the products have arrived.
     [[nodiscard]] std::optional<ObjProduct> productOf(int row) const;
     [[nodiscard]] bool downloadsOpen() const;
@@ -97,15 +97,14 @@ private:
     bool m_productsArrived = false;
     std::optional<ObjProduct> m_selectedP;
     QString m_strPaymentUrl;
-    quint64 m_orderFetch = 0; // the number of the newest order fetch
-    quint64 m_itemsFetch = 0; // the number of the newest products request
-    int m_pending = 0;
+    RequestLane m_orderLane;
+    RequestLane m_itemsLane;
     bool m_observing = false;
 
     platform::LinearLayout *m_page = nullptr;
     platform::HtmlView *m_webview = nullptr;
-    QLabel *m_lblMessage = nullptr;
+    LoadStateView *m_orderState = nullptr;
+    LoadStateView *m_itemsState = nullptr;
     platform::TableView *m_tblItems = nullptr;
     QPushButton *m_btnPay = nullptr;
-    platform::Spinner *m_loading = nullptr;
 };

@@ -10,6 +10,7 @@
 
 #include <platform/FloatingTextField.h>
 #include <platform/LinearLayout.h>
+#include <platform/NoticeLayout.h>
 #include <platform/NavigationController.h>
 #include <platform/Storyboard.h>
 
@@ -49,6 +50,8 @@ void VCProfOrder::viewDidLoad()
     column->setSpacing(0);
     column->addWidget(m_linearLayoutView, 1);
     column->addWidget(m_btnSubmit);
+    // Notices stay above the button.
+    platform::keepClearOfNotices(m_btnSubmit);
 
     BuildForm();
 

@@ -10,6 +10,7 @@
 
 #include <platform/FloatingTextField.h>
 #include <platform/LinearLayout.h>
+#include <platform/NoticeLayout.h>
 #include <platform/Log.h>
 #include <platform/Window.h>
 
@@ -102,6 +103,8 @@ void VCSubmitOrder::viewDidLoad()
     column->setSpacing(0);
     column->addWidget(m_form, 1);
     column->addWidget(m_btnSubmit);
+    // Notices stay above the button.
+    platform::keepClearOfNotices(m_btnSubmit);
 
     prepareFontColors();
     prepareStatesPicker();

@@ -1,10 +1,10 @@
 #include "VCSubmitOrders2.h"
 
 #include "CellPeymentMethods.h"
-#include "CheckoutRequest.h"
 #include "CheckoutStyle.h"
 #include "OrderRecord.h"
 #include "OrderRequest.h"
+#include "ReplyShape.h"
 #include "SavedOrders.h"
 
 #include <core/AppSetting.h>
@@ -12,10 +12,10 @@
 #include <core/LInkMaker.h>
 #include <core/LinkaMakerWallet.h>
 #include <core/ModulesManager.h>
-#include <core/ParseData.h>
 #include <core/ScreenToast.h>
 #include <core/UserSetting.h>
-#include <core/WalletSetting.h>
+
+#include <views/LoadStateView.h>
 
 #include <platform/Application.h>
 #include <platform/FitLabel.h>
@@ -24,6 +24,7 @@
 #include <platform/LinearLayout.h>
 #include <platform/Log.h>
 #include <platform/NavigationController.h>
+#include <platform/NoticeLayout.h>
 #include <platform/NotificationCenter.h>
 #include <platform/Spinner.h>
 #include <platform/Storyboard.h>
@@ -76,6 +77,7 @@ void VCSubmitOrders2::viewDidLoad()
 
     m_lblPayment = caption(PaymentCaption, this);
     m_lblPayment->setObjectName(QStringLiteral("lbl_payment"));
+    m_paymentState = CheckoutStyle::sectionState(this, "paymentState", NoPaymentMethodsText);
     m_tblPardakht = new platform::TableView(this);
     m_tblPardakht->setObjectName(QStringLiteral("tbl_pardakht"));
     m_lblPaymentInfo = new QLabel(this);
@@ -84,6 +86,7 @@ void VCSubmitOrders2::viewDidLoad()
     m_lblPaymentInfo->setContentsMargins(SideMargin, 4, SideMargin, 4);
     m_lblShipping = caption(ShippingCaption, this);
     m_lblShipping->setObjectName(QStringLiteral("lbl_shipping"));
+    m_shippingState = CheckoutStyle::sectionState(this, "shippingState");
     m_tblErsal = new platform::TableView(this);
     m_tblErsal->setObjectName(QStringLiteral("tbl_ersal"));
     for (platform::TableView *table : {m_tblPardakht, m_tblErsal}) {
@@ -120,13 +123,16 @@ void VCSubmitOrders2::viewDidLoad()
     buildWalletPanel();
 
     for (QWidget *view :
-         {static_cast<QWidget *>(m_lblPayment), static_cast<QWidget *>(m_tblPardakht),
-          static_cast<QWidget *>(m_lblPaymentInfo), static_cast<QWidget *>(m_lblShipping),
+         {static_cast<QWidget *>(m_lblPayment), static_cast<QWidget *>(m_paymentState),
+          static_cast<QWidget *>(m_tblPardakht), static_cast<QWidget *>(m_lblPaymentInfo),
+          static_cast<QWidget *>(m_lblShipping), static_cast<QWidget *>(m_shippingState),
           static_cast<QWidget *>(m_tblErsal), m_couponRow, static_cast<QWidget *>(m_lblResult),
           m_viewWallet}) {
         m_page->addView(view);
     }
     m_viewWallet->hide();
+    m_paymentState->loaded();
+    m_shippingState->loaded();
 
     m_btnSubmit = new QPushButton(SubmitTitle, this);
     m_btnSubmit->setObjectName(QStringLiteral("btn_submit"));
@@ -137,8 +143,10 @@ void VCSubmitOrders2::viewDidLoad()
     column->setSpacing(0);
     column->addWidget(m_page, 1);
     column->addWidget(m_btnSubmit);
+    // Notices stay above the button.
+    platform::keepClearOfNotices(m_btnSubmit);
 
-    // Shown while a request of the screen is on its way; it takes the taps meanwhile.
+    // Shown while a coupon try or the order is on its way; it takes the taps meanwhile.
     m_loading = new QWidget(this);
     m_loading->setObjectName(QStringLiteral("loading"));
     CheckoutStyle::setBackground(m_loading, QColor(255, 255, 255, 150));
@@ -216,24 +224,19 @@ void VCSubmitOrders2::prepareWalletBalance()
     const UserSetting user;
     if (!ModulesManager::walletEnabled() || !user.hasLogin())
         return;
-    const quint64 load = ++m_walletLoad;
-    CheckoutRequest::get(
-        this, LinkaMakerWallet().getWalletBalance(user.getUserID()),
-        [this, load](const std::optional<QString> &text) {
-            if (load == m_walletLoad)
-                handleWalletBalance(text);
-        },
-        [] {}, WalletSetting::credentials());
+    ShopRequest::get(this, LinkaMakerWallet().getWalletBalance(user.getUserID()))
+        .expect(ReplyKind::number())
+        .newestOnly(m_walletLane)
+        .asCustomer()
+        .send([this](const ShopReply &reply) { handleWalletBalance(reply); });
 }
 
-void VCSubmitOrders2::handleWalletBalance(const std::optional<QString> &text)
+void VCSubmitOrders2::handleWalletBalance(const ShopReply &reply)
 {
-    m_walletBalance = WalletSetting::balanceAmount(text);
+    m_walletBalance = json::toInt64(reply.json);
     m_lblWalletBalance->setText(
-        m_walletBalance ? QStringLiteral("موجودی : %1")
-                              .arg(AppSetting::priceFormator(WalletSetting::balanceText(text)))
-                        : QStringLiteral("موجودی : ---"));
-    const bool usable = m_walletBalance && *m_walletBalance > 0;
+        QStringLiteral("موجودی : %1").arg(AppSetting::priceFormator(json::toText(reply.json))));
+    const bool usable = *m_walletBalance > 0;
     if (!usable)
         m_chkWalletPay->setChecked(false);
     m_chkWalletPay->setVisible(usable);
@@ -254,11 +257,21 @@ void VCSubmitOrders2::clickWalletCharge()
     AppSetting().goCharge(navigationController());
 }
 
-void VCSubmitOrders2::setBusy(bool busy)
+bool VCSubmitOrders2::isBusy() const
 {
-    m_busy = std::max(0, m_busy + (busy ? 1 : -1));
-    m_loading->setVisible(m_busy > 0);
-    if (m_busy > 0) {
+    return sectionsLoading() || m_walletLane.busy() || m_submitting;
+}
+
+bool VCSubmitOrders2::sectionsLoading() const
+{
+    return m_methodsLane.busy() || m_shippingLane.busy() || m_couponLane.busy();
+}
+
+void VCSubmitOrders2::updateCover()
+{
+    const bool covered = m_couponLane.busy() || m_submitting;
+    m_loading->setVisible(covered);
+    if (covered) {
         placeCover();
         m_loading->raise();
         m_loadingg->startAnimating();
@@ -281,28 +294,50 @@ void VCSubmitOrders2::placeCover()
 
 // ---- Payment methods and shipping rates ----
 
-void VCSubmitOrders2::preparePeymentMethods()
+void VCSubmitOrders2::loadSection(LoadStateView *state, RequestLane &lane, const QString &url,
+                                  const QString &body, const QString &list,
+                                  const std::function<void(const ShopReply &)> &arrived,
+                                  const std::function<void()> &again)
 {
-    m_methodsFailed = false;
-    setBusy(true);
-    CheckoutRequest::post(
-        this, LInkMaker().getPeymentMethods(), OrderRequest::body(m_dicOrder),
-        [this](const std::optional<QString> &text) {
-            setBusy(false);
-            paymentMethodsArrived(text);
-        },
-        [this] {
-            setBusy(false);
-            m_methodsFailed = true;
-        });
+    state->loading();
+    showTables();
+    const auto failed = [this, state, again](const ShopFailure &failure) {
+        state->failed(failure, again);
+        showTables();
+    };
+    ShopRequest::post(this, url, body)
+        .expect(ReplyKind::object({list}))
+        .newestOnly(lane)
+        .send(
+            [list, arrived, failed](const ShopReply &reply) {
+                if (json::member(reply.json, list).isArray())
+                    arrived(reply);
+                else
+                    failed(ReplyShape::wrong(reply, list));
+            },
+            failed);
 }
 
-void VCSubmitOrders2::paymentMethodsArrived(const std::optional<QString> &text)
+void VCSubmitOrders2::preparePeymentMethods()
 {
-    const QJsonValue reply = ParseData().toDic(text);
-    m_arrPeymentMethods = json::array(json::member(reply, QStringLiteral("payment_methods")));
+    loadSection(
+        m_paymentState, m_methodsLane, LInkMaker().getPeymentMethods(),
+        OrderRequest::body(m_dicOrder), QStringLiteral("payment_methods"),
+        [this](const ShopReply &reply) { paymentMethodsArrived(reply); },
+        [this] { preparePeymentMethods(); });
+}
+
+void VCSubmitOrders2::paymentMethodsArrived(const ShopReply &reply)
+{
+    m_arrPeymentMethods = {};
+    for (const QJsonValue &method :
+         json::array(json::member(reply.json, QStringLiteral("payment_methods")))) {
+        if (method.isObject())
+            m_arrPeymentMethods.append(method);
+    }
     m_paymentId.clear();
     m_paymentRow = -1;
+    m_paymentState->loaded(m_arrPeymentMethods.isEmpty());
     showTables();
     m_tblPardakht->reloadData();
     if (m_arrPeymentMethods.size() == 1)
@@ -312,59 +347,46 @@ void VCSubmitOrders2::paymentMethodsArrived(const std::optional<QString> &text)
 
 void VCSubmitOrders2::prepareShippingMethods()
 {
-    m_shippingFailed = false;
-    const quint64 load = ++m_shippingLoad;
-    setBusy(true);
-    CheckoutRequest::post(
-        this, LInkMaker().getShippingMethodsURL(), BuildRequestForSubmit(),
-        [this, load](const std::optional<QString> &text) {
-            setBusy(false);
-            shippingArrived(load, text);
-        },
-        [this, load] {
-            setBusy(false);
-            if (load == m_shippingLoad)
-                m_shippingFailed = true;
-        });
+    loadSection(
+        m_shippingState, m_shippingLane, LInkMaker().getShippingMethodsURL(),
+        BuildRequestForSubmit(), QStringLiteral("rates"),
+        [this](const ShopReply &reply) { shippingArrived(reply); },
+        [this] { prepareShippingMethods(); });
 }
 
-void VCSubmitOrders2::shippingArrived(quint64 load, const std::optional<QString> &text)
+void VCSubmitOrders2::shippingArrived(const ShopReply &reply)
 {
-    if (load != m_shippingLoad) {
-        Log::write(QStringLiteral("An earlier shipping reply was dropped"));
-        return;
-    }
-    const QJsonValue reply = ParseData().toDic(text);
-    if (!reply.isObject()) {
-        m_shippingFailed = true;
-        return;
-    }
-    m_arrShippingMethods = json::array(json::member(reply, QStringLiteral("rates")));
+    m_arrShippingMethods = json::array(json::member(reply.json, QStringLiteral("rates")));
     m_shippingId.clear();
     m_shippingTitle.clear();
     m_shippingRow = -1;
     m_shipingPrice = 0;
+    m_shippingState->loaded();
     showTables();
     m_tblErsal->reloadData();
     if (m_arrShippingMethods.size() == 1)
         chooseShippingRate(0);
-    m_kol = json::integer64(reply, QStringLiteral("kol"));
-    m_discount = json::integer64(reply, QStringLiteral("discount"));
-    m_tax = json::integer64(reply, QStringLiteral("tax"));
-    m_payment = json::integer64(reply, QStringLiteral("payment"));
+    m_kol = json::integer64(reply.json, QStringLiteral("kol"));
+    m_discount = json::integer64(reply.json, QStringLiteral("discount"));
+    m_tax = json::integer64(reply.json, QStringLiteral("tax"));
+    m_payment = json::integer64(reply.json, QStringLiteral("payment"));
     preparePrice();
     prepareWalletBalance();
 }
 
 void VCSubmitOrders2::showTables()
 {
-    const bool methods = !m_arrPeymentMethods.isEmpty();
-    const bool rates = !m_arrShippingMethods.isEmpty();
+    // A section's caption stays over its load state; a list shows once it has arrived.
+    using State = LoadStateView::State;
+    const bool methodsShown = m_paymentState->state() == State::Content;
+    const bool methods = methodsShown && !m_arrPeymentMethods.isEmpty();
+    const bool ratesShown = m_shippingState->state() == State::Content;
+    const bool rates = ratesShown && !m_arrShippingMethods.isEmpty();
     m_tblPardakht->setVisible(methods);
-    m_lblPayment->setVisible(methods);
+    m_lblPayment->setVisible(methods || !methodsShown);
     m_lblPaymentInfo->setVisible(methods && !m_lblPaymentInfo->text().isEmpty());
     m_tblErsal->setVisible(rates);
-    m_lblShipping->setVisible(rates);
+    m_lblShipping->setVisible(rates || !ratesShown);
 }
 
 int VCSubmitOrders2::numberOfRows(platform::TableView *view)
@@ -496,40 +518,49 @@ QString VCSubmitOrders2::BuildRequestForCoupon()
 
 void VCSubmitOrders2::click_apply_copon()
 {
-    const quint64 attempt = ++m_couponAttempt;
-    setBusy(true);
     Log::write(QStringLiteral("Coupon request sent"));
-    CheckoutRequest::post(
-        this, LInkMaker().getCouponURL(), BuildRequestForCoupon(),
-        [this, attempt](const std::optional<QString> &text) {
-            setBusy(false);
-            couponArrived(attempt, text);
-        },
-        [this] { setBusy(false); });
+    ShopRequest::post(this, LInkMaker().getCouponURL(), BuildRequestForCoupon())
+        .expect(ReplyKind::object())
+        .newestOnly(m_couponLane)
+        .send(
+            [this](const ShopReply &reply) {
+                updateCover();
+                couponArrived(reply);
+            },
+            [this](const ShopFailure &) { updateCover(); });
+    updateCover();
 }
 
-void VCSubmitOrders2::couponArrived(quint64 attempt, const std::optional<QString> &text)
+void VCSubmitOrders2::couponArrived(const ShopReply &reply)
 {
-    if (attempt != m_couponAttempt) {
-        Log::write(QStringLiteral("An earlier coupon reply was dropped"));
-        return;
-    }
-    const QJsonValue reply = ParseData().toDic(text);
-    Log::write(QStringLiteral("result couopon =%1").arg(text.value_or(QString())));
-    if (json::boolean(reply, QStringLiteral("success"))) {
-        Log::write(QStringLiteral("Coupon OK :-)"));
-        ScreenToast::show(CouponAcceptedText);
-        m_okCoupon = json::object(json::member(reply, QStringLiteral("data")));
-        m_discount = json::integer64(*m_okCoupon, QStringLiteral("amount"));
-    } else {
+    Log::write(QStringLiteral("result couopon =%1").arg(reply.text));
+    if (!json::boolean(reply.json, QStringLiteral("success"))) {
         Log::write(QStringLiteral("Coupon Invalid :-("));
         // The shop's reason (expired, below its minimum) follows when it gives one.
-        const QString reason = json::text(reply, QStringLiteral("msg"));
-        ScreenToast::show(reason.isEmpty() ? CouponRefusedText
-                                           : CouponRefusedText + u'\n' + reason);
-        m_okCoupon.reset();
-        m_discount = 0;
+        const QString reason = json::text(reply.json, QStringLiteral("msg"));
+        couponRefused(reason.isEmpty() ? CouponRefusedText : CouponRefusedText + u'\n' + reason);
+        return;
     }
+    // Accepted only with the code and an amount it takes off.
+    const QJsonObject data = json::object(json::member(reply.json, QStringLiteral("data")));
+    const qint64 amount = json::integer64(data, QStringLiteral("amount"));
+    if (amount <= 0 || json::text(data, QStringLiteral("code")).isEmpty()) {
+        Log::write(QStringLiteral("The coupon was accepted without a usable discount"));
+        couponRefused(CouponUnusableText);
+        return;
+    }
+    Log::write(QStringLiteral("Coupon OK :-)"));
+    ScreenToast::show(CouponAcceptedText);
+    m_okCoupon = data;
+    m_discount = amount;
+    prepareShippingMethods();
+}
+
+void VCSubmitOrders2::couponRefused(const QString &text)
+{
+    ScreenToast::show(text);
+    m_okCoupon.reset();
+    m_discount = 0;
     prepareShippingMethods();
 }
 
@@ -573,12 +604,16 @@ void VCSubmitOrders2::click_submit()
         return;
     }
     // What did not arrive is asked for again before anything is sent.
-    if (m_methodsFailed) {
+    if (m_paymentState->state() == LoadStateView::State::Failed) {
         ScreenToast::show(AskAgainText);
         preparePeymentMethods();
         return;
     }
-    if (m_shippingFailed) {
+    if (sectionsLoading()) {
+        Log::write(QStringLiteral("The order waits for the methods and rates"));
+        return;
+    }
+    if (m_shippingState->state() == LoadStateView::State::Failed) {
         ScreenToast::show(AskAgainText);
         prepareShippingMethods();
         return;
@@ -592,41 +627,51 @@ void VCSubmitOrders2::click_submit()
         return;
     }
     m_submitting = true;
-    setBusy(true);
-    CheckoutRequest::post(
-        this, LInkMaker().getSubmitOrderURL(), BuildRequestForSubmit(),
-        [this](const std::optional<QString> &text) {
-            m_submitting = false;
-            setBusy(false);
-            submitArrived(text);
-        },
-        [this] {
-            m_submitting = false;
-            setBusy(false);
-        });
+    updateCover();
+    ShopRequest::post(this, LInkMaker().getSubmitOrderURL(), BuildRequestForSubmit())
+        .expect(ReplyKind::object())
+        .send(
+            [this](const ShopReply &reply) {
+                m_submitting = false;
+                updateCover();
+                submitArrived(reply);
+            },
+            [this](const ShopFailure &) {
+                m_submitting = false;
+                updateCover();
+                submitFailed();
+            });
 }
 
-void VCSubmitOrders2::submitArrived(const std::optional<QString> &text)
+void VCSubmitOrders2::submitFailed(const QString &reason)
 {
-    const QJsonValue reply = ParseData().toDic(text);
-    const int error = json::integer(reply, QStringLiteral("error"));
-    Log::write(QStringLiteral("DATE=error %1, order %2")
-                   .arg(error)
-                   .arg(json::integer64(reply, QStringLiteral("order_id"))));
+    Log::write(QStringLiteral("order has error !! :-("));
+    ScreenToast::show(reason.isEmpty() ? SubmitFailedText : SubmitFailedText + u'\n' + reason);
+}
+
+void VCSubmitOrders2::submitArrived(const ShopReply &reply)
+{
+    const int error = json::integer(reply.json, QStringLiteral("error"));
+    const qint64 orderId = json::integer64(reply.json, QStringLiteral("order_id"));
+    const QString trackingCode =
+        OrderRecord::trackingCode(json::text(reply.json, QStringLiteral("order_key")));
+    Log::write(QStringLiteral("DATE=error %1, order %2").arg(error).arg(orderId));
     if (error != 1) {
-        Log::write(QStringLiteral("order has error !! :-("));
-        const QString reason = json::text(reply, QStringLiteral("msg"));
-        ScreenToast::show(reason.isEmpty() ? SubmitFailedText : SubmitFailedText + u'\n' + reason);
+        submitFailed(json::text(reply.json, QStringLiteral("msg")));
+        return;
+    }
+    // Without the order's number and key there is no order to show, save or pay.
+    if (orderId <= 0 || trackingCode.isEmpty()) {
+        Log::write(QStringLiteral("The shop confirmed no order number and key"));
+        submitFailed();
         return;
     }
     Log::write(QStringLiteral("Order submit succ!! :-)"));
     ScreenToast::show(SubmittedText);
-    const QString trackingCode =
-        OrderRecord::trackingCode(json::text(reply, QStringLiteral("order_key")));
     // The entry is kept before the basket goes, so that nothing is lost if the app stops here.
-    SavedOrders().append(json::integer64(reply, QStringLiteral("order_id")), trackingCode);
+    SavedOrders().append(orderId, trackingCode);
     AppSetting().emptyBasket();
-    m_submitedOrder = json::object(json::member(reply, QStringLiteral("orders")));
+    m_submitedOrder = json::object(json::member(reply.json, QStringLiteral("orders")));
 
     platform::NavigationController *nav = navigationController();
     platform::ViewController *detail = platform::Storyboard::named(QStringLiteral("Main"))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <core/ShopRequest.h>
+
 #include <platform/TableView.h>
 #include <platform/ViewController.h>
 
@@ -7,8 +9,10 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
+class LoadStateView;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -24,10 +28,12 @@ class Spinner;
 // shipping and submit request (coupon, payment method, shipping line: each removed, then added
 // for the current choice). Every request is its own, so replies never swap; of the shipping
 // rates and of coupon tries only the newest reply counts, and a submit cannot be sent again
-// while one is on its way. A placed order leaves a saved entry, then an empty basket, and the
-// order detail on top of the root screen. With the wallet module and a login, the wallet panel
-// shows the balance, opens the top-up and lets the customer pay as much of the order as the
-// wallet holds ("pay_from_wallet"; the shop takes it).
+// while one is on its way. The payment methods and the shipping rates show their load state in
+// their section (a failure offers «تلاش دوباره»). An order counts as placed only when the shop
+// confirms its id and key: it then leaves a saved entry, an empty basket, and the order detail
+// on top of the root screen; anything else keeps the basket and says so. With the wallet module
+// and a login, the wallet panel shows the balance, opens the top-up and lets the customer pay as
+// much of the order as the wallet holds ("pay_from_wallet"; the shop takes it).
 class VCSubmitOrders2 final : public platform::ViewController, public platform::TableViewDataSource
 {
     Q_OBJECT
@@ -42,6 +48,10 @@ public:
     static inline const QString SubmitAndPayTitle = QStringLiteral("ثبت سفارش و پرداخت");
     static inline const QString CouponAcceptedText = QStringLiteral("کوپن شما اعمال شد");
     static inline const QString CouponRefusedText = QStringLiteral("کوپن شما معتبر نیست");
+    static inline const QString CouponUnusableText =
+        QStringLiteral("کوپن اعمال نشد؛ فروشگاه مبلغ تخفیف را اعلام نکرد");
+    static inline const QString NoPaymentMethodsText =
+        QStringLiteral("روش پرداختی برای این سفارش وجود ندارد");
     static inline const QString ChooseShippingText =
         QStringLiteral("لطفا یکی از روش های ارسال را انتخاب کنید");
     static inline const QString ChoosePaymentText =
@@ -72,8 +82,8 @@ public:
     [[nodiscard]] qint64 shiping_price() const { return m_shipingPrice; }
     [[nodiscard]] qint64 discount() const { return m_discount; }
     [[nodiscard]] const std::optional<QJsonObject> &okCoupon() const { return m_okCoupon; }
-    // True while a request of the screen is on its way (the cover is shown).
-    [[nodiscard]] bool isBusy() const { return m_busy > 0; }
+    // True while a request of the screen is on its way.
+    [[nodiscard]] bool isBusy() const;
 
     [[nodiscard]] platform::TableView *tbl_pardakht() const { return m_tblPardakht; }
     [[nodiscard]] platform::TableView *tbl_ersal() const { return m_tblErsal; }
@@ -111,24 +121,34 @@ private:
     void prepareFontsColor();
     void preparePeymentMethods();
     void prepareShippingMethods();
+    // Asks for a section's list (the payment methods, the shipping rates) with the section's
+    // load state; a reply whose list member is no list fails like a lost connection.
+    void loadSection(LoadStateView *state, RequestLane &lane, const QString &url,
+                     const QString &body, const QString &list,
+                     const std::function<void(const ShopReply &)> &arrived,
+                     const std::function<void()> &again);
     // The wallet panel: the balance, the top-up button and the choice to pay from the wallet.
     // Shown once a balance has arrived; asked again whenever the app becomes active and when
     // the screen comes back (from the top-up screen).
     void prepareWalletBalance();
-    void handleWalletBalance(const std::optional<QString> &text);
+    void handleWalletBalance(const ShopReply &reply);
     void buildWalletPanel();
     void applicationIsActive();
-    void paymentMethodsArrived(const std::optional<QString> &text);
-    void shippingArrived(quint64 load, const std::optional<QString> &text);
-    void couponArrived(quint64 attempt, const std::optional<QString> &text);
-    void submitArrived(const std::optional<QString> &text);
+    void paymentMethodsArrived(const ShopReply &reply);
+    void shippingArrived(const ShopReply &reply);
+    void couponArrived(const ShopReply &reply);
+    void couponRefused(const QString &text);
+    void submitArrived(const ShopReply &reply);
+    void submitFailed(const QString &reason = {});
     void choosePaymentMethod(int row);
     void chooseShippingRate(int row);
     void showTables();
     void preparePrice();
     void updateSubmitTitle();
-    void setBusy(bool busy);
+    // The cover over the screen while a coupon try or the order is on its way.
+    void updateCover();
     void placeCover();
+    [[nodiscard]] bool sectionsLoading() const;
 
     QJsonObject m_dicOrder;
     QJsonArray m_arrPeymentMethods;
@@ -147,18 +167,19 @@ private:
     std::optional<QJsonObject> m_okCoupon;
     QJsonObject m_submitedOrder;
 
-    int m_busy = 0;
-    quint64 m_shippingLoad = 0;  // the number of the newest shipping request
-    quint64 m_couponAttempt = 0; // the number of the newest coupon try
+    RequestLane m_methodsLane;
+    RequestLane m_shippingLane;
+    RequestLane m_couponLane;
+    RequestLane m_walletLane;
     bool m_submitting = false;
-    bool m_methodsFailed = false;
-    bool m_shippingFailed = false;
 
     platform::LinearLayout *m_page = nullptr;
     QLabel *m_lblPayment = nullptr;
+    LoadStateView *m_paymentState = nullptr;
     platform::TableView *m_tblPardakht = nullptr;
     QLabel *m_lblPaymentInfo = nullptr;
     QLabel *m_lblShipping = nullptr;
+    LoadStateView *m_shippingState = nullptr;
     platform::TableView *m_tblErsal = nullptr;
     QWidget *m_couponRow = nullptr;
     platform::FloatingTextField *m_txtCopun = nullptr;
@@ -169,7 +190,6 @@ private:
     QPushButton *m_btnWalletCharge = nullptr;
     QCheckBox *m_chkWalletPay = nullptr;
     std::optional<qint64> m_walletBalance;
-    quint64 m_walletLoad = 0; // the number of the newest balance request
     bool m_appeared = false;
     QPushButton *m_btnSubmit = nullptr;
     QWidget *m_loading = nullptr;

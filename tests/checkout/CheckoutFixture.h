@@ -5,11 +5,13 @@
 
 #include "catalog/CatalogScreenFixture.h"
 #include "home/MainPageFixture.h"
+#include "support/RealInput.h"
 
 #include <checkout/OrderRequest.h>
 #include <core/AppSetting.h>
 #include <core/LInkMaker.h>
 #include <core/UserSetting.h>
+#include <views/LoadStateView.h>
 
 #include <platform/Log.h>
 #include <platform/Toast.h>
@@ -19,6 +21,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
 #include <QStringList>
 #include <QTest>
 
@@ -171,6 +175,32 @@ protected:
     }
 
     std::unique_ptr<StandIns> standIns;
+
+    // The load state of a list or a section of the screen, by its name.
+    static LoadStateView *loadState(const QObject *screen, const char *name)
+    {
+        auto *state = screen->findChild<LoadStateView *>(QString::fromLatin1(name));
+        EXPECT_NE(state, nullptr) << name;
+        return state;
+    }
+    // The reason or the empty text it shows.
+    static QString stateText(const LoadStateView *state)
+    {
+        return state->findChild<QLabel *>(QStringLiteral("loadStateText"))->text();
+    }
+    static QPushButton *retryButton(const LoadStateView *state)
+    {
+        return state->findChild<QPushButton *>(QStringLiteral("btnRetry"));
+    }
+    // Taps «تلاش دوباره» with the pointer, as the customer does.
+    static void tapRetry(const LoadStateView *state)
+    {
+        QPushButton *retry = retryButton(state);
+        ASSERT_TRUE(retry->isVisible());
+        ASSERT_EQ(retry->text(), "تلاش دوباره");
+        realinput::click(retry, retry->rect().center());
+        testsupport::pump(1);
+    }
 
     static bool logged(const platform::LogRecorder &log, const QString &part)
     {

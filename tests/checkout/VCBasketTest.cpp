@@ -8,7 +8,6 @@
 
 #include <platform/FitLabel.h>
 #include <platform/FloatingTextField.h>
-#include <platform/Spinner.h>
 
 #include <QLabel>
 #include <QPushButton>
@@ -57,7 +56,7 @@ TEST_F(VCBasketTest, AnEmptyBasketShowsOnlyItsTextAndAsksNothing)
     EXPECT_FALSE(basket->btn_submit()->isVisible());
     EXPECT_FALSE(basket->tableV()->isVisible());
     EXPECT_FALSE(basket->vTotal()->isVisible());
-    EXPECT_FALSE(basket->loading()->isAnimating());
+    EXPECT_FALSE(loadState(basket, "basketState")->isVisible());
     EXPECT_EQ(shop().requestCount("velmora_related"), 0);
 }
 
@@ -115,7 +114,7 @@ TEST_F(VCBasketTest, AReplyOfAnEarlierLoadIsDropped)
     platform::LogRecorder log;
     AppSetting().ChangeBasketForce(2, 114, 0);
     basket->prepareBasketItems();
-    ASSERT_TRUE(waitUntil([&] { return logged(log, "An earlier basket reply was dropped"); }));
+    ASSERT_TRUE(waitUntil([&] { return logged(log, "dropped: a newer request replaced it"); }));
     settle(basket);
     ASSERT_EQ(basket->rows().size(), 1);
     EXPECT_EQ(basket->rows()[0].line.quantity, 2);
@@ -248,28 +247,41 @@ TEST_F(VCBasketTest, TheDetailedOrderFormOpensWhenItsModuleIsOn)
     EXPECT_EQ(top()->storyboardIdentifier(), "VCProfOrder");
 }
 
-TEST_F(VCBasketTest, SubmitWaitsForTheLoadAndAFailedLoadIsAskedAgain)
+TEST_F(VCBasketTest, SubmitWaitsForTheLoadAndAFailedLoadShowsTheFailureWithARetry)
 {
     fillBasket({{114, 0, 1}});
     shop().server().setFault("velmora_related", delayed(600));
     auto *basket = open<VCBasket>("VCBasket");
+    LoadStateView *state = loadState(basket, "basketState");
     tap(basket->btn_submit());
     EXPECT_EQ(top(), basket) << "nothing while the basket loads";
-    EXPECT_TRUE(basket->loading()->isAnimating());
+    EXPECT_EQ(state->state(), LoadStateView::State::Loading);
     settle(basket);
+    EXPECT_FALSE(state->isVisible());
 
-    shop().server().setFault("velmora_related", answering("<html>busy</html>"));
+    // A reply without "products" fails at once; no total is shown for it.
+    shop().server().setFault("velmora_related", answering(R"({"count":1})"));
     basket->prepareBasketItems();
-    ASSERT_TRUE(waitUntil([&] { return !basket->loading()->isAnimating(); }));
-    ASSERT_EQ(basket->rows().size(), 1) << "the rows stay";
-    shop().server().clearFaults();
+    ASSERT_TRUE(waitUntil([&] { return state->state() == LoadStateView::State::Failed; }));
+    EXPECT_TRUE(state->isVisible());
+    EXPECT_EQ(stateText(state), "پاسخ فروشگاه خوانا نبود");
+    EXPECT_FALSE(basket->vTotal()->isVisible());
+
+    // The submit button asks again too.
     platform::ToastRecorder toasts;
     const int before = shop().requestCount("velmora_related");
     tap(basket->btn_submit());
     EXPECT_EQ(toastTexts(toasts), QStringList{VCBasket::LoadFailedText});
     EXPECT_EQ(top(), basket);
-    EXPECT_TRUE(waitUntil([&] { return shop().requestCount("velmora_related") == before + 1; }));
+    ASSERT_TRUE(waitUntil([&] { return state->state() == LoadStateView::State::Failed; }));
+    EXPECT_EQ(shop().requestCount("velmora_related"), before + 1);
+
+    shop().server().clearFaults();
+    tapRetry(state);
     settle(basket);
+    EXPECT_FALSE(state->isVisible());
+    EXPECT_TRUE(basket->vTotal()->isVisible());
+    EXPECT_EQ(basket->lbl_total()->text(), "390,000 تومان");
     tap(basket->btn_submit());
     EXPECT_EQ(top()->storyboardIdentifier(), "VCSubmitOrder");
 }

@@ -7,7 +7,7 @@
 #include <checkout/VCOrderDetail.h>
 #include <core/PrefSetting.h>
 
-#include <QLabel>
+#include <platform/Spinner.h>
 
 using checkouttest::CheckoutTest;
 using testsupport::waitUntil;
@@ -40,7 +40,9 @@ TEST_F(VCCustomerOrdersTest, AGuestWithoutEntriesSeesAnEmptyListAndNothingIsAske
     VCCustomerOrders *history = openHistory();
     EXPECT_FALSE(history->showsCustomerOrders());
     EXPECT_EQ(history->table_V()->numberOfRows(), 0);
-    EXPECT_TRUE(history->lbl_empty()->isVisible());
+    LoadStateView *state = loadState(history, "ordersState");
+    EXPECT_EQ(state->state(), LoadStateView::State::Empty);
+    EXPECT_EQ(stateText(state), VCCustomerOrders::NoEntriesText);
     EXPECT_TRUE(toasts.entries().empty());
     EXPECT_EQ(shop().requestCount("GET_order"), 0);
 }
@@ -89,6 +91,9 @@ TEST_F(VCCustomerOrdersTest, ACustomerSeesTheirOwnOrdersAsTheShopReportsThem)
     EXPECT_TRUE(history->showsCustomerOrders());
     EXPECT_EQ(bodies("GET_order").back()["filter"].toObject(),
               (QJsonObject{{"customer_id", "41"}}));
+    // The customer's own data is read with the customer's credentials.
+    EXPECT_EQ(shop().server().requestsTo("GET_order").back().header("Authorization"),
+              "Basic " + QByteArray("maryam@example.com:p@ss+w&rd").toBase64().toStdString());
     ASSERT_EQ(history->table_V()->numberOfRows(), 2);
     auto *cell = qobject_cast<CellCustomerOrders *>(history->table_V()->cellForRow(0));
     ASSERT_NE(cell, nullptr);
@@ -110,11 +115,47 @@ TEST_F(VCCustomerOrdersTest, ACustomerSeesTheirOwnOrdersAsTheShopReportsThem)
     EXPECT_EQ(shop().requestCount("GET_order"), queries) << "the record is handed over";
 }
 
-TEST_F(VCCustomerOrdersTest, ACustomerWithoutOrdersIsToldSo)
+TEST_F(VCCustomerOrdersTest, TheHistoryShowsItsLoadingItsEmptyTextAndAFailureThatARetryMends)
 {
     logIn(43);
     platform::ToastRecorder toasts;
-    VCCustomerOrders *history = openHistory();
-    EXPECT_EQ(toastTexts(toasts), QStringList{VCCustomerOrders::EmptyHistoryText});
+
+    // Loading: the shop answers late.
+    shop().server().setFault("GET_order", delayed(800));
+    auto *history = open<VCCustomerOrders>("VCCustomerOrders");
+    LoadStateView *state = loadState(history, "ordersState");
+    EXPECT_EQ(state->state(), LoadStateView::State::Loading);
+    EXPECT_TRUE(state->isVisible());
+    EXPECT_TRUE(state->findChild<platform::Spinner *>("loading")->isAnimating());
+
+    // Empty: the customer has no orders yet.
+    ASSERT_TRUE(waitUntil([&] { return !history->isLoading(); }));
+    EXPECT_EQ(state->state(), LoadStateView::State::Empty);
+    EXPECT_TRUE(state->isVisible());
+    EXPECT_EQ(stateText(state), "سوابق خرید خالی است");
+    EXPECT_FALSE(retryButton(state)->isVisible());
+    EXPECT_TRUE(toasts.entries().empty()) << "said on the page, not in a passing notice";
+    nav->popViewController();
+    testsupport::pump(10);
+
+    // Failed: a page where the orders should be; «تلاش دوباره» asks again.
+    const QJsonObject order = placeOrder({{116, 0, 1}}, "cod", "flat_rate:1", 43);
+    shop().server().setFault("GET_order", answering("<html><body>Service busy</body></html>"));
+    history = open<VCCustomerOrders>("VCCustomerOrders");
+    state = loadState(history, "ordersState");
+    ASSERT_TRUE(waitUntil([&] { return state->state() == LoadStateView::State::Failed; }));
+    EXPECT_TRUE(state->isVisible());
+    EXPECT_EQ(stateText(state), "پاسخ فروشگاه خوانا نبود");
     EXPECT_EQ(history->table_V()->numberOfRows(), 0);
+
+    shop().server().clearFaults();
+    tapRetry(state);
+    EXPECT_EQ(state->state(), LoadStateView::State::Loading);
+    ASSERT_TRUE(waitUntil([&] { return !history->isLoading(); }));
+    EXPECT_FALSE(state->isVisible());
+    ASSERT_EQ(history->table_V()->numberOfRows(), 1);
+    auto *cell = qobject_cast<CellCustomerOrders *>(history->table_V()->cellForRow(0));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->lbl_faktor()->text(),
+              QStringLiteral("شماره سفارش:%1").arg(order["order_id"].toInteger()));
 }

@@ -4,7 +4,6 @@
 #include <checkout/VCOrderDetail.h>
 
 #include <platform/FloatingTextField.h>
-#include <platform/Spinner.h>
 
 #include <QPushButton>
 
@@ -45,16 +44,22 @@ TEST_F(VCOrderByIDTest, ATypedCodeIsSentAsTypedAndOpensTheOrder)
     EXPECT_EQ(detail->dic_orders()["id"], order["id"]);
 }
 
-TEST_F(VCOrderByIDTest, ACodeNoOrderHasIsSaid)
+TEST_F(VCOrderByIDTest, ACodeNoOrderHasIsSaidAndAFailedSearchIsAskedAgain)
 {
     VCOrderByID *lookup = openLookup();
+    LoadStateView *state = loadState(lookup, "lookupState");
     lookup->txtOrderID()->setText("AAAAAAAAAAAAA");
-    platform::ToastRecorder toasts;
+    shop().server().setFault("GET_order", dropped());
     tap(lookup->btnSubmit());
-    EXPECT_TRUE(lookup->loading()->isAnimating());
-    ASSERT_TRUE(waitUntil([&] { return !toasts.entries().empty(); }));
-    EXPECT_EQ(toastTexts(toasts), QStringList{VCOrderByID::NotFoundText});
-    EXPECT_FALSE(lookup->loading()->isAnimating());
+    EXPECT_EQ(state->state(), LoadStateView::State::Loading);
+    ASSERT_TRUE(waitUntil([&] { return state->state() == LoadStateView::State::Failed; }));
+    EXPECT_EQ(stateText(state), "ارتباط با فروشگاه برقرار نشد");
+
+    shop().server().clearFaults();
+    tapRetry(state);
+    ASSERT_TRUE(waitUntil([&] { return state->state() == LoadStateView::State::Empty; }));
+    EXPECT_TRUE(state->isVisible());
+    EXPECT_EQ(stateText(state), VCOrderByID::NotFoundText);
     EXPECT_EQ(top(), lookup);
     EXPECT_EQ(lookup->txtOrderID()->text(), "AAAAAAAAAAAAA");
 }

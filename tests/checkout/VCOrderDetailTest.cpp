@@ -9,7 +9,6 @@
 #include <platform/HtmlView.h>
 #include <platform/SystemOpener.h>
 
-#include <QLabel>
 #include <QPushButton>
 #include <QWindow>
 
@@ -209,7 +208,42 @@ TEST_F(VCOrderDetailTest, ATrackingCodeNoOrderHasIsSaidOnceAndNotAskedAgain)
     VCOrderDetail *detail = openDetail({}, "AAAAAAAAAAAAA");
     testsupport::pump(200);
     EXPECT_EQ(shop().requestCount("GET_order"), 1);
-    EXPECT_TRUE(detail->lbl_message()->isVisible());
-    EXPECT_EQ(detail->lbl_message()->text(), VCOrderDetail::NotFoundText);
+    LoadStateView *state = loadState(detail, "orderState");
+    EXPECT_EQ(state->state(), LoadStateView::State::Empty);
+    EXPECT_TRUE(state->isVisible());
+    EXPECT_EQ(stateText(state), VCOrderDetail::NotFoundText);
     EXPECT_FALSE(detail->btn_pay()->isVisible());
+}
+
+TEST_F(VCOrderDetailTest, AFailedFetchOfTheOrderOrOfItsProductsIsAskedAgain)
+{
+    const QJsonObject order = placed({{114, 0, 2}}, "cod");
+    const QString code = order["order_key"].toString().mid(9);
+    shop().server().setFault("GET_order", dropped());
+    shop().server().setFault("velmora_related", answering(R"({"products":"none"})"));
+    VCOrderDetail *detail = openDetail({}, code);
+    LoadStateView *orderState = loadState(detail, "orderState");
+    ASSERT_EQ(orderState->state(), LoadStateView::State::Failed);
+    EXPECT_EQ(stateText(orderState), "ارتباط با فروشگاه برقرار نشد");
+
+    shop().server().clearFault("GET_order");
+    tapRetry(orderState);
+    settle(detail);
+    ASSERT_TRUE(detail->hasRecord());
+    EXPECT_FALSE(orderState->isVisible());
+    // The items show; their products failed in a band under them.
+    LoadStateView *itemsState = loadState(detail, "itemsState");
+    EXPECT_EQ(itemsState->state(), LoadStateView::State::Failed);
+    EXPECT_TRUE(detail->arr_items_prd().isEmpty());
+
+    shop().server().clearFaults();
+    // Scrolled down to it.
+    QPushButton *retry = retryButton(itemsState);
+    for (int i = 0; i < 40 && !retry->visibleRegion().contains(retry->rect().center()); ++i)
+        realinput::wheel(detail->webview(), detail->webview()->rect().center(), {0, -120});
+    tapRetry(itemsState);
+    settle(detail);
+    EXPECT_FALSE(itemsState->isVisible());
+    ASSERT_EQ(detail->arr_items_prd().size(), 1);
+    EXPECT_EQ(detail->arr_items_prd().front().id, 114);
 }

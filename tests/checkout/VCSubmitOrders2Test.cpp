@@ -9,6 +9,7 @@
 
 #include <platform/FitLabel.h>
 #include <platform/FloatingTextField.h>
+#include <platform/Snackbar.h>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -170,6 +171,28 @@ TEST_F(VCSubmitOrders2Test, CouponsAreTriedAndTheSummaryFollowsTheShop)
     EXPECT_EQ(bodies("velmora_coupon").back()["coupon_code"].toString(), "");
 }
 
+TEST_F(VCSubmitOrders2Test, ACouponAcceptedWithoutAUsableDiscountIsRefused)
+{
+    VCSubmitOrders2 *steps = openSteps("31");
+    const char *replies[] = {
+        R"({"success":true})",
+        R"({"success":"1","data":{"code":"nowruz","amount":0,"id":7}})",
+        R"({"success":true,"data":{"code":"nowruz","amount":"-5000","id":7}})",
+        R"({"success":true,"data":{"code":"","amount":2000000,"id":7}})",
+        R"({"success":true,"data":[2000000]})",
+    };
+    for (const char *reply : replies) {
+        shop().server().setFault("velmora_coupon", answering(reply));
+        platform::ToastRecorder toasts;
+        retype(steps->txt_copun(), "nowruz");
+        settle(steps);
+        EXPECT_EQ(toastTexts(toasts), QStringList{VCSubmitOrders2::CouponUnusableText}) << reply;
+        EXPECT_FALSE(steps->okCoupon().has_value()) << reply;
+        EXPECT_EQ(steps->discount(), 0) << reply;
+        EXPECT_FALSE(bodies("GET_shipping_methods").back().contains("coupon_lines")) << reply;
+    }
+}
+
 TEST_F(VCSubmitOrders2Test, ACouponTriedWhileTheRatesLoadTakesOnlyItsOwnReply)
 {
     logIn(41);
@@ -185,7 +208,7 @@ TEST_F(VCSubmitOrders2Test, ACouponTriedWhileTheRatesLoadTakesOnlyItsOwnReply)
     ASSERT_TRUE(steps->okCoupon().has_value()) << "the coupon's reply went to the coupon";
     EXPECT_EQ(steps->okCoupon()->value("amount").toInteger(), 100000);
     EXPECT_EQ(steps->discount(), 100000) << "from the newest rates, which know the coupon";
-    EXPECT_TRUE(logged(log, "An earlier shipping reply was dropped"));
+    EXPECT_TRUE(logged(log, "dropped: a newer request replaced it"));
     EXPECT_EQ(rowTexts(steps->tbl_ersal()).size(), 2);
     const QJsonObject coupon = bodies("velmora_coupon").back();
     EXPECT_EQ(coupon["user_login"].toString(), "maryam@example.com");
@@ -277,19 +300,85 @@ TEST_F(VCSubmitOrders2Test, ARefusedOrderSaysWhyAndChangesNothing)
     EXPECT_EQ(top(), steps);
     EXPECT_EQ(AppSetting().getBasket().size(), 1);
     EXPECT_TRUE(PrefSetting().ReadArrKey(SavedOrders::PreferenceKey).isEmpty());
+}
 
-    // A reply that is no answer at all is a failure too.
-    shop().server().setFault("POST_order", answering("<html>oops</html>"));
-    toasts.clear();
+TEST_F(VCSubmitOrders2Test, AReplyWithoutTheOrdersNumberAndKeyIsNoOrder)
+{
+    VCSubmitOrders2 *steps = openSteps("19");
+    const char *replies[] = {
+        R"({"error":"1"})",
+        R"({"error":1,"order_id":0,"order_key":"wc_order_AbCdEf123"})",
+        R"({"error":1,"order_id":412})",
+        R"({"error":1,"order_id":412,"order_key":"wc_order_"})",
+        "<html><body>Order received</body></html>",
+    };
+    for (const char *reply : replies) {
+        shop().server().setFault("POST_order", answering(reply));
+        platform::ToastRecorder toasts;
+        tap(steps->btn_submit());
+        ASSERT_TRUE(waitUntil([&] { return !steps->isBusy() && !toasts.entries().empty(); }))
+            << reply;
+        EXPECT_EQ(toastTexts(toasts), QStringList{VCSubmitOrders2::SubmitFailedText}) << reply;
+        EXPECT_EQ(top(), steps) << reply;
+        EXPECT_EQ(AppSetting().getBasket().size(), 2) << reply;
+        EXPECT_TRUE(PrefSetting().ReadArrKey(SavedOrders::PreferenceKey).isEmpty()) << reply;
+    }
+}
+
+TEST_F(VCSubmitOrders2Test, UnreadablePaymentMethodsFailInTheirSectionUntilARetryBringsThem)
+{
+    // A page, garbage, a cut-off text, nothing, and the wrong shapes, each answered in turn.
+    const char *replies[] = {
+        "<!DOCTYPE html><html><body>Service Unavailable</body></html>",
+        "\x01\x02garbage",
+        R"({"payment_methods":[{"id":"cod","ti)",
+        "",
+        R"({"payment_methods":"cod"})",
+        R"({"methods":[]})",
+        R"([{"id":"cod"}])",
+    };
+    shop().server().setFault("GET_pay_methods", answering(replies[0]));
+    VCSubmitOrders2 *steps = openSteps("19");
+    LoadStateView *state = loadState(steps, "paymentState");
+    for (const char *reply : replies) {
+        shop().server().setFault("GET_pay_methods", answering(reply));
+        if (state->state() == LoadStateView::State::Failed) {
+            platform::SnackbarRecorder snackbars;
+            tapRetry(state);
+            settle(steps);
+            EXPECT_FALSE(snackbars.entries().empty()) << reply;
+        }
+        ASSERT_EQ(state->state(), LoadStateView::State::Failed) << reply;
+        EXPECT_TRUE(state->isVisible()) << reply;
+        EXPECT_TRUE(steps->lbl_payment()->isVisible()) << "the section says what happened";
+        EXPECT_EQ(stateText(state), "پاسخ فروشگاه خوانا نبود") << reply;
+        EXPECT_FALSE(steps->tbl_pardakht()->isVisible()) << reply;
+    }
+    // The failure notice leaves the submit button free.
+    auto *snackbar = window->findChild<QWidget *>("snackbar");
+    ASSERT_NE(snackbar, nullptr);
+    const QRect button(steps->btn_submit()->mapTo(window.get(), QPoint(0, 0)),
+                       steps->btn_submit()->size());
+    EXPECT_FALSE(
+        QRect(snackbar->mapTo(window.get(), QPoint(0, 0)), snackbar->size()).intersects(button));
+
+    shop().server().clearFaults();
+    tapRetry(state);
+    settle(steps);
+    EXPECT_FALSE(state->isVisible());
+    EXPECT_EQ(steps->selectedPaymentId(), "cod") << "the one method, chosen";
+    EXPECT_EQ(steps->selectedShippingId(), "flat_rate:3");
     tap(steps->btn_submit());
-    ASSERT_TRUE(waitUntil([&] { return !toasts.entries().empty(); }));
-    EXPECT_EQ(toasts.entries().front().text, VCSubmitOrders2::SubmitFailedText);
+    ASSERT_TRUE(waitUntil([&] { return top() != steps; }));
+    EXPECT_NE(qobject_cast<VCOrderDetail *>(top()), nullptr);
+    EXPECT_EQ(bodies("POST_order").back()["payment_method"].toString(), "cod");
 }
 
 TEST_F(VCSubmitOrders2Test, WhatFailedToArriveIsAskedForAgainBeforeTheSubmit)
 {
     shop().server().setFault("GET_pay_methods", dropped());
     VCSubmitOrders2 *steps = openSteps(8);
+    EXPECT_EQ(loadState(steps, "paymentState")->state(), LoadStateView::State::Failed);
     EXPECT_FALSE(steps->tbl_pardakht()->isVisible());
     shop().server().clearFaults();
     platform::ToastRecorder toasts;
