@@ -438,4 +438,9 @@ void Server::setStrictWallet(bool strict)
     d->shop.setStrictWallet(strict);
 }
 
+void Server::setStrict(bool strict)
+{
+    d->shop.setStrict(strict);
+}
+
 } // namespace demoshop
