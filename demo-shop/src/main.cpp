@@ -26,7 +26,7 @@ void printUsage()
         << "usage: demo-shop [--port PORT] [--host HOST] [--data DIR] [--media DIR]\n"
            "                 [--db FILE] [--settings FILE] [--sub-site URL]... [--fault "
            "FAULT]...\n"
-           "                 [--log-requests] [--strict-wallet] [--bare-balance]\n"
+           "                 [--log-requests] [--strict] [--strict-wallet] [--bare-balance]\n"
            "       demo-shop [--data DIR] --print-products ID,ID,...\n"
            "  --port      port to listen on (default 8088; 0 picks a free one)\n"
            "  --host      address to listen on (default 127.0.0.1)\n"
@@ -42,6 +42,8 @@ void printUsage()
            "              delay:MS (answer late), body:FILE (this body; last item);\n"
            "              e.g. --fault GET_setting=delay:3000,status:503 (repeatable)\n"
            "  --log-requests  print one line per answered request\n"
+           "  --strict    wallet and order reads answer only their owner (HTTP Basic\n"
+           "              credentials); a guest's order, to whoever has its tracking code\n"
            "  --strict-wallet  wallet reads answer only their owner (HTTP Basic credentials)\n"
            "  --bare-balance  the wallet balance as a bare number, not as a JSON string\n"
            "  --print-products  print the catalogue's records of these products, as the\n"
@@ -92,6 +94,10 @@ int main(int argc, char **argv)
         }
         if (arg == "--log-requests") {
             logRequests = true;
+            continue;
+        }
+        if (arg == "--strict") {
+            options.strict = true;
             continue;
         }
         if (arg == "--strict-wallet") {

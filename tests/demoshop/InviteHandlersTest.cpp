@@ -21,21 +21,6 @@ protected:
         return reply ? QJsonDocument::fromJson(QByteArray::fromStdString(reply->body)).object()
                      : QJsonObject();
     }
-    qint64 registerCustomer(const QString &email)
-    {
-        const LInkMaker links;
-        auto reply = client().Post(
-            links.getRegisterURL().mid(links.getBaseUrl().size()).toStdString(),
-            links
-                .getRegisterPostParms(email, "secret", "سارا", "احمدی", "09121234567",
-                                      "خیابان آزادی", "", "تهران", "8")
-                .toStdString(),
-            "application/x-www-form-urlencoded");
-        return QJsonDocument::fromJson(QByteArray::fromStdString(reply ? reply->body : ""))
-            .object()
-            .value("customer")["id"]
-            .toInteger();
-    }
     QJsonObject mine(qint64 id)
     {
         return post("/dravik/get_icode", QStringLiteral("{\"uid\":\"%1\"}").arg(id));

@@ -56,13 +56,20 @@ class OrderHandlersTest : public DemoShopFixture
 {
 protected:
     // POSTs "in=" and the JSON as the app sends it (only "%", "&" and "+" escaped).
-    const QJsonObject post(const std::string &endpoint, const QJsonObject &in)
+    httplib::Result send(const std::string &endpoint, const QJsonObject &in,
+                         const httplib::Headers &headers = {})
     {
         const QString json = QString::fromUtf8(QJsonDocument(in).toJson());
         const std::string body =
             "in=" + LInkMaker::escape(json, LInkMaker::Escaping::FormBody).toStdString();
-        auto reply =
-            client().Post(("/?" + endpoint).c_str(), body, "application/x-www-form-urlencoded");
+        return client().Post(("/?" + endpoint).c_str(), headers, body,
+                             "application/x-www-form-urlencoded");
+    }
+
+    // The JSON reply of a request that the shop answers with 200.
+    const QJsonObject post(const std::string &endpoint, const QJsonObject &in)
+    {
+        auto reply = send(endpoint, in);
         EXPECT_TRUE(reply) << endpoint;
         if (!reply)
             return {};
@@ -352,6 +359,91 @@ TEST_F(OrderHandlersTest, OrdersAreFoundByTrackingCodeOrByTheirCustomer)
         EXPECT_TRUE(found.toArray().isEmpty() && found.toObject().isEmpty())
             << QJsonDocument(nothing).toJson().toStdString();
     }
+}
+
+TEST_F(OrderHandlersTest, StrictModeAnswersOrderReadsOnlyToTheOrdersCustomer)
+{
+    const qint64 sara = registerCustomer("sara@shop.example", "p+ss&word");
+    ASSERT_GT(registerCustomer("reza@shop.example", "secret"), 0);
+    QJsonObject request = withChoices(orderRequest({item(116, 1)}), "cod", "flat_rate:1");
+    const QJsonObject guest = submit(request)["orders"].toObject();
+    request.insert("customer_id", sara);
+    const QJsonObject saras = submit(request)["orders"].toObject();
+    ASSERT_FALSE(guest.isEmpty());
+    ASSERT_FALSE(saras.isEmpty());
+    const QString sarasCode = saras["order_key"].toString().mid(9);
+    const QString guestCode = guest["order_key"].toString().mid(9);
+
+    shop.setStrict(true);
+    const struct
+    {
+        QJsonObject filter;
+        std::string user;
+        std::string password;
+        int status;
+        QJsonValue found; // the order id, or its list of ids
+    } cases[] = {
+        {{{"customer_id", QString::number(sara)}}, "", "", 401, {}},
+        {{{"customer_id", QString::number(sara)}}, "sara@shop.example", "wrong", 401, {}},
+        {{{"customer_id", QString::number(sara)}}, "reza@shop.example", "secret", 401, {}},
+        {{{"customer_id", QString::number(sara)}},
+         "SARA@shop.example",
+         "p+ss&word",
+         200,
+         QJsonArray{saras["id"]}},
+        {{{"order_id", sarasCode}}, "", "", 401, {}},
+        {{{"order_id", sarasCode}}, "reza@shop.example", "secret", 401, {}},
+        {{{"order_id", sarasCode}}, "sara@shop.example", "p+ss&word", 200, saras["id"]},
+        {{{"order_id", guestCode}}, "", "", 200, guest["id"]},
+        {{{"order_id", guestCode}}, "sara@shop.example", "wrong", 200, guest["id"]},
+        {{{"order_id", "AAAAAAAAAAAAA"}}, "", "", 200, QJsonArray()},
+        {{{"customer_id", "0"}}, "", "", 200, QJsonArray()},
+    };
+    for (const auto &c : cases) {
+        const std::string filter =
+            QJsonDocument(c.filter).toJson(QJsonDocument::Compact).toStdString();
+        SCOPED_TRACE(filter + " as " + c.user);
+        auto reply =
+            send("GET_order", {{"filter", c.filter}}, basicAuthorization(c.user, c.password));
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, c.status);
+        const QJsonObject body =
+            QJsonDocument::fromJson(QByteArray::fromStdString(reply->body)).object();
+        if (c.status == 401) {
+            EXPECT_EQ(body["code"].toString(), "rest_forbidden");
+            EXPECT_EQ(body["data"]["status"].toInt(), 401);
+            EXPECT_FALSE(body.contains("out")) << reply->body;
+            continue;
+        }
+        const QJsonValue orders = body["out"]["orders"];
+        if (c.found.isArray()) {
+            QJsonArray ids;
+            for (const QJsonValue &order : orders.toArray())
+                ids.append(order["id"]);
+            EXPECT_EQ(ids, c.found.toArray());
+        } else {
+            EXPECT_EQ(orders["id"], c.found);
+        }
+    }
+
+    auto wallet = client().Get("/wp-json/wp/v2/wallet/" + std::to_string(sara));
+    ASSERT_TRUE(wallet);
+    EXPECT_EQ(wallet->status, 401) << "the wallet is strict too";
+
+    shop.setStrict(false);
+    EXPECT_EQ(findOrders({{"order_id", sarasCode}})["id"], saras["id"]) << "open again";
+}
+
+TEST_F(OrderHandlersTest, AnOrderWithANoteOfAMegabyteIsTaken)
+{
+    // A form body far over httplib's own limit for form bodies (8 KB), well within PHP's.
+    QJsonObject request = withChoices(orderRequest({item(116, 1)}), "cod", "flat_rate:1");
+    request.insert("customer_note", QString(512 * 1024, u'ن')); // two bytes each in UTF-8
+    const QJsonObject reply = submit(request);
+    ASSERT_EQ(reply["error"].toInt(), 1);
+    EXPECT_TRUE(reply["orders"]["customer_note"].toString().startsWith(u"نننن"));
+    ASSERT_EQ(shop.requestsTo("POST_order").size(), 1u);
+    EXPECT_GT(shop.requestsTo("POST_order")[0].body.size(), 1024u * 1024);
 }
 
 TEST_F(OrderHandlersTest, ThePaymentPagePaysAPendingOrderOnce)

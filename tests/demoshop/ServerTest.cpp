@@ -3,103 +3,27 @@
 #include "support/TestSupport.h"
 
 #include <demoshop/HttpCore.h>
+#include <demoshop/RawConnection.h>
 
 #include <QFile>
+#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 using demoshop::Fault;
+
+using demoshop::RawConnection;
 using demoshop::RecordedRequest;
 
 using DemoShopServer = DemoShopFixture;
-
-namespace {
-
-// One kept-alive HTTP/1.1 connection on a plain socket, so that a test sees whether the server
-// answers on the same connection or has closed it. Waits are bounded (30 s) only so that a broken
-// server fails the test instead of hanging it.
-class RawConnection final
-{
-public:
-    explicit RawConnection(int port)
-        : m_sock(::socket(AF_INET, SOCK_STREAM, 0))
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        m_connected =
-            ::connect(m_sock, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
-    }
-    ~RawConnection() { ::close(m_sock); }
-    RawConnection(const RawConnection &) = delete;
-    RawConnection &operator=(const RawConnection &) = delete;
-
-    bool send(const std::string &target)
-    {
-        const std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-        return m_connected && ::send(m_sock, request.data(), request.size(), MSG_NOSIGNAL) ==
-                                  static_cast<ssize_t>(request.size());
-    }
-
-    // The status of the next reply on this connection; 0 when the connection ended first.
-    int receiveStatus()
-    {
-        std::size_t headEnd = std::string::npos;
-        while ((headEnd = m_buffer.find("\r\n\r\n")) == std::string::npos) {
-            if (!fill())
-                return 0;
-        }
-        const std::string head = m_buffer.substr(0, headEnd);
-        const std::size_t lengthAt = head.find("Content-Length: ");
-        const std::size_t length = lengthAt == std::string::npos
-                                       ? 0
-                                       : std::strtoul(head.c_str() + lengthAt + 16, nullptr, 10);
-        while (m_buffer.size() < headEnd + 4 + length) {
-            if (!fill())
-                return 0;
-        }
-        m_buffer.erase(0, headEnd + 4 + length);
-        return std::atoi(head.c_str() + head.find(' ') + 1);
-    }
-
-    int get(const std::string &target) { return send(target) ? receiveStatus() : 0; }
-
-private:
-    bool fill()
-    {
-        pollfd entry{m_sock, POLLIN, 0};
-        if (::poll(&entry, 1, 30000) <= 0)
-            return false;
-        char chunk[16 * 1024];
-        const ssize_t received = ::recv(m_sock, chunk, sizeof(chunk), 0);
-        if (received <= 0)
-            return false;
-        m_buffer.append(chunk, static_cast<std::size_t>(received));
-        return true;
-    }
-
-    int m_sock;
-    bool m_connected = false;
-    std::string m_buffer;
-};
-
-} // namespace
 
 TEST_F(DemoShopServer, AnswersOnTheBaseAddressItReports)
 {
@@ -164,7 +88,7 @@ TEST_F(DemoShopServer, AnswersEveryOneOfManyKeptAliveConnectionsWhileTheOthersSt
     for (int i = 0; i < 64; ++i)
         connections.push_back(std::make_unique<RawConnection>(port));
     for (auto &connection : connections)
-        ASSERT_TRUE(connection->send("/?GET_setting"));
+        ASSERT_TRUE(connection->sendGet("/?GET_setting"));
     for (auto &connection : connections)
         ASSERT_EQ(connection->receiveStatus(), 200);
 
@@ -178,11 +102,10 @@ TEST_F(DemoShopServer, AnswersEveryOneOfManyKeptAliveConnectionsWhileTheOthersSt
 TEST(DemoShopHttpCore, IdleConnectionsGiveTheirWorkersToNewOnesWhenAllAreTaken)
 {
     // Two workers, both held by connections idling in a long keep-alive.
-    demoshop::HttpCore core(2);
+    demoshop::HttpCore core([](const httplib::Request &, const std::string &,
+                               httplib::Response &res) { res.set_content("ok", "text/plain"); },
+                            2);
     core.set_keep_alive_timeout(120);
-    core.Get(".*", [](const httplib::Request &, httplib::Response &res) {
-        res.set_content("ok", "text/plain");
-    });
     const int port = core.bindTo("127.0.0.1", 0);
     ASSERT_GT(port, 0);
     std::thread loop([&core] { core.listen_after_bind(); });
@@ -200,6 +123,55 @@ TEST(DemoShopHttpCore, IdleConnectionsGiveTheirWorkersToNewOnesWhenAllAreTaken)
 
     core.stop();
     loop.join();
+}
+
+TEST_F(DemoShopServer, TakesBodiesUpToTheLimitWithALengthOrInChunks)
+{
+    const std::string largest(demoshop::HttpCore::MaxBodySize, 'y');
+    auto reply = client().Post("/?GET_setting", largest, "text/plain");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+
+    RawConnection connection(port);
+    ASSERT_TRUE(connection.send("POST /?GET_setting HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                "Transfer-Encoding: chunked\r\n\r\n"
+                                "4;x=1\r\nin=a\r\n3\r\nb+c\r\n0\r\n\r\n"));
+    EXPECT_EQ(connection.receiveStatus(), 200);
+    EXPECT_EQ(connection.get("/?woocats"), 200) << "the next request on the same connection";
+
+    const std::vector<RecordedRequest> seen = shop.requestsTo("GET_setting");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].body.size(), largest.size());
+    EXPECT_EQ(seen[1].body, "in=ab+c");
+}
+
+TEST_F(DemoShopServer, RefusesABodyOverTheLimitBeforeReadingIt)
+{
+    // Each head announces 200 MB, of which only a few bytes are ever sent: the refusal can come
+    // back only from a server that does not wait for the body.
+    const std::string head = "POST /?POST_order HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                             "Content-Type: application/x-www-form-urlencoded\r\n";
+    const struct
+    {
+        const char *name;
+        std::string request;
+    } cases[] = {
+        {"length", head + "Content-Length: 209715200\r\n\r\nin=abc"},
+        {"continue", head + "Content-Length: 209715200\r\nExpect: 100-continue\r\n\r\n"},
+        {"chunked", head + "Transfer-Encoding: chunked\r\n\r\nC800000\r\nin=abc"},
+    };
+    for (const auto &c : cases) {
+        RawConnection connection(port);
+        ASSERT_TRUE(connection.send(c.request)) << c.name;
+        const RawConnection::Reply reply = connection.receive();
+        EXPECT_EQ(reply.status, 413) << c.name << ": " << reply.head;
+        EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(reply.body))["error"],
+                  "request body over 8388608 bytes")
+            << c.name;
+        EXPECT_TRUE(connection.endedByServer()) << c.name << ": the rest is never read";
+    }
+    EXPECT_TRUE(shop.requestsTo("POST_order").empty()) << "no handler saw a part of a body";
+    EXPECT_EQ(RawConnection(port).get("/?woocats"), 200);
 }
 
 TEST_F(DemoShopServer, AnswersAnUnknownEndpointWith404AndJson)

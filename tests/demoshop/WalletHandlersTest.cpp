@@ -36,35 +36,12 @@ protected:
                      : QJsonObject();
     }
 
-    qint64 registerCustomer(const QString &email, const QString &password)
-    {
-        const LInkMaker links;
-        auto reply = client().Post(
-            links.getRegisterURL().mid(links.getBaseUrl().size()).toStdString(),
-            links
-                .getRegisterPostParms(email, password, "سارا", "احمدی", "09121234567",
-                                      "خیابان آزادی", "", "تهران", "8")
-                .toStdString(),
-            "application/x-www-form-urlencoded");
-        EXPECT_TRUE(reply);
-        return QJsonDocument::fromJson(QByteArray::fromStdString(reply ? reply->body : ""))
-            .object()
-            .value("customer")["id"]
-            .toInteger();
-    }
-
     // A wallet read with the credentials given as HTTP Basic authorization (none when empty).
     httplib::Result read(const std::string &path, qint64 id, const std::string &user = {},
                          const std::string &password = {})
     {
-        httplib::Headers headers;
-        if (!user.empty()) {
-            headers.emplace(
-                "Authorization",
-                "Basic " +
-                    QByteArray::fromStdString(user + ":" + password).toBase64().toStdString());
-        }
-        return client().Get("/wp-json/wp/v2/" + path + "/" + std::to_string(id), headers);
+        return client().Get("/wp-json/wp/v2/" + path + "/" + std::to_string(id),
+                            basicAuthorization(user, password));
     }
     std::string balance(qint64 id)
     {

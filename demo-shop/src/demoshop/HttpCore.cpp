@@ -3,14 +3,18 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -25,6 +29,11 @@ namespace demoshop {
 namespace {
 
 constexpr std::size_t MaxHeadSize = 64 * 1024;
+// A line of a chunked body: the chunk's size and its extensions, or a trailer field.
+constexpr std::size_t MaxChunkLineSize = 8 * 1024;
+// How long a connection closed after a refused body lets the rest of the request arrive (and
+// drops it), so that the client reads the refusal before the connection ends.
+constexpr auto LingerTime = std::chrono::seconds(2);
 constexpr int StopPollMs = 50;
 // As Apache's defaults: a connection serves up to 100 requests and may sit idle for 5 s.
 constexpr std::size_t KeepAliveMaxRequests = 100;
@@ -73,6 +82,40 @@ std::string_view trimmed(std::string_view text)
     const auto last = text.find_last_not_of(" \t\r");
     return text.substr(first, last - first + 1);
 }
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// A whole number of the given base, and nothing else.
+std::optional<std::uint64_t> number(std::string_view text, int base)
+{
+    std::uint64_t value = 0;
+    const char *end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(text.data(), end, value, base);
+    if (text.empty() || error != std::errc() || last != end)
+        return std::nullopt;
+    return value;
+}
+
+// The body's length as the head declares it: 0 without a Content-Length, nothing when it is
+// not a number.
+std::optional<std::uint64_t> declaredLength(const httplib::Request &request)
+{
+    if (!request.has_header("Content-Length"))
+        return 0;
+    return number(trimmed(request.get_header_value("Content-Length")), 10);
+}
+
+enum class Body {
+    Read,
+    TooLarge,
+    Unreadable,
+};
 
 // One client connection: a buffered socket that httplib reads requests from and writes
 // replies to.
@@ -154,6 +197,29 @@ public:
     [[nodiscard]] bool hasBufferedData() const { return pending() > 0; }
     [[nodiscard]] bool dropped() const { return m_dropped; }
 
+    // Reads the body that follows the request's head: as many bytes as its Content-Length says,
+    // or the chunks of a chunked body; a request with neither has none.
+    Body readBody(const httplib::Request &request, std::size_t limit, std::string &body)
+    {
+        if (request.has_header("Transfer-Encoding")) {
+            return equalsIgnoringCase(trimmed(request.get_header_value("Transfer-Encoding")),
+                                      "chunked")
+                       ? readChunks(limit, body)
+                       : Body::Unreadable;
+        }
+        const std::optional<std::uint64_t> length = declaredLength(request);
+        if (!length)
+            return Body::Unreadable;
+        if (*length > limit)
+            return Body::TooLarge;
+        body.reserve(*length);
+        return take(body, *length) ? Body::Read : Body::Unreadable;
+    }
+
+    // Nothing more is read from this connection once the current reply is written.
+    void closeAfterReply() { m_closeAfterReply = true; }
+    [[nodiscard]] bool closesAfterReply() const { return m_closeAfterReply; }
+
     void drop()
     {
         if (!m_dropped) {
@@ -172,6 +238,62 @@ private:
             return true;
         char byte = 0;
         return ::recv(m_sock, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+    }
+
+    // Appends the next count bytes.
+    bool take(std::string &out, std::size_t count)
+    {
+        while (count > 0) {
+            if (pending() == 0 && fill() <= 0)
+                return false;
+            const std::size_t part = std::min(count, pending());
+            out.append(m_buffer, m_pos, part);
+            m_pos += part;
+            count -= part;
+        }
+        return true;
+    }
+
+    // The next line, without its line break.
+    bool readLine(std::string &line)
+    {
+        for (;;) {
+            const std::size_t end = m_buffer.find('\n', m_pos);
+            if (end != std::string::npos) {
+                line.assign(m_buffer, m_pos, end - m_pos);
+                m_pos = end + 1;
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back();
+                return true;
+            }
+            if (pending() > MaxChunkLineSize || fill() <= 0)
+                return false;
+        }
+    }
+
+    Body readChunks(std::size_t limit, std::string &body)
+    {
+        std::string line;
+        for (;;) {
+            if (!readLine(line))
+                return Body::Unreadable;
+            const std::optional<std::uint64_t> size =
+                number(trimmed(std::string_view(line).substr(0, line.find(';'))), 16);
+            if (!size)
+                return Body::Unreadable;
+            if (*size == 0)
+                break;
+            if (*size > limit - body.size())
+                return Body::TooLarge;
+            if (!take(body, *size) || !readLine(line) || !line.empty())
+                return Body::Unreadable;
+        }
+        // The trailer ends with an empty line.
+        do {
+            if (!readLine(line))
+                return Body::Unreadable;
+        } while (!line.empty());
+        return Body::Read;
     }
 
     // Waits for data and appends what one receive brings; -1 on time-out or error, 0 at the
@@ -252,10 +374,49 @@ private:
     std::size_t m_pos = 0;
     bool m_expectHead = false;
     bool m_dropped = false;
+    bool m_closeAfterReply = false;
     std::optional<RawHead> m_head;
 };
 
 thread_local Connection *currentConnection = nullptr;
+
+// Refuses the request with the status and a small JSON body; its connection closes after the
+// reply, since what is left of the request on it is not read.
+void refuse(httplib::Response &response, int status, const std::string &reason)
+{
+    response.status = status;
+    response.set_header("Connection", "close");
+    response.set_content("{\"error\":\"" + reason + "\"}", "application/json; charset=utf-8");
+    if (currentConnection)
+        currentConnection->closeAfterReply();
+}
+
+const std::string TooLargeReason =
+    "request body over " + std::to_string(HttpCore::MaxBodySize) + " bytes";
+
+// After a refusal: says that nothing more comes from this side, then lets what the client
+// still sends arrive and drops it, until the client closes too, for a short while and up to a
+// body's worth at most. Closing with unread data would reset the connection, and the client
+// could lose the reply before reading it.
+void lingerAndClose(int sock, const std::function<bool()> &stopping)
+{
+    ::shutdown(sock, SHUT_WR);
+    const auto deadline = std::chrono::steady_clock::now() + LingerTime;
+    std::size_t dropped = 0;
+    char chunk[16 * 1024];
+    while (dropped < HttpCore::MaxBodySize && !stopping() &&
+           std::chrono::steady_clock::now() < deadline) {
+        if (!waitFor(sock, POLLIN, StopPollMs))
+            continue;
+        const ssize_t received = ::recv(sock, chunk, sizeof(chunk), 0);
+        if (received < 0 && errno == EINTR)
+            continue;
+        if (received <= 0)
+            break;
+        dropped += static_cast<std::size_t>(received);
+    }
+    ::close(sock);
+}
 
 } // namespace
 
@@ -332,7 +493,8 @@ private:
     std::atomic<bool> m_crowded = false;
 };
 
-HttpCore::HttpCore(std::size_t maxWorkers)
+HttpCore::HttpCore(Handler handler, std::size_t maxWorkers)
+    : m_handler(std::move(handler))
 {
     set_keep_alive_max_count(KeepAliveMaxRequests);
     set_keep_alive_timeout(KeepAliveTimeoutSec);
@@ -343,6 +505,33 @@ HttpCore::HttpCore(std::size_t maxWorkers)
         m_workers = workers;
         return workers;
     };
+    // httplib would read the body itself after this (whole, whatever its size).
+    set_pre_routing_handler([this](const httplib::Request &request, httplib::Response &response) {
+        std::string body;
+        switch (currentConnection ? currentConnection->readBody(request, MaxBodySize, body)
+                                  : Body::Unreadable) {
+        case Body::Read:
+            m_handler(request, body, response);
+            break;
+        case Body::TooLarge:
+            refuse(response, 413, TooLargeReason);
+            break;
+        case Body::Unreadable:
+            refuse(response, 400, "unreadable request body");
+            break;
+        }
+        return HandlerResponse::Handled;
+    });
+    // A client that waits for "100 Continue" before sending a body learns at once that it is
+    // too large.
+    set_expect_100_continue_handler(
+        [](const httplib::Request &request, httplib::Response &response) {
+            const std::optional<std::uint64_t> length = declaredLength(request);
+            if (request.has_header("Transfer-Encoding") || !length || *length <= MaxBodySize)
+                return 100;
+            refuse(response, 413, TooLargeReason);
+            return 413;
+        });
 }
 
 int HttpCore::bindTo(const std::string &host, int port)
@@ -373,6 +562,10 @@ void HttpCore::dropCurrentConnection()
 
 bool HttpCore::process_and_close_socket(socket_t sock)
 {
+    // Every reply goes out as soon as it is written (see the class comment).
+    const int noDelay = 1;
+    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof(noDelay));
+
     Connection connection(sock, toMilliseconds(read_timeout_sec_, read_timeout_usec_),
                           toMilliseconds(write_timeout_sec_, write_timeout_usec_));
     currentConnection = &connection;
@@ -403,11 +596,15 @@ bool HttpCore::process_and_close_socket(socket_t sock)
         connection.expectHead();
         const bool last = left == 1 || svr_sock_ == INVALID_SOCKET;
         ok = process_request(connection, last, closed, [](httplib::Request &) {});
-        if (closed || connection.dropped())
+        if (closed || connection.dropped() || connection.closesAfterReply())
             break;
     }
 
     currentConnection = nullptr;
+    if (connection.closesAfterReply() && !connection.dropped()) {
+        lingerAndClose(sock, [this] { return svr_sock_ == INVALID_SOCKET; });
+        return ok;
+    }
     ::shutdown(sock, SHUT_RDWR);
     ::close(sock);
     return ok;

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,13 @@ struct RawHead
 // - accepts targets holding more than one "?", as Apache and PHP do (httplib 0.11 answers
 //   them with 400): every "?" after the first reaches httplib as "%3F", while the raw head
 //   keeps the target as sent.
+// - reads every request body itself (Content-Length or chunked) and hands it to the one
+//   handler, which answers every request whatever its method and path. A body over
+//   MaxBodySize is refused with 413 before any of it is read (httplib reads any body whole, and
+//   refuses form bodies over 8 KB), and its connection closes.
+// - sends every reply at once (TCP_NODELAY on each connection): a reply is written as its head
+//   and then its body, and without it the body waits for the client's delayed acknowledgement
+//   of the head (about 40 ms) on every request after the first of a kept-alive connection.
 // Keep-alive, time-outs and stopping follow the server's own settings.
 //
 // Every open connection has a worker thread of its own, made when no idle one is left (up to
@@ -34,8 +42,14 @@ class HttpCore final : public httplib::Server
 {
 public:
     static constexpr std::size_t DefaultMaxWorkers = 256;
+    // The largest request body taken, of any type: PHP's default post_max_size (8 MB).
+    static constexpr std::size_t MaxBodySize = 8 * 1024 * 1024;
 
-    explicit HttpCore(std::size_t maxWorkers = DefaultMaxWorkers);
+    // Answers a request; the body has been read whole.
+    using Handler = std::function<void(const httplib::Request &request, const std::string &body,
+                                       httplib::Response &response)>;
+
+    explicit HttpCore(Handler handler, std::size_t maxWorkers = DefaultMaxWorkers);
 
     // Binds to the port (0: a free one) with a listen queue that holds a burst of connections
     // (httplib's own holds 5, so that of a client opening more at once some wait a second or
@@ -53,6 +67,8 @@ private:
     class Workers;
 
     bool process_and_close_socket(socket_t sock) override;
+
+    const Handler m_handler;
 
     // The workers of the running listen loop (it owns them); nullptr while not listening.
     std::atomic<Workers *> m_workers = nullptr;

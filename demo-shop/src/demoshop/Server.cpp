@@ -24,8 +24,6 @@ namespace demoshop {
 namespace {
 
 constexpr std::size_t MaxLoggedRequests = 10000;
-// Every path, newlines included.
-const std::string AnyPath = "[\\s\\S]*";
 
 std::string makeBaseUrl(const std::string &host, int port)
 {
@@ -153,7 +151,7 @@ struct Server::Impl
         addAllHandlers(router, shop);
     }
 
-    void handle(const httplib::Request &req, httplib::Response &res);
+    void handle(const httplib::Request &req, const std::string &body, httplib::Response &res);
     void record(const ShopRequest &request);
     [[nodiscard]] std::optional<Fault> faultFor(const std::string &endpoint) const;
     void sleepFor(int ms);
@@ -179,7 +177,8 @@ struct Server::Impl
     std::shared_ptr<const std::function<void(const std::string &)>> requestLog;
 };
 
-void Server::Impl::handle(const httplib::Request &req, httplib::Response &res)
+void Server::Impl::handle(const httplib::Request &req, const std::string &body,
+                          httplib::Response &res)
 {
     const auto arrived = std::chrono::steady_clock::now();
     std::vector<std::pair<std::string, std::string>> headers;
@@ -195,7 +194,7 @@ void Server::Impl::handle(const httplib::Request &req, httplib::Response &res)
         }
     }
     const ShopRequest request =
-        makeShopRequest(req.method, std::move(target), std::move(headers), req.body);
+        makeShopRequest(req.method, std::move(target), std::move(headers), body);
     record(request);
 
     const std::optional<Fault> fault = faultFor(request.endpoint);
@@ -312,16 +311,9 @@ int Server::start(int port, const std::string &host)
     std::lock_guard life(d->lifecycle);
     d->stopServing();
 
-    auto http = std::make_unique<HttpCore>();
-    auto handler = [this](const httplib::Request &req, httplib::Response &res) {
-        d->handle(req, res);
-    };
-    http->Get(AnyPath, handler);
-    http->Post(AnyPath, handler);
-    http->Put(AnyPath, handler);
-    http->Patch(AnyPath, handler);
-    http->Delete(AnyPath, handler);
-    http->Options(AnyPath, handler);
+    auto http =
+        std::make_unique<HttpCore>([this](const httplib::Request &req, const std::string &body,
+                                          httplib::Response &res) { d->handle(req, body, res); });
 
     const int bound = http->bindTo(host, port);
     if (bound <= 0)
@@ -444,6 +436,11 @@ void Server::setSubSites(std::vector<std::string> baseUrls)
 void Server::setStrictWallet(bool strict)
 {
     d->shop.setStrictWallet(strict);
+}
+
+void Server::setStrict(bool strict)
+{
+    d->shop.setStrict(strict);
 }
 
 } // namespace demoshop

@@ -55,6 +55,11 @@ struct Options
     // Wallet reads answer only the customer whose own credentials come with them (HTTP Basic
     // authorization); otherwise anyone may read any wallet by its customer id.
     bool strictWallet = false;
+    // Wallet reads as with strictWallet, and order reads (/?GET_order) answer only the order's
+    // customer: a customer's orders, and an order of a customer found by its tracking code,
+    // need that customer's credentials; a guest's order stays open to whoever has its tracking
+    // code.
+    bool strict = false;
     // The balance as a bare number (12500.00) rather than as a JSON string ("12500.00"): the
     // plug-in's versions answer one or the other.
     bool bareBalance = false;
@@ -110,6 +115,9 @@ public:
     void setSubSites(std::vector<std::string> baseUrls);
     // Turns the wallet's strict mode (see Options) on or off from now on.
     void setStrictWallet(bool strict);
+    // Turns the strict mode of wallet and order reads (see Options) on or off from now on; the
+    // wallet's own strict mode stays as it is set.
+    void setStrict(bool strict);
 
 private:
     struct Impl;

@@ -34,6 +34,7 @@ Shop::Shop(Options options)
     : m_options(std::move(options))
     , m_database(m_options.dbPath)
     , m_strictWallet(m_options.strictWallet)
+    , m_strict(m_options.strict)
 {
     try {
         m_catalogue = std::make_unique<const Catalogue>(Catalogue::load(m_options.dataDir));
@@ -74,8 +75,8 @@ std::string Shop::withBase(std::string text) const
         const auto close = text.find("}}", at);
         if (close == std::string::npos)
             break;
-        const std::string number = text.substr(at + SubSitePrefix.size(),
-                                               close - at - SubSitePrefix.size());
+        const std::string number =
+            text.substr(at + SubSitePrefix.size(), close - at - SubSitePrefix.size());
         const std::size_t n = std::strtoul(number.c_str(), nullptr, 10);
         const std::string address = n >= 1 && n <= subSites.size() ? subSites[n - 1] : "";
         text.replace(at, close + 2 - at, address);

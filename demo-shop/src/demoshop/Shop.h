@@ -42,9 +42,13 @@ public:
     void setSettingsDocument(std::string text);
     void resetSettingsDocument();
 
-    // Whether wallet reads need the owner's credentials (Options::strictWallet).
-    [[nodiscard]] bool strictWallet() const { return m_strictWallet; }
+    // Whether wallet reads need the owner's credentials (Options::strictWallet or
+    // Options::strict).
+    [[nodiscard]] bool strictWallet() const { return m_strictWallet || m_strict; }
     void setStrictWallet(bool strict) { m_strictWallet = strict; }
+    // Whether order reads need the credentials of the order's customer (Options::strict).
+    [[nodiscard]] bool strictOrders() const { return m_strict; }
+    void setStrict(bool strict) { m_strict = strict; }
 
     // A file of the data folder (path relative to it), or nothing when it cannot be read.
     [[nodiscard]] std::optional<std::string> readDataFile(const std::string &relativePath) const;
@@ -59,6 +63,7 @@ private:
     std::vector<std::string> m_subSites;
     std::optional<std::string> m_settingsOverride;
     std::atomic<bool> m_strictWallet;
+    std::atomic<bool> m_strict;
 };
 
 // Reads a whole file; nothing when it cannot be read.

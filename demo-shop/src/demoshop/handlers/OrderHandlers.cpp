@@ -15,6 +15,11 @@
 //                                                     {"out": {"orders": [records] or record}}
 //   /?GET_orderpay&order_id=N&order_key=K[&api_key=B]  the payment page (HTML)
 //
+// In strict mode (Options::strict) an order read answers only the order's customer, whose
+// credentials come as HTTP Basic authorization (401 and WordPress's error object for anyone
+// else): a customer's list, and a customer's order found by its tracking code. A guest's order
+// has nobody to log in as: its tracking code (the order key) is what proves the right to it.
+//
 // Every amount is worked out here (OrderQuote): "kol" is the subtotal, "payment" the subtotal
 // less the discount plus tax, without shipping. The payment page's own button (or the test
 // hook "&demo_pay=1") pays a pending order, which then becomes "processing".
@@ -28,6 +33,7 @@
 // carry "wallet_paid" and a fee line for it.
 #include "Families.h"
 
+#include "demoshop/Authorization.h"
 #include "demoshop/Catalogue.h"
 #include "demoshop/CheckoutRules.h"
 #include "demoshop/Customers.h"
@@ -339,8 +345,17 @@ Reply submitOrder(const ShopRequest &request, const Catalogue &catalogue,
     return orderPlaced(order);
 }
 
+// Whether the request may read the orders of this customer (0: a guest's order).
+bool mayReadOrdersOf(qint64 customerId, const ShopRequest &request, const WalletParts &parts)
+{
+    if (!parts.shop.strictOrders() || customerId <= 0)
+        return true;
+    const std::optional<Customer> customer = authorizedCustomer(request, *parts.customers);
+    return customer && customer->id == customerId;
+}
+
 // One order by its tracking code, or the customer's orders; nothing for an empty filter.
-Reply orderQuery(const ShopRequest &request, OrderBook &book, Wallet &wallet)
+Reply orderQuery(const ShopRequest &request, OrderBook &book, const WalletParts &parts)
 {
     const QJsonObject filter =
         request.jsonArgument().object().value(QStringLiteral("filter")).toObject();
@@ -348,12 +363,18 @@ Reply orderQuery(const ShopRequest &request, OrderBook &book, Wallet &wallet)
     const QString code = textValue(filter.value(QStringLiteral("order_id")));
     const auto customer = wholeValue(filter.value(QStringLiteral("customer_id")));
     if (!code.isEmpty()) {
-        if (auto order = book.byTrackingCode(code))
-            orders = withWalletPart(*order, wallet);
+        if (auto order = book.byTrackingCode(code)) {
+            if (!mayReadOrdersOf(order->value(QStringLiteral("customer_id")).toInteger(), request,
+                                 parts))
+                return notAllowed();
+            orders = withWalletPart(*order, *parts.wallet);
+        }
     } else if (customer) {
+        if (!mayReadOrdersOf(*customer, request, parts))
+            return notAllowed();
         QJsonArray records;
         for (const QJsonValue &order : book.byCustomer(*customer))
-            records.append(withWalletPart(order.toObject(), wallet));
+            records.append(withWalletPart(order.toObject(), *parts.wallet));
         orders = records;
     }
     return json({{QStringLiteral("out"), QJsonObject{{QStringLiteral("orders"), orders}}}});
@@ -424,7 +445,7 @@ void addOrderHandlers(Router &router, Shop &shop)
     router.add("GET_order", withCheckout(shop, checkout,
                                          [wallet](const ShopRequest &request, const Catalogue &,
                                                   const CheckoutRules &, OrderBook &book) {
-                                             return orderQuery(request, book, *wallet.wallet);
+                                             return orderQuery(request, book, wallet);
                                          }));
     router.add("GET_orderpay", withCheckout(shop, checkout,
                                             [wallet](const ShopRequest &request, const Catalogue &,

@@ -6,37 +6,27 @@
 //                                             ("credit" or "debit"), "amount", "balance",
 //                                             "date", "details"}]
 //
-// In strict mode (Options::strictWallet) a read answers only the customer whose user name
-// and password (or Google account id) come as HTTP Basic authorization; anyone else gets 401
-// and the plug-in's error object. Money goes in through a paid top-up order and out through
-// an order paid from the wallet (OrderHandlers).
+// In strict mode (Options::strictWallet or Options::strict) a read answers only the customer
+// whose user name and password (or Google account id) come as HTTP Basic authorization; anyone
+// else gets 401 and the plug-in's error object. Money goes in through a paid top-up order and out
+// through an order paid from the wallet (OrderHandlers).
 #include "Families.h"
 
+#include "demoshop/Authorization.h"
 #include "demoshop/Customers.h"
 #include "demoshop/OrderQuote.h"
 #include "demoshop/Router.h"
 #include "demoshop/Shop.h"
 #include "demoshop/Wallet.h"
 
-#include <QByteArray>
+#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 
 #include <memory>
 
 namespace demoshop {
 
 namespace {
-
-Reply restError(int status, const char *code, const QString &message)
-{
-    return Reply::json(
-        QJsonDocument(QJsonObject{
-            {QStringLiteral("code"), QString::fromLatin1(code)},
-            {QStringLiteral("message"), message},
-            {QStringLiteral("data"), QJsonObject{{QStringLiteral("status"), status}}}}),
-        status);
-}
 
 // The customer of the path ("/wp-json/wp/v2/wallet/12" → 12); none for anything else.
 std::optional<qint64> customerOfPath(const std::string &path, const std::string &prefix)
@@ -45,29 +35,6 @@ std::optional<qint64> customerOfPath(const std::string &path, const std::string 
     if (!id || *id < 1)
         return std::nullopt;
     return id;
-}
-
-// The customer whose credentials the request's Basic authorization carries.
-std::optional<Customer> authorized(const ShopRequest &request, Customers &customers)
-{
-    const std::string header = request.header("Authorization");
-    constexpr std::string_view Scheme = "Basic ";
-    if (header.size() <= Scheme.size() || header.compare(0, Scheme.size(), Scheme) != 0)
-        return std::nullopt;
-    const auto decoded =
-        QByteArray::fromBase64Encoding(QByteArray::fromStdString(header.substr(Scheme.size())),
-                                       QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        return std::nullopt;
-    const qsizetype colon = decoded.decoded.indexOf(':');
-    if (colon <= 0)
-        return std::nullopt;
-    const std::string user = decoded.decoded.left(colon).toStdString();
-    const std::string password = decoded.decoded.mid(colon + 1).toStdString();
-    std::optional<Customer> customer = customers.byLogin(user);
-    if (!customer || !customers.acceptsCredential(*customer, password))
-        return std::nullopt;
-    return customer;
 }
 
 using WalletRead = std::function<Reply(qint64 customerId, Wallet &wallet)>;
@@ -82,11 +49,9 @@ Router::Handler walletRead(Shop &shop, const std::shared_ptr<Customers> &custome
         if (!id)
             return restError(404, "rest_no_route", QStringLiteral("No route was found"));
         if (shop.strictWallet()) {
-            const std::optional<Customer> customer = authorized(request, *customers);
-            if (!customer || customer->id != *id) {
-                return restError(401, "rest_forbidden",
-                                 QStringLiteral("Sorry, you are not allowed to do that."));
-            }
+            const std::optional<Customer> customer = authorizedCustomer(request, *customers);
+            if (!customer || customer->id != *id)
+                return notAllowed();
         }
         return read(*id, *wallet);
     };
