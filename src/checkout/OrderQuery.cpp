@@ -1,7 +1,5 @@
 #include "OrderQuery.h"
 
-#include "ReplyShape.h"
-
 #include <core/Json.h>
 #include <core/LInkMaker.h>
 
@@ -14,20 +12,14 @@ void send(QObject *receiver, RequestLane &lane, const QString &customerId, const
     // The customer's orders come as a list; anything else is no answer to the query.
     const bool list = !customerId.isEmpty();
     ShopRequest::post(receiver, links.getOrderURL(), links.getOrdersParms(customerId, orderId))
-        .expect(ReplyKind::object({QStringLiteral("out")}))
+        .expect(list ? ReplyKind::object({}, {QStringLiteral("out/orders")})
+                     : ReplyKind::object({QStringLiteral("out")}))
         .newestOnly(lane)
         .asCustomer()
         .send(
-            [list, arrived = std::move(arrived), failed](const ShopReply &reply) {
-                const QJsonValue orders = json::member(
-                    json::member(reply.json, QStringLiteral("out")), QStringLiteral("orders"));
-                if (list && !orders.isArray()) {
-                    const ShopFailure failure = ReplyShape::wrong(reply, QStringLiteral("orders"));
-                    if (failed)
-                        failed(failure);
-                    return;
-                }
-                arrived(orders);
+            [arrived = std::move(arrived)](const ShopReply &reply) {
+                arrived(json::member(json::member(reply.json, QStringLiteral("out")),
+                                     QStringLiteral("orders")));
             },
             failed);
 }

@@ -2,7 +2,6 @@
 
 #include "CellBasket.h"
 #include "CheckoutStyle.h"
-#include "ReplyShape.h"
 
 #include <core/Json.h>
 #include <core/LInkMaker.h>
@@ -197,17 +196,12 @@ void VCBasket::prepareBasketItems()
 
     m_state->loading();
     ShopRequest::get(this, LInkMaker().getProductsByID(QStringLiteral("[%1]").arg(ids.join(u','))))
-        .expect(ReplyKind::object({QStringLiteral("products")}))
+        .expect(ReplyKind::object({}, {QStringLiteral("products")}))
         .newestOnly(m_productsLane)
         .send(
             [this, lines](const ShopReply &reply) {
-                const auto products = ParseData().toProductList(reply.text);
-                if (!products) {
-                    basketFailed(ReplyShape::wrong(reply, QStringLiteral("products")));
-                    return;
-                }
                 m_state->loaded();
-                showRows(paired(lines, *products));
+                showRows(paired(lines, ParseData().toProduct(reply.text)));
             },
             [this](const ShopFailure &failure) { basketFailed(failure); });
 }

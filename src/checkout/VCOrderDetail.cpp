@@ -4,7 +4,6 @@
 #include "CheckoutStyle.h"
 #include "OrderQuery.h"
 #include "OrderRecord.h"
-#include "ReplyShape.h"
 
 #include <core/AppSetting.h>
 #include <core/Json.h>
@@ -305,19 +304,12 @@ void VCOrderDetail::prepareItems()
         return;
     m_itemsState->loading();
     ShopRequest::get(this, LInkMaker().getProductsByID(QStringLiteral("[%1]").arg(ids.join(u','))))
-        .expect(ReplyKind::object({QStringLiteral("products")}))
+        .expect(ReplyKind::object({}, {QStringLiteral("products")}))
         .newestOnly(m_itemsLane)
         .send(
             [this](const ShopReply &reply) {
-                const std::optional<QList<ObjProduct>> products =
-                    ParseData().toProductList(reply.text);
-                if (!products) {
-                    m_itemsState->failed(ReplyShape::wrong(reply, QStringLiteral("products")),
-                                         [this] { prepareItems(); });
-                    return;
-                }
                 m_itemsState->loaded();
-                m_arrItemsPrd = *products;
+                m_arrItemsPrd = ParseData().toProduct(reply.text);
                 m_productsArrived = true;
                 m_tblItems->reloadData();
             },

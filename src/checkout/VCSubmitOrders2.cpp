@@ -4,7 +4,6 @@
 #include "CheckoutStyle.h"
 #include "OrderRecord.h"
 #include "OrderRequest.h"
-#include "ReplyShape.h"
 #include "SavedOrders.h"
 
 #include <core/AppSetting.h>
@@ -306,16 +305,9 @@ void VCSubmitOrders2::loadSection(LoadStateView *state, RequestLane &lane, const
         showTables();
     };
     ShopRequest::post(this, url, body)
-        .expect(ReplyKind::object({list}))
+        .expect(ReplyKind::object({}, {list}))
         .newestOnly(lane)
-        .send(
-            [list, arrived, failed](const ShopReply &reply) {
-                if (json::member(reply.json, list).isArray())
-                    arrived(reply);
-                else
-                    failed(ReplyShape::wrong(reply, list));
-            },
-            failed);
+        .send(arrived, failed);
 }
 
 void VCSubmitOrders2::preparePeymentMethods()

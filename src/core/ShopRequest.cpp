@@ -18,15 +18,16 @@ using platform::Log;
 
 // ---- ReplyKind ----
 
-ReplyKind::ReplyKind(Shape shape, QStringList members)
+ReplyKind::ReplyKind(Shape shape, QStringList members, QStringList listMembers)
     : m_shape(shape)
     , m_members(std::move(members))
+    , m_listMembers(std::move(listMembers))
 {
 }
 
-ReplyKind ReplyKind::object(QStringList members)
+ReplyKind ReplyKind::object(QStringList members, QStringList listMembers)
 {
-    return ReplyKind(Shape::Object, std::move(members));
+    return ReplyKind(Shape::Object, std::move(members), std::move(listMembers));
 }
 
 ReplyKind ReplyKind::list()
@@ -167,6 +168,15 @@ ShopRequest::Checked ShopRequest::check(const ReplyKind &kind, const QByteArray 
             const QJsonValue value = object.value(member);
             if (value.isUndefined() || value.isNull()) {
                 result.why = QStringLiteral("an object without \"%1\"").arg(member);
+                return result;
+            }
+        }
+        for (const QString &path : kind.listMembers()) {
+            QJsonValue value = object;
+            for (const QString &step : path.split(u'/'))
+                value = value.isObject() ? value.toObject().value(step) : QJsonValue();
+            if (!value.isArray()) {
+                result.why = QStringLiteral("an object whose \"%1\" is no list").arg(path);
                 return result;
             }
         }

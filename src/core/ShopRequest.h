@@ -36,7 +36,8 @@ class ReplyKind final
 {
 public:
     enum class Shape {
-        Object,       // a JSON object, with the named members present and not null
+        Object,       // a JSON object, with the named members present and not null, and the
+                      // named list members lists
         List,         // a JSON list
         ObjectOrList, // either
         Number,       // a decimal number, bare or as a JSON string ("12500", "\"12500.5\"", 12)
@@ -44,7 +45,8 @@ public:
         Anything,     // whatever arrives, an empty body too
     };
 
-    [[nodiscard]] static ReplyKind object(QStringList members = {});
+    // A list member is named by its path: "products", or "out/orders" for a member of a member.
+    [[nodiscard]] static ReplyKind object(QStringList members = {}, QStringList listMembers = {});
     [[nodiscard]] static ReplyKind list();
     [[nodiscard]] static ReplyKind objectOrList();
     [[nodiscard]] static ReplyKind number();
@@ -53,12 +55,14 @@ public:
 
     [[nodiscard]] Shape shape() const { return m_shape; }
     [[nodiscard]] const QStringList &members() const { return m_members; }
+    [[nodiscard]] const QStringList &listMembers() const { return m_listMembers; }
 
 private:
-    ReplyKind(Shape shape, QStringList members = {});
+    ReplyKind(Shape shape, QStringList members = {}, QStringList listMembers = {});
 
     Shape m_shape;
     QStringList m_members;
+    QStringList m_listMembers;
 };
 
 // A reply of the kind asked for.

@@ -148,7 +148,7 @@ void CVHList::request()
     else
         m_views.state->loadingMore();
     ShopRequest::get(this, address)
-        .expect(ReplyKind::object({QStringLiteral("products")}))
+        .expect(ReplyKind::object({}, {QStringLiteral("products")}))
         .newestOnly(m_lane)
         .send([this](const ShopReply &reply) { productsArrived(reply); },
               [this](const ShopFailure &failure) { failed(failure); });
@@ -156,19 +156,13 @@ void CVHList::request()
 
 void CVHList::productsArrived(const ShopReply &reply)
 {
-    const std::optional<QList<ObjProduct>> products = ParseData().toProductList(reply.text);
-    if (!products) {
-        platform::Log::write(QStringLiteral("CVHList: the products of \"%1\" are not a list")
-                                 .arg(m_allProducts ? QStringLiteral("all products") : m_mySlug));
-        failed(ShopFailure{ShopFailure::Reason::WrongKind, reply.status});
-        return;
-    }
+    const QList<ObjProduct> products = ParseData().toProduct(reply.text);
     if (m_allProducts) {
         ++m_page;
-        if (products->size() < m_count)
+        if (products.size() < m_count)
             m_endOfProducts = true;
     }
-    m_arr.append(*products);
+    m_arr.append(products);
     // Drawing the last cell may ask for the next page at once.
     m_views.state->loaded(m_arr.isEmpty());
     m_ds->setArr(m_arr);
