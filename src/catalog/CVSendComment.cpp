@@ -1,12 +1,11 @@
 #include "CVSendComment.h"
 
 #include <core/AppSetting.h>
-#include <core/GetData.h>
 #include <core/Helper.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
-#include <core/ParseData.h>
 #include <core/ScreenToast.h>
+#include <core/ShopRequest.h>
 #include <core/UserSetting.h>
 
 #include <platform/DropDownPanel.h>
@@ -23,36 +22,6 @@
 
 using platform::Log;
 
-// The reply to one sending: announced even when the form has gone since (the customer may
-// tap send twice and see the panel close on the first reply).
-class SendCommentReply final : public GetDataDelegate
-{
-public:
-    explicit SendCommentReply(CVSendComment *form)
-        : m_form(form)
-    {
-    }
-
-    void onCompleteData(const QByteArray &data, const std::optional<QString> &str_data) override
-    {
-        Q_UNUSED(data)
-        const QString reply = str_data.value_or(QString());
-        Log::write(reply);
-        QString reason;
-        const bool accepted = CVSendComment::isAccepted(reply, &reason);
-        ScreenToast::show(accepted ? CVSendComment::SentText
-                          : reason.isEmpty()
-                              ? CVSendComment::NotSentText
-                              : QStringLiteral("%1: %2").arg(CVSendComment::NotSentText, reason));
-        if (m_form)
-            m_form->replied(accepted, reason);
-    }
-    // The request object has shown its notice; the form stays with its texts.
-
-private:
-    QPointer<CVSendComment> m_form;
-};
-
 CVSendComment::CVSendComment(QWidget *parent)
     : QWidget(parent)
     , m_txtName(new platform::FloatingTextField(NameText))
@@ -60,12 +29,14 @@ CVSendComment::CVSendComment(QWidget *parent)
     , m_txtComment(new QPlainTextEdit)
     , m_btnSend(new QPushButton(SendText))
     , m_btnClose(new QPushButton)
+    , m_form(new QWidget(this))
+    , m_lblError(new QLabel)
 {
     setObjectName(QStringLiteral("CVSendComment"));
     setLayoutDirection(Qt::RightToLeft);
     resize(platform::Screen::width(), FormHeight);
 
-    auto *form = new QWidget(this);
+    QWidget *form = m_form;
     form->setObjectName(QStringLiteral("containerView"));
     form->setFixedHeight(FormHeight);
     form->setAutoFillBackground(true);
@@ -82,6 +53,7 @@ CVSendComment::CVSendComment(QWidget *parent)
     column->addWidget(m_txtEmail);
     column->addWidget(m_txtComment, 1);
     column->addWidget(m_btnSend);
+    column->addWidget(m_lblError);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -96,6 +68,10 @@ CVSendComment::CVSendComment(QWidget *parent)
     m_txtComment->setObjectName(QStringLiteral("txt_comment"));
     m_btnSend->setObjectName(QStringLiteral("btn_send"));
     m_btnClose->setObjectName(QStringLiteral("btn_close"));
+    m_lblError->setObjectName(QStringLiteral("lblError"));
+    m_lblError->setTextFormat(Qt::PlainText);
+    m_lblError->setWordWrap(true);
+    m_lblError->hide();
     m_txtEmail->setInputKind(platform::FloatingTextField::InputKind::Email);
     m_txtName->setReturnAction(platform::FloatingTextField::ReturnAction::Next);
     m_txtEmail->setReturnAction(platform::FloatingTextField::ReturnAction::Next);
@@ -122,6 +98,9 @@ CVSendComment::CVSendComment(QWidget *parent)
                  Helper::cssColor(apps.getColor(QStringLiteral("COLOR_ADDCARD_TEXT")))));
     m_txtComment->setStyleSheet(
         QStringLiteral("QPlainTextEdit { border: 1px solid #cfcfcf; border-radius: 3px; }"));
+    QPalette error = m_lblError->palette();
+    error.setColor(QPalette::WindowText, QColor(0xd3, 0x2f, 0x2f));
+    m_lblError->setPalette(error);
 
     // A customer who is logged in writes under the name and e-mail the shop knows.
     const UserSetting user;
@@ -134,11 +113,10 @@ CVSendComment::CVSendComment(QWidget *parent)
     connect(m_btnClose, &QPushButton::clicked, this, [this] { click_close(); });
 }
 
-bool CVSendComment::isAccepted(const QString &reply, QString *reason)
+bool CVSendComment::isAccepted(const QJsonValue &reply, QString *reason)
 {
-    const QJsonValue answer = ParseData().toDic(reply);
-    const QJsonValue error = json::member(answer, QStringLiteral("error"));
-    if (answer.isObject() && error.isUndefined())
+    const QJsonValue error = json::member(reply, QStringLiteral("error"));
+    if (reply.isObject() && error.isUndefined())
         return true;
     if (reason)
         *reason = error.isString() ? error.toString() : QString();
@@ -150,16 +128,55 @@ void CVSendComment::click_send()
     const QString address =
         LInkMaker().sendComments(m_txtEmail->text(), m_txtName->text(),
                                  m_txtComment->toPlainText(), m_pid, QStringLiteral("0"));
-    const std::shared_ptr<GetData> request = GetData::create();
-    request->setGdata_delegate(std::make_shared<SendCommentReply>(this));
-    request->get(address);
+    showError(QString());
+    // The reply is announced while the reviews screen (the panel's owner) is there, even when
+    // this form has gone since: the customer may tap send twice and see the panel close on the
+    // first reply.
+    QObject *receiver = m_panel ? static_cast<QObject *>(m_panel.data()) : this;
+    QPointer<CVSendComment> form(this);
+    ShopRequest::get(receiver, address)
+        .expect(ReplyKind::object())
+        .send(
+            [form](const ShopReply &reply) {
+                Log::write(reply.text);
+                QString reason;
+                const bool accepted = isAccepted(reply.json, &reason);
+                ScreenToast::show(accepted ? SentText
+                                  : reason.isEmpty()
+                                      ? NotSentText
+                                      : QStringLiteral("%1: %2").arg(NotSentText, reason));
+                if (form)
+                    form->replied(accepted);
+            },
+            [form](const ShopFailure &failure) {
+                if (form)
+                    form->sendFailed(failure);
+            });
 }
 
-void CVSendComment::replied(bool accepted, const QString &reason)
+void CVSendComment::replied(bool accepted)
 {
-    Q_UNUSED(reason)
     if (accepted && m_panel)
         m_panel->hide();
+}
+
+void CVSendComment::sendFailed(const ShopFailure &failure)
+{
+    // What was typed stays, to be sent again.
+    showError(QStringLiteral("%1: %2").arg(NotSentText, failure.message()));
+}
+
+void CVSendComment::showError(const QString &text)
+{
+    m_lblError->setText(text);
+    m_lblError->setVisible(!text.isEmpty());
+    const QMargins margins = m_form->layout()->contentsMargins();
+    const int line =
+        text.isEmpty()
+            ? 0
+            : m_form->layout()->spacing() +
+                  m_lblError->heightForWidth(width() - margins.left() - margins.right());
+    m_form->setFixedHeight(FormHeight + line);
 }
 
 void CVSendComment::click_hide()

@@ -2,12 +2,15 @@
 
 #include <platform/DropDownPanel.h>
 
+#include <QJsonValue>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+struct ShopFailure;
 namespace platform {
 class FloatingTextField;
 } // namespace platform
@@ -16,7 +19,8 @@ class FloatingTextField;
 // filled with the customer's name and e-mail while logged in. Every tap on send sends what is
 // typed, as it is; the shop checks it. A review the shop keeps is announced as waiting for
 // moderation and the panel closes; one the shop refuses is announced as not sent, with the
-// shop's reason, and the form stays with its texts.
+// shop's reason, and the form stays with its texts. When the sending itself fails, the form
+// keeps its texts and says why under the button.
 class CVSendComment final : public QWidget
 {
     Q_OBJECT
@@ -37,9 +41,9 @@ public:
     [[nodiscard]] QString pid() const { return m_pid; }
     void setDropdownView_send(platform::DropDownPanel *panel) { m_panel = panel; }
 
-    // Whether a reply tells that the shop kept the review (a JSON reply without "error"), and
+    // Whether the shop's reply (a JSON object) tells that it kept the review: no "error" in it;
     // the shop's reason when it did not.
-    [[nodiscard]] static bool isAccepted(const QString &reply, QString *reason = nullptr);
+    [[nodiscard]] static bool isAccepted(const QJsonValue &reply, QString *reason = nullptr);
 
     // ---- Actions ----
     void click_send();
@@ -58,8 +62,10 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    friend class SendCommentReply;
-    void replied(bool accepted, const QString &reason);
+    void replied(bool accepted);
+    void sendFailed(const ShopFailure &failure);
+    // Shows the text under the button (the form grows by it), or none.
+    void showError(const QString &text);
 
     QString m_pid;
     QPointer<platform::DropDownPanel> m_panel;
@@ -68,4 +74,6 @@ private:
     QPlainTextEdit *m_txtComment;
     QPushButton *m_btnSend;
     QPushButton *m_btnClose;
+    QWidget *m_form;
+    QLabel *m_lblError;
 };

@@ -83,8 +83,12 @@ CVShowPContent::CVShowPContent(VCShowProduct *page, QWidget *parent)
     m_lblPriceRegular->setObjectName(QStringLiteral("lbl_price_regular"));
     m_lblStore->setObjectName(QStringLiteral("lbl_store"));
     m_lblTitle->setWordWrap(true);
-    for (QLabel *label : {m_lblTitle, m_lblPrice, m_lblPriceOnsale, m_lblPriceRegular, m_lblStore})
+    // The shop's texts as they are: markup in a title is shown, never drawn.
+    for (QLabel *label :
+         {m_lblTitle, m_lblPrice, m_lblPriceOnsale, m_lblPriceRegular, m_lblStore}) {
+        label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    }
     // The price stays on one line; a long price is drawn smaller rather than cut.
     m_lblPrice->setWordWrap(false);
     m_lblPrice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -4,7 +4,8 @@
 
 #include <core/AppSetting.h>
 #include <core/LInkMaker.h>
-#include <core/ParseData.h>
+
+#include <views/LoadStateView.h>
 
 #include <platform/CollectionView.h>
 #include <platform/Window.h>
@@ -25,6 +26,7 @@ CVShowPRelated::CVShowPRelated(VCShowProduct *page, QWidget *parent)
     , m_ds(new DSProduct({}, this))
     , m_lblTitle(new QLabel(TitleText, this))
     , m_collectionV(new platform::CollectionView(this))
+    , m_state(nullptr)
 {
     setObjectName(QStringLiteral("CVShowPRelated"));
     setLayoutDirection(Qt::RightToLeft);
@@ -37,6 +39,7 @@ CVShowPRelated::CVShowPRelated(VCShowProduct *page, QWidget *parent)
     column->setSpacing(4);
     column->addWidget(m_lblTitle);
     column->addWidget(m_collectionV, 1);
+    m_state = new LoadStateView(m_collectionV, NoneText);
 
     const AppSetting apps;
     m_collectionV->setBackgroundColor(Qt::transparent);
@@ -62,22 +65,12 @@ CVShowPRelated::~CVShowPRelated()
 
 void CVShowPRelated::setupList(const QString &ids)
 {
-    auto request = GetData::create();
-    request->setGdata_delegate(this);
-    request->get(LInkMaker().getProductsByID(ids));
-}
-
-void CVShowPRelated::onCompleteData(const QByteArray &data, const std::optional<QString> &str_data)
-{
-    Q_UNUSED(data)
-    m_arr = ParseData().toProduct(str_data.value_or(QString()));
-    m_ds->setArr(m_arr);
-    m_collectionV->reloadData();
-}
-
-void CVShowPRelated::onError(int code)
-{
-    Q_UNUSED(code) // the strip stays empty
+    DSProduct::fetch(this, LInkMaker().getProductsByID(ids), m_lane, m_state,
+                     [this](const QList<ObjProduct> &products) {
+                         m_arr = products;
+                         m_ds->setArr(m_arr);
+                         m_collectionV->reloadData();
+                     });
 }
 
 void CVShowPRelated::didSelectItem(platform::CollectionView *view, int index)

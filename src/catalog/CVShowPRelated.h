@@ -2,27 +2,30 @@
 
 #include "DSProduct.h"
 
-#include <core/GetData.h>
 #include <core/ObjProduct.h>
+#include <core/ShopRequest.h>
 
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
+class LoadStateView;
 class QLabel;
 class VCShowProduct;
 namespace platform {
 class CollectionView;
 } // namespace platform
 
-// The related products under the product page: one row of product cells, fetched once by
-// their ids. A tapped product opens its own product page. As wide as the screen and 0.637 of
-// that high.
-class CVShowPRelated final : public QWidget, public GetDataDelegate, public DSProductDelegate
+// The related products under the product page: one row of product cells, fetched by their
+// ids. A tapped product opens its own product page. As wide as the screen and 0.637 of that
+// high. Its row shows its own load state: NoneText when there are none, a failure with the
+// way to ask again.
+class CVShowPRelated final : public QWidget, public DSProductDelegate
 {
     Q_OBJECT
 public:
     static inline const QString TitleText = QStringLiteral("محصولات مرتبط");
+    static inline const QString NoneText = QStringLiteral("محصول مرتبطی نیست");
 
     explicit CVShowPRelated(VCShowProduct *page, QWidget *parent = nullptr);
     ~CVShowPRelated() override;
@@ -30,9 +33,6 @@ public:
     // The ids as the products-by-id request takes them ("[12,40]").
     void setupList(const QString &ids);
 
-    // GetDataDelegate
-    void onCompleteData(const QByteArray &data, const std::optional<QString> &str_data) override;
-    void onError(int code) override;
     // DSProductDelegate: taps only; the strip does not page.
     void didSelectItem(platform::CollectionView *view, int index) override;
 
@@ -44,7 +44,9 @@ public:
 private:
     QPointer<VCShowProduct> m_myVC;
     QList<ObjProduct> m_arr;
+    RequestLane m_lane;
     DSProduct *m_ds;
     QLabel *m_lblTitle;
     platform::CollectionView *m_collectionV;
+    LoadStateView *m_state;
 };

@@ -24,6 +24,7 @@ CVVarPrd::CVVarPrd(QWidget *parent)
     m_lblTitle->setObjectName(QStringLiteral("lblTitle"));
     m_txtVariable->setObjectName(QStringLiteral("txtVariable"));
     m_lblTitle->setWordWrap(true);
+    m_lblTitle->setTextFormat(Qt::PlainText);
     m_txtVariable->setMinimumHeight(40);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 16, 8);

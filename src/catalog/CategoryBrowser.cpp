@@ -2,12 +2,13 @@
 
 #include "CellCat1.h"
 #include "CellCat2.h"
-#include "StatusOverlay.h"
 
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
-#include <core/ParseData.h>
+#include <core/ShopRequest.h>
+
+#include <views/LoadStateView.h>
 
 #include <platform/Log.h>
 #include <platform/Window.h>
@@ -75,7 +76,7 @@ void CategoryBrowser::setUpViews()
     m_colV = new platform::CollectionView(this);
     m_colV->setObjectName(QStringLiteral("colV"));
     column->addWidget(m_colV);
-    m_status = new StatusOverlay(m_colV, EmptyText);
+    m_state = new LoadStateView(m_colV, EmptyText);
     m_colV->setBackgroundColor(QColor(0xee, 0xee, 0xee));
     initCollectionView();
 }
@@ -110,37 +111,23 @@ void CategoryBrowser::loadCategories()
 
 void CategoryBrowser::fetch()
 {
-    m_status->startLoading();
-    m_gd = GetData::create();
-    m_gd->setGdata_delegate(this);
-    m_gd->get(categoriesAddress());
+    const QString categories = QStringLiteral("product_categories");
+    m_state->loading();
+    ShopRequest::get(this, categoriesAddress())
+        .expect(ReplyKind::object({categories}))
+        .send(
+            [this, categories](const ShopReply &reply) {
+                m_arr = json::array(json::member(reply.json, categories));
+                m_hasArr = true;
+                Log::write(QStringLiteral("Count=%1").arg(m_arr.size()));
+                prepare();
+            },
+            [this](const ShopFailure &failure) { m_state->failed(failure, [this] { fetch(); }); });
 }
 
 void CategoryBrowser::viewWillAppear()
 {
     AppSetting().setNavigationStyle(this);
-}
-
-void CategoryBrowser::onCompleteData(const QByteArray &data,
-                                     const std::optional<QString> &str_data)
-{
-    Q_UNUSED(data)
-    const QJsonValue reply = ParseData().toDic(str_data);
-    if (!reply.isObject()) {
-        // An error page or a cut-off reply: nothing to show, and a way to ask again.
-        onError(-1);
-        return;
-    }
-    m_arr = json::array(json::member(reply, QStringLiteral("product_categories")));
-    m_hasArr = true;
-    Log::write(QStringLiteral("Count=%1").arg(m_arr.size()));
-    prepare();
-}
-
-void CategoryBrowser::onError(int code)
-{
-    Q_UNUSED(code)
-    m_status->failed(LoadFailedText, [this] { fetch(); });
 }
 
 void CategoryBrowser::prepare()
@@ -153,7 +140,7 @@ void CategoryBrowser::prepare()
     m_allItemsRow = showsAllItemsRow();
     prepareTitle();
     m_colV->reloadData();
-    m_status->finished(m_arrShow.isEmpty() && !m_allItemsRow);
+    m_state->loaded(m_arrShow.isEmpty() && !m_allItemsRow);
 }
 
 // ---- The grid ----
@@ -192,19 +179,4 @@ void CategoryBrowser::didSelectItem(platform::CollectionView *view, int index)
     } else if (m_allItemsRow && index == m_arrShow.size()) {
         openAllItems();
     }
-}
-
-platform::Spinner *CategoryBrowser::loading() const
-{
-    return m_status->loading();
-}
-
-QLabel *CategoryBrowser::lblEmpty() const
-{
-    return m_status->lblEmpty();
-}
-
-RetryPanel *CategoryBrowser::retryPanel() const
-{
-    return m_status->retryPanel();
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <core/GetData.h>
-
 #include <platform/CollectionView.h>
 #include <platform/ViewController.h>
 
@@ -11,15 +9,7 @@
 #include <QString>
 #include <QVariant>
 
-#include <memory>
-#include <optional>
-
-class QLabel;
-class RetryPanel;
-class StatusOverlay;
-namespace platform {
-class Spinner;
-} // namespace platform
+class LoadStateView;
 
 // What the two category browsers (VCCats over the shop's categories, VCCustomeCat over the
 // custom category tree) share: a grid of the children of one category of a flat category list,
@@ -29,17 +19,14 @@ class Spinner;
 // list and only pick the records whose "parent" is theirs. Ids and parents are read from
 // numbers and from texts alike; a record without an id above 0 is never shown. A tap on a
 // category that has children goes one level down, any other opens its product list.
-class CategoryBrowser : public platform::ViewController,
-                        public GetDataDelegate,
-                        public platform::CollectionViewDataSource
+// A level without categories says EmptyText; a failed fetch says why and offers to ask again.
+class CategoryBrowser : public platform::ViewController, public platform::CollectionViewDataSource
 {
     Q_OBJECT
     Q_PROPERTY(QVariant arr READ arrValue WRITE setArrValue)
     Q_PROPERTY(QString parent_name READ parent_name WRITE setParent_name)
     Q_PROPERTY(QString parent_slug READ parent_slug WRITE setParent_slug)
 public:
-    static inline const QString LoadFailedText =
-        QStringLiteral("دسته‌بندی‌ها دریافت نشد");
     static inline const QString EmptyText =
         QStringLiteral("دسته‌ای برای نمایش نیست");
 
@@ -61,10 +48,6 @@ public:
     // Whether any record of the list has this parent.
     [[nodiscard]] bool hasChildren(qint64 id) const;
 
-    // GetDataDelegate
-    void onCompleteData(const QByteArray &data, const std::optional<QString> &str_data) override;
-    void onError(int code) override;
-
     // platform::CollectionViewDataSource
     int numberOfItems(platform::CollectionView *view) override;
     platform::CollectionViewCell *cellForItem(platform::CollectionView *view, int index) override;
@@ -77,16 +60,13 @@ public:
     [[nodiscard]] bool hasAllItemsRow() const { return m_allItemsRow; }
     [[nodiscard]] int cellType() const { return m_cellType; }
     [[nodiscard]] platform::CollectionView *colV() const { return m_colV; }
-    [[nodiscard]] platform::Spinner *loading() const;
-    [[nodiscard]] QLabel *lblEmpty() const;
-    [[nodiscard]] RetryPanel *retryPanel() const;
 
 protected:
     // The id of the category whose children are shown (0: the top level).
     [[nodiscard]] qint64 parentId() const { return m_parent; }
     void setParentId(qint64 id) { m_parent = id; }
 
-    // The grid, the spinner and the notices; the theme, its cell and its layout.
+    // The grid and its load state; the theme, its cell and its layout.
     void setUpViews();
     // Shows the list handed in, or fetches it.
     void loadCategories();
@@ -119,8 +99,7 @@ private:
     QList<QJsonObject> m_arrShow;
     bool m_allItemsRow = false;
     int m_cellType = 1;
-    std::shared_ptr<GetData> m_gd;
 
     platform::CollectionView *m_colV = nullptr;
-    StatusOverlay *m_status = nullptr;
+    LoadStateView *m_state = nullptr;
 };

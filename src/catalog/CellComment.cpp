@@ -17,6 +17,8 @@ CellComment::CellComment(QWidget *parent)
     m_lblName->setObjectName(QStringLiteral("lbl_name"));
     m_lblTime->setObjectName(QStringLiteral("lbl_time"));
     m_lblContent->setObjectName(QStringLiteral("lbl_content"));
+    for (QLabel *label : {m_lblName, m_lblTime, m_lblContent})
+        label->setTextFormat(Qt::PlainText);
     m_lblName->setWordWrap(true);
     m_lblContent->setWordWrap(true);
     m_lblContent->setAlignment(Qt::AlignLeading | Qt::AlignTop);

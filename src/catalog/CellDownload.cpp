@@ -17,6 +17,7 @@ CellDownload::CellDownload(QWidget *parent)
     setPalette(QPalette(Qt::white));
     m_lblName->setObjectName(QStringLiteral("lbl_name"));
     m_lblName->setWordWrap(true);
+    m_lblName->setTextFormat(Qt::PlainText);
     auto *glyph = new QLabel(platform::IconFont::glyph(QStringLiteral("fa-download")), this);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14, 8, 14, 8);

@@ -16,6 +16,7 @@ CellFilterItems::CellFilterItems(QWidget *parent)
     m_lblTitle->setObjectName(QStringLiteral("lblTitle"));
     m_check->setObjectName(QStringLiteral("check"));
     m_lblTitle->setWordWrap(true);
+    m_lblTitle->setTextFormat(Qt::PlainText);
     m_check->setFont(platform::IconFont::font(18));
     m_check->setFixedWidth(24);
     auto *row = new QHBoxLayout(this);

@@ -15,6 +15,7 @@ CellFilterProperty::CellFilterProperty(QWidget *parent)
     m_lblTitle->setObjectName(QStringLiteral("lblTitle"));
     m_lblCount->setObjectName(QStringLiteral("lblCount"));
     m_lblTitle->setWordWrap(true);
+    m_lblTitle->setTextFormat(Qt::PlainText);
     m_lblCount->setAlignment(Qt::AlignCenter);
     m_lblCount->setFixedSize(22, 22);
     m_lblCount->hide();

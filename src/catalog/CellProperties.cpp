@@ -24,6 +24,7 @@ CellProperties::CellProperties(QWidget *parent)
     m_lblProperties->setObjectName(QStringLiteral("lbl_properties"));
     for (QLabel *label : {m_lblName, m_lblProperties}) {
         label->setWordWrap(true);
+        label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }

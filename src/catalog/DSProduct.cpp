@@ -7,6 +7,10 @@
 
 #include <core/AppSetting.h>
 #include <core/Json.h>
+#include <core/ParseData.h>
+#include <core/ShopRequest.h>
+
+#include <views/LoadStateView.h>
 
 #include <platform/Log.h>
 #include <platform/ViewController.h>
@@ -57,6 +61,32 @@ QString DSProduct::reuseIdentifier(int cellType)
     default:
         return {};
     }
+}
+
+ReplyKind DSProduct::replyKind()
+{
+    return ReplyKind::object({QStringLiteral("products")});
+}
+
+void DSProduct::fetch(QObject *receiver, const QString &address, RequestLane &lane,
+                      LoadStateView *state,
+                      const std::function<void(const QList<ObjProduct> &)> &arrived)
+{
+    state->loading();
+    ShopRequest::get(receiver, address)
+        .expect(replyKind())
+        .newestOnly(lane)
+        .send(
+            [state, arrived](const ShopReply &reply) {
+                const QList<ObjProduct> products = ParseData().toProduct(reply.text);
+                state->loaded(products.isEmpty());
+                arrived(products);
+            },
+            [receiver, address, &lane, state, arrived](const ShopFailure &failure) {
+                state->failed(failure, [receiver, address, &lane, state, arrived] {
+                    fetch(receiver, address, lane, state, arrived);
+                });
+            });
 }
 
 void DSProduct::registerCells(platform::CollectionView *view, const QList<int> &cellTypes)

@@ -10,6 +10,12 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
+class LoadStateView;
+class ReplyKind;
+class RequestLane;
+
 // What the owner of a product collection hears from its data source. Every operation is
 // optional.
 class DSProductDelegate
@@ -62,6 +68,15 @@ public:
     [[nodiscard]] static QString reuseIdentifier(int cellType);
     // Registers the cells of these types with the view, each under its class name.
     static void registerCells(platform::CollectionView *view, const QList<int> &cellTypes);
+    // The kind of every reply that lists products: an object with its "products".
+    [[nodiscard]] static ReplyKind replyKind();
+    // Asks the shop for the products at the address on behalf of the receiver, newest only
+    // through the lane, and shows the load on the view: the products, or its empty text, once
+    // they are handed to arrived; why it failed and «تلاش دوباره», which asks again. The lane
+    // and the view belong to the receiver.
+    static void fetch(QObject *receiver, const QString &address, RequestLane &lane,
+                      LoadStateView *state,
+                      const std::function<void(const QList<ObjProduct> &)> &arrived);
 
     // platform::CollectionViewDataSource
     int numberOfItems(platform::CollectionView *view) override;

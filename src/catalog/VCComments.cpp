@@ -2,12 +2,13 @@
 
 #include "CVSendComment.h"
 #include "CellComment.h"
-#include "StatusOverlay.h"
 
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
-#include <core/ParseData.h>
+#include <core/ShopRequest.h>
+
+#include <views/LoadStateView.h>
 
 #include <platform/BarButtonItem.h>
 #include <platform/DropDownPanel.h>
@@ -42,7 +43,7 @@ void VCComments::viewDidLoad()
     m_tableV = new platform::TableView(this);
     m_tableV->setObjectName(QStringLiteral("table_v"));
     column->addWidget(m_tableV);
-    m_status = new StatusOverlay(m_tableV, NoCommentsText);
+    m_state = new LoadStateView(m_tableV, NoCommentsText);
 
     m_btnSend = new platform::BarButtonItem(
         SendTitle, [this] { clickSend(); }, this);
@@ -68,30 +69,21 @@ void VCComments::viewWillDisappear()
 
 void VCComments::fetch()
 {
-    m_status->startLoading();
-    m_gd = GetData::create();
-    m_gd->setGdata_delegate(this);
-    m_gd->get(LInkMaker().getComments(CommentCount, 0, m_pid));
-}
-
-void VCComments::onCompleteData(const QByteArray &data, const std::optional<QString> &str_data)
-{
-    Q_UNUSED(data)
-    m_arr = QJsonArray();
-    for (const QJsonValue &comment :
-         json::array(json::member(ParseData().toDic(str_data), QStringLiteral("comments")))) {
-        if (comment.isObject())
-            m_arr.append(comment);
-    }
-    m_tableV->reloadData();
-    m_status->finished(m_arr.isEmpty());
-}
-
-void VCComments::onError(int code)
-{
-    Q_UNUSED(code)
-    // The request object has shown its notice; the customer may ask again.
-    m_status->failed(LoadFailedText, [this] { fetch(); });
+    const QString comments = QStringLiteral("comments");
+    m_state->loading();
+    ShopRequest::get(this, LInkMaker().getComments(CommentCount, 0, m_pid))
+        .expect(ReplyKind::object({comments}))
+        .send(
+            [this, comments](const ShopReply &reply) {
+                m_arr = QJsonArray();
+                for (const QJsonValue &comment : json::array(json::member(reply.json, comments))) {
+                    if (comment.isObject())
+                        m_arr.append(comment);
+                }
+                m_tableV->reloadData();
+                m_state->loaded(m_arr.isEmpty());
+            },
+            [this](const ShopFailure &failure) { m_state->failed(failure, [this] { fetch(); }); });
 }
 
 int VCComments::numberOfRows(platform::TableView *view)
@@ -133,21 +125,6 @@ CVSendComment *VCComments::form() const
     return m_dropdown && m_dropdown->isShown()
                ? qobject_cast<CVSendComment *>(m_dropdown->contentView())
                : nullptr;
-}
-
-platform::Spinner *VCComments::loading() const
-{
-    return m_status->loading();
-}
-
-QLabel *VCComments::lblEmpty() const
-{
-    return m_status->lblEmpty();
-}
-
-RetryPanel *VCComments::retryPanel() const
-{
-    return m_status->retryPanel();
 }
 
 platform::BarButtonItem *VCComments::btn_send() const

@@ -7,6 +7,8 @@
 #include <core/LInkMaker.h>
 #include <core/ScreenToast.h>
 
+#include <views/LoadStateView.h>
+
 #include <platform/Log.h>
 #include <platform/SystemOpener.h>
 
@@ -49,13 +51,8 @@ void VCDownload::viewDidLoad()
     column->setContentsMargins(0, 0, 0, 0);
     m_tableV = new platform::TableView(this);
     m_tableV->setObjectName(QStringLiteral("table_v"));
-    m_lblEmpty = new QLabel(NoFilesText, this);
-    m_lblEmpty->setObjectName(QStringLiteral("lblEmpty"));
-    m_lblEmpty->setAlignment(Qt::AlignCenter);
-    m_lblEmpty->setWordWrap(true);
     column->addWidget(m_tableV, 1);
-    column->addWidget(m_lblEmpty, 1);
-    AppSetting().setAllFonts(m_lblEmpty, 16);
+    m_state = new LoadStateView(m_tableV, NoFilesText);
     m_tableV->registerCell(QStringLiteral("CellDownload"), [] { return new CellDownload; });
     m_tableV->setBackgroundColor(AppSetting().getColor(QStringLiteral("COLOR_GENERAL_MAIN_BG")));
 
@@ -68,8 +65,7 @@ void VCDownload::viewDidLoad()
     }
     m_tableV->setDataSource(this);
     m_tableV->reloadData();
-    m_tableV->setVisible(!m_arrFiles.isEmpty());
-    m_lblEmpty->setVisible(m_arrFiles.isEmpty());
+    m_state->loaded(m_arrFiles.isEmpty());
 }
 
 void VCDownload::viewWillAppear()

@@ -10,12 +10,12 @@
 
 #include <optional>
 
-class QLabel;
+class LoadStateView;
 
 // The downloadable files of an ordered product, by name; a tapped file opens in the system
 // browser. The files come with the product record ("downloads": {"name", "file"} each); the
-// list sends no request. Only web addresses (http, https) are opened: anything else is
-// refused with a notice.
+// list sends no request, and without files it says NoFilesText. Only web addresses (http,
+// https) are opened: anything else is refused with a notice.
 class VCDownload final : public platform::ViewController, public platform::TableViewDataSource
 {
     Q_OBJECT
@@ -45,7 +45,6 @@ public:
 
     [[nodiscard]] const QJsonArray &arr_files() const { return m_arrFiles; }
     [[nodiscard]] platform::TableView *table_v() const { return m_tableV; }
-    [[nodiscard]] QLabel *lblEmpty() const { return m_lblEmpty; }
 
 protected:
     void viewDidLoad() override;
@@ -55,5 +54,5 @@ private:
     std::optional<ObjProduct> m_prd;
     QJsonArray m_arrFiles;
     platform::TableView *m_tableV = nullptr;
-    QLabel *m_lblEmpty = nullptr;
+    LoadStateView *m_state = nullptr;
 };

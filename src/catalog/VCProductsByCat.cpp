@@ -1,8 +1,6 @@
 #include "VCProductsByCat.h"
 
-#include "ListPageReply.h"
 #include "NavigationBarScrollHider.h"
-#include "RetryPanel.h"
 
 #include <core/AppSetting.h>
 #include <core/Helper.h>
@@ -11,13 +9,14 @@
 #include <core/ModulesManager.h>
 #include <core/ParseData.h>
 
+#include <views/LoadStateView.h>
+
 #include <platform/AlertView.h>
 #include <platform/BarButtonItem.h>
 #include <platform/CollectionView.h>
 #include <platform/IconFont.h>
 #include <platform/Log.h>
 #include <platform/NavigationController.h>
-#include <platform/Spinner.h>
 #include <platform/Storyboard.h>
 #include <platform/Window.h>
 
@@ -162,20 +161,12 @@ void VCProductsByCat::buildViews()
     m_collectionView = new platform::CollectionView(this);
     m_collectionView->setObjectName(QStringLiteral("collectionView"));
     column->addWidget(m_collectionView, 1);
+    m_state = new LoadStateView(m_collectionView, NoProductText);
 
     // The layout icon of the resource; the layout button itself is an item of the bar.
     m_lblIconChange = new QLabel(this);
     m_lblIconChange->setObjectName(QStringLiteral("lblIconChange"));
     m_lblIconChange->hide();
-
-    m_loading = new platform::Spinner(this);
-    m_loading->setObjectName(QStringLiteral("loading"));
-    m_lblNoproduct = new QLabel(NoProductText, this);
-    m_lblNoproduct->setObjectName(QStringLiteral("lbl_noproduct"));
-    m_lblNoproduct->setAlignment(Qt::AlignCenter);
-    m_lblNoproduct->setWordWrap(true);
-    m_lblNoproduct->hide();
-    m_retry = new RetryPanel(this);
 
     m_btnChangeCell = new platform::BarButtonItem(
         QString(), [this] { clickChangeCell(); }, this);
@@ -184,21 +175,17 @@ void VCProductsByCat::buildViews()
 
     connect(m_btnSort, &QPushButton::clicked, this, [this] { clickSort(); });
     connect(m_btnFilter, &QPushButton::clicked, this, [this] { clickFilter(); });
-    placeOverlays();
 }
 
 void VCProductsByCat::prepareFontsColors()
 {
     const AppSetting apps;
-    apps.setAllFonts(m_lblNoproduct, 20);
     QPalette background = palette();
     background.setColor(QPalette::Window, apps.getColor(QStringLiteral("COLOR_GENERAL_MAIN_BG")));
     setPalette(background);
     m_viewTopBar->setPalette(QPalette(Qt::white));
     m_viewTopBarSep->setPalette(QPalette(QColor(0xdd, 0xdd, 0xdd)));
     m_collectionView->setBackgroundColor(apps.getColor(QStringLiteral("COLOR_GENERAL_MAIN_BG")));
-    m_loading->setColor(apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")));
-    m_loading->setCircleSize(25);
 
     const QFont icons = platform::IconFont::font(20);
     const struct
@@ -243,14 +230,11 @@ void VCProductsByCat::setupList()
 
 void VCProductsByCat::resetCounter()
 {
-    m_lblNoproduct->hide();
-    m_retry->hide();
+    m_state->loaded(false);
     m_endOfProducts = false;
     m_page = 1;
     m_count = PageSize;
-    m_pageInFlight = false;
-    m_pageFailed = false;
-    ++m_generation; // replies to the earlier set-up are dropped
+    m_pageLane.cancel(); // replies to the earlier set-up are dropped
     m_arr.clear();
     m_ds->setArr(m_arr);
     m_collectionView->reloadData();
@@ -275,17 +259,17 @@ void VCProductsByCat::getProducts()
         address = LInkMaker().getProductByCat(m_count, m_page, m_slug, sortValue);
         post = !m_strFilter.isEmpty();
     }
-    m_gd = GetData::create();
-    m_gd->setGdata_delegate(
-        std::make_shared<ListPageReply<VCProductsByCat>>(this, m_generation, m_page));
-    m_pageInFlight = true;
-    m_pageFailed = false;
-    m_loading->startAnimating();
-    placeOverlays();
-    if (post)
-        m_gd->getByPost(address, m_strFilter);
+    // What is shown stays usable while a further page comes.
+    if (m_arr.isEmpty())
+        m_state->loading();
     else
-        m_gd->get(address);
+        m_state->loadingMore();
+    ShopRequest request =
+        post ? ShopRequest::post(this, address, m_strFilter) : ShopRequest::get(this, address);
+    request.expect(DSProduct::replyKind())
+        .newestOnly(m_pageLane)
+        .send([this](const ShopReply &reply) { pageArrived(reply); },
+              [this](const ShopFailure &failure) { pageFailed(failure); });
 }
 
 QString VCProductsByCat::idsText() const
@@ -301,46 +285,34 @@ QString VCProductsByCat::idsText() const
     return QStringLiteral("[%1]").arg(ids.join(u','));
 }
 
-void VCProductsByCat::pageArrived(quint64 generation, int page, const std::optional<QString> &text)
+void VCProductsByCat::pageArrived(const ShopReply &reply)
 {
-    if (generation != m_generation || page != m_page) {
-        Log::write(QStringLiteral("VCProductsByCat: dropped a reply of an earlier list (page %1)")
-                       .arg(page));
-        return;
-    }
-    m_pageInFlight = false;
-    const QList<ObjProduct> products = ParseData().toProduct(text.value_or(QString()));
+    const QList<ObjProduct> products = ParseData().toProduct(reply.text);
     if (products.size() < m_count)
         m_endOfProducts = true;
     m_arr.append(products);
-    m_lblNoproduct->setVisible(m_arr.isEmpty());
     m_ds->setArr(m_arr);
     m_collectionView->reloadData();
-    m_loading->stopAnimating();
-    placeOverlays();
+    m_state->loaded(m_arr.isEmpty());
 }
 
-void VCProductsByCat::pageFailed(quint64 generation, int page)
+void VCProductsByCat::pageFailed(const ShopFailure &failure)
 {
-    if (generation != m_generation || page != m_page)
-        return;
-    // The request object has shown its notice. The page is asked for again the next time the
-    // customer reaches the end; a list with nothing yet offers to ask again.
-    m_pageInFlight = false;
-    m_pageFailed = true;
-    m_loading->stopAnimating();
-    if (m_arr.isEmpty()) {
-        m_retry->showMessage(LoadFailedText, [this] { getProducts(); });
-        placeOverlays();
-    }
+    // The same page is asked for again; the products already shown stay usable.
+    const auto retry = [this] { getProducts(); };
+    if (m_arr.isEmpty())
+        m_state->failed(failure, retry);
+    else
+        m_state->failedMore(failure, retry);
 }
 
 void VCProductsByCat::endOfList()
 {
     Log::write(QStringLiteral("END OF LIST !!!!"));
-    if (m_endOfProducts || m_pageInFlight)
+    if (m_endOfProducts || m_pageLane.busy())
         return;
-    if (!m_pageFailed)
+    // After a failed page the end asks for that page again.
+    if (m_state->state() != LoadStateView::State::Failed)
         ++m_page;
     getProducts();
 }
@@ -463,25 +435,6 @@ void VCProductsByCat::prepareForSegue(const QString &identifier,
 bool VCProductsByCat::barsHidden() const
 {
     return m_barHider && m_barHider->barsHidden();
-}
-
-void VCProductsByCat::resizeEvent(QResizeEvent *event)
-{
-    platform::ViewController::resizeEvent(event);
-    placeOverlays();
-}
-
-void VCProductsByCat::placeOverlays()
-{
-    if (!m_collectionView)
-        return;
-    const QRect area = m_collectionView->geometry();
-    const QSize spinner = m_loading->sizeHint();
-    m_loading->setGeometry(
-        QRect(area.center() - QPoint(spinner.width() / 2, spinner.height() / 2), spinner));
-    m_loading->raise();
-    m_lblNoproduct->setGeometry(area.adjusted(20, 0, -20, 0));
-    m_retry->setGeometry(area);
 }
 
 platform::BarButtonItem *VCProductsByCat::btnChangeCell() const

@@ -2,8 +2,8 @@
 
 #include "DSProduct.h"
 
-#include <core/GetData.h>
 #include <core/ObjProduct.h>
+#include <core/ShopRequest.h>
 
 #include <platform/ViewController.h>
 
@@ -13,17 +13,15 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
 #include <optional>
 
+class LoadStateView;
 class NavigationBarScrollHider;
 class QLabel;
 class QPushButton;
-class RetryPanel;
 namespace platform {
 class BarButtonItem;
 class CollectionView;
-class Spinner;
 } // namespace platform
 
 // The paged product list: the products of a category, all products of the shop
@@ -33,8 +31,10 @@ class Spinner;
 // styles. A tapped product opens the product page.
 //
 // A list reply is taken only when it belongs to the list's current set-up (slug, sort, filter)
-// and is the page asked for last; no page is asked for while one is on its way, and a page
-// that failed is asked for again the next time the customer reaches the end.
+// and is the page asked for last; no page is asked for while one is on its way. A first page
+// that failed is asked for again from the retry button; a further page from the retry button
+// in the band under the products, or the next time the customer reaches the end.
+// Nothing to show shows NoProductText.
 class VCProductsByCat final : public platform::ViewController, public DSProductDelegate
 {
     Q_OBJECT
@@ -54,7 +54,6 @@ public:
     static inline const QString SortCaption = QStringLiteral("مرتب‌سازی");
     static inline const QString FilterCaption = QStringLiteral("فیلتر");
     static inline const QString NoProductText = QStringLiteral("محصولی یافت نشد");
-    static inline const QString LoadFailedText = QStringLiteral("فهرست محصولات دریافت نشد");
 
     explicit VCProductsByCat(QWidget *parent = nullptr);
     ~VCProductsByCat() override;
@@ -98,12 +97,9 @@ public:
     [[nodiscard]] const std::optional<ObjProduct> &selected() const { return m_selected; }
     [[nodiscard]] DSProduct *ds() const { return m_ds; }
     [[nodiscard]] platform::CollectionView *collectionView() const { return m_collectionView; }
-    [[nodiscard]] platform::Spinner *loading() const { return m_loading; }
-    [[nodiscard]] QLabel *lbl_noproduct() const { return m_lblNoproduct; }
     [[nodiscard]] QPushButton *btnSort() const { return m_btnSort; }
     [[nodiscard]] QPushButton *btnFilter() const { return m_btnFilter; }
     [[nodiscard]] platform::BarButtonItem *btnChangeCell() const;
-    [[nodiscard]] RetryPanel *retryPanel() const { return m_retry; }
 
 protected:
     void viewDidLoad() override;
@@ -111,20 +107,16 @@ protected:
     void viewWillDisappear() override;
     void prepareForSegue(const QString &identifier, platform::ViewController *destination,
                          const QVariant &sender) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    template <typename> friend class ListPageReply;
-
     void buildViews();
     void prepareFontsColors();
     void setupList();
     void resetCounter();
     void getProducts();
     void setCLVSizeByCellType(int cellType);
-    void pageArrived(quint64 generation, int page, const std::optional<QString> &text);
-    void pageFailed(quint64 generation, int page);
-    void placeOverlays();
+    void pageArrived(const ShopReply &reply);
+    void pageFailed(const ShopFailure &failure);
     // The ids of arr_pid as "[12,40]": whole numbers only.
     [[nodiscard]] QString idsText() const;
 
@@ -137,12 +129,10 @@ private:
     int m_count = PageSize;
     int m_page = 1;
     bool m_endOfProducts = false;
-    bool m_pageInFlight = false;
-    bool m_pageFailed = false;
-    quint64 m_generation = 0;
+    // The pages of the current set-up; a reset drops the replies of the earlier one.
+    RequestLane m_pageLane;
     int m_cellTypeMain = 1;
     int m_cellTypePrice = 1;
-    std::shared_ptr<GetData> m_gd;
     std::optional<ObjProduct> m_selected;
 
     DSProduct *m_ds = nullptr;
@@ -158,7 +148,5 @@ private:
     QLabel *m_lblIconChange = nullptr;
     QPointer<platform::BarButtonItem> m_btnChangeCell;
     platform::CollectionView *m_collectionView = nullptr;
-    platform::Spinner *m_loading = nullptr;
-    QLabel *m_lblNoproduct = nullptr;
-    RetryPanel *m_retry = nullptr;
+    LoadStateView *m_state = nullptr;
 };

@@ -4,7 +4,6 @@
 #include "CellFilterProperty.h"
 #include "DSFilterItems.h"
 #include "DSFilterProperty.h"
-#include "StatusOverlay.h"
 #include "VCProductsByCat.h"
 
 #include <core/AppSetting.h>
@@ -13,6 +12,9 @@
 #include <core/LInkMaker.h>
 #include <core/LinkMakerFilter.h>
 #include <core/ParseData.h>
+#include <core/ShopRequest.h>
+
+#include <views/LoadStateView.h>
 
 #include <platform/NavigationController.h>
 #include <platform/TableView.h>
@@ -94,7 +96,7 @@ void VCProfFilter::buildViews()
     controls->addLayout(buttons);
     column->addWidget(bottom);
 
-    m_status = new StatusOverlay(tablesArea, NoFeaturesText);
+    m_state = new LoadStateView(tablesArea, NoFeaturesText);
 
     m_tblProperty->registerCell(QStringLiteral("CellFilterProperty"),
                                 [] { return new CellFilterProperty; });
@@ -128,18 +130,21 @@ void VCProfFilter::setAppreance()
 
 void VCProfFilter::fetch()
 {
-    m_status->startLoading();
-    m_gd = GetData::create();
-    m_gd->setGdata_delegate(this);
-    m_gd->get(LinkMakerFilter().getFilter(m_strSlug));
+    const QString result = QStringLiteral("result");
+    m_state->loading();
+    ShopRequest::get(this, LinkMakerFilter().getFilter(m_strSlug))
+        .expect(ReplyKind::object({result}))
+        .send(
+            [this, result](const ShopReply &reply) {
+                showFeatures(json::array(json::member(reply.json, result)));
+            },
+            [this](const ShopFailure &failure) { m_state->failed(failure, [this] { fetch(); }); });
 }
 
-void VCProfFilter::onCompleteData(const QByteArray &data, const std::optional<QString> &str_data)
+void VCProfFilter::showFeatures(const QJsonArray &features)
 {
-    Q_UNUSED(data)
     m_arr = QJsonArray();
-    for (const QJsonValue &feature :
-         json::array(json::member(ParseData().toDic(str_data), QStringLiteral("result")))) {
+    for (const QJsonValue &feature : features) {
         if (feature.isObject())
             m_arr.append(feature);
     }
@@ -154,16 +159,9 @@ void VCProfFilter::onCompleteData(const QByteArray &data, const std::optional<QS
     m_dsp->onSelect = [this](int row) { selectFeature(row); };
     m_tblProperty->setDataSource(m_dsp.get());
     m_tblProperty->reloadData();
-    m_status->finished(m_arr.isEmpty());
+    m_state->loaded(m_arr.isEmpty());
     if (!m_arr.isEmpty())
         selectFeature(0);
-}
-
-void VCProfFilter::onError(int code)
-{
-    Q_UNUSED(code)
-    // The request object has shown its notice; the switch still works without features.
-    m_status->failed(LoadFailedText, [this] { fetch(); });
 }
 
 // ---- Choosing ----
@@ -231,19 +229,4 @@ void VCProfFilter::clickFilter()
         nav->popViewController();
     if (list)
         list->setFilter(filter);
-}
-
-platform::Spinner *VCProfFilter::loading() const
-{
-    return m_status->loading();
-}
-
-QLabel *VCProfFilter::lblEmpty() const
-{
-    return m_status->lblEmpty();
-}
-
-RetryPanel *VCProfFilter::retryPanel() const
-{
-    return m_status->retryPanel();
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <core/GetData.h>
-
 #include <platform/ViewController.h>
 
 #include <QJsonArray>
@@ -10,18 +8,14 @@
 #include <QString>
 
 #include <memory>
-#include <optional>
 
 class DSFilterItems;
 class DSFilterProperty;
+class LoadStateView;
 class QCheckBox;
-class QLabel;
 class QPushButton;
-class RetryPanel;
-class StatusOverlay;
 class VCProductsByCat;
 namespace platform {
-class Spinner;
 class TableView;
 } // namespace platform
 
@@ -33,7 +27,10 @@ class TableView;
 // as a form value: "filter" holds, in the shop's order, a copy of each feature with at least
 // one chosen option, its "options" replaced by the chosen ones in the order chosen. Every other
 // key of a feature or an option goes back as the shop sent it.
-class VCProfFilter final : public platform::ViewController, public GetDataDelegate
+//
+// A category without features says NoFeaturesText; a failed fetch says why and offers to ask
+// again. The switch and applying work either way.
+class VCProfFilter final : public platform::ViewController
 {
     Q_OBJECT
     Q_PROPERTY(QString strSlug READ strSlug WRITE setStrSlug)
@@ -44,10 +41,9 @@ public:
     static inline const QString ExistText = QStringLiteral("فقط کالاهای موجود");
     static inline const QString ApplyText = QStringLiteral("اعمال فیلتر");
     static inline const QString ResetText = QStringLiteral("حذف انتخاب‌ها");
-    static inline const QString NoFeaturesText = QStringLiteral("برای این دسته ویژگی‌ای برای "
-                                                                "فیلتر تعریف نشده است");
-    static inline const QString LoadFailedText =
-        QStringLiteral("ویژگی‌های فیلتر دریافت نشد");
+    static inline const QString NoFeaturesText =
+        QStringLiteral("برای این دسته ویژگی‌ای برای "
+                       "فیلتر تعریف نشده است");
 
     explicit VCProfFilter(QWidget *parent = nullptr);
     ~VCProfFilter() override;
@@ -68,10 +64,6 @@ public:
     // Shows the options of the feature in that row.
     void selectFeature(int row);
 
-    // GetDataDelegate
-    void onCompleteData(const QByteArray &data, const std::optional<QString> &str_data) override;
-    void onError(int code) override;
-
     // ---- What the screen shows and keeps ----
     [[nodiscard]] const QJsonArray &arr() const { return m_arr; }
     // The chosen options of each feature, in the order chosen.
@@ -82,9 +74,6 @@ public:
     [[nodiscard]] QCheckBox *swExist() const { return m_swExist; }
     [[nodiscard]] QPushButton *btnFilter() const { return m_btnFilter; }
     [[nodiscard]] QPushButton *btnReset() const { return m_btnReset; }
-    [[nodiscard]] platform::Spinner *loading() const;
-    [[nodiscard]] QLabel *lblEmpty() const;
-    [[nodiscard]] RetryPanel *retryPanel() const;
 
 protected:
     void viewDidLoad() override;
@@ -93,6 +82,7 @@ private:
     void buildViews();
     void setAppreance();
     void fetch();
+    void showFeatures(const QJsonArray &features);
 
     QString m_strSlug;
     QPointer<VCProductsByCat> m_parent;
@@ -100,12 +90,11 @@ private:
     QList<std::shared_ptr<QJsonArray>> m_arrSelected;
     std::unique_ptr<DSFilterProperty> m_dsp;
     std::unique_ptr<DSFilterItems> m_dsi;
-    std::shared_ptr<GetData> m_gd;
 
     platform::TableView *m_tblProperty = nullptr;
     platform::TableView *m_tblItems = nullptr;
     QCheckBox *m_swExist = nullptr;
     QPushButton *m_btnFilter = nullptr;
     QPushButton *m_btnReset = nullptr;
-    StatusOverlay *m_status = nullptr;
+    LoadStateView *m_state = nullptr;
 };

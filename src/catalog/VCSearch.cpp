@@ -1,14 +1,11 @@
 #include "VCSearch.h"
 
-#include "ListPageReply.h"
-#include "StatusOverlay.h"
-
 #include <core/AppSetting.h>
 #include <core/Helper.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
-#include <core/ParseData.h>
-#include <core/ScreenToast.h>
+
+#include <views/LoadStateView.h>
 
 #include <platform/CollectionView.h>
 #include <platform/FloatingTextField.h>
@@ -90,7 +87,7 @@ void VCSearch::buildViews()
     m_collectionV = new platform::CollectionView(this);
     m_collectionV->setObjectName(QStringLiteral("collection_v"));
     column->addWidget(m_collectionV, 1);
-    m_status = new StatusOverlay(m_collectionV, QString());
+    m_state = new LoadStateView(m_collectionV, NothingFoundText);
 
     connect(m_btnSearch, &QPushButton::clicked, this, [this] { click_search(); });
     m_txtSearch->setReturnAction(platform::FloatingTextField::ReturnAction::Submit);
@@ -155,36 +152,18 @@ void VCSearch::search()
         return;
     }
     m_txtSearch->setErrorText(QString());
-    // A reply to an earlier search is dropped when it comes after this one was sent.
-    ++m_generation;
-    m_gd = GetData::create();
-    m_gd->setGdata_delegate(std::make_shared<ListPageReply<VCSearch>>(this, m_generation, 1));
-    m_gd->get(LInkMaker().getProductBySearch(folded(typed)));
-    m_status->startLoading();
+    send(LInkMaker().getProductBySearch(folded(typed)));
 }
 
-void VCSearch::pageArrived(quint64 generation, int page, const std::optional<QString> &text)
+void VCSearch::send(const QString &address)
 {
-    Q_UNUSED(page)
-    if (generation != m_generation) {
-        Log::write(QStringLiteral("VCSearch: dropped the reply of an earlier search"));
-        return;
-    }
-    m_arr = ParseData().toProduct(text.value_or(QString()));
-    if (m_arr.isEmpty())
-        ScreenToast::show(NothingFoundText);
-    m_ds->setArr(m_arr);
-    m_collectionV->reloadData();
-    m_collectionV->setContentOffset(QPoint());
-    m_status->stopLoading();
-}
-
-void VCSearch::pageFailed(quint64 generation, int page)
-{
-    Q_UNUSED(page)
-    // The request object has shown its notice; the earlier results stay.
-    if (generation == m_generation)
-        m_status->stopLoading();
+    DSProduct::fetch(this, address, m_searchLane, m_state,
+                     [this](const QList<ObjProduct> &products) {
+                         m_arr = products;
+                         m_ds->setArr(m_arr);
+                         m_collectionV->reloadData();
+                         m_collectionV->setContentOffset(QPoint());
+                     });
 }
 
 void VCSearch::hideKB()
@@ -215,9 +194,4 @@ void VCSearch::mousePressEvent(QMouseEvent *event)
 {
     hideKB();
     platform::ViewController::mousePressEvent(event);
-}
-
-platform::Spinner *VCSearch::loading() const
-{
-    return m_status->loading();
 }

@@ -2,29 +2,28 @@
 
 #include "DSProduct.h"
 
-#include <core/GetData.h>
 #include <core/ObjProduct.h>
+#include <core/ShopRequest.h>
 
 #include <platform/ViewController.h>
 
 #include <QList>
 #include <QString>
 
-#include <memory>
 #include <optional>
 
+class LoadStateView;
 class QPushButton;
-class StatusOverlay;
 namespace platform {
 class CollectionView;
 class FloatingTextField;
-class Spinner;
 } // namespace platform
 
 // Searches the shop's products by a typed phrase (three characters or more, Arabic yeh and kaf
 // sent as their Persian letters) and shows the results in a two-column grid; a tapped result
 // opens the product page. One request per search, no paging; the results of the newest search
-// stay, whatever order the replies come back in.
+// stay, whatever order the replies come back in. A search without results says
+// NothingFoundText; a failed one says why and offers to search again.
 class VCSearch final : public platform::ViewController, public DSProductDelegate
 {
     Q_OBJECT
@@ -56,7 +55,6 @@ public:
     [[nodiscard]] platform::CollectionView *collection_v() const { return m_collectionV; }
     [[nodiscard]] platform::FloatingTextField *txt_search() const { return m_txtSearch; }
     [[nodiscard]] QPushButton *btn_search() const { return m_btnSearch; }
-    [[nodiscard]] platform::Spinner *loading() const;
 
 protected:
     void viewDidLoad() override;
@@ -67,22 +65,19 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    template <typename> friend class ListPageReply;
-
     void buildViews();
     void prepareFontsColors();
     void search();
-    void pageArrived(quint64 generation, int page, const std::optional<QString> &text);
-    void pageFailed(quint64 generation, int page);
+    // Sends the search of that address; a later search replaces it.
+    void send(const QString &address);
 
     QList<ObjProduct> m_arr;
     std::optional<ObjProduct> m_selected;
-    quint64 m_generation = 0;
-    std::shared_ptr<GetData> m_gd;
+    RequestLane m_searchLane;
 
     DSProduct *m_ds = nullptr;
     platform::CollectionView *m_collectionV = nullptr;
     platform::FloatingTextField *m_txtSearch = nullptr;
     QPushButton *m_btnSearch = nullptr;
-    StatusOverlay *m_status = nullptr;
+    LoadStateView *m_state = nullptr;
 };

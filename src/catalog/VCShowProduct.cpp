@@ -4,8 +4,8 @@
 #include "CVShowPProperties.h"
 #include "CVShowPRelated.h"
 #include "CVShowPSlider.h"
+#include "DSProduct.h"
 #include "NavigationBarScrollHider.h"
-#include "RetryPanel.h"
 
 #include <core/AppSetting.h>
 #include <core/Helper.h>
@@ -15,6 +15,9 @@
 #include <core/ParseData.h>
 #include <core/ScreenToast.h>
 #include <core/SettingShopTime.h>
+#include <core/ShopRequest.h>
+
+#include <views/LoadStateView.h>
 
 #include <platform/BarButtonItem.h>
 #include <platform/DropDownPanel.h>
@@ -22,7 +25,6 @@
 #include <platform/LinearLayout.h>
 #include <platform/Log.h>
 #include <platform/NavigationController.h>
-#include <platform/Spinner.h>
 #include <platform/SystemOpener.h>
 #include <platform/Window.h>
 
@@ -111,13 +113,11 @@ void VCShowProduct::viewDidLoad()
     column->addWidget(m_btnAdd);
     auto *containerLayout = new QVBoxLayout(m_viewContainer);
     containerLayout->setContentsMargins(0, 0, 0, 0);
+    m_state = new LoadStateView(m_viewContainer, NotFoundText);
 
     m_webview = new platform::HtmlView(this);
     m_webview->setObjectName(QStringLiteral("webview"));
     m_webview->hide();
-    m_loading = new platform::Spinner(this);
-    m_loading->setObjectName(QStringLiteral("loading"));
-    m_retry = new RetryPanel(this);
 
     m_btnBasket = new platform::BarButtonItem(
         QString(), [this] { click_basket(); }, this);
@@ -142,7 +142,6 @@ void VCShowProduct::viewDidLoad()
     m_barHider = new NavigationBarScrollHider(this);
     prepare();
     m_dropdownProperties = new platform::DropDownPanel(this);
-    placeOverlays();
 }
 
 void VCShowProduct::viewWillAppear()
@@ -169,7 +168,6 @@ void VCShowProduct::prepare()
         return;
     }
     // The product's title heads the page itself; the bar stays free for its buttons.
-    m_retry->hide();
 
     m_linearLayoutView = new platform::LinearLayout(m_viewContainer);
     m_linearLayoutView->setObjectName(QStringLiteral("linearLayoutView"));
@@ -209,8 +207,6 @@ void VCShowProduct::prepareFontColors()
     QPalette background = palette();
     background.setColor(QPalette::Window, apps.getColor(QStringLiteral("COLOR_GENERAL_MAIN_BG")));
     setPalette(background);
-    m_loading->setColor(apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")));
-    m_loading->setCircleSize(25);
 }
 
 void VCShowProduct::prepareNavigationButtons()
@@ -240,48 +236,34 @@ void VCShowProduct::fetchById()
     if (!id) {
         // Only a whole number goes into the request; anything else names no product.
         Log::write(QStringLiteral("product id is not a whole number: %1").arg(m_pid.toString()));
-        m_retry->showMessage(NotFoundText);
-        placeOverlays();
         m_btnAdd->hide();
+        m_state->loaded(true);
         return;
     }
     const QString address = LInkMaker().getProductsByID(QStringLiteral("[%1]").arg(*id));
     Log::write(QStringLiteral("product = nil = %1").arg(address));
-    m_gd = GetData::create();
-    m_gd->setGdata_delegate(this);
-    m_gd->get(address);
     m_btnAdd->hide();
-    m_retry->hide();
-    m_loading->startAnimating();
-    placeOverlays();
+    m_state->loading();
+    ShopRequest::get(this, address)
+        .expect(DSProduct::replyKind())
+        .send([this](const ShopReply &reply) { productArrived(reply); },
+              [this](const ShopFailure &failure) {
+                  m_state->failed(failure, [this] { fetchById(); });
+              });
 }
 
-void VCShowProduct::onCompleteData(const QByteArray &data, const std::optional<QString> &str_data)
+void VCShowProduct::productArrived(const ShopReply &reply)
 {
-    Q_UNUSED(data)
     if (m_prd)
         return;
-    const QList<ObjProduct> products = ParseData().toProduct(str_data.value_or(QString()));
+    const QList<ObjProduct> products = ParseData().toProduct(reply.text);
     if (products.isEmpty()) {
-        // No such product: the spinner stops and the customer is told.
-        m_loading->stopAnimating();
-        m_retry->showMessage(NotFoundText);
-        placeOverlays();
+        // No such product: the customer is told.
+        m_state->loaded(true);
         return;
     }
-    m_loading->stopAnimating();
     m_prd = products.constFirst();
     prepare();
-    placeOverlays();
-}
-
-void VCShowProduct::onError(int code)
-{
-    Q_UNUSED(code)
-    m_loading->stopAnimating();
-    // The request object has shown its notice; the customer may ask again.
-    m_retry->showMessage(LoadFailedText, [this] { fetchById(); });
-    placeOverlays();
 }
 
 void VCShowProduct::PrepareProductInfo()
@@ -294,7 +276,7 @@ void VCShowProduct::PrepareProductInfo()
     m_webview->setScrollEnabled(false);
 
     if (m_prd->descriptions.isEmpty() && m_prd->short_description.isEmpty()) {
-        m_loading->stopAnimating();
+        m_state->loaded();
         m_webview->setFixedHeight(0);
         m_webview->hide();
         appendRelated();
@@ -302,7 +284,7 @@ void VCShowProduct::PrepareProductInfo()
         const QString text =
             m_prd->descriptions.isEmpty() ? m_prd->short_description : m_prd->descriptions;
         m_webview->setFixedWidth(platform::Screen::width());
-        m_loading->startAnimating();
+        m_state->loading();
         m_webview->loadHtmlString(prepareHTMLContent(AppSetting().getFontName(), text));
     }
     if (m_prd->Call2PriceEnabled())
@@ -327,7 +309,7 @@ void VCShowProduct::webViewDidFinishLoad()
     m_webview->show();
     m_linearLayoutView->addView(m_webview);
     appendRelated();
-    m_loading->stopAnimating();
+    m_state->loaded();
 }
 
 void VCShowProduct::appendRelated()
@@ -444,23 +426,6 @@ void VCShowProduct::prepareForSegue(const QString &identifier,
 bool VCShowProduct::barsHidden() const
 {
     return m_barHider && m_barHider->barsHidden();
-}
-
-void VCShowProduct::resizeEvent(QResizeEvent *event)
-{
-    platform::ViewController::resizeEvent(event);
-    placeOverlays();
-}
-
-void VCShowProduct::placeOverlays()
-{
-    if (!m_loading)
-        return;
-    const QSize spinner = m_loading->sizeHint();
-    m_loading->setGeometry(
-        QRect(rect().center() - QPoint(spinner.width() / 2, spinner.height() / 2), spinner));
-    m_loading->raise();
-    m_retry->setGeometry(rect());
 }
 
 platform::LinearLayout *VCShowProduct::linearLayoutView() const

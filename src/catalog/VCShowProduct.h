@@ -1,6 +1,5 @@
 #pragma once
 
-#include <core/GetData.h>
 #include <core/ObjProduct.h>
 
 #include <platform/ViewController.h>
@@ -14,22 +13,23 @@
 class CVShowPContent;
 class CVShowPRelated;
 class CVShowPSlider;
+class LoadStateView;
 class NavigationBarScrollHider;
 class QPushButton;
-class RetryPanel;
+struct ShopReply;
 namespace platform {
 class BarButtonItem;
 class DropDownPanel;
 class HtmlView;
 class LinearLayout;
-class Spinner;
 } // namespace platform
 
 // The product page: a stack of the picture slider, the head (title, prices, favourite, share,
 // QR, comments and attributes), the description and the related products, with the
 // add-to-basket button under it and basket, badge and search in the bar. Opened with the
-// product ("prd") or only its id ("pid", a text or a number), which it then fetches.
-class VCShowProduct final : public platform::ViewController, public GetDataDelegate
+// product ("prd") or only its id ("pid", a text or a number), which it then fetches: an id that
+// names no product says NotFoundText, a failed fetch says why and offers to ask again.
+class VCShowProduct final : public platform::ViewController
 {
     Q_OBJECT
     Q_PROPERTY(QVariant prd READ prdValue WRITE setPrdValue)
@@ -42,7 +42,6 @@ public:
     static inline const QString CallText = QStringLiteral("تماس");
     static inline const QString NotInStockText = QStringLiteral("کالا موجود نیست");
     static inline const QString NotFoundText = QStringLiteral("این محصول پیدا نشد");
-    static inline const QString LoadFailedText = QStringLiteral("اطلاعات محصول دریافت نشد");
 
     explicit VCShowProduct(QWidget *parent = nullptr);
     ~VCShowProduct() override;
@@ -72,14 +71,9 @@ public:
     void click_basket();
     void updateBasketCountIcon();
 
-    // GetDataDelegate: the product fetched by its id.
-    void onCompleteData(const QByteArray &data, const std::optional<QString> &str_data) override;
-    void onError(int code) override;
-
     // ---- What the page shows and keeps ----
     [[nodiscard]] platform::LinearLayout *linearLayoutView() const;
     [[nodiscard]] platform::HtmlView *webview() const;
-    [[nodiscard]] platform::Spinner *loading() const { return m_loading; }
     [[nodiscard]] QPushButton *btn_add() const { return m_btnAdd; }
     [[nodiscard]] platform::BarButtonItem *btn_basket() const;
     [[nodiscard]] platform::BarButtonItem *btn_basket_count() const;
@@ -91,7 +85,6 @@ public:
     [[nodiscard]] CVShowPSlider *slider() const;
     [[nodiscard]] CVShowPContent *content() const;
     [[nodiscard]] CVShowPRelated *related() const;
-    [[nodiscard]] RetryPanel *retryPanel() const { return m_retry; }
     [[nodiscard]] int start_zoom() const { return m_startZoom; }
     [[nodiscard]] bool barsHidden() const;
     [[nodiscard]] const std::optional<ObjProduct> &selected() const { return m_selected; }
@@ -103,7 +96,6 @@ protected:
     void viewWillDisappear() override;
     void prepareForSegue(const QString &identifier, platform::ViewController *destination,
                          const QVariant &sender) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void prepare();
@@ -112,9 +104,9 @@ private:
     void PrepareProductInfo();
     void prepareAddToCardButton();
     void fetchById();
+    void productArrived(const ShopReply &reply);
     void webViewDidFinishLoad();
     void appendRelated();
-    void placeOverlays();
     // The id handed in, when it is a whole number above 0.
     [[nodiscard]] std::optional<qint64> wholePid() const;
 
@@ -123,19 +115,18 @@ private:
     std::optional<ObjProduct> m_selected;
     int m_startZoom = 0;
     bool m_webviewAppended = false;
-    std::shared_ptr<GetData> m_gd;
 
     QWidget *m_viewContainer = nullptr;
     QPointer<platform::LinearLayout> m_linearLayoutView;
     QPointer<platform::HtmlView> m_webview;
-    platform::Spinner *m_loading = nullptr;
+    // The product by its id, then its description.
+    LoadStateView *m_state = nullptr;
     QPushButton *m_btnAdd = nullptr;
     QPointer<platform::BarButtonItem> m_btnBasket;
     QPointer<platform::BarButtonItem> m_btnBasketCount;
     QPointer<platform::BarButtonItem> m_btnSearch;
     platform::DropDownPanel *m_dropdownProperties = nullptr;
     NavigationBarScrollHider *m_barHider = nullptr;
-    RetryPanel *m_retry = nullptr;
     QPointer<CVShowPSlider> m_slider;
     QPointer<CVShowPContent> m_content;
     QPointer<CVShowPRelated> m_related;

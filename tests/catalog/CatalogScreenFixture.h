@@ -4,6 +4,7 @@
 // ways of touching them.
 
 #include "support/DemoShop.h"
+#include "support/RealInput.h"
 #include "support/TestSupport.h"
 
 #include <core/AppSetting.h>
@@ -19,9 +20,13 @@
 #include <platform/ViewController.h>
 #include <platform/Window.h>
 
+#include <views/LoadStateView.h>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -144,6 +149,45 @@ protected:
             }
         }
         ADD_FAILURE() << "no bar button shows " << item->text().toStdString();
+    }
+
+    // The load-state view that a screen or a block shows over its content.
+    static LoadStateView *loadState(QWidget *owner)
+    {
+        return owner->findChild<LoadStateView *>(QStringLiteral("loadState"),
+                                                 Qt::FindDirectChildrenOnly);
+    }
+    // Whether it shows something other than the spinner.
+    static bool settled(QWidget *owner)
+    {
+        const LoadStateView *state = loadState(owner);
+        return state && state->state() != LoadStateView::State::Loading;
+    }
+    // The text it shows (nothing there, or why it failed); empty while it shows none.
+    static QString loadStateText(QWidget *owner)
+    {
+        LoadStateView *state = loadState(owner);
+        const auto *text =
+            state ? state->findChild<QLabel *>(QStringLiteral("loadStateText")) : nullptr;
+        return text && state->isVisibleTo(owner) && text->isVisibleTo(state) ? text->text()
+                                                                             : QString();
+    }
+    // Its «تلاش دوباره», when it shows one.
+    static QPushButton *retryButton(QWidget *owner)
+    {
+        LoadStateView *state = loadState(owner);
+        auto *button =
+            state ? state->findChild<QPushButton *>(QStringLiteral("btnRetry")) : nullptr;
+        return button && state->isVisibleTo(owner) && button->isVisibleTo(state) ? button
+                                                                                 : nullptr;
+    }
+    // Taps «تلاش دوباره» through the window.
+    static void tapRetry(QWidget *owner)
+    {
+        QPushButton *button = retryButton(owner);
+        ASSERT_NE(button, nullptr);
+        realinput::click(button, button->rect().center());
+        testsupport::pump(1);
     }
 
     // Turns the mouse wheel over the widget: notches > 0 scroll down.

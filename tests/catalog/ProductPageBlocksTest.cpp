@@ -252,4 +252,22 @@ TEST_F(ProductPageBlocks, AnEmptyRelatedListLeavesTheStripEmpty)
     testsupport::pump(50);
     EXPECT_TRUE(strip.arr().isEmpty());
     EXPECT_EQ(strip.lbl_title()->text(), CVShowPRelated::TitleText);
+    EXPECT_EQ(loadStateText(&strip), "محصول مرتبطی نیست");
+}
+
+TEST_F(ProductPageBlocks, MarkupInTheShopsTextsIsShownAsText)
+{
+    const QString title =
+        QStringLiteral("<b>کیف</b> <img src=\"file:///etc/passwd\"> <a href=\"x\">چرم</a>");
+    const QString store = QStringLiteral("<h1>فروشگاه</h1>");
+    setModules({{"velmora_dokan", true}});
+    VCShowProduct *page =
+        openProduct(catalogtest::product(31, {{"title", title}, {"store", store}}));
+    CVShowPContent *header = page->content();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->lbl_title()->text(), title);
+    EXPECT_EQ(header->lbl_store()->text(), store);
+    // Its characters, tags included, never a rendered page.
+    for (QLabel *label : {header->lbl_title(), header->lbl_store()})
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
 }

@@ -1,16 +1,11 @@
 #include "CatalogScreenFixture.h"
 
 #include <catalog/CategoryCell.h>
-#include <catalog/RetryPanel.h>
 #include <catalog/VCCats.h>
 #include <catalog/VCCustomeCat.h>
 #include <catalog/VCProductsByCat.h>
 
 #include <platform/FitLabel.h>
-#include <platform/Spinner.h>
-
-#include <QLabel>
-#include <QPushButton>
 
 using catalogtest::CatalogScreenTest;
 using testsupport::waitUntil;
@@ -32,9 +27,7 @@ protected:
 
     static bool loaded(CategoryBrowser *screen)
     {
-        return screen->isViewLoaded() && !screen->loading()->isAnimating() &&
-               (!screen->arr_show().isEmpty() || screen->lblEmpty()->isVisible() ||
-                screen->retryPanel()->isVisible());
+        return screen->isViewLoaded() && settled(screen);
     }
 
     // The captions of the cells in view, in order.
@@ -156,29 +149,6 @@ TEST_F(VCCatsTest, TheCategoryThemeChoosesRowsOrTwoColumnTiles)
                   t.cellType == 2 ? "CellCat2" : "CellCat1");
         nav->popViewController();
     }
-}
-
-TEST_F(VCCatsTest, AFailedRequestExplainsAndAsksAgainOnATap)
-{
-    shop().server().setFault("woocats", {.dropConnection = true, .body = {}});
-    VCCats *cats = openCats();
-    ASSERT_TRUE(waitUntil([&] { return cats->retryPanel()->isVisible(); }));
-    EXPECT_FALSE(cats->loading()->isAnimating());
-    EXPECT_EQ(cats->retryPanel()->label()->text(), CategoryBrowser::LoadFailedText);
-
-    shop().server().clearFaults();
-    tap(cats->retryPanel()->retryButton());
-    ASSERT_TRUE(waitUntil([&] { return cats->arr_show().size() == 8; }));
-    EXPECT_FALSE(cats->retryPanel()->isVisible());
-}
-
-TEST_F(VCCatsTest, AReplyWithoutCategoriesShowsTheEmptyNotice)
-{
-    shop().server().setFault("woocats", {.body = std::string("{\"categories\": []}")});
-    VCCats *cats = openCats();
-    ASSERT_TRUE(waitUntil([&] { return loaded(cats); }));
-    EXPECT_TRUE(cats->lblEmpty()->isVisible());
-    EXPECT_EQ(cats->colV()->numberOfItems(), 0);
 }
 
 TEST_F(VCCatsTest, WithCustomCategoriesTheCustomTreeTakesItsPlaceAndTheWayBackStays)

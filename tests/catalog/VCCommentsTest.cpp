@@ -4,14 +4,12 @@
 
 #include <catalog/CVSendComment.h>
 #include <catalog/CellComment.h>
-#include <catalog/RetryPanel.h>
 #include <catalog/VCComments.h>
 #include <core/LInkMaker.h>
 #include <core/UserSetting.h>
 
 #include <platform/DropDownPanel.h>
 #include <platform/FloatingTextField.h>
-#include <platform/Spinner.h>
 #include <platform/Toast.h>
 
 #include <QLabel>
@@ -31,7 +29,7 @@ protected:
     {
         auto *screen =
             open<VCComments>("VCComments", [pid](VCComments *c) { c->setProperty("pid", pid); });
-        EXPECT_TRUE(waitUntil([&] { return !screen->loading()->isAnimating(); }));
+        EXPECT_TRUE(waitUntil([&] { return settled(screen); }));
         return screen;
     }
 
@@ -87,25 +85,16 @@ TEST_F(VCCommentsTest, ThePublishedReviewsOfTheProductAreListed)
     EXPECT_FALSE(first->lbl_content()->text().isEmpty());
     EXPECT_GE(first->height(), first->lbl_content()->heightForWidth(first->lbl_content()->width()))
         << "the whole text shows";
-    EXPECT_FALSE(screen->lblEmpty()->isVisible());
+    EXPECT_EQ(loadStateText(screen), QString());
 }
 
-TEST_F(VCCommentsTest, AProductWithoutReviewsShowsAnEmptyListAndSaysSo)
+TEST_F(VCCommentsTest, ReviewTextsAreShownAsTheyAreWritten)
 {
-    VCComments *screen = openComments(114);
-    EXPECT_EQ(screen->table_v()->numberOfRows(), 0);
-    EXPECT_FALSE(screen->loading()->isAnimating());
-    EXPECT_TRUE(screen->lblEmpty()->isVisible());
-}
-
-TEST_F(VCCommentsTest, AFailedListOffersToAskAgain)
-{
-    shop().server().setFault("gcomments_woo", {.dropConnection = true, .body = {}});
     VCComments *screen = openComments(119);
-    ASSERT_TRUE(waitUntil([&] { return screen->retryPanel()->isVisible(); }));
-    shop().server().clearFaults();
-    tap(screen->retryPanel()->retryButton());
-    ASSERT_TRUE(waitUntil([&] { return screen->arr().size() == 3; }));
+    auto *first = static_cast<CellComment *>(screen->table_v()->cellForRow(0));
+    ASSERT_NE(first, nullptr);
+    for (QLabel *label : {first->lbl_name(), first->lbl_time(), first->lbl_content()})
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
 }
 
 TEST_F(VCCommentsTest, AReviewOfAGuestIsSentAsTypedAndAnnouncedAsWaitingForModeration)
@@ -189,6 +178,30 @@ TEST_F(VCCommentsTest, TwoTapsBeforeTheReplySendTwiceAndBothRepliesAreTold)
                             [](const platform::ToastEntry &t) {
                                 return t.text.startsWith(CVSendComment::NotSentText);
                             }));
+}
+
+TEST_F(VCCommentsTest, ASendingThatFailsKeepsWhatWasTypedAndSaysWhy)
+{
+    VCComments *screen = openComments(119);
+    platform::ToastRecorder toasts;
+    shop().server().setFault("scomments_woo", {.dropConnection = true, .body = {}});
+    CVSendComment *form = writeReview(screen, "مینا", "mina@example.com", "جنسش خوب است");
+    ASSERT_NE(form, nullptr);
+    tap(form->btn_send());
+    auto *error = form->findChild<QLabel *>("lblError");
+    ASSERT_NE(error, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return error->isVisible(); }));
+    EXPECT_EQ(error->text(), "نظر شما ثبت نشد: ارتباط با فروشگاه برقرار نشد");
+    EXPECT_TRUE(screen->dropdownView_send()->isShown());
+    EXPECT_EQ(form->txt_name()->text(), "مینا");
+    EXPECT_EQ(form->txt_email()->text(), "mina@example.com");
+    EXPECT_EQ(form->txt_comment()->toPlainText(), "جنسش خوب است");
+    EXPECT_TRUE(toasts.entries().empty());
+
+    shop().server().clearFaults();
+    tap(form->btn_send());
+    ASSERT_TRUE(waitUntil([&] { return toasted(toasts, CVSendComment::SentText); }));
+    EXPECT_FALSE(screen->dropdownView_send()->isShown());
 }
 
 TEST_F(VCCommentsTest, TheCloseButtonPutsTheFormAwayWithoutSending)

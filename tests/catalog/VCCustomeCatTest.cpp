@@ -5,7 +5,6 @@
 #include <catalog/VCProductsByCat.h>
 
 #include <platform/FitLabel.h>
-#include <platform/Spinner.h>
 
 using catalogtest::CatalogScreenTest;
 using testsupport::waitUntil;
@@ -17,7 +16,7 @@ class VCCustomeCatTest : public CatalogScreenTest
 protected:
     static bool loaded(VCCustomeCat *screen)
     {
-        return screen && screen->isViewLoaded() && !screen->loading()->isAnimating() &&
+        return screen && screen->isViewLoaded() && settled(screen) &&
                !screen->arr_show().isEmpty();
     }
 

@@ -6,8 +6,6 @@
 #include <platform/SystemOpener.h>
 #include <platform/Toast.h>
 
-#include <QLabel>
-
 using catalogtest::CatalogScreenTest;
 using testsupport::waitUntil;
 
@@ -44,7 +42,7 @@ TEST_F(VCDownloadTest, TheFilesOfTheOrderedProductAreListedByNameAndOpenInTheBro
     // An ordered gift card as the order detail hands it over: the shop's own record.
     VCDownload *screen = openDownloads(shopProduct(159));
     EXPECT_EQ(names(screen), QStringList({"کارت هدیه یک میلیون تومانی", "راهنمای استفاده"}));
-    EXPECT_FALSE(screen->lblEmpty()->isVisible());
+    EXPECT_EQ(loadStateText(screen), QString());
 
     platform::OpenedAddressRecorder opened;
     tap(screen->table_v()->cellForRow(1));
@@ -66,7 +64,7 @@ TEST_F(VCDownloadTest, AProductWithoutFilesShowsAnEmptyListAndSaysSo)
     for (const QJsonValue &downloads : {QJsonValue(QJsonArray()), QJsonValue(QJsonValue::Null)}) {
         VCDownload *screen = openDownloads(shopProduct(101, {{"downloads", downloads}}));
         EXPECT_EQ(screen->table_v()->numberOfRows(), 0);
-        EXPECT_TRUE(screen->lblEmpty()->isVisible());
+        EXPECT_EQ(loadStateText(screen), "فایلی برای دانلود نیست");
     }
 }
 

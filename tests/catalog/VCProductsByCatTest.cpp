@@ -4,14 +4,9 @@
 #include <catalog/DSProduct.h>
 #include <catalog/VCProductsByCat.h>
 #include <catalog/VCShowProduct.h>
-#include <catalog/RetryPanel.h>
 
 #include <platform/AlertView.h>
 #include <platform/Log.h>
-#include <platform/Spinner.h>
-
-#include <QLabel>
-#include <QPushButton>
 
 using catalogtest::CatalogScreenTest;
 using testsupport::waitUntil;
@@ -52,7 +47,7 @@ protected:
         return out;
     }
 
-    static bool loaded(VCProductsByCat *list) { return !list->loading()->isAnimating(); }
+    static bool loaded(VCProductsByCat *list) { return settled(list); }
 
     // Taps the sort control and then the sheet's button of that title.
     void chooseSort(VCProductsByCat *list, const QString &title)
@@ -82,7 +77,7 @@ TEST_F(VCProductsByCatTest, ExactlyTwentyEightProductsThenAnEmptySecondPageEndTh
     scrollToEnd(list);
     ASSERT_TRUE(waitUntil([&] { return list->isEndOfProducts() && loaded(list); }));
     EXPECT_EQ(list->arr().size(), 28);
-    EXPECT_FALSE(list->lbl_noproduct()->isVisible());
+    EXPECT_EQ(loadStateText(list), QString());
 
     // The end reached again asks for nothing more.
     wheel(list->collectionView(), -3);
@@ -101,7 +96,7 @@ TEST_F(VCProductsByCatTest, FavouritesAskForTheirIdsOnceAndShowTheEmptyText)
     });
     ASSERT_TRUE(waitUntil([&] { return loaded(none); }));
     testsupport::pump(50);
-    EXPECT_TRUE(none->lbl_noproduct()->isVisible());
+    EXPECT_EQ(loadStateText(none), "محصولی یافت نشد");
     EXPECT_EQ(targets("velmora_related"),
               std::vector<std::string>{"/?velmora_related&ids=%5B%5D"});
 
@@ -111,7 +106,7 @@ TEST_F(VCProductsByCatTest, FavouritesAskForTheirIdsOnceAndShowTheEmptyText)
     });
     ASSERT_TRUE(waitUntil([&] { return some->arr().size() == 2; }));
     EXPECT_EQ(targets("velmora_related").back(), "/?velmora_related&ids=%5B104,112%5D");
-    EXPECT_FALSE(some->lbl_noproduct()->isVisible());
+    EXPECT_EQ(loadStateText(some), QString());
 
     // A sort on the favourites sends the same request again.
     chooseSort(some, VCProductsByCat::SortTitles.at(0));
@@ -169,7 +164,7 @@ TEST_F(VCProductsByCatTest, AReplyOfAnEarlierSortIsDroppedNotAppended)
     EXPECT_EQ(list->arr().size(), 28) << "one page, not two";
     EXPECT_TRUE(
         std::any_of(log.entries().begin(), log.entries().end(), [](const platform::LogLine &l) {
-            return l.text.contains("dropped a reply of an earlier list");
+            return l.text.contains("was dropped: a newer request replaced it");
         }));
     qint64 previous = 0;
     for (const ObjProduct &product : list->arr()) {
@@ -182,24 +177,30 @@ TEST_F(VCProductsByCatTest, AReplyOfAnEarlierSortIsDroppedNotAppended)
               "/?velmora_product_all&count=28&page=1&orderby=price&order=ASC");
 }
 
-TEST_F(VCProductsByCatTest, AFailedPageIsAskedForAgainAtTheNextEnd)
+TEST_F(VCProductsByCatTest, AFailedFurtherPageSaysSoUnderTheProductsAndIsAskedForAgainAtTheEnd)
 {
     demoshop::Fault down;
     down.dropConnection = true;
-    shop().server().setFault("velmora_product_all", down);
     VCProductsByCat *list = openList(VCProductsByCat::AllProductsSlug);
-    ASSERT_TRUE(waitUntil([&] { return list->retryPanel()->isVisible(); }));
-    EXPECT_FALSE(list->loading()->isAnimating());
-
-    shop().server().clearFaults();
-    tap(list->retryPanel()->retryButton());
-    ASSERT_TRUE(waitUntil([&] { return list->arr().size() == 28; }));
+    ASSERT_TRUE(waitUntil([&] { return list->arr().size() == 28 && loaded(list); }));
 
     shop().server().setFault("velmora_product_all", down);
     scrollToEnd(list);
     ASSERT_TRUE(waitUntil([&] { return loaded(list); }));
     testsupport::pump(50);
     EXPECT_EQ(list->arr().size(), 28);
+    // Why, in a band at the bottom edge: the products shown stay usable.
+    EXPECT_EQ(loadStateText(list), "ارتباط با فروشگاه برقرار نشد");
+    ASSERT_NE(retryButton(list), nullptr);
+    const QRect grid = list->collectionView()->geometry();
+    EXPECT_EQ(loadState(list)->geometry().bottom(), grid.bottom());
+    EXPECT_LT(loadState(list)->height(), grid.height() / 4);
+    // The connection notice stands above the band, clear of its button.
+    QWidget *retry = retryButton(list);
+    const QRect retryArea(retry->mapTo(window.get(), QPoint()), retry->size());
+    const QList<QWidget *> notices = window->findChildren<QWidget *>("snackbar");
+    ASSERT_FALSE(notices.isEmpty());
+    EXPECT_FALSE(notices.last()->geometry().intersects(retryArea));
 
     // Back up and to the end again, as often as it takes the customer.
     shop().server().clearFaults();

@@ -1,11 +1,9 @@
 #include "CatalogScreenFixture.h"
 
 #include <catalog/CellFilterItems.h>
-#include <catalog/RetryPanel.h>
 #include <catalog/VCProductsByCat.h>
 #include <catalog/VCProfFilter.h>
 
-#include <platform/Spinner.h>
 #include <platform/TableView.h>
 
 #include <QCheckBox>
@@ -47,8 +45,7 @@ protected:
 
     bool featuresArrived() const
     {
-        return !filter->loading()->isAnimating() && filter->arr().size() == 3 &&
-               filter->currentFeature() == 0;
+        return settled(filter) && filter->arr().size() == 3 && filter->currentFeature() == 0;
     }
 
     // Taps the feature's row, then the option's.
@@ -149,7 +146,7 @@ TEST_F(VCProfFilterTest, ResetClearsEveryChoiceAndAnEmptyFilterIsStillSentByPost
     EXPECT_EQ(list->page(), 1);
 }
 
-TEST_F(VCProfFilterTest, AFailedFeaturesRequestOffersToAskAgain)
+TEST_F(VCProfFilterTest, WithoutItsFeaturesTheSwitchAndApplyingStillWork)
 {
     // A screen opened while the shop does not answer.
     nav->popViewController();
@@ -157,10 +154,17 @@ TEST_F(VCProfFilterTest, AFailedFeaturesRequestOffersToAskAgain)
     tap(list->btnFilter());
     filter = qobject_cast<VCProfFilter *>(top());
     ASSERT_NE(filter, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return filter->retryPanel()->isVisible(); }));
-    EXPECT_EQ(decoded(filter->BuildFilter())["filter"], QJsonValue(QJsonArray()));
+    ASSERT_TRUE(waitUntil([&] { return settled(filter); }));
+    EXPECT_EQ(loadStateText(filter), "ارتباط با فروشگاه برقرار نشد");
+    const QRect apply(filter->btnFilter()->mapTo(filter, QPoint()), filter->btnFilter()->size());
+    EXPECT_FALSE(loadState(filter)->geometry().intersects(apply)) << "it covers the lists only";
 
-    shop().server().clearFaults();
-    tap(filter->retryPanel()->retryButton());
-    ASSERT_TRUE(waitUntil([&] { return featuresArrived(); }));
+    tap(filter->swExist());
+    EXPECT_EQ(decoded(filter->BuildFilter()),
+              QJsonObject({{"filter", QJsonArray()}, {"exist", "true"}}));
+    const size_t before = targets("velmora_product_cat").size();
+    tap(filter->btnFilter());
+    EXPECT_EQ(top(), list);
+    ASSERT_TRUE(waitUntil([&] { return targets("velmora_product_cat").size() == before + 1; }));
+    EXPECT_EQ(shop().server().requestsTo("velmora_product_cat").back().method, "POST");
 }

@@ -8,7 +8,6 @@
 
 #include <platform/FloatingTextField.h>
 #include <platform/Log.h>
-#include <platform/Spinner.h>
 #include <platform/Toast.h>
 
 #include <QPushButton>
@@ -46,7 +45,7 @@ protected:
         return ids;
     }
 
-    [[nodiscard]] bool settled() const { return !search->loading()->isAnimating(); }
+    [[nodiscard]] bool settled() const { return CatalogScreenTest::settled(search); }
 
     VCSearch *search = nullptr;
 };
@@ -98,12 +97,15 @@ TEST_F(VCSearchTest, ASearchWithoutResultsAfterOneWithResultsEmptiesTheGridAndSa
     searchFor("کارت هدیه");
     ASSERT_TRUE(waitUntil([&] { return settled() && shownIds().size() == 3; }));
 
-    platform::ToastRecorder toasts;
     searchFor("یخچال فریزر");
     ASSERT_TRUE(waitUntil([&] { return settled() && search->arr().empty(); }));
     EXPECT_EQ(search->collection_v()->numberOfItems(), 0);
-    ASSERT_EQ(toasts.entries().size(), 1u);
-    EXPECT_EQ(toasts.entries()[0].text, VCSearch::NothingFoundText);
+    EXPECT_EQ(loadStateText(search), "چیزی پیدا نشد!");
+
+    // The next search with results takes the text away.
+    searchFor("کارت هدیه");
+    ASSERT_TRUE(waitUntil([&] { return settled() && shownIds().size() == 3; }));
+    EXPECT_EQ(loadStateText(search), QString());
 }
 
 TEST_F(VCSearchTest, TheReplyOfAnEarlierSearchNeverReplacesTheResultsOfALaterOne)
@@ -119,7 +121,7 @@ TEST_F(VCSearchTest, TheReplyOfAnEarlierSearchNeverReplacesTheResultsOfALaterOne
     ASSERT_TRUE(waitUntil([&] {
         return std::any_of(log.entries().begin(), log.entries().end(),
                            [](const platform::LogLine &l) {
-                               return l.text.contains("dropped the reply of an earlier search");
+                               return l.text.contains("was dropped: a newer request replaced it");
                            });
     }));
     EXPECT_EQ(shownIds(), (std::set<int>{158, 159, 160}));
@@ -135,15 +137,28 @@ TEST_F(VCSearchTest, TheWordsCannotAddToTheQuery)
               "/?velmora_product_search&search_word=abc%26orderby=price%2Bx");
 }
 
-TEST_F(VCSearchTest, AFailedSearchKeepsTheEarlierResults)
+TEST_F(VCSearchTest, AFailedSearchSaysWhyKeepsTheEarlierResultsAndSearchesAgainOnATap)
 {
     searchFor("کارت هدیه");
     ASSERT_TRUE(waitUntil([&] { return settled() && shownIds().size() == 3; }));
-    shop().server().setFault("velmora_product_search", {.dropConnection = true, .body = {}});
+    shop().server().setFault("velmora_product_search",
+                             {.status = 200, .body = std::string("<html>خطا</html>")});
+    platform::ToastRecorder toasts;
     searchFor("گوشی");
-    ASSERT_TRUE(waitUntil([&] { return targets("velmora_product_search").size() >= 2; }));
     ASSERT_TRUE(waitUntil([&] { return settled(); }));
+    EXPECT_EQ(loadStateText(search), "پاسخ فروشگاه خوانا نبود");
     EXPECT_EQ(shownIds(), (std::set<int>{158, 159, 160}));
+    EXPECT_TRUE(toasts.entries().empty()) << "the screen itself says it";
+
+    shop().server().clearFaults();
+    tapRetry(search);
+    ASSERT_TRUE(waitUntil([&] {
+        return settled() && shownIds() != std::set<int>{158, 159, 160};
+    }));
+    EXPECT_EQ(targets("velmora_product_search").back(), targets("velmora_product_search").at(1))
+        << "the same search again";
+    EXPECT_FALSE(shownIds().empty());
+    EXPECT_EQ(loadStateText(search), QString());
 }
 
 TEST_F(VCSearchTest, ATappedResultOpensItsProductPage)

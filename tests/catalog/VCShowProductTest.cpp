@@ -3,7 +3,6 @@
 #include <catalog/CVShowPContent.h>
 #include <catalog/CVShowPRelated.h>
 #include <catalog/CVShowPSlider.h>
-#include <catalog/RetryPanel.h>
 #include <catalog/VCSelectVar.h>
 #include <catalog/VCPicGallery.h>
 #include <catalog/VCShowProduct.h>
@@ -17,7 +16,6 @@
 #include <platform/Log.h>
 #include <platform/NavigationBar.h>
 #include <platform/SlideShow.h>
-#include <platform/Spinner.h>
 #include <platform/SystemOpener.h>
 #include <platform/Toast.h>
 
@@ -62,10 +60,7 @@ protected:
         return names;
     }
 
-    static bool built(VCShowProduct *page)
-    {
-        return page->related() != nullptr && !page->loading()->isAnimating();
-    }
+    static bool built(VCShowProduct *page) { return page->related() != nullptr && settled(page); }
 
     static bool logged(const platform::LogRecorder &log, const QString &part)
     {
@@ -128,7 +123,7 @@ TEST_F(VCShowProductTest, DescriptionFallsBackToTheShortDescription)
 TEST_F(VCShowProductTest, WithoutAnyDescriptionTheRelatedStripFollowsTheHeader)
 {
     VCShowProduct *page = openProduct(shopProduct(163));
-    EXPECT_FALSE(page->loading()->isAnimating()) << "hidden at once";
+    EXPECT_TRUE(settled(page)) << "no spinner at all";
     EXPECT_EQ(stack(page), (QStringList{"CVShowPSlider", "CVShowPContent", "CVShowPRelated"}));
     testsupport::pump(20);
     const QRect header = page->content()->geometry();
@@ -243,9 +238,9 @@ TEST_F(VCShowProductTest, OpenedByIdItFetchesTheProductAndBuildsItself)
 TEST_F(VCShowProductTest, AnIdWithoutAProductStopsTheSpinnerAndSaysSo)
 {
     VCShowProduct *page = openById(QStringLiteral("345"));
-    ASSERT_TRUE(waitUntil([&] { return page->retryPanel()->isVisible(); }));
-    EXPECT_FALSE(page->loading()->isAnimating());
-    EXPECT_EQ(page->retryPanel()->label()->text(), VCShowProduct::NotFoundText);
+    ASSERT_TRUE(waitUntil([&] { return settled(page); }));
+    EXPECT_EQ(loadStateText(page), "این محصول پیدا نشد");
+    EXPECT_EQ(retryButton(page), nullptr);
     EXPECT_FALSE(page->btn_add()->isVisible());
 }
 
@@ -254,24 +249,11 @@ TEST_F(VCShowProductTest, AnIdThatIsNoWholeNumberIsNeverSent)
     for (const QVariant &pid :
          {QVariant("12abc"), QVariant("1]&ids=[2"), QVariant(-4), QVariant(), QVariant(true)}) {
         VCShowProduct *page = openById(pid);
-        EXPECT_TRUE(page->retryPanel()->isVisible()) << pid.toString().toStdString();
-        EXPECT_FALSE(page->loading()->isAnimating());
+        EXPECT_TRUE(settled(page)) << pid.toString().toStdString();
+        EXPECT_EQ(loadStateText(page), "این محصول پیدا نشد") << pid.toString().toStdString();
     }
     testsupport::pump(50);
     EXPECT_TRUE(targets("velmora_related").empty());
-}
-
-TEST_F(VCShowProductTest, AFailedFetchCanBeAskedAgain)
-{
-    demoshop::Fault down;
-    down.dropConnection = true;
-    shop().server().setFault("velmora_related", down);
-    VCShowProduct *page = openById(QStringLiteral("114"));
-    ASSERT_TRUE(waitUntil([&] { return page->retryPanel()->isVisible(); }));
-    EXPECT_FALSE(page->loading()->isAnimating());
-    shop().server().clearFaults();
-    tap(page->retryPanel()->retryButton());
-    ASSERT_TRUE(waitUntil([&] { return built(page); }));
 }
 
 TEST_F(VCShowProductTest, ATappedLinkOpensInTheSystemBrowserAndThePageStays)

@@ -26,9 +26,10 @@
 #include <platform/LinearLayout.h>
 #include <platform/NavigationBar.h>
 #include <platform/SlideShow.h>
-#include <platform/Spinner.h>
 #include <platform/TableView.h>
 #include <platform/Toast.h>
+
+#include <views/LoadStateView.h>
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -46,6 +47,14 @@ using mainpagetest::demoDocument;
 using testsupport::waitUntil;
 
 namespace {
+
+// Whether the screen's load-state view has stopped loading.
+bool settled(QWidget *screen)
+{
+    const auto *state = screen->findChild<LoadStateView *>(QStringLiteral("loadState"),
+                                                           Qt::FindDirectChildrenOnly);
+    return state && state->state() != LoadStateView::State::Loading;
+}
 
 class CatalogueJourney : public journeytest::JourneyTest
 {
@@ -123,8 +132,7 @@ TEST_F(CatalogueJourney, CategoryTreeToFilteredListToProductPicturesAndAReviewKe
     tap(filter->tblItems()->cellForRow(0));
     tap(filter->btnFilter());
     EXPECT_EQ(openedScreen(), list);
-    ASSERT_TRUE(
-        waitUntil([&] { return list->arr().size() == 1 && !list->loading()->isAnimating(); }));
+    ASSERT_TRUE(waitUntil([&] { return list->arr().size() == 1 && settled(list); }));
     EXPECT_EQ(list->arr()[0].id, 119);
     EXPECT_EQ(shop().server().requestsTo("velmora_product_cat").back().method, "POST");
 

@@ -14,7 +14,8 @@
 #include <platform/AlertView.h>
 #include <platform/CollectionView.h>
 #include <platform/LinearLayout.h>
-#include <platform/Spinner.h>
+
+#include <views/LoadStateView.h>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -30,6 +31,14 @@ using mainpagetest::demoDocument;
 using testsupport::waitUntil;
 
 namespace {
+
+// Whether the screen's load-state view has stopped loading.
+bool settled(QWidget *screen)
+{
+    const auto *state = screen->findChild<LoadStateView *>(QStringLiteral("loadState"),
+                                                           Qt::FindDirectChildrenOnly);
+    return state && state->state() != LoadStateView::State::Loading;
+}
 
 void tap(QWidget *widget, QPoint at = QPoint(-1, -1))
 {
@@ -98,8 +107,7 @@ TEST_F(ProductJourney, CategoryRowToSortedListToProductToVariationToBasket)
             break;
         }
     }
-    ASSERT_TRUE(
-        waitUntil([&] { return list->arr().size() == 28 && !list->loading()->isAnimating(); }));
+    ASSERT_TRUE(waitUntil([&] { return list->arr().size() == 28 && settled(list); }));
     EXPECT_THAT(
         targets("velmora_product_cat"),
         ::testing::Contains(std::string(
