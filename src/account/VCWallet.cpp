@@ -46,6 +46,8 @@ void VCWallet::viewDidLoad()
     // The balance's own area: its spinner, or why it could not be had and the retry.
     m_balanceState = LoadStateView::inLayout(panel);
     m_balanceState->setObjectName(QStringLiteral("balanceLoadState"));
+    // Tall enough for the reason above its button, whatever the width asks.
+    m_balanceState->setMinimumHeight(StateMinHeight);
     m_btnSharj = new QPushButton(QStringLiteral("شارژ کیف پول"), panel);
     m_btnSharj->setObjectName(QStringLiteral("btn_sharj"));
     m_btnSharj->setFixedHeight(44);

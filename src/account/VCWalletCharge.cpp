@@ -85,6 +85,7 @@ void VCWalletCharge::viewDidLoad()
     m_tblPaymentMethods->setParent(methodsArea);
     m_methodsState = LoadStateView::inLayout(methodsArea, NoMethodsText);
     m_methodsState->setObjectName(QStringLiteral("methodsLoadState"));
+    m_methodsState->setMinimumHeight(StateMinHeight);
     auto *methodsLayout = new QVBoxLayout(methodsArea);
     methodsLayout->setSizeConstraint(QLayout::SetFixedSize);
     methodsLayout->setContentsMargins(0, 0, 0, 0);
