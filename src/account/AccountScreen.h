@@ -57,6 +57,11 @@ protected:
     void leave();
 
     static constexpr int FormMargin = 20;
+    // The height of a load state placed in a screen's layout: its reason and its retry button
+    // stand one above the other.
+    static constexpr int StateMinHeight = 120;
+    // Said where the customer's own data is asked for while nobody is logged in.
+    static inline const QString LoginText = QStringLiteral("لطفا وارد شوید");
     // The titles of the registration screens, for a new customer and for a profile edit.
     static inline const QString RegisterTitle = QStringLiteral("ثبت نام");
     static inline const QString EditTitle = QStringLiteral("ویرایش اطلاعات");

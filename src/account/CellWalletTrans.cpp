@@ -24,6 +24,9 @@ CellWalletTrans::CellWalletTrans(QWidget *parent)
     m_time->setObjectName(QStringLiteral("lbl_time"));
     m_desc->setObjectName(QStringLiteral("lbl_desc"));
     m_desc->setWordWrap(true);
+    // The type and the details are the shop's words.
+    for (QLabel *label : labels())
+        label->setTextFormat(Qt::PlainText);
     m_time->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(14, 8, 14, 8);

@@ -1,20 +1,19 @@
 #include "PasswordLogin.h"
 
-#include "RequestReply.h"
+#include "CustomerRecord.h"
 
 #include <core/Json.h>
 #include <core/LInkMaker.h>
-#include <core/ParseData.h>
+#include <core/ShopRequest.h>
 #include <core/UserSetting.h>
 
 #include <platform/Log.h>
 
 namespace {
 
-PasswordLogin::Result handleLogin(const std::optional<QString> &text, const QString &userName,
+PasswordLogin::Result handleLogin(const QJsonValue &reply, const QString &userName,
                                   const QString &password)
 {
-    const QJsonValue reply = text ? ParseData().toDic(*text) : QJsonValue();
     PasswordLogin::Result result;
     result.message = json::text(reply, QStringLiteral("msg")).trimmed();
     switch (json::integer(reply, QStringLiteral("error"))) {
@@ -27,9 +26,16 @@ PasswordLogin::Result handleLogin(const std::optional<QString> &text, const QStr
         result.outcome = PasswordLogin::Outcome::UnknownUser;
         break;
     case 1: {
+        const std::optional<QJsonObject> customer =
+            CustomerRecord::of(json::member(reply, QStringLiteral("customer")));
+        if (!customer) {
+            platform::Log::write(QStringLiteral("The login reply has no customer record"));
+            result.outcome = PasswordLogin::Outcome::NoCustomer;
+            break;
+        }
         platform::Log::write(QStringLiteral("Login Succ :-)"));
         UserSetting user;
-        user.setCustomer(json::member(reply, QStringLiteral("customer")));
+        user.setCustomer(*customer);
         user.setLogin(true);
         user.setPassword(password);
         user.setUsername(userName);
@@ -48,14 +54,18 @@ PasswordLogin::Result handleLogin(const std::optional<QString> &text, const QStr
 void PasswordLogin::send(QObject *receiver, const QString &userName, const QString &password,
                          std::function<void(const Result &)> done, std::function<void()> failed)
 {
-    RequestReply::get(
-        receiver, LInkMaker().getLogin(userName, password),
-        [userName, password, done = std::move(done)](const std::optional<QString> &text) {
-            const Result result = handleLogin(text, userName, password);
-            if (done)
-                done(result);
-        },
-        std::move(failed));
+    ShopRequest::get(receiver, LInkMaker().getLogin(userName, password))
+        .expect(ReplyKind::object({QStringLiteral("error")}))
+        .send(
+            [userName, password, done = std::move(done)](const ShopReply &reply) {
+                const Result result = handleLogin(reply.json, userName, password);
+                if (done)
+                    done(result);
+            },
+            [failed = std::move(failed)](const ShopFailure &) {
+                if (failed)
+                    failed();
+            });
 }
 
 QString PasswordLogin::failureText(const Result &result, const QString &userNameLabel)
@@ -65,10 +75,12 @@ QString PasswordLogin::failureText(const Result &result, const QString &userName
         return QStringLiteral("رمز عبور اشتباه است");
     case Outcome::UnknownUser:
         return QStringLiteral("%1 اشتباه است").arg(userNameLabel);
+    case Outcome::NoCustomer:
+        // The shop's words said yes; the customer is told it did not happen.
+        return GeneralFailureText;
     case Outcome::Refused:
     case Outcome::LoggedIn:
         break;
     }
-    return result.message.isEmpty() ? QStringLiteral("ورود انجام نشد. لطفا دوباره تلاش کنید")
-                                    : result.message;
+    return result.message.isEmpty() ? GeneralFailureText : result.message;
 }

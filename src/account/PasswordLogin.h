@@ -7,9 +7,9 @@
 class QObject;
 
 // The shop's fixed password login ("/?GET_login" with the user name and password). A login
-// the shop accepts ("error" 1) is stored exactly as it was sent: the reply's customer record,
-// "has_login" "YES", the user name and the password (in the secret store), whatever the
-// screen's fields hold by the time the reply comes.
+// the shop accepts ("error" 1, with the customer record) is stored exactly as it was sent: the
+// reply's customer record, "has_login" "YES", the user name and the password (in the secret
+// store), whatever the screen's fields hold by the time the reply comes.
 class PasswordLogin final
 {
 public:
@@ -17,8 +17,13 @@ public:
         LoggedIn,
         WrongPassword, // "error" -3
         UnknownUser,   // "error" -2
-        Refused,       // any other reply, or one that is no JSON
+        NoCustomer,    // "error" 1 without a customer record: nothing is stored
+        Refused,       // any other code
     };
+    // The notice for a login that did not happen and whose reply says nothing of why.
+    static inline const QString GeneralFailureText =
+        QStringLiteral("ورود انجام نشد. لطفا دوباره تلاش کنید");
+
     struct Result
     {
         Outcome outcome = Outcome::Refused;
@@ -26,7 +31,7 @@ public:
     };
 
     // Sends the login; done runs with the outcome (after the login is stored) while the
-    // receiver lives; failed runs when no reply came (the request object has shown its
+    // receiver lives; failed runs when no readable reply came (the request has shown its
     // snackbar).
     static void send(QObject *receiver, const QString &userName, const QString &password,
                      std::function<void(const Result &)> done, std::function<void()> failed);

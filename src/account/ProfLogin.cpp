@@ -1,42 +1,63 @@
 #include "ProfLogin.h"
 
-#include "RequestReply.h"
+#include "CustomerRecord.h"
+#include "PasswordLogin.h"
 
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LinkMakerProfRegister.h>
-#include <core/ParseData.h>
+#include <core/ShopRequest.h>
 #include <core/UserSetting.h>
+
+#include <platform/Log.h>
+
+namespace {
+
+// Stores the login the reply accepts; true when it did.
+bool handleResult(const QJsonValue &reply, const QString &userName, const QString &pass)
+{
+    const QString message = json::text(reply, QStringLiteral("msg")).trimmed();
+    if (json::integer(reply, QStringLiteral("error")) != 1) {
+        AppSetting::showToast(message.isEmpty() ? PasswordLogin::GeneralFailureText : message);
+        return false;
+    }
+    const std::optional<QJsonObject> customer =
+        CustomerRecord::of(json::member(reply, QStringLiteral("customer")));
+    if (!customer) {
+        // Its message welcomes a customer it did not name: the login did not happen.
+        platform::Log::write(QStringLiteral("The login reply has no customer record"));
+        AppSetting::showToast(PasswordLogin::GeneralFailureText);
+        return false;
+    }
+    if (!message.isEmpty())
+        AppSetting::showToast(message);
+    UserSetting user;
+    user.setCustomer(*customer);
+    user.setUserMeta(json::member(reply, QStringLiteral("meta")));
+    user.setLogin(true);
+    user.setPassword(pass);
+    user.setUsername(userName);
+    return true;
+}
+
+} // namespace
 
 void ProfLogin::login(QObject *receiver, const QString &userName, const QString &pass,
                       std::function<void(bool loggedIn)> done)
 {
     const LinkMakerProfRegister links;
     auto finish = std::make_shared<std::function<void(bool)>>(std::move(done));
-    RequestReply::post(
-        receiver, links.getLoginURL(), links.getLoginParms(userName, pass),
-        [userName, pass, finish](const std::optional<QString> &text) {
-            const QJsonValue reply = ParseData().toDic(text);
-            const bool loggedIn = json::integer(reply, QStringLiteral("error")) == 1;
-            const QString message = json::text(reply, QStringLiteral("msg")).trimmed();
-            if (!message.isEmpty())
-                AppSetting::showToast(message);
-            else if (!loggedIn)
-                AppSetting::showToast(QStringLiteral("ورود انجام نشد. لطفا دوباره تلاش کنید"));
-            if (loggedIn) {
-                UserSetting user;
-                user.setCustomer(json::member(reply, QStringLiteral("customer")));
-                user.setUserMeta(json::member(reply, QStringLiteral("meta")));
-                user.setLogin(true);
-                user.setPassword(pass);
-                user.setUsername(userName);
-            }
-            if (*finish)
-                (*finish)(loggedIn);
-        },
-        [finish] {
-            AppSetting::showToast(QStringLiteral("مشکلی پیش آمده است اتصال اینترنت را چک کنید"));
-            if (*finish)
-                (*finish)(false);
-        });
+    ShopRequest::post(receiver, links.getLoginURL(), links.getLoginParms(userName, pass))
+        .expect(ReplyKind::object({QStringLiteral("error")}))
+        .send(
+            [userName, pass, finish](const ShopReply &reply) {
+                const bool loggedIn = handleResult(reply.json, userName, pass);
+                if (*finish)
+                    (*finish)(loggedIn);
+            },
+            [finish](const ShopFailure &) {
+                // The request's snackbar has said what went wrong.
+                if (*finish)
+                    (*finish)(false);
+            });
 }

@@ -1,9 +1,8 @@
 #include "VCChangePass.h"
 
-#include "RequestReply.h"
-
 #include <core/AppSetting.h>
 #include <core/LInkMaker.h>
+#include <core/ShopRequest.h>
 #include <core/UserSetting.h>
 
 #include <platform/LinearLayout.h>
@@ -105,19 +104,19 @@ void VCChangePass::clickChange()
         return;
 
     m_loading->startAnimating();
-    RequestReply::get(
-        this, LInkMaker().getChangePass(email, current, password),
-        [this, email, password](const std::optional<QString> &text) {
-            changeReplied(text, email, password);
-        },
-        [this] { m_loading->stopAnimating(); });
+    // The shop answers the text "1" when it changed the password.
+    ShopRequest::get(this, LInkMaker().getChangePass(email, current, password))
+        .expect(ReplyKind::text())
+        .send([this, email,
+               password](const ShopReply &reply) { changeReplied(reply.text, email, password); },
+              [this](const ShopFailure &) { m_loading->stopAnimating(); });
 }
 
-void VCChangePass::changeReplied(const std::optional<QString> &text, const QString &userName,
+void VCChangePass::changeReplied(const QString &text, const QString &userName,
                                  const QString &newPassword)
 {
     m_loading->stopAnimating();
-    if (!text || *text != QLatin1String("1")) {
+    if (text != QLatin1String("1")) {
         toast(QStringLiteral("خطایی رخ داده ورودی ها را چک کنید"));
         return;
     }

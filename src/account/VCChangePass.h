@@ -4,8 +4,6 @@
 
 #include <QString>
 
-#include <optional>
-
 class QPushButton;
 namespace platform {
 class FloatingTextField;
@@ -38,8 +36,7 @@ private:
     void buildView();
     void prepareFontColors();
     void setLinerForm();
-    void changeReplied(const std::optional<QString> &text, const QString &userName,
-                       const QString &newPassword);
+    void changeReplied(const QString &text, const QString &userName, const QString &newPassword);
 
     platform::LinearLayout *m_form = nullptr;
     platform::FloatingTextField *m_email = nullptr;

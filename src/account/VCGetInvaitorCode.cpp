@@ -1,12 +1,10 @@
 #include "VCGetInvaitorCode.h"
 
-#include "RequestReply.h"
-
 #include <core/AppSetting.h>
 #include <core/InvaiteSetting.h>
 #include <core/Json.h>
 #include <core/LinkaMakerInvaite.h>
-#include <core/ParseData.h>
+#include <core/ShopRequest.h>
 #include <core/UserSetting.h>
 
 #include <platform/FloatingTextField.h>
@@ -40,6 +38,7 @@ void VCGetInvaitorCode::viewDidLoad()
 
     m_lblInfo = new QLabel(this);
     m_lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    m_lblInfo->setTextFormat(Qt::PlainText);
     m_lblInfo->setWordWrap(true);
     m_lblInfo->setAlignment(Qt::AlignCenter);
     m_lblInfo->setText(
@@ -114,22 +113,20 @@ void VCGetInvaitorCode::submitInvaitor(const QString &code)
     const LinkaMakerInvaite links;
     m_sending = true;
     m_loading->startAnimating();
-    RequestReply::post(
-        this, links.getApplayCodeURL(),
-        links.getApplayCodeParm(user.getUsername(), user.getPassword(), code),
-        [this](const std::optional<QString> &text) { handleResult(text); },
-        [this] {
-            m_sending = false;
-            m_loading->stopAnimating();
-        },
-        RequestReply::BodyLog::LengthOnly);
+    ShopRequest::post(this, links.getApplayCodeURL(),
+                      links.getApplayCodeParm(user.getUsername(), user.getPassword(), code))
+        .expect(ReplyKind::object({QStringLiteral("status")}))
+        .send([this](const ShopReply &reply) { handleResult(reply.json); },
+              [this](const ShopFailure &) {
+                  m_sending = false;
+                  m_loading->stopAnimating();
+              });
 }
 
-void VCGetInvaitorCode::handleResult(const std::optional<QString> &text)
+void VCGetInvaitorCode::handleResult(const QJsonValue &reply)
 {
     m_sending = false;
     m_loading->stopAnimating();
-    const QJsonValue reply = ParseData().toDic(text);
     if (json::boolean(reply, QStringLiteral("status"))) {
         AppSetting::showToast(AcceptedText);
         backToStart();

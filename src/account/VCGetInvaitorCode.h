@@ -2,9 +2,8 @@
 
 #include "AccountScreen.h"
 
+#include <QJsonValue>
 #include <QString>
-
-#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -42,7 +41,7 @@ protected:
 private:
     void setApprance();
     void submitInvaitor(const QString &code);
-    void handleResult(const std::optional<QString> &text);
+    void handleResult(const QJsonValue &reply);
     void backToStart();
 
     QLabel *m_lblInfo = nullptr;

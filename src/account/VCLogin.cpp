@@ -1,16 +1,16 @@
 #include "VCLogin.h"
 
+#include "CustomerRecord.h"
 #include "ProfForgetPassword.h"
 #include "ProfLogin.h"
-#include "RequestReply.h"
 
 #include <core/AppSetting.h>
 #include <core/Helper.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
 #include <core/ModulesManager.h>
-#include <core/ParseData.h>
 #include <core/SettingProfRegister.h>
+#include <core/ShopRequest.h>
 #include <core/UserSetting.h>
 
 #include <platform/BuildSettings.h>
@@ -255,16 +255,16 @@ void VCLogin::click_forget()
         return;
     }
     m_loading->startAnimating();
-    RequestReply::get(
-        this, LInkMaker().getForgetPass(userName),
-        [this](const std::optional<QString> &text) { forgetReplied(text); },
-        [this] { stopLoading(); });
+    ShopRequest::get(this, LInkMaker().getForgetPass(userName))
+        .expect(ReplyKind::text())
+        .send([this](const ShopReply &reply) { forgetReplied(reply.text); },
+              [this](const ShopFailure &) { stopLoading(); });
 }
 
-void VCLogin::forgetReplied(const std::optional<QString> &text)
+void VCLogin::forgetReplied(const QString &text)
 {
     stopLoading();
-    if (text && *text == QLatin1String("1"))
+    if (text == QLatin1String("1"))
         toast(QStringLiteral("رمز عبور شما بازیابی شد"));
     else
         toast(QStringLiteral("%1 اشتباه است").arg(m_strUserNameLabel));
@@ -316,24 +316,28 @@ void VCLogin::didSignIn(const platform::SignInUser &user, const QString &error)
     m_userGoogle = user;
     const LInkMaker links;
     m_loading->startAnimating();
-    RequestReply::post(
-        this, links.getLoginWithGoogleURL(), links.getLoginWithGoogleParms(user.idToken),
-        [this, user](const std::optional<QString> &text) { handleGoogleLogin(text, user); },
-        [this] { stopLoading(); });
+    ShopRequest::post(this, links.getLoginWithGoogleURL(),
+                      links.getLoginWithGoogleParms(user.idToken))
+        .expect(ReplyKind::object({QStringLiteral("error")}))
+        .send([this, user](const ShopReply &reply) { handleGoogleLogin(reply, user); },
+              [this](const ShopFailure &) { stopLoading(); });
 }
 
-void VCLogin::handleGoogleLogin(const std::optional<QString> &text,
-                                const platform::SignInUser &user)
+void VCLogin::handleGoogleLogin(const ShopReply &reply, const platform::SignInUser &user)
 {
     stopLoading();
-    const QJsonValue reply = text ? ParseData().toDic(*text) : QJsonValue();
-    if (json::integer(reply, QStringLiteral("error")) != 1 &&
-        json::text(reply, QStringLiteral("msg")).trimmed().isEmpty()) {
+    const bool accepted = json::integer(reply.json, QStringLiteral("error")) == 1;
+    if (!accepted && json::text(reply.json, QStringLiteral("msg")).trimmed().isEmpty()) {
         AppSetting::showToast(kGoogleFailed); // a refusal that says nothing itself
         return;
     }
+    if (accepted && !CustomerRecord::of(json::member(reply.json, QStringLiteral("customer")))) {
+        Log::write(QStringLiteral("The Google login reply has no customer record"));
+        AppSetting::showToast(kGoogleFailed);
+        return;
+    }
     UserSetting userSetting;
-    if (!userSetting.HandelGoogleLoginResult(text.value_or(QString()), user.email, user.userID))
+    if (!userSetting.HandelGoogleLoginResult(reply.text, user.email, user.userID))
         return;
     if (user.hasImage())
         userSetting.setAvatar(user.imageURL(512));

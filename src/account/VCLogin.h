@@ -11,6 +11,7 @@
 #include <optional>
 
 class QPushButton;
+struct ShopReply;
 namespace platform {
 class FloatingTextField;
 class ImageView;
@@ -71,9 +72,9 @@ private:
     void signInWithGoogle();
 
     void loginReplied(const PasswordLogin::Result &result);
-    void forgetReplied(const std::optional<QString> &text);
+    void forgetReplied(const QString &text);
     void didSignIn(const platform::SignInUser &user, const QString &error);
-    void handleGoogleLogin(const std::optional<QString> &text, const platform::SignInUser &user);
+    void handleGoogleLogin(const ShopReply &reply, const platform::SignInUser &user);
     void stopLoading();
 
     QPointer<QObject> m_myVC;

@@ -1,7 +1,7 @@
 #include "VCProfRegister.h"
 
+#include "CustomerRecord.h"
 #include "ProfLogin.h"
-#include "RequestReply.h"
 
 #include <core/AppSetting.h>
 #include <core/InvaiteSetting.h>
@@ -9,8 +9,8 @@
 #include <core/LInkMaker.h>
 #include <core/LinkMakerProfRegister.h>
 #include <core/ModulesManager.h>
-#include <core/ParseData.h>
 #include <core/SettingProfRegister.h>
+#include <core/ShopRequest.h>
 #include <core/UserSetting.h>
 
 #include <platform/AlertView.h>
@@ -33,10 +33,9 @@ const QString kUserEmail = QStringLiteral("user_email");
 
 // The reply's "result" when its "status" is true; otherwise none, after a toast of the shop's
 // message (or of the general one when the shop says nothing).
-std::optional<QJsonValue> acceptedResult(const std::optional<QString> &text,
-                                         const QString &general)
+std::optional<QJsonValue> acceptedResult(const QJsonValue &reply, const QString &general)
 {
-    const QJsonValue result = json::member(ParseData().toDic(text), QStringLiteral("result"));
+    const QJsonValue result = json::member(reply, QStringLiteral("result"));
     if (json::boolean(result, QStringLiteral("status")))
         return result;
     const QString message = json::text(result, QStringLiteral("msg")).trimmed();
@@ -162,16 +161,22 @@ void VCProfRegister::BuildRequest()
         }
         dic.insert(QStringLiteral("ID"), user.getUserID());
         dic.insert(kUserPass, user.storedPassword());
-        RequestReply::post(
-            this, links.getEditURL(), links.getRegisterAndEditParms(dic),
-            [this](const std::optional<QString> &text) { handleEditResult(text); },
-            [this] { stopLoading(); });
+        send(links.getEditURL(), links.getRegisterAndEditParms(dic),
+             [this](const QJsonValue &reply) { handleEditResult(reply); });
         return;
     }
-    RequestReply::post(
-        this, links.getRegisterURL(), links.getRegisterAndEditParms(dic),
-        [this](const std::optional<QString> &text) { handleRegisterResult(text); },
-        [this] { stopLoading(); });
+    send(links.getRegisterURL(), links.getRegisterAndEditParms(dic),
+         [this](const QJsonValue &reply) { handleRegisterResult(reply); });
+}
+
+// The module's replies all carry "result".
+void VCProfRegister::send(const QString &url, const QString &body,
+                          std::function<void(const QJsonValue &reply)> done)
+{
+    ShopRequest::post(this, url, body)
+        .expect(ReplyKind::object({QStringLiteral("result")}))
+        .send([done = std::move(done)](const ShopReply &reply) { done(reply.json); },
+              [this](const ShopFailure &) { stopLoading(); });
 }
 
 // ---- SMS check of the mobile number ----
@@ -181,16 +186,14 @@ void VCProfRegister::sendSMS(const QString &mobile)
     AppSetting::showToast(QStringLiteral("در حال ارسال پیامک"));
     m_loading->startAnimating();
     const LinkMakerProfRegister links;
-    RequestReply::post(
-        this, links.getSMSURL(), links.getSMSParm(mobile),
-        [this, mobile](const std::optional<QString> &text) { handleSMSResult(text, mobile); },
-        [this] { stopLoading(); });
+    send(links.getSMSURL(), links.getSMSParm(mobile),
+         [this, mobile](const QJsonValue &reply) { handleSMSResult(reply, mobile); });
 }
 
-void VCProfRegister::handleSMSResult(const std::optional<QString> &text, const QString &mobile)
+void VCProfRegister::handleSMSResult(const QJsonValue &reply, const QString &mobile)
 {
     stopLoading();
-    const QJsonValue result = json::member(ParseData().toDic(text), QStringLiteral("result"));
+    const QJsonValue result = json::member(reply, QStringLiteral("result"));
     const QJsonValue rand = json::member(result, QStringLiteral("rand"));
     // The code is a number; a text of digits is read the same way.
     const bool readable =
@@ -246,10 +249,10 @@ void VCProfRegister::showCodeDialog(const QString &code, const QString &mobile)
 
 // ---- Registration ----
 
-void VCProfRegister::handleRegisterResult(const std::optional<QString> &text)
+void VCProfRegister::handleRegisterResult(const QJsonValue &reply)
 {
     stopLoading();
-    if (!acceptedResult(text, QStringLiteral("ثبت نام انجام نشد. لطفا دوباره تلاش کنید")))
+    if (!acceptedResult(reply, QStringLiteral("ثبت نام انجام نشد. لطفا دوباره تلاش کنید")))
         return;
     AppSetting::showToast(QStringLiteral("حساب کاربری شما با موفقیت ساخته شد"));
     autoLogin();
@@ -294,17 +297,24 @@ void VCProfRegister::onLogedin()
 
 // ---- Profile edit ----
 
-void VCProfRegister::handleEditResult(const std::optional<QString> &text)
+void VCProfRegister::handleEditResult(const QJsonValue &reply)
 {
     stopLoading();
     const std::optional<QJsonValue> result =
-        acceptedResult(text, QStringLiteral("ویرایش انجام نشد. لطفا دوباره تلاش کنید"));
+        acceptedResult(reply, QStringLiteral("ویرایش انجام نشد. لطفا دوباره تلاش کنید"));
     if (!result)
         return;
     AppSetting::showToast(QStringLiteral("حساب کاربری شما ویرایش شد"));
-    UserSetting user;
-    user.setCustomer(json::member(*result, QStringLiteral("customer")));
-    user.setUserMeta(json::member(*result, QStringLiteral("meta")));
+    // A reply without the customer record keeps the stored one: the customer stays who they
+    // were.
+    if (const std::optional<QJsonObject> customer =
+            CustomerRecord::of(json::member(*result, QStringLiteral("customer")))) {
+        UserSetting user;
+        user.setCustomer(*customer);
+        user.setUserMeta(json::member(*result, QStringLiteral("meta")));
+    } else {
+        platform::Log::write(QStringLiteral("The edit reply has no customer record"));
+    }
     leave();
 }
 

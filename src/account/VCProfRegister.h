@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QPushButton;
@@ -56,11 +57,13 @@ protected:
 private:
     void BuildForm();
     void sendSMS(const QString &mobile);
-    void handleSMSResult(const std::optional<QString> &text, const QString &mobile);
+    void handleSMSResult(const QJsonValue &reply, const QString &mobile);
     void showCodeDialog(const QString &code, const QString &mobile);
-    void handleRegisterResult(const std::optional<QString> &text);
+    void handleRegisterResult(const QJsonValue &reply);
+    void send(const QString &url, const QString &body,
+              std::function<void(const QJsonValue &reply)> done);
     void autoLogin();
-    void handleEditResult(const std::optional<QString> &text);
+    void handleEditResult(const QJsonValue &reply);
     void stopLoading();
 
     QPointer<QObject> m_myVC;

@@ -1,7 +1,5 @@
 #include "VCRegister.h"
 
-#include "RequestReply.h"
-
 #include <core/AppSetting.h>
 #include <core/DownPicker.h>
 #include <core/Helper.h>
@@ -9,7 +7,7 @@
 #include <core/LInkMaker.h>
 #include <core/InvaiteSetting.h>
 #include <core/ModulesManager.h>
-#include <core/ParseData.h>
+#include <core/ShopRequest.h>
 #include <core/UserSetting.h>
 
 #include <platform/LinearLayout.h>
@@ -24,17 +22,15 @@ using platform::Log;
 
 namespace {
 
-
-// The reply's "error" and "msg", or nothing for a reply that is no JSON.
+// The reply's "error" and "msg".
 struct ShopAnswer
 {
     int error = 0;
     QString message;
 };
 
-ShopAnswer answerOf(const std::optional<QString> &text)
+ShopAnswer answerOf(const QJsonValue &reply)
 {
-    const QJsonValue reply = text ? ParseData().toDic(*text) : QJsonValue();
     return {json::integer(reply, QStringLiteral("error")),
             json::text(reply, QStringLiteral("msg")).trimmed()};
 }
@@ -243,18 +239,19 @@ void VCRegister::sendRegistration(const Sent &sent)
 {
     const LInkMaker links;
     m_loading->startAnimating();
-    RequestReply::post(
-        this, links.getRegisterURL(),
-        links.getRegisterPostParms(sent.email, sent.password, sent.name, sent.family, sent.tell,
-                                   sent.address, sent.postcode, sent.ostan, sent.city),
-        [this, sent](const std::optional<QString> &text) { registerReplied(text, sent); },
-        [this] { stopLoading(); });
+    ShopRequest::post(this, links.getRegisterURL(),
+                      links.getRegisterPostParms(sent.email, sent.password, sent.name, sent.family,
+                                                 sent.tell, sent.address, sent.postcode,
+                                                 sent.ostan, sent.city))
+        .expect(ReplyKind::object({QStringLiteral("error")}))
+        .send([this, sent](const ShopReply &reply) { registerReplied(reply.json, sent); },
+              [this](const ShopFailure &) { stopLoading(); });
 }
 
-void VCRegister::registerReplied(const std::optional<QString> &text, const Sent &sent)
+void VCRegister::registerReplied(const QJsonValue &reply, const Sent &sent)
 {
     stopLoading();
-    const ShopAnswer answer = answerOf(text);
+    const ShopAnswer answer = answerOf(reply);
     switch (answer.error) {
     case -2:
         Log::write(QStringLiteral("There is a same username!! :-("));
@@ -318,18 +315,19 @@ void VCRegister::sendEdit(const Sent &sent)
     }
     const LInkMaker links;
     m_loading->startAnimating();
-    RequestReply::post(
-        this, links.getUserEditURL(),
-        links.getUserEditParms(id, UserSetting().storedPassword(), sent.name, sent.family,
-                               sent.tell, sent.address, sent.postcode, sent.ostan, sent.city),
-        [this, sent](const std::optional<QString> &text) { editReplied(text, sent); },
-        [this] { stopLoading(); });
+    ShopRequest::post(this, links.getUserEditURL(),
+                      links.getUserEditParms(id, UserSetting().storedPassword(), sent.name,
+                                             sent.family, sent.tell, sent.address, sent.postcode,
+                                             sent.ostan, sent.city))
+        .expect(ReplyKind::object({QStringLiteral("error")}))
+        .send([this, sent](const ShopReply &reply) { editReplied(reply.json, sent); },
+              [this](const ShopFailure &) { stopLoading(); });
 }
 
-void VCRegister::editReplied(const std::optional<QString> &text, const Sent &sent)
+void VCRegister::editReplied(const QJsonValue &reply, const Sent &sent)
 {
     stopLoading();
-    const ShopAnswer answer = answerOf(text);
+    const ShopAnswer answer = answerOf(reply);
     if (answer.error != 1) {
         toast(
             orGeneral(answer.message, QStringLiteral("ویرایش انجام نشد. لطفا دوباره تلاش کنید")));

@@ -89,10 +89,10 @@ private:
 
     void sendRegistration(const Sent &sent);
     void sendEdit(const Sent &sent);
-    void registerReplied(const std::optional<QString> &text, const Sent &sent);
+    void registerReplied(const QJsonValue &reply, const Sent &sent);
     void autoLogin(const Sent &sent);
     void loginReplied(const PasswordLogin::Result &result);
-    void editReplied(const std::optional<QString> &text, const Sent &sent);
+    void editReplied(const QJsonValue &reply, const Sent &sent);
     // Merges the sent details into the stored customer record.
     void uppdateUserInfo(const Sent &sent);
     void stopLoading();

@@ -4,14 +4,13 @@
 
 #include <core/AppSetting.h>
 #include <core/LinkaMakerWallet.h>
-#include <core/ParseData.h>
 #include <core/UserSetting.h>
 #include <core/WalletSetting.h>
+#include <views/LoadStateView.h>
 
 #include <platform/Application.h>
 #include <platform/Log.h>
 #include <platform/NotificationCenter.h>
-#include <platform/Spinner.h>
 
 #include <QLabel>
 #include <QPushButton>
@@ -42,7 +41,13 @@ void VCWallet::viewDidLoad()
     panel->setObjectName(QStringLiteral("panel"));
     m_lblMojodi = new QLabel(NoBalanceText, panel);
     m_lblMojodi->setObjectName(QStringLiteral("lbl_mojodi"));
+    m_lblMojodi->setTextFormat(Qt::PlainText);
     m_lblMojodi->setAlignment(Qt::AlignCenter);
+    // The balance's own area: its spinner, or why it could not be had and the retry.
+    m_balanceState = LoadStateView::inLayout(panel);
+    m_balanceState->setObjectName(QStringLiteral("balanceLoadState"));
+    // Tall enough for the reason above its button, whatever the width asks.
+    m_balanceState->setMinimumHeight(StateMinHeight);
     m_btnSharj = new QPushButton(QStringLiteral("شارژ کیف پول"), panel);
     m_btnSharj->setObjectName(QStringLiteral("btn_sharj"));
     m_btnSharj->setFixedHeight(44);
@@ -51,25 +56,22 @@ void VCWallet::viewDidLoad()
     panelLayout->setContentsMargins(20, 20, 20, 12);
     panelLayout->setSpacing(12);
     panelLayout->addWidget(m_lblMojodi);
+    panelLayout->addWidget(m_balanceState);
     panelLayout->addWidget(m_btnSharj);
 
     m_tblTrans = new platform::TableView(this);
     m_tblTrans->setObjectName(QStringLiteral("tbl_trans"));
     m_tblTrans->registerCell(kTransCellId, [] { return new CellWalletTrans; });
     m_tblTrans->setDataSource(this);
-    m_lblEmpty = new QLabel(EmptyListText, this);
-    m_lblEmpty->setObjectName(QStringLiteral("lbl_empty"));
-    m_lblEmpty->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_lblEmpty->hide();
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(panel);
-    column->addWidget(m_lblEmpty);
     column->addWidget(m_tblTrans, 1);
+    m_transState = new LoadStateView(m_tblTrans, EmptyListText);
+    m_transState->setObjectName(QStringLiteral("transLoadState"));
 
-    m_loading = makeSpinner();
     setApprance();
     // Back from paying a top-up in the browser: the wallet shown is loaded again.
     platform::NotificationCenter::defaultCenter().addObserver(
@@ -93,59 +95,58 @@ void VCWallet::setApprance()
 
 void VCWallet::viewWillAppear()
 {
-    m_arrTrans = QJsonArray();
-    m_tblTrans->reloadData();
-    m_lblEmpty->hide();
-    m_lblMojodi->setText(NoBalanceText);
-
-    const UserSetting user;
-    if (!user.hasLogin()) {
+    if (!UserSetting().hasLogin()) {
         Log::write(QStringLiteral("The wallet is read only while logged in"));
-        m_loading->stopAnimating();
+        m_lblMojodi->setText(NoBalanceText);
+        m_arrTrans = QJsonArray();
+        m_tblTrans->reloadData();
+        m_transState->failed(LoginText, {});
         return;
     }
-    const LinkaMakerWallet links;
-    m_strLinkTrans = links.getWalletTrans(user.getUserID());
-    m_strLinkBalance = links.getWalletBalance(user.getUserID());
-    m_gd = GetData::create();
-    m_gd->setGdata_delegate(this);
-    m_gd->get(m_strLinkBalance, WalletSetting::credentials());
-    m_loading->startAnimating();
+    loadBalance();
+    loadTransactions();
 }
 
-void VCWallet::onCompleteData(const QByteArray &data, const std::optional<QString> &str_data)
+void VCWallet::loadBalance()
 {
-    Q_UNUSED(data)
-    const QString url = m_gd ? m_gd->URL() : QString();
-    if (url == m_strLinkBalance) {
-        if (WalletSetting::balanceAmount(str_data)) {
-            setBalanceFormat(WalletSetting::balanceText(str_data));
-        } else {
-            m_lblMojodi->setText(NoBalanceText);
-            toast(UnreadableBalanceText);
-        }
-        m_gd->get(m_strLinkTrans, WalletSetting::credentials());
-    } else if (url == m_strLinkTrans) {
-        showTransactions(str_data);
-    }
+    m_lblMojodi->setText(NoBalanceText);
+    m_balanceState->loading();
+    ShopRequest::get(this, LinkaMakerWallet().getWalletBalance(UserSetting().getUserID()))
+        .expect(ReplyKind::number())
+        .asCustomer()
+        .newestOnly(m_balanceLane)
+        .send(
+            [this](const ShopReply &reply) {
+                m_balanceState->loaded();
+                setBalanceFormat(WalletSetting::balanceText(reply.text));
+            },
+            [this](const ShopFailure &failure) {
+                m_balanceState->failed(failure, [this] { loadBalance(); });
+            });
 }
 
-void VCWallet::showTransactions(const std::optional<QString> &text)
+void VCWallet::loadTransactions()
 {
-    m_loading->stopAnimating();
-    const QJsonValue list = ParseData().toDic(text);
-    if (!list.isArray())
-        toast(UnreadableListText);
-    m_arrTrans = list.toArray();
+    m_arrTrans = QJsonArray();
     m_tblTrans->reloadData();
-    m_lblEmpty->setVisible(m_arrTrans.isEmpty());
-}
-
-void VCWallet::onError(int code)
-{
-    Q_UNUSED(code)
-    // The request object has shown its connection notice; the next appearance asks again.
-    m_loading->stopAnimating();
+    m_transState->loading();
+    ShopRequest::get(this, LinkaMakerWallet().getWalletTrans(UserSetting().getUserID()))
+        .expect(ReplyKind::list())
+        .asCustomer()
+        .newestOnly(m_transLane)
+        .send(
+            [this](const ShopReply &reply) {
+                // Shown in the order received; an element that is no transaction is left out.
+                for (const QJsonValue &transaction : reply.json.toArray()) {
+                    if (transaction.isObject())
+                        m_arrTrans.append(transaction);
+                }
+                m_tblTrans->reloadData();
+                m_transState->loaded(m_arrTrans.isEmpty());
+            },
+            [this](const ShopFailure &failure) {
+                m_transState->failed(failure, [this] { loadTransactions(); });
+            });
 }
 
 void VCWallet::setBalanceFormat(const QString &balance)

@@ -1,14 +1,12 @@
 #include "VCWalletCharge.h"
 
-#include "RequestReply.h"
-
 #include <checkout/CellPeymentMethods.h>
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
-#include <core/ParseData.h>
 #include <core/UserSetting.h>
 #include <core/WalletSetting.h>
+#include <views/LoadStateView.h>
 
 #include <platform/FitLabel.h>
 #include <platform/FloatingTextField.h>
@@ -22,6 +20,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 using platform::Log;
 
@@ -79,18 +78,33 @@ void VCWalletCharge::viewDidLoad()
     m_tblPaymentMethods->registerCell(kMethodCellId, [] { return new CellPeymentMethods; });
     m_tblPaymentMethods->setScrollEnabled(false);
     m_tblPaymentMethods->setDataSource(this);
+    // The methods and, in their place while they are not there, their load state; the area
+    // is as tall as what it shows.
+    auto *methodsArea = new QWidget(this);
+    methodsArea->setObjectName(QStringLiteral("methodsArea"));
+    m_tblPaymentMethods->setParent(methodsArea);
+    m_methodsState = LoadStateView::inLayout(methodsArea, NoMethodsText);
+    m_methodsState->setObjectName(QStringLiteral("methodsLoadState"));
+    m_methodsState->setMinimumHeight(StateMinHeight);
+    auto *methodsLayout = new QVBoxLayout(methodsArea);
+    methodsLayout->setSizeConstraint(QLayout::SetFixedSize);
+    methodsLayout->setContentsMargins(0, 0, 0, 0);
+    methodsLayout->setSpacing(0);
+    methodsLayout->addWidget(m_tblPaymentMethods);
+    methodsLayout->addWidget(m_methodsState);
     m_lblPaymentInfo = new QLabel(this);
     m_lblPaymentInfo->setObjectName(QStringLiteral("lblPaymentInfo"));
+    m_lblPaymentInfo->setTextFormat(Qt::PlainText);
     m_lblPaymentInfo->setWordWrap(true);
     for (QWidget *view :
          {static_cast<QWidget *>(m_lblMethods), static_cast<QWidget *>(m_tblPaymentMethods),
-          static_cast<QWidget *>(m_lblPaymentInfo)}) {
+          static_cast<QWidget *>(m_methodsState), static_cast<QWidget *>(m_lblPaymentInfo)}) {
         platform::Screen::whenSized(
             view, [view] { view->setFixedWidth(platform::Screen::width() - 2 * FormMargin); });
     }
     m_form->addView(m_txtAmount, QMargins(0, 30, 0, 0));
     m_form->addView(m_lblMethods, QMargins(0, 16, 0, 4));
-    m_form->addView(m_tblPaymentMethods);
+    m_form->addView(methodsArea);
     m_form->addView(m_lblPaymentInfo, QMargins(0, 8, 0, 0));
     m_form->addView(makeHideKeyboardButton());
 
@@ -112,41 +126,42 @@ void VCWalletCharge::setApprance()
     m_lblPaymentInfo->hide();
 }
 
-void VCWalletCharge::setBusy(bool busy)
-{
-    m_busy = std::max(0, m_busy + (busy ? 1 : -1));
-    if (m_busy > 0)
-        m_loading->startAnimating();
-    else
-        m_loading->stopAnimating();
-}
-
 void VCWalletCharge::getPaymentMethods()
 {
     if (!UserSetting().hasLogin()) {
         Log::write(QStringLiteral("The wallet is topped up only while logged in"));
+        m_methodsState->failed(LoginText, {});
         return;
     }
     const WalletSetting wallet;
-    setBusy(true);
-    RequestReply::post(
-        this, LInkMaker().getPeymentMethods(),
-        wallet.getPaymentParms(wallet.getItemsWallet(MethodsPrice)),
-        [this](const std::optional<QString> &text) {
-            setBusy(false);
-            handlePaymentMethodsResult(text);
-        },
-        [this] { setBusy(false); }, RequestReply::BodyLog::LengthOnly);
+    m_methodsState->loading();
+    ShopRequest::post(this, LInkMaker().getPeymentMethods(),
+                      wallet.getPaymentParms(wallet.getItemsWallet(MethodsPrice)))
+        .expect(ReplyKind::object({QStringLiteral("payment_methods")}))
+        .newestOnly(m_methodsLane)
+        .send([this](const ShopReply &reply) { handlePaymentMethodsResult(reply); },
+              [this](const ShopFailure &failure) {
+                  m_methodsState->failed(failure, [this] { getPaymentMethods(); });
+              });
 }
 
-void VCWalletCharge::handlePaymentMethodsResult(const std::optional<QString> &text)
+void VCWalletCharge::handlePaymentMethodsResult(const ShopReply &reply)
 {
-    m_arrPeymentMethods =
-        json::array(json::member(ParseData().toDic(text), QStringLiteral("payment_methods")));
+    const QJsonValue methods = json::member(reply.json, QStringLiteral("payment_methods"));
+    if (!methods.isArray()) {
+        // Another shape where the list belongs: as unreadable as an error page.
+        Log::write(QStringLiteral("The payment methods reply holds no list of methods"));
+        const ShopFailure failure{ShopFailure::Reason::WrongKind, reply.status};
+        ShopRequest::showFailure(failure);
+        m_methodsState->failed(failure, [this] { getPaymentMethods(); });
+        return;
+    }
+    m_arrPeymentMethods = methods.toArray();
     m_methodId = QString();
     m_methodRow = -1;
     m_lblMethods->setVisible(!m_arrPeymentMethods.isEmpty());
     m_tblPaymentMethods->reloadData();
+    m_methodsState->loaded(m_arrPeymentMethods.isEmpty());
     if (m_arrPeymentMethods.size() == 1)
         chooseMethod(0);
 }
@@ -163,6 +178,7 @@ platform::CollectionViewCell *VCWalletCharge::cellForRow(platform::TableView *vi
     if (!cell)
         return cell;
     const QJsonValue method = json::at(m_arrPeymentMethods, row);
+    cell->lbl()->setTextFormat(Qt::PlainText);
     cell->lbl()->setText(json::text(method, QStringLiteral("title")));
     const QJsonValue icon = json::member(method, QStringLiteral("icon"));
     const bool hasIcon = icon.isString() && !icon.toString().isEmpty();
@@ -236,25 +252,26 @@ void VCWalletCharge::submitOrder(qint64 amount)
     }
     const WalletSetting wallet;
     m_submitting = true;
-    setBusy(true);
-    RequestReply::post(
+    m_loading->startAnimating();
+    ShopRequest::post(
         this, LInkMaker().getSubmitOrderURL(),
-        wallet.getSubmitParms(wallet.getItemsWallet(amount), *m_methodId, m_methodTitle),
-        [this](const std::optional<QString> &text) {
-            m_submitting = false;
-            setBusy(false);
-            handleSubmitOrderResult(text);
-        },
-        [this] {
-            m_submitting = false;
-            setBusy(false);
-        },
-        RequestReply::BodyLog::LengthOnly);
+        wallet.getSubmitParms(wallet.getItemsWallet(amount), *m_methodId, m_methodTitle))
+        .expect(ReplyKind::object())
+        .send(
+            [this](const ShopReply &reply) {
+                m_submitting = false;
+                m_loading->stopAnimating();
+                handleSubmitOrderResult(reply.json);
+            },
+            [this](const ShopFailure &) {
+                // The amount and the method stay as they are; the request's snackbar said why.
+                m_submitting = false;
+                m_loading->stopAnimating();
+            });
 }
 
-void VCWalletCharge::handleSubmitOrderResult(const std::optional<QString> &text)
+void VCWalletCharge::handleSubmitOrderResult(const QJsonValue &reply)
 {
-    const QJsonValue reply = ParseData().toDic(text);
     switch (json::integer(reply, QStringLiteral("error"))) {
     case -2: {
         // The shop's reason (beyond its limits, no online payment) follows when it gives one.
@@ -262,10 +279,18 @@ void VCWalletCharge::handleSubmitOrderResult(const std::optional<QString> &text)
         AppSetting::showToast(reason.isEmpty() ? FailedText : FailedText + u'\n' + reason);
         break;
     }
-    case 1:
-        prepareForPayment(json::integer64(reply, QStringLiteral("order_id")),
-                          json::text(reply, QStringLiteral("order_key")));
+    case 1: {
+        // Without the order's id and key there is no payment page to open: not placed.
+        const qint64 orderId = json::integer64(reply, QStringLiteral("order_id"));
+        const QString orderKey = json::text(reply, QStringLiteral("order_key")).trimmed();
+        if (orderId <= 0 || orderKey.isEmpty()) {
+            Log::write(QStringLiteral("The top-up reply has no order id and key"));
+            AppSetting::showToast(FailedText);
+            break;
+        }
+        prepareForPayment(orderId, orderKey);
         break;
+    }
     default:
         Log::write(QStringLiteral("The top-up reply was not understood"));
         AppSetting::showToast(FailedText);

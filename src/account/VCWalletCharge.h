@@ -2,6 +2,8 @@
 
 #include "AccountScreen.h"
 
+#include <core/ShopRequest.h>
+
 #include <platform/TableView.h>
 
 #include <QJsonArray>
@@ -9,6 +11,7 @@
 
 #include <optional>
 
+class LoadStateView;
 class QLabel;
 class QPushButton;
 namespace platform {
@@ -20,7 +23,8 @@ class Spinner;
 // Tops up the wallet: the customer types an amount and picks one of the shop's payment
 // methods for a top-up; an amount within the settings' limits goes to the shop as a small
 // order for the wallet product, whose payment page then opens in the system browser, and the
-// screen goes back to where it came from. Every request carries its own reply back.
+// screen goes back to where it came from. The methods show their loading, empty and failed
+// state in their own place; a failed read asks again from its «تلاش دوباره».
 class VCWalletCharge final : public AccountScreen, public platform::TableViewDataSource
 {
     Q_OBJECT
@@ -34,7 +38,8 @@ public:
     static inline const QString ChooseMethodText =
         QStringLiteral("لطفا یکی از روش های پرداخت را انتخاب کنید");
     static inline const QString FailedText = QStringLiteral("درخواست شارژ با خطا مواجه شده است");
-    static inline const QString LoginText = QStringLiteral("لطفا وارد شوید");
+    static inline const QString NoMethodsText =
+        QStringLiteral("روش پرداختی برای شارژ کیف پول در دسترس نیست");
 
     explicit VCWalletCharge(QWidget *parent = nullptr);
     ~VCWalletCharge() override;
@@ -50,7 +55,8 @@ public:
     [[nodiscard]] QPushButton *btnPay() const { return m_btnPay; }
     [[nodiscard]] platform::Spinner *loading() const { return m_loading; }
     [[nodiscard]] QString selectedMethodId() const { return m_methodId.value_or(QString()); }
-    [[nodiscard]] bool isBusy() const { return m_busy > 0; }
+    // The methods or the top-up order are on their way.
+    [[nodiscard]] bool isBusy() const { return m_submitting || m_methodsLane.busy(); }
 
     int numberOfRows(platform::TableView *view) override;
     platform::CollectionViewCell *cellForRow(platform::TableView *view, int row) override;
@@ -63,24 +69,24 @@ protected:
 private:
     void setApprance();
     void getPaymentMethods();
-    void handlePaymentMethodsResult(const std::optional<QString> &text);
+    void handlePaymentMethodsResult(const ShopReply &reply);
     void submitOrder(qint64 amount);
-    void handleSubmitOrderResult(const std::optional<QString> &text);
+    void handleSubmitOrderResult(const QJsonValue &reply);
     void prepareForPayment(qint64 orderId, const QString &orderKey);
     void chooseMethod(int row);
-    void setBusy(bool busy);
 
     QJsonArray m_arrPeymentMethods;
     int m_methodRow = -1;
     std::optional<QString> m_methodId; // none until the list arrives
     QString m_methodTitle;
-    int m_busy = 0;
+    RequestLane m_methodsLane;
     bool m_submitting = false;
 
     platform::LinearLayout *m_form = nullptr;
     platform::FloatingTextField *m_txtAmount = nullptr;
     QLabel *m_lblMethods = nullptr;
     platform::TableView *m_tblPaymentMethods = nullptr;
+    LoadStateView *m_methodsState = nullptr;
     QLabel *m_lblPaymentInfo = nullptr;
     QPushButton *m_btnPay = nullptr;
     platform::Spinner *m_loading = nullptr;

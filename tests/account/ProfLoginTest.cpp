@@ -116,3 +116,23 @@ TEST_F(ProfLoginTest, PasswordRecoveryGoesBySmsOrByEmailAsTheFormSays)
     EXPECT_EQ(shop().requestCount("tovu_forget"), 1);
     EXPECT_TRUE(waitIdle(login->loading()));
 }
+
+TEST_F(ProfLoginTest, AYesWithoutACustomerRecordIsAFailedLogin)
+{
+    registerCustomer();
+    // (The shop takes the login's address with one slash or two.)
+    for (const char *endpoint : {"/dravik/login_register_form", "//dravik/login_register_form"})
+        answerWith(endpoint,
+                   R"({"error":1,"msg":"خوش آمدید","customer":{},"meta":{"national_id":"0012"}})");
+    VCLogin *login = openLoginFromMainPage();
+    ASSERT_NE(login, nullptr);
+    platform::ToastRecorder toasts;
+    type(login->MFtxt_uname(), "09121112233");
+    type(login->MFtxt_pass(), "a&b+c");
+    tap(login->btn_login());
+    ASSERT_TRUE(waitUntil([&] { return !toasts.entries().empty(); }));
+    EXPECT_EQ(toastTexts(toasts), QStringList{"ورود انجام نشد. لطفا دوباره تلاش کنید"});
+    EXPECT_FALSE(UserSetting().hasLogin());
+    EXPECT_FALSE(PrefSetting().ReadDicKey("usermeta").has_value());
+    EXPECT_EQ(topScreen<VCLogin>(), login);
+}

@@ -75,7 +75,7 @@ TEST_F(VCLoginTest, EveryRefusalStopsTheSpinnerAndSaysWhy)
         {"unknown user", "reza@shop.example", "secret", {}, "نام کاربری اشتباه است"},
         {"other code with a message", "ali@shop.example", "secret",
          R"({"error":4,"msg":"حساب شما مسدود است"})", "حساب شما مسدود است"},
-        {"no JSON", "ali@shop.example", "secret", "<html>error</html>",
+        {"other code without one", "ali@shop.example", "secret", R"({"error":0})",
          "ورود انجام نشد. لطفا دوباره تلاش کنید"},
     };
     for (const auto &c : cases) {
@@ -90,19 +90,59 @@ TEST_F(VCLoginTest, EveryRefusalStopsTheSpinnerAndSaysWhy)
     }
 }
 
-TEST_F(VCLoginTest, ALostConnectionStopsTheSpinnerAndStoresNothing)
+TEST_F(VCLoginTest, ALostConnectionOrAnUnreadableReplyIsSaidOnceAndKeepsWhatWasTyped)
 {
     VCLogin *login = openLoginFromMainPage();
     ASSERT_NE(login, nullptr);
-    demoshop::Fault dropped;
-    dropped.dropConnection = true;
-    shop().server().setFault("GET_login", dropped);
-    platform::SnackbarRecorder snackbars;
-    logIn(login, "ali@shop.example", "secret");
-    EXPECT_FALSE(login->loading()->isAnimating());
-    ASSERT_EQ(snackbars.entries().size(), 1u);
-    EXPECT_EQ(snackbars.entries()[0].text, "ارتباط با فروشگاه برقرار نشد");
-    EXPECT_FALSE(UserSetting().hasLogin());
+    const struct
+    {
+        demoshop::Fault fault;
+        const char *said;
+    } cases[] = {
+        {demoshop::Fault{0, 0, true, std::nullopt}, "ارتباط با فروشگاه برقرار نشد"},
+        {demoshop::Fault{0, 0, false, "<html>error</html>"}, "پاسخ فروشگاه خوانا نبود"},
+    };
+    for (const auto &c : cases) {
+        shop().server().setFault("GET_login", c.fault);
+        platform::SnackbarRecorder snackbars;
+        platform::ToastRecorder toasts;
+        logIn(login, "ali@shop.example", "secret");
+        EXPECT_FALSE(login->loading()->isAnimating());
+        ASSERT_EQ(snackbars.entries().size(), 1u) << c.said;
+        EXPECT_EQ(snackbars.entries()[0].text, c.said);
+        EXPECT_TRUE(toasts.entries().empty()) << c.said;
+        EXPECT_FALSE(UserSetting().hasLogin());
+        EXPECT_EQ(login->MFtxt_uname()->text(), "ali@shop.example");
+        EXPECT_EQ(login->MFtxt_pass()->text(), "secret");
+    }
+}
+
+TEST_F(VCLoginTest, AYesWithoutACustomerRecordIsAFailedLoginAndStoresNothing)
+{
+    VCLogin *login = openLoginFromMainPage();
+    ASSERT_NE(login, nullptr);
+    const char *replies[] = {
+        R"({"error":1,"msg":"خوش آمدید"})",
+        R"({"error":1,"customer":null})",
+        R"({"error":1,"customer":[]})",
+        R"({"error":1,"customer":"ali@shop.example"})",
+        R"({"error":1,"customer":{}})",
+        R"({"error":1,"customer":{"id":0,"email":"ali@shop.example"}})",
+        R"({"error":1,"customer":{"id":"ali","email":"ali@shop.example"}})",
+    };
+    const QString passwordBefore = UserSetting().storedPassword();
+    for (const char *reply : replies) {
+        answerWith("GET_login", reply);
+        platform::ToastRecorder toasts;
+        logIn(login, "ali@shop.example", "secret");
+        EXPECT_EQ(toastTexts(toasts), QStringList{"ورود انجام نشد. لطفا دوباره تلاش کنید"})
+            << reply;
+        const UserSetting user;
+        EXPECT_FALSE(user.hasLogin()) << reply;
+        EXPECT_FALSE(user.getCustomer().has_value()) << reply;
+        EXPECT_EQ(user.storedPassword(), passwordBefore) << reply;
+        EXPECT_EQ(topScreen<VCLogin>(), login) << reply;
+    }
 }
 
 TEST_F(VCLoginTest, ALoginFromTheMainPageGoesBackToItWithTheCustomerInTheMenus)
@@ -321,4 +361,20 @@ TEST_F(GoogleLogin, ATokenTheShopRefusesLeavesTheCustomerLoggedOutWithTheShopsRe
     EXPECT_FALSE(login->loading()->isAnimating());
     EXPECT_EQ(topScreen<VCLogin>(), login);
     stranger.stop();
+}
+
+TEST_F(GoogleLogin, AYesWithoutACustomerRecordLeavesTheCustomerLoggedOut)
+{
+    answerWith("velmora_google_sign_in", R"({"error":1,"new_registered":1,"meta":{}})");
+    VCLogin *login = openLoginFromMainPage();
+    ASSERT_NE(login, nullptr);
+    platform::ToastRecorder toasts;
+
+    signInWithGoogle(login);
+
+    EXPECT_EQ(toastTexts(toasts),
+              QStringList{"ورود با حساب گوگل انجام نشد. لطفا دوباره تلاش کنید"});
+    EXPECT_FALSE(UserSetting().hasLogin());
+    EXPECT_EQ(UserSetting().getLoginMode(), 0);
+    EXPECT_EQ(topScreen<VCLogin>(), login);
 }

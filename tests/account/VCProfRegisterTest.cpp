@@ -13,6 +13,7 @@
 #include <core/SettingProfRegister.h>
 
 #include <platform/AlertView.h>
+#include <platform/Snackbar.h>
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -222,14 +223,20 @@ TEST_F(VCProfRegisterTest, ABrokenSmsReplySaysSoAndSendsNothing)
     VCProfRegister *screen = openRegistration();
     ASSERT_NE(screen, nullptr);
     fill(screen, "09121112233");
+    // The shop's refusals are told by a toast; a reply that is no JSON by the request's
+    // snackbar.
     for (const char *reply : {R"({"result": []})", R"({"result": {"rand": null}})", "oops"}) {
         answerWith("/dravik/register_sms", reply);
         platform::ToastRecorder toasts;
+        platform::SnackbarRecorder snackbars;
         tap(screen->btnSubmit());
         ASSERT_TRUE(waitUntil([&] {
             return toastTexts(toasts).contains(
-                "در ارسال پیامک خطایی رخ داده است لطفا ورودی را چک کنید");
+                       "در ارسال پیامک خطایی رخ داده است لطفا ورودی را چک کنید") ||
+                   !snackbars.entries().empty();
         })) << reply;
+        EXPECT_EQ(snackbars.entries().empty(), std::string(reply) != "oops") << reply;
+        EXPECT_TRUE(waitIdle(screen->loading())) << reply;
         EXPECT_EQ(platform::AlertView::current(), nullptr);
     }
     EXPECT_EQ(formPosts(), 0);

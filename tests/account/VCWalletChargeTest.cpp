@@ -2,6 +2,9 @@
 
 #include <account/VCWalletCharge.h>
 #include <checkout/CellPeymentMethods.h>
+#include <views/LoadStateView.h>
+
+#include "support/RealInput.h"
 
 #include <platform/FitLabel.h>
 #include <platform/FloatingTextField.h>
@@ -139,19 +142,57 @@ TEST_F(VCWalletChargeTest, TheLimitsThemselvesPassAndOpenThePaymentPage)
     }
 }
 
-TEST_F(VCWalletChargeTest, AShopRefusalIsShownAndTheScreenStays)
+TEST_F(VCWalletChargeTest, AShopRefusalOrAnOrderWithoutIdAndKeyIsShownAndTheScreenStays)
 {
     registerAndLogIn();
     VCWalletCharge *charge = openCharge();
-    shop().server().setFault("POST_order",
-                             answering(R"({"error":-2,"msg":"درگاه در دسترس نیست"})"));
-    platform::OpenedAddressRecorder opened;
-    platform::ToastRecorder toasts;
-    pay(charge, "20000");
-    ASSERT_TRUE(waitUntil([&] { return !charge->isBusy(); }));
-    testsupport::pump(20);
-    EXPECT_EQ(toastTexts(toasts),
-              QStringList{VCWalletCharge::FailedText + u'\n' + "درگاه در دسترس نیست"});
-    EXPECT_TRUE(opened.entries().empty());
-    EXPECT_EQ(top(), charge);
+    const struct
+    {
+        std::string reply;
+        QString said;
+    } cases[] = {
+        {R"({"error":-2,"msg":"درگاه در دسترس نیست"})",
+         "درخواست شارژ با خطا مواجه شده است\nدرگاه در دسترس نیست"},
+        {R"({"error":1})", "درخواست شارژ با خطا مواجه شده است"},
+        {R"({"error":"1","order_id":0,"order_key":"wc_order_x"})",
+         "درخواست شارژ با خطا مواجه شده است"},
+        {R"({"error":1,"order_id":77,"order_key":""})", "درخواست شارژ با خطا مواجه شده است"},
+    };
+    for (const auto &c : cases) {
+        shop().server().setFault("POST_order", answering(c.reply));
+        platform::OpenedAddressRecorder opened;
+        platform::ToastRecorder toasts;
+        pay(charge, "20000");
+        ASSERT_TRUE(waitUntil([&] { return !charge->isBusy(); })) << c.reply;
+        testsupport::pump(20);
+        EXPECT_EQ(toastTexts(toasts), QStringList{c.said}) << c.reply;
+        EXPECT_TRUE(opened.entries().empty()) << c.reply;
+        EXPECT_EQ(top(), charge) << c.reply;
+        EXPECT_EQ(charge->txtAmount()->text(), "20000") << c.reply;
+    }
+}
+
+TEST_F(VCWalletChargeTest, MethodsThatCouldNotBeReadAreReadAgainFromTheRetry)
+{
+    registerAndLogIn();
+    const std::string unreadable[] = {"<html><body>Bad gateway</body></html>",
+                                      R"({"payment_methods":"zarinpal"})"};
+    for (const std::string &reply : unreadable) {
+        shop().server().setFault("GET_pay_methods", answering(reply));
+        VCWalletCharge *charge = openCharge();
+        auto *state = charge->findChild<LoadStateView *>("methodsLoadState");
+        ASSERT_EQ(state->state(), LoadStateView::State::Failed) << reply;
+        EXPECT_EQ(state->findChild<QLabel *>("loadStateText")->text(), "پاسخ فروشگاه خوانا نبود");
+        EXPECT_EQ(charge->tblPaymentMethods()->numberOfRows(), 0);
+        EXPECT_EQ(pay(charge, "20000"), QStringList{VCWalletCharge::ChooseMethodText});
+
+        shop().server().clearFaults();
+        auto *retry = state->findChild<QPushButton *>("btnRetry");
+        ASSERT_TRUE(retry->isVisible()) << reply;
+        realinput::click(retry, retry->rect().center());
+        ASSERT_TRUE(waitUntil([&] { return charge->selectedMethodId() == "zarinpal"; })) << reply;
+        EXPECT_FALSE(state->isVisible());
+        nav->popViewController();
+        testsupport::pump(10);
+    }
 }

@@ -3,6 +3,11 @@
 #include <account/CellWalletTrans.h>
 #include <account/VCWallet.h>
 #include <account/VCWalletCharge.h>
+#include <views/LoadStateView.h>
+
+#include "support/RealInput.h"
+
+#include <platform/Snackbar.h>
 
 #include <QLabel>
 #include <QPushButton>
@@ -20,9 +25,30 @@ protected:
         auto *wallet = open<VCWallet>("VCWallet");
         EXPECT_TRUE(waitUntil(
             [&] { return !shop().server().requestsTo("/wp-json/wp/v2/wallet").empty(); }));
-        EXPECT_TRUE(waitIdle(wallet->loading()));
+        EXPECT_TRUE(waitLoaded(wallet));
         testsupport::pump(20);
         return wallet;
+    }
+    // The balance's and the transactions' load states.
+    static LoadStateView *balanceState(VCWallet *wallet)
+    {
+        return wallet->findChild<LoadStateView *>("balanceLoadState");
+    }
+    static LoadStateView *transState(VCWallet *wallet)
+    {
+        return wallet->findChild<LoadStateView *>("transLoadState");
+    }
+    static QString shownText(LoadStateView *state)
+    {
+        auto *text = state->findChild<QLabel *>("loadStateText");
+        return state->isVisible() && text->isVisible() ? text->text() : QString();
+    }
+    static bool waitLoaded(VCWallet *wallet)
+    {
+        return waitUntil([wallet] {
+            return balanceState(wallet)->state() != LoadStateView::State::Loading &&
+                   transState(wallet)->state() != LoadStateView::State::Loading;
+        });
     }
     static CellWalletTrans *row(VCWallet *wallet, int index)
     {
@@ -32,26 +58,28 @@ protected:
 
 } // namespace
 
-TEST_F(VCWalletTest, TheBalanceShowsInBothReplyFormsAndAnUnreadableOneIsSaid)
+TEST_F(VCWalletTest, TheBalanceShowsInBothReplyFormsAndAnUnreadableOneFailsInItsOwnArea)
 {
     registerAndLogIn();
     const struct
     {
         std::string reply;
         const char *shown;
+        const char *reason;
     } cases[] = {
-        {"\"1250000.00\"", "موجودی : 1,250,000 تومان"},
-        {"1250000", "موجودی : 1,250,000 تومان"},
-        {"  \"987654.50\" ", "موجودی : 987,654.50 تومان"},
-        {"{\"code\":\"rest_forbidden\"}", "موجودی : ---"},
+        {"\"1250000.00\"", "موجودی : 1,250,000 تومان", ""},
+        {"1250000", "موجودی : 1,250,000 تومان", ""},
+        {"  \"987654.50\" ", "موجودی : 987,654.50 تومان", ""},
+        {"{\"code\":\"rest_forbidden\"}", "موجودی : ---", "پاسخ فروشگاه خوانا نبود"},
+        {"", "موجودی : ---", "پاسخ فروشگاه خوانا نبود"},
     };
     for (const auto &c : cases) {
         shop().server().setFault("/wp-json/wp/v2/current_balance", answering(c.reply));
-        platform::ToastRecorder toasts;
         VCWallet *wallet = openWallet();
         EXPECT_EQ(wallet->lbl_mojodi()->text(), QString::fromUtf8(c.shown)) << c.reply;
-        EXPECT_EQ(toastTexts(toasts).contains(VCWallet::UnreadableBalanceText),
-                  QString::fromUtf8(c.shown).contains("---"));
+        EXPECT_EQ(shownText(balanceState(wallet)), QString::fromUtf8(c.reason)) << c.reply;
+        // The transactions do not wait for the balance.
+        EXPECT_EQ(transState(wallet)->state(), LoadStateView::State::Empty) << c.reply;
         nav->popViewController();
         testsupport::pump(10);
     }
@@ -90,23 +118,53 @@ TEST_F(VCWalletTest, EachKindOfTransactionShowsInItsColour)
     }
     EXPECT_EQ(row(wallet, 0)->lbl_mojodi_amount()->text(), "200,000 تومان");
     EXPECT_FALSE(row(wallet, 0)->lbl_time()->text().isEmpty()) << "a Persian date";
-    EXPECT_FALSE(wallet->lbl_empty()->isVisible());
+    EXPECT_EQ(transState(wallet)->state(), LoadStateView::State::Content);
+    EXPECT_FALSE(transState(wallet)->isVisible());
 }
 
-TEST_F(VCWalletTest, AnEmptyListOrOneThatIsNoListShowsNoRows)
+TEST_F(VCWalletTest, AnEmptyListSaysSoAndAReplyThatIsNoListFailsWithARetry)
 {
     registerAndLogIn();
     VCWallet *wallet = openWallet();
     EXPECT_EQ(wallet->tbl_trans()->numberOfRows(), 0);
-    EXPECT_TRUE(wallet->lbl_empty()->isVisible());
+    EXPECT_EQ(shownText(transState(wallet)), "هنوز تراکنشی ثبت نشده است");
     EXPECT_EQ(wallet->lbl_mojodi()->text(), "موجودی : 0 تومان");
     nav->popViewController();
 
     shop().server().setFault("/wp-json/wp/v2/wallet", answering(R"({"type":"credit"})"));
-    platform::ToastRecorder toasts;
     wallet = openWallet();
     EXPECT_EQ(wallet->tbl_trans()->numberOfRows(), 0);
-    EXPECT_TRUE(toastTexts(toasts).contains(VCWallet::UnreadableListText));
+    EXPECT_EQ(transState(wallet)->state(), LoadStateView::State::Failed);
+    EXPECT_EQ(shownText(transState(wallet)), "پاسخ فروشگاه خوانا نبود");
+    EXPECT_TRUE(transState(wallet)->findChild<QPushButton *>("btnRetry")->isVisible());
+}
+
+TEST_F(VCWalletTest, TransactionsThatCouldNotBeReadAreReadAgainFromTheRetry)
+{
+    registerAndLogIn();
+    topUpAtShop(120000);
+    shop().server().setFault("/wp-json/wp/v2/wallet",
+                             answering("<!DOCTYPE html><html><body>Error</body></html>"));
+    platform::SnackbarRecorder snackbars;
+    VCWallet *wallet = openWallet();
+    LoadStateView *state = transState(wallet);
+    ASSERT_EQ(state->state(), LoadStateView::State::Failed);
+    EXPECT_EQ(shownText(state), "پاسخ فروشگاه خوانا نبود") << "not «no transactions yet»";
+    EXPECT_EQ(wallet->tbl_trans()->numberOfRows(), 0);
+    EXPECT_EQ(wallet->lbl_mojodi()->text(), "موجودی : 120,000 تومان");
+    EXPECT_FALSE(snackbars.entries().empty());
+
+    // It stays so until the customer asks again.
+    testsupport::pump(100);
+    EXPECT_EQ(state->state(), LoadStateView::State::Failed);
+    shop().server().clearFaults();
+    auto *retry = state->findChild<QPushButton *>("btnRetry");
+    ASSERT_TRUE(retry->isVisible());
+    realinput::click(retry, retry->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return wallet->tbl_trans()->numberOfRows() == 1; }));
+    EXPECT_EQ(state->state(), LoadStateView::State::Content);
+    EXPECT_FALSE(state->isVisible());
+    EXPECT_EQ(row(wallet, 0)->lbl_type()->text(), "نوع تراکنش : واریز");
 }
 
 TEST_F(VCWalletTest, TheWalletIsReadWithTheCustomersCredentialsAndOnlyWhileLoggedIn)
@@ -127,7 +185,8 @@ TEST_F(VCWalletTest, TheWalletIsReadWithTheCustomersCredentialsAndOnlyWhileLogge
     auto *guest = open<VCWallet>("VCWallet");
     testsupport::pump(100);
     EXPECT_TRUE(shop().server().requestsTo("/wp-json/wp/v2/current_balance").empty());
-    EXPECT_EQ(guest->lbl_mojodi()->text(), VCWallet::NoBalanceText);
+    EXPECT_EQ(guest->lbl_mojodi()->text(), "موجودی : ---");
+    EXPECT_EQ(shownText(transState(guest)), "لطفا وارد شوید");
 }
 
 TEST_F(VCWalletTest, ComingBackFromTheTopUpLoadsTheWalletAgain)
@@ -141,7 +200,7 @@ TEST_F(VCWalletTest, ComingBackFromTheTopUpLoadsTheWalletAgain)
     nav->popViewController();
     ASSERT_TRUE(
         waitUntil([&] { return !shop().server().requestsTo("/wp-json/wp/v2/wallet").empty(); }));
-    ASSERT_TRUE(waitIdle(wallet->loading()));
+    ASSERT_TRUE(waitLoaded(wallet));
     EXPECT_EQ(wallet->lbl_mojodi()->text(), "موجودی : 40,000 تومان");
     EXPECT_EQ(wallet->tbl_trans()->numberOfRows(), 1);
 }

@@ -12,6 +12,7 @@
 #include <checkout/VCSubmitOrder.h>
 #include <checkout/VCSubmitOrders2.h>
 #include <core/ModulesManager.h>
+#include <views/LoadStateView.h>
 
 #include <platform/Application.h>
 #include <platform/SystemOpener.h>
@@ -75,8 +76,10 @@ TEST_F(WalletJourney, TopUpPayComeBackAndPayPartOfAnOrderFromTheWallet)
     page()->goWallet();
     VCWallet *wallet = shown<VCWallet>();
     ASSERT_NE(wallet, nullptr);
-    ASSERT_TRUE(waitIdle(wallet->loading()));
-    EXPECT_EQ(wallet->lbl_mojodi()->text(), "موجودی : 0 تومان");
+    auto *transactions = wallet->findChild<LoadStateView *>("transLoadState");
+    ASSERT_TRUE(waitUntil([&] { return transactions->state() != LoadStateView::State::Loading; }));
+    EXPECT_EQ(transactions->state(), LoadStateView::State::Empty);
+    EXPECT_TRUE(waitUntil([&] { return wallet->lbl_mojodi()->text() == "موجودی : 0 تومان"; }));
     tap(wallet->btn_sharj());
     VCWalletCharge *charge = shown<VCWalletCharge>();
     ASSERT_NE(charge, nullptr);

@@ -18,6 +18,7 @@ FeMap::FeMap(QWidget *parent)
     auto *row = new QHBoxLayout;
     m_lblValue = new QLabel(this);
     m_lblValue->setObjectName(QStringLiteral("lblValue"));
+    m_lblValue->setTextFormat(Qt::PlainText);
     m_lblValue->setLayoutDirection(Qt::LeftToRight);
     m_button = new QPushButton(QStringLiteral("انتخاب روی نقشه"), this);
     m_button->setObjectName(QStringLiteral("btnMap"));

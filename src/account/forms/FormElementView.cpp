@@ -47,6 +47,7 @@ FormElementView::FormElementView(int height, QWidget *parent)
     captionLayout->setSpacing(4);
     m_lblTitle = new QLabel(m_captionRow);
     m_lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    m_lblTitle->setTextFormat(Qt::PlainText); // the shop's caption
     m_lblTitle->setStyleSheet(QStringLiteral("color: #555555;"));
     m_lblReq = new QLabel(QStringLiteral("*"), m_captionRow);
     m_lblReq->setObjectName(QStringLiteral("lblReq"));
