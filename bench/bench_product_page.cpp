@@ -88,7 +88,8 @@ QByteArray productReply()
 
 void BM_ProductReplyToLaidOutPage(benchmark::State &state)
 {
-    const QByteArray reply = productReply();
+    // The shop answers the page's request for its product with the reply above.
+    g_shop->setFault("velmora_related", demoshop::Fault{0, 0, false, productReply().toStdString()});
     for (auto _ : state) {
         state.PauseTiming();
         platform::ImageLoader::instance().clearMemoryCache();
@@ -98,12 +99,10 @@ void BM_ProductReplyToLaidOutPage(benchmark::State &state)
         window.show();
         auto *page = qobject_cast<VCShowProduct *>(
             platform::Storyboard::named("Main").instantiate("VCShowProduct"));
-        page->setProperty("pid", QStringLiteral("999999")); // waits for its reply
-        nav->pushViewController(page);
-        runUntil([] { return false; }, 20); // the request of its own goes out and is answered
+        page->setProperty("pid", QStringLiteral("999999"));
         state.ResumeTiming();
 
-        page->onCompleteData(reply, QString::fromUtf8(reply));
+        nav->pushViewController(page);
         const bool ready = runUntil([&] {
             if (!page->slider() || !page->content() || !page->related())
                 return false;
@@ -119,6 +118,7 @@ void BM_ProductReplyToLaidOutPage(benchmark::State &state)
             break;
         }
     }
+    g_shop->clearFaults();
 }
 BENCHMARK(BM_ProductReplyToLaidOutPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -137,7 +137,7 @@ void VCWalletCharge::getPaymentMethods()
     m_methodsState->loading();
     ShopRequest::post(this, LInkMaker().getPeymentMethods(),
                       wallet.getPaymentParms(wallet.getItemsWallet(MethodsPrice)))
-        .expect(ReplyKind::object({QStringLiteral("payment_methods")}))
+        .expect(ReplyKind::object({}, {QStringLiteral("payment_methods")}))
         .newestOnly(m_methodsLane)
         .send([this](const ShopReply &reply) { handlePaymentMethodsResult(reply); },
               [this](const ShopFailure &failure) {
@@ -147,16 +147,7 @@ void VCWalletCharge::getPaymentMethods()
 
 void VCWalletCharge::handlePaymentMethodsResult(const ShopReply &reply)
 {
-    const QJsonValue methods = json::member(reply.json, QStringLiteral("payment_methods"));
-    if (!methods.isArray()) {
-        // Another shape where the list belongs: as unreadable as an error page.
-        Log::write(QStringLiteral("The payment methods reply holds no list of methods"));
-        const ShopFailure failure{ShopFailure::Reason::WrongKind, reply.status};
-        ShopRequest::showFailure(failure);
-        m_methodsState->failed(failure, [this] { getPaymentMethods(); });
-        return;
-    }
-    m_arrPeymentMethods = methods.toArray();
+    m_arrPeymentMethods = json::array(json::member(reply.json, QStringLiteral("payment_methods")));
     m_methodId = QString();
     m_methodRow = -1;
     m_lblMethods->setVisible(!m_arrPeymentMethods.isEmpty());

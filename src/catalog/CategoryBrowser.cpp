@@ -114,7 +114,7 @@ void CategoryBrowser::fetch()
     const QString categories = QStringLiteral("product_categories");
     m_state->loading();
     ShopRequest::get(this, categoriesAddress())
-        .expect(ReplyKind::object({categories}))
+        .expect(ReplyKind::object({}, {categories}))
         .send(
             [this, categories](const ShopReply &reply) {
                 m_arr = json::array(json::member(reply.json, categories));

@@ -65,7 +65,7 @@ QString DSProduct::reuseIdentifier(int cellType)
 
 ReplyKind DSProduct::replyKind()
 {
-    return ReplyKind::object({QStringLiteral("products")});
+    return ReplyKind::object({}, {QStringLiteral("products")});
 }
 
 void DSProduct::fetch(QObject *receiver, const QString &address, RequestLane &lane,

@@ -72,7 +72,7 @@ void VCComments::fetch()
     const QString comments = QStringLiteral("comments");
     m_state->loading();
     ShopRequest::get(this, LInkMaker().getComments(CommentCount, 0, m_pid))
-        .expect(ReplyKind::object({comments}))
+        .expect(ReplyKind::object({}, {comments}))
         .send(
             [this, comments](const ShopReply &reply) {
                 m_arr = QJsonArray();

@@ -133,7 +133,7 @@ void VCProfFilter::fetch()
     const QString result = QStringLiteral("result");
     m_state->loading();
     ShopRequest::get(this, LinkMakerFilter().getFilter(m_strSlug))
-        .expect(ReplyKind::object({result}))
+        .expect(ReplyKind::object({}, {result}))
         .send(
             [this, result](const ShopReply &reply) {
                 showFeatures(json::array(json::member(reply.json, result)));
