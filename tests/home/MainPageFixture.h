@@ -7,7 +7,7 @@
 #include "support/TestSupport.h"
 
 #include <catalog/CellPrd12.h>
-#include <core/VCSplash.h>
+#include <start/VCSplash.h>
 #include <home/VCMainPage.h>
 #include <home/blocks/CVHList.h>
 
