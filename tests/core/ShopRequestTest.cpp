@@ -208,7 +208,8 @@ TEST_F(ShopRequestTest, AReceiverThatIsGoneHearsNothingAndAHeldStoreHearsItsRepl
     shop().server().setFault("GET_setting", {0, 0, true, std::nullopt});
     sendAndRecord(ShopRequest::get(screen.get(), shop().baseUrl() + "/?GET_setting"), heard);
     screen.reset();
-    ASSERT_TRUE(waitUntil([&] { return shop().requestCount("GET_setting") == 1; }));
+    // (Qt may send a GET again once when the connection is dropped.)
+    ASSERT_TRUE(waitUntil([&] { return shop().requestCount("GET_setting") >= 1; }));
     testsupport::pump(200);
     EXPECT_EQ(heard.results(), 0u);
     EXPECT_TRUE(snackbars.entries().empty()) << "nobody is left to explain a failure to";
