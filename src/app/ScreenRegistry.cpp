@@ -25,14 +25,14 @@
 #include <checkout/VCProfOrder.h>
 #include <checkout/VCSubmitOrder.h>
 #include <checkout/VCSubmitOrders2.h>
-#include <core/VCSelectSubDomain.h>
-#include <core/VCSplash.h>
-#include <core/VCTest.h>
-#include <core/VCTestActiveModules.h>
 #include <home/VCBlog.h>
 #include <home/VCBlogPostList.h>
 #include <home/VCMainPage.h>
 #include <home/VCRightMenu.h>
+#include <start/VCSelectSubDomain.h>
+#include <start/VCSplash.h>
+#include <start/VCTest.h>
+#include <start/VCTestActiveModules.h>
 
 #include <core/BuildInfo.h>
 

@@ -29,6 +29,8 @@
 
 int main(int argc, char **argv)
 {
+    // Qt's own messages (a kit's warnings that quote an address) are masked like the log's.
+    platform::Log::installMessageHandler();
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("storefront"));
     QApplication::setOrganizationName(QStringLiteral("storefront"));
@@ -74,8 +76,8 @@ int main(int argc, char **argv)
 
     // The stored password is read once, before the first screen; nothing waits for it later.
     platform::SecretStore::standard().load({UserSetting::PasswordSecret}, [&window] {
-        auto *first = platform::Storyboard::named(QStringLiteral("Main"))
-                          .instantiate(app::firstScreen());
+        auto *first =
+            platform::Storyboard::named(QStringLiteral("Main")).instantiate(app::firstScreen());
         window.setRootViewController(first);
         window.setWindowTitle(
             platform::BuildSettings::current().string(QStringLiteral("CFBundleName")));

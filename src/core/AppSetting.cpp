@@ -4,6 +4,7 @@
 #include "Json.h"
 #include "ParseData.h"
 #include "PrefSetting.h"
+#include "ShopRequest.h"
 #include "StoredDocument.h"
 
 #include <platform/Log.h>
@@ -41,7 +42,8 @@ void fill(ParsedDocument &doc, const platform::UserDefaults &store, const QJsonV
     doc.store = &store;
     doc.revision = store.revision(kSettingData);
     doc.root = root;
-    for (const QJsonValue &entry : json::array(json::member(doc.root, QStringLiteral("shop_setting")))) {
+    for (const QJsonValue &entry :
+         json::array(json::member(doc.root, QStringLiteral("shop_setting")))) {
         const QJsonValue key = json::member(entry, QStringLiteral("key"));
         if (!key.isString() || doc.values.contains(key.toString()))
             continue;
@@ -65,6 +67,11 @@ const ParsedDocument &parsed()
 bool AppSetting::isSettingsDocument(const QJsonValue &document)
 {
     return document.isObject() && json::member(document, QStringLiteral("shop_setting")).isArray();
+}
+
+ReplyKind AppSetting::settingsReplyKind()
+{
+    return ReplyKind::object({QStringLiteral("shop_setting")});
 }
 
 StoredDocument::Result AppSetting::UpdateSetting(const QString &text)
@@ -147,7 +154,8 @@ QJsonValue AppSetting::getMainPageElements() const
 
 QJsonValue AppSetting::getMenu(const QString &position) const
 {
-    for (const QJsonValue &menu : json::array(json::member(parsed().root, QStringLiteral("menu")))) {
+    for (const QJsonValue &menu :
+         json::array(json::member(parsed().root, QStringLiteral("menu")))) {
         if (json::text(menu, QStringLiteral("position")) == position)
             return json::member(menu, QStringLiteral("items"));
     }

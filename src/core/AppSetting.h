@@ -10,6 +10,7 @@
 
 class QFont;
 class QImage;
+class ReplyKind;
 class QJsonObject;
 class QRect;
 class QVariant;
@@ -36,6 +37,8 @@ public:
     // A settings document is an object with its "shop_setting" list; anything else (the JSON of
     // an error reply, a list) would make every setting read as missing.
     [[nodiscard]] static bool isSettingsDocument(const QJsonValue &document);
+    // The reply a settings request expects (the shop's settings, a main domain's settings).
+    [[nodiscard]] static ReplyKind settingsReplyKind();
 
     // The "value" of the first "shop_setting" entry with this key, as stored; the text "NULL"
     // when there is none or no usable document.
@@ -157,6 +160,9 @@ public:
                              platform::NavigationController *navc) const;
     void goBasket(platform::NavigationController *navc) const;
     void goCharge(platform::NavigationController *navc) const;
+    // The start-up screens' segue to the main page as "NAVIGATION_BUTTON" says: "goMainPage"
+    // (0 or missing), "goTabedMain" (1); empty for any other value (the screen stays).
+    [[nodiscard]] QString mainPageSegue() const;
     // Shows a new main navigation as "NAVIGATION_BUTTON" says (0 or missing: "ui_nav_main",
     // 1: "ui_nav_main_tab", any other value: nothing), built from the current settings and
     // login state. It never stacks: everything presented above the window's root screen (the

@@ -26,8 +26,7 @@ platform::Storyboard &mainStoryboard()
 
 // Makes the screen, hands it its values and pushes it. An unknown identifier has been logged
 // by the storyboard; without a navigation controller the screen is dropped.
-void push(const QString &identifier, platform::NavigationController *navc,
-          const Setup &setup = {})
+void push(const QString &identifier, platform::NavigationController *navc, const Setup &setup = {})
 {
     platform::ViewController *vc = mainStoryboard().instantiate(identifier);
     if (!vc)
@@ -98,6 +97,18 @@ void AppSetting::goBasket(platform::NavigationController *navc) const
 void AppSetting::goCharge(platform::NavigationController *navc) const
 {
     push(QStringLiteral("VCWalletCharge"), navc);
+}
+
+QString AppSetting::mainPageSegue() const
+{
+    switch (json::toInt(getValue(QStringLiteral("NAVIGATION_BUTTON")))) {
+    case 0:
+        return QStringLiteral("goMainPage");
+    case 1:
+        return QStringLiteral("goTabedMain");
+    default:
+        return {};
+    }
 }
 
 void AppSetting::resetAppToSplash(platform::ViewController *vc) const

@@ -6,6 +6,7 @@
 #include "ModulesManager.h"
 #include "ParseData.h"
 #include "PrefSetting.h"
+#include "ShopRequest.h"
 #include "UserSetting.h"
 
 #include <platform/AlertView.h>
@@ -34,11 +35,14 @@ bool InvaiteSetting::isOn(const QString &key)
     return json::toBool(getSetting(key));
 }
 
-void InvaiteSetting::post(const QString &url, const QString &body)
+void InvaiteSetting::askMyCode(std::function<void(const QJsonValue &info)> done)
 {
-    m_gd = GetData::create();
-    m_gd->setGdata_delegate(std::shared_ptr<GetDataDelegate>(shared_from_this()));
-    m_gd->getByPost(url, body);
+    const LinkaMakerInvaite links;
+    // Nobody else holds this object: the request keeps it until the reply.
+    ShopRequest::post(std::shared_ptr<QObject>(shared_from_this()), links.getMyCodeURL(),
+                      links.getMyCodeParm(UserSetting().getUserID()))
+        .expect(ReplyKind::object())
+        .send([done = std::move(done)](const ShopReply &reply) { done(reply.json); });
 }
 
 void InvaiteSetting::updateMyInfo(platform::AlertView *alert)
@@ -67,18 +71,11 @@ void InvaiteSetting::updateMyInfo(platform::AlertView *alert)
     if (isOn(QStringLiteral("display_marketer_code")))
         m_btnCode = addButton(QStringLiteral("marketer_title"));
 
-    const LinkaMakerInvaite links;
-    m_urlMyCode = links.getMyCodeURL();
-    post(m_urlMyCode, links.getMyCodeParm(UserSetting().getUserID()));
+    askMyCode([this](const QJsonValue &info) { handleMyInfo(info); });
 }
 
-void InvaiteSetting::handleMyInfo(const QString &reply)
+void InvaiteSetting::handleMyInfo(const QJsonValue &info)
 {
-    const QJsonValue info = ParseData().toDic(reply);
-    if (!info.isObject()) {
-        platform::Log::write(QStringLiteral("The own invite code did not arrive"));
-        return;
-    }
     if (m_btnScore) {
         m_btnScore->setText(QStringLiteral("%1 %2").arg(
             json::toText(getSetting(QStringLiteral("score_user_title"))),
@@ -102,16 +99,12 @@ void InvaiteSetting::invaiteSomeBody(const QString &text, QWidget *vc)
     }
     m_contentInvaite = content;
     m_myVc = vc;
-    const LinkaMakerInvaite links;
-    m_urlInvaite = links.getMyCodeURL();
-    post(m_urlInvaite, links.getMyCodeParm(UserSetting().getUserID()));
+    askMyCode([this](const QJsonValue &info) { handleInvaiteSomeBodyReslut(info); });
 }
 
-void InvaiteSetting::handleInvaiteSomeBodyReslut(const QString &reply)
+void InvaiteSetting::handleInvaiteSomeBodyReslut(const QJsonValue &info)
 {
-    const QJsonValue code =
-        json::member(ParseData().toDic(reply), QStringLiteral("my_invitecode"));
-    const QString own = json::toText(code).trimmed();
+    const QString own = json::text(info, QStringLiteral("my_invitecode")).trimmed();
     if (!m_myVc)
         return;
     if (own.isEmpty()) {
@@ -130,7 +123,11 @@ void InvaiteSetting::share(const QString &text, QWidget *vc)
 void InvaiteSetting::makeMyCode()
 {
     const LinkaMakerInvaite links;
-    post(links.getMakeCodeURL(), links.getMakeCodeParm(UserSetting().getUserID()));
+    // The reply ({"status", "my_invitecode"}) is not used.
+    ShopRequest::post(std::shared_ptr<QObject>(shared_from_this()), links.getMakeCodeURL(),
+                      links.getMakeCodeParm(UserSetting().getUserID()))
+        .expect(ReplyKind::object())
+        .send([](const ShopReply &) {});
 }
 
 void InvaiteSetting::getInvaitorCode(platform::ViewController *vc)
@@ -148,14 +145,4 @@ void InvaiteSetting::getInvaitorCode(platform::ViewController *vc)
                                            .instantiate(QStringLiteral("VCGetInvaitorCode"));
     if (screen)
         nav->pushViewController(screen);
-}
-
-void InvaiteSetting::onCompleteData(const QByteArray &data, const std::optional<QString> &str_data)
-{
-    Q_UNUSED(data)
-    const QString url = m_gd ? m_gd->URL() : QString();
-    if (!m_urlMyCode.isEmpty() && url == m_urlMyCode)
-        handleMyInfo(str_data.value_or(QString()));
-    else if (!m_urlInvaite.isEmpty() && url == m_urlInvaite)
-        handleInvaiteSomeBodyReslut(str_data.value_or(QString()));
 }

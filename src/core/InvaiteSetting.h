@@ -1,11 +1,11 @@
 #pragma once
 
-#include "GetData.h"
-
 #include <QJsonValue>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QPushButton;
@@ -18,11 +18,11 @@ class ViewController;
 // The invite-codes module: reader of the settings document's "inviter" block and the four
 // invite flows (the account dialog's score and own-code buttons, sharing an invitation with the
 // own code in it, making a new customer's code, offering the inviter-code screen after a
-// registration). Make one with create() for each use: its request object keeps it alive until
-// the reply has been handled.
-class InvaiteSetting final : public GetDataDelegate,
-                             public std::enable_shared_from_this<InvaiteSetting>
+// registration). Make one with create() for each use: its request keeps it alive until the
+// reply has been handled.
+class InvaiteSetting final : public QObject, public std::enable_shared_from_this<InvaiteSetting>
 {
+    Q_OBJECT
 public:
     // The placeholder of the own code in an invitation text.
     static inline const QString CodePlaceholder = QStringLiteral("[my_invitecode]");
@@ -49,23 +49,19 @@ public:
     // block offers it, else back to the stack's first screen.
     static void getInvaitorCode(platform::ViewController *vc);
 
-    void onCompleteData(const QByteArray &data, const std::optional<QString> &str_data) override;
-
     [[nodiscard]] QPushButton *btn_score() const { return m_btnScore; }
     [[nodiscard]] QPushButton *btn_code() const { return m_btnCode; }
 
 private:
     InvaiteSetting() = default;
-    void post(const QString &url, const QString &body);
-    void handleMyInfo(const QString &reply);
-    void handleInvaiteSomeBodyReslut(const QString &reply);
+    // Asks for the customer's own code and score ({"my_score", "my_invitecode"}).
+    void askMyCode(std::function<void(const QJsonValue &info)> done);
+    void handleMyInfo(const QJsonValue &info);
+    void handleInvaiteSomeBodyReslut(const QJsonValue &info);
     static void share(const QString &text, QWidget *vc);
 
-    std::shared_ptr<GetData> m_gd;
     QPointer<QPushButton> m_btnScore;
     QPointer<QPushButton> m_btnCode;
-    QString m_urlMyCode;
-    QString m_urlInvaite;
     QString m_contentInvaite;
     QPointer<QWidget> m_myVc;
 };

@@ -5,14 +5,20 @@
 #include "Json.h"
 #include "LinkaMakerProfOrder.h"
 #include "SettingProfRegister.h"
+#include "ShopRequest.h"
 #include "StoredDocument.h"
 
 #include <QJsonObject>
 
-#include <memory>
-
 namespace {
 const QString kOrderListKey = QStringLiteral("order_form");
+
+// The stored document: a reply replaces it only when it is a document of its kind.
+StoredDocument document()
+{
+    return StoredDocument(SettingProfOrder::PreferenceKey, QStringLiteral("order form"),
+                          SettingProfOrder::isOrderFormDocument);
+}
 } // namespace
 
 bool SettingProfOrder::isOrderFormDocument(const QJsonValue &document)
@@ -22,9 +28,7 @@ bool SettingProfOrder::isOrderFormDocument(const QJsonValue &document)
 
 void SettingProfOrder::updateFrom()
 {
-    const auto request = GetData::create();
-    request->setGdata_delegate(std::make_shared<SettingProfOrder>());
-    request->get(LinkaMakerProfOrder().getOrderFrom());
+    document().fetch(LinkaMakerProfOrder().getOrderFrom(), ReplyKind::object({kOrderListKey}));
 }
 
 QJsonArray SettingProfOrder::getFrom(bool withCustomerValues) const
@@ -56,17 +60,4 @@ QJsonValue SettingProfOrder::convertStateName2stateID(const QString &name) const
             id = json::member(state, QStringLiteral("id")); // the last match wins
     }
     return id;
-}
-
-void SettingProfOrder::onCompleteData(const QByteArray &data,
-                                      const std::optional<QString> &str_data)
-{
-    Q_UNUSED(data)
-    StoredDocument(PreferenceKey, QStringLiteral("order form"), isOrderFormDocument)
-        .update(str_data);
-}
-
-void SettingProfOrder::onError(int code)
-{
-    Q_UNUSED(code)
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "GetData.h"
-
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QString>
@@ -9,7 +7,7 @@
 // The order form document of the detailed order form module, kept under preference
 // "order_form": {"order_form": [form element, ...]}. Stateless: every answer reads the stored
 // document again.
-class SettingProfOrder final : public GetDataDelegate
+class SettingProfOrder final
 {
 public:
     static inline const QString PreferenceKey = QStringLiteral("order_form");
@@ -17,8 +15,7 @@ public:
     static inline const QString StateName = QStringLiteral("state");
 
     // Fetches the document; a reply replaces the stored one only when it is an order form
-    // document (an object whose "order_form" is a list). Fire and forget: the store object
-    // stays alive until its reply.
+    // document (an object whose "order_form" is a list). Fire and forget.
     static void updateFrom();
 
     // The form's elements in document order, new copies: the province element ("state") as a
@@ -29,9 +26,6 @@ public:
     // The province's "id" (as the settings give it, the last province of that name); the name
     // itself when no province has it.
     [[nodiscard]] QJsonValue convertStateName2stateID(const QString &name) const;
-
-    void onCompleteData(const QByteArray &data, const std::optional<QString> &str_data) override;
-    void onError(int code) override;
 
     [[nodiscard]] static bool isOrderFormDocument(const QJsonValue &document);
 };

@@ -5,15 +5,21 @@
 #include "LinkMakerProfRegister.h"
 #include "ParseData.h"
 #include "PrefSetting.h"
+#include "ShopRequest.h"
 #include "StoredDocument.h"
 
 #include <QJsonObject>
 
-#include <memory>
-
 namespace {
 
 const QString kRegisterListKey = QStringLiteral("register_form");
+
+// The stored document: a reply replaces it only when it is a document of its kind.
+StoredDocument document()
+{
+    return StoredDocument(SettingProfRegister::PreferenceKey, QStringLiteral("registration form"),
+                          SettingProfRegister::isRegisterFormDocument);
+}
 
 QJsonValue smsSettings()
 {
@@ -31,9 +37,8 @@ bool SettingProfRegister::isRegisterFormDocument(const QJsonValue &document)
 
 void SettingProfRegister::updateFrom()
 {
-    const auto request = GetData::create();
-    request->setGdata_delegate(std::make_shared<SettingProfRegister>());
-    request->get(LinkMakerProfRegister().getRegisterFrom());
+    document().fetch(LinkMakerProfRegister().getRegisterFrom(),
+                     ReplyKind::object({kRegisterListKey}));
 }
 
 QJsonArray SettingProfRegister::getFrom(bool edit) const
@@ -86,17 +91,4 @@ QString SettingProfRegister::getLablelFor(const QString &name) const
             return json::text(element, QStringLiteral("title"));
     }
     return {};
-}
-
-void SettingProfRegister::onCompleteData(const QByteArray &data,
-                                         const std::optional<QString> &str_data)
-{
-    Q_UNUSED(data)
-    StoredDocument(PreferenceKey, QStringLiteral("registration form"), isRegisterFormDocument)
-        .update(str_data);
-}
-
-void SettingProfRegister::onError(int code)
-{
-    Q_UNUSED(code)
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "GetData.h"
-
 #include <QJsonArray>
 #include <QString>
 
@@ -11,7 +9,7 @@
 // "register_form": {"register_form": [form element, ...], "dravik_sms": {"enable": 1 when the
 // mobile number is checked by SMS, "field": the "name" of the mobile-number element}}.
 // Stateless: every answer reads the stored document again.
-class SettingProfRegister final : public GetDataDelegate
+class SettingProfRegister final
 {
 public:
     static inline const QString PreferenceKey = QStringLiteral("register_form");
@@ -35,9 +33,6 @@ public:
     [[nodiscard]] std::optional<QString> getUserMeta(const QString &key) const;
     // The "title" of the first element of that "name"; the empty text when none has it.
     [[nodiscard]] QString getLablelFor(const QString &name) const;
-
-    void onCompleteData(const QByteArray &data, const std::optional<QString> &str_data) override;
-    void onError(int code) override;
 
     [[nodiscard]] static bool isRegisterFormDocument(const QJsonValue &document);
 };

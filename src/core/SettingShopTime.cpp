@@ -5,11 +5,25 @@
 #include "ObjProduct.h"
 #include "ParseData.h"
 #include "PrefSetting.h"
+#include "ShopRequest.h"
 #include "StoredDocument.h"
 
-#include <memory>
-
 namespace {
+
+const QString kListKey = QStringLiteral("product_categories");
+
+// A schedule is an object with its list; an error object is none.
+bool isSchedule(const QJsonValue &document)
+{
+    return json::member(document, kListKey).isArray();
+}
+
+// The stored schedule: a reply replaces it only when it is a schedule.
+StoredDocument document()
+{
+    return StoredDocument(SettingShopTime::PreferenceKey, QStringLiteral("shop times"),
+                          isSchedule);
+}
 
 // A category name as a text; anything else (a list, an object, null) names no category.
 QString nameText(const QJsonValue &v)
@@ -21,16 +35,13 @@ QString nameText(const QJsonValue &v)
 
 void SettingShopTime::update()
 {
-    const auto request = GetData::create();
-    request->setGdata_delegate(std::make_shared<SettingShopTime>());
-    request->get(LinkMakerShopTIme().getTimeCategoryURL());
+    document().fetch(LinkMakerShopTIme().getTimeCategoryURL(), ReplyKind::object({kListKey}));
 }
 
 bool SettingShopTime::isValidTime(const ObjProduct &product) const
 {
     const QJsonValue schedule = ParseData().toDic(PrefSetting().ReadKey(PreferenceKey));
-    for (const QJsonValue &entry :
-         json::array(json::member(schedule, QStringLiteral("product_categories")))) {
+    for (const QJsonValue &entry : json::array(json::member(schedule, kListKey))) {
         if (json::integer(entry, QStringLiteral("is_schedule")) == 1)
             continue;
         const QString closed = nameText(json::member(entry, QStringLiteral("name")));
@@ -42,18 +53,4 @@ bool SettingShopTime::isValidTime(const ObjProduct &product) const
         }
     }
     return true;
-}
-
-void SettingShopTime::onCompleteData(const QByteArray &data,
-                                     const std::optional<QString> &str_data)
-{
-    Q_UNUSED(data)
-    // An error page or a cut-off reply leaves the last verdict in force.
-    StoredDocument(PreferenceKey, QStringLiteral("shop times"), StoredDocument::isObject)
-        .update(str_data);
-}
-
-void SettingShopTime::onError(int code)
-{
-    Q_UNUSED(code)
 }

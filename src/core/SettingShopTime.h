@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GetData.h"
+#include <QString>
 
 class ObjProduct;
 
@@ -11,21 +11,17 @@ class ObjProduct;
 // Schedule document: {"product_categories": [{"name": "Pizza", "is_schedule": 1}, ...]};
 // "is_schedule" 1 (number or text) means the category may be bought now, anything else that it
 // may not. Categories that are not listed are always open.
-class SettingShopTime final : public GetDataDelegate
+class SettingShopTime final
 {
 public:
-    // Fetches the schedule and stores the reply when it arrives and is a JSON object. Fire and
-    // forget: a store object made for the request stays alive until its reply; a failure or a
-    // reply of another kind leaves the stored schedule as it was (the request object has
-    // already shown its connection notice).
+    // Fetches the schedule and stores the reply when it is a schedule (an object with its
+    // list). Fire and forget: a failure or a reply of another kind leaves the stored schedule
+    // as it was.
     static void update();
 
     // False when one of the product's categories is listed as closed. Nothing stored, or a
     // document without a list, allows every product.
     [[nodiscard]] bool isValidTime(const ObjProduct &product) const;
-
-    void onCompleteData(const QByteArray &data, const std::optional<QString> &str_data) override;
-    void onError(int code) override;
 
     static inline const QString PreferenceKey = QStringLiteral("shop_time");
 };

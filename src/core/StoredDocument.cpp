@@ -1,6 +1,7 @@
 #include "StoredDocument.h"
 
 #include "PrefSetting.h"
+#include "ShopRequest.h"
 
 #include <platform/Log.h>
 
@@ -11,11 +12,6 @@ StoredDocument::StoredDocument(QString preferenceKey, QString name, Shape shape)
     , m_name(std::move(name))
     , m_shape(shape)
 {
-}
-
-bool StoredDocument::isObject(const QJsonValue &document)
-{
-    return document.isObject();
 }
 
 StoredDocument::Result StoredDocument::update(const std::optional<QString> &reply,
@@ -55,4 +51,11 @@ StoredDocument::Result StoredDocument::update(const std::optional<QString> &repl
     if (parsed)
         *parsed = root;
     return Result::Stored;
+}
+
+void StoredDocument::fetch(const QString &url, const ReplyKind &kind) const
+{
+    ShopRequest::get(static_cast<QObject *>(nullptr), url)
+        .expect(kind)
+        .send([document = *this](const ShopReply &reply) { document.update(reply.text); });
 }

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class ReplyKind;
+
 // A document the app keeps from the shop under one preference key: the settings document, the
 // shop times, the form documents. A reply replaces the stored document only when it is a
 // document of its kind; an error page, a cut-off reply or a reply of another shape leaves the
@@ -22,9 +24,10 @@ public:
 
     // parsed, when given, receives the document of a reply that was stored.
     Result update(const std::optional<QString> &reply, QJsonValue *parsed = nullptr) const;
-
-    // Shapes shared by several documents.
-    [[nodiscard]] static bool isObject(const QJsonValue &document);
+    // Asks the shop for the document (a reply of the kind, else a failure) and stores the reply
+    // by update(). Fire and forget: the reply needs nothing but the preference store, so nothing
+    // has to be kept; a failure (the request shows its notice) leaves the stored document.
+    void fetch(const QString &url, const ReplyKind &kind) const;
 
 private:
     QString m_key;

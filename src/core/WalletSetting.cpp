@@ -79,7 +79,7 @@ QString WalletSetting::getSubmitParms(const QJsonArray &items, const QString &me
                            items));
 }
 
-GetData::Credentials WalletSetting::credentials()
+ShopRequest::Credentials WalletSetting::credentials()
 {
     const UserSetting user;
     return {user.getUsername(), user.getPassword()};

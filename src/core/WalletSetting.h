@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GetData.h"
+#include "ShopRequest.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -35,7 +35,7 @@ public:
                                          const QString &methodTitle) const;
 
     // The logged-in customer's credentials, which the wallet's REST paths ask for.
-    [[nodiscard]] static GetData::Credentials credentials();
+    [[nodiscard]] static ShopRequest::Credentials credentials();
     // The amount of a balance reply: a decimal text, bare or as a JSON string ("12500.00");
     // none for anything else (an error object, an HTML page). The whole units, saturated.
     [[nodiscard]] static std::optional<qint64> balanceAmount(const std::optional<QString> &reply);

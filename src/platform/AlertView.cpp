@@ -72,6 +72,8 @@ AlertView::AlertView(QWidget *host)
     m_cardLayout->setContentsMargins(16, 16, 16, 16);
     m_cardLayout->setSpacing(10);
     for (QLabel *label : {m_titleLabel, m_messageLabel}) {
+        // Titles and messages may come from the shop: shown as they stand, never as HTML.
+        label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignCenter);
         label->hide();
@@ -92,7 +94,8 @@ AlertView::~AlertView()
     if (g_current == this) {
         // Gone with its window: the next alert comes once this one is wholly gone.
         g_current = nullptr;
-        QMetaObject::invokeMethod(qApp, [] { showNextWaiting(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [] { showNextWaiting(); }, Qt::QueuedConnection);
     }
 }
 

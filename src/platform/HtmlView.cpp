@@ -5,10 +5,13 @@
 #include "SystemOpener.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <QTextImageFormat>
+#include <QTextObjectInterface>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -54,10 +57,55 @@ private:
     HtmlView *m_view;
 };
 
+// Lays out and draws the text's pictures. Qt's own picture handler reads a picture that the
+// document does not give from the file or resource of that name; this one draws only what the
+// document gives (the pictures the view loaded from the web) and leaves the rest empty.
+class HtmlView::Pictures final : public QObject, public QTextObjectInterface
+{
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    using QObject::QObject;
+
+    QSizeF intrinsicSize(QTextDocument *doc, int, const QTextFormat &format) override
+    {
+        const QTextImageFormat image = format.toImageFormat();
+        const QSizeF picture = pictureOf(doc, image).deviceIndependentSize();
+        const bool hasWidth = image.hasProperty(QTextFormat::ImageWidth);
+        const bool hasHeight = image.hasProperty(QTextFormat::ImageHeight);
+        if (hasWidth && hasHeight)
+            return {image.width(), image.height()};
+        if (picture.isEmpty())
+            return {hasWidth ? image.width() : 0, hasHeight ? image.height() : 0};
+        // One side given: the other keeps the picture's proportions.
+        if (hasWidth)
+            return {image.width(), image.width() * picture.height() / picture.width()};
+        if (hasHeight)
+            return {image.height() * picture.width() / picture.height(), image.height()};
+        return picture;
+    }
+
+    void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *doc, int,
+                    const QTextFormat &format) override
+    {
+        const QImage picture = pictureOf(doc, format.toImageFormat());
+        if (!picture.isNull())
+            painter->drawImage(rect, picture);
+    }
+
+private:
+    static QImage pictureOf(QTextDocument *doc, const QTextImageFormat &format)
+    {
+        const QVariant data = doc->resource(QTextDocument::ImageResource, QUrl(format.name()));
+        return data.userType() == QMetaType::QImage ? data.value<QImage>() : QImage();
+    }
+};
+
 HtmlView::HtmlView(QWidget *parent)
     : QTextBrowser(parent)
 {
     setDocument(new Document(this));
+    document()->documentLayout()->registerHandler(QTextFormat::ImageObject, new Pictures(this));
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setReadOnly(true);
@@ -120,8 +168,17 @@ bool HtmlView::openInSystemBrowser(const QUrl &address)
 QVariant HtmlView::resourceFor(int type, const QUrl &name)
 {
     // Nothing is read from files or the application's resources: only pictures by web address.
-    if (type != QTextDocument::ImageResource || !isWebAddress(name))
+    if (type != QTextDocument::ImageResource)
         return {};
+    if (!isWebAddress(name)) {
+        if (!m_failed.contains(name)) {
+            m_failed.insert(name);
+            Log::write(QStringLiteral("Picture of a text refused: only http and https addresses "
+                                      "are loaded (%1)")
+                           .arg(name.toString()));
+        }
+        return {};
+    }
     const auto known = m_pictures.constFind(name);
     if (known != m_pictures.cend())
         return *known;
@@ -221,3 +278,5 @@ void HtmlView::wheelEvent(QWheelEvent *event)
 }
 
 } // namespace platform
+
+#include "HtmlView.moc"

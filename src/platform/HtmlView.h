@@ -49,6 +49,7 @@ protected:
 
 private:
     class Document;
+    class Pictures;
 
     // The resources of the text: pictures by web address only.
     QVariant resourceFor(int type, const QUrl &name);

@@ -2,6 +2,7 @@
 
 #include "Http.h"
 #include "ImageDecoder.h"
+#include "Log.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,7 +41,8 @@ QString memoryKey(const QUrl &address, const QSize &pixels, Qt::AspectRatioMode 
 
 bool isRemote(const QUrl &address)
 {
-    return address.scheme() == QLatin1String("http") || address.scheme() == QLatin1String("https");
+    const QString scheme = address.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
 } // namespace
@@ -72,12 +74,19 @@ ImageLoader::~ImageLoader()
 
 bool ImageLoader::isLoadable(const QUrl &address)
 {
-    if (!address.isValid())
-        return false;
-    if (isRemote(address))
-        return !address.host().isEmpty();
-    const QString scheme = address.scheme();
-    return scheme == QLatin1String("file") || scheme == QLatin1String("qrc");
+    return address.isValid() && isRemote(address) && !address.host().isEmpty();
+}
+
+bool ImageLoader::checkLoadable(const QUrl &address)
+{
+    if (isLoadable(address))
+        return true;
+    // A text that names no address at all ("NULL", a missing setting) is not worth a line.
+    if (!address.isEmpty() && (!address.isValid() || !address.scheme().isEmpty())) {
+        Log::write(QStringLiteral("Picture refused: only http and https addresses are loaded (%1)")
+                       .arg(address.toString()));
+    }
+    return false;
 }
 
 void ImageLoader::setDiskCacheDirectory(const QString &path)
@@ -102,7 +111,7 @@ void ImageLoader::load(const QUrl &address, const QSize &pixels, Qt::AspectRatio
 {
     if (!done)
         done = [](const QImage &) {};
-    if (!isLoadable(address)) {
+    if (!checkLoadable(address)) {
         done(QImage());
         return;
     }
@@ -237,7 +246,7 @@ void ImageLoader::transferFinished(QNetworkReply *reply, const QString &addressK
     }
     ImageDiskCache::Entry entry{reply->readAll(), reply->rawHeader("ETag"),
                                 reply->rawHeader("Last-Modified")};
-    const QString path = isRemote(address) ? m_disk.pathOf(address) : QString();
+    const QString path = m_disk.pathOf(address);
     m_pool.start([this, entry = std::move(entry), path, targets, address, addressKey,
                   revalidation = transfer.revalidation, generation = m_diskGeneration] {
         const qint64 stored =
@@ -287,7 +296,7 @@ void ImageLoader::forgetDecoded(const QString &addressKey)
 void ImageLoader::prefetch(const QList<QUrl> &addresses)
 {
     for (const QUrl &address : addresses) {
-        if (isLoadable(address) && !m_disk.contains(address))
+        if (checkLoadable(address) && !m_disk.contains(address))
             fetch(address, QString());
     }
 }

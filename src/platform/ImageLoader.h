@@ -40,11 +40,11 @@ public:
     ~ImageLoader() override;
 
     // Calls done on the main thread with the picture, or with a null image when the address is
-    // not valid, the transfer fails or the reply is not a picture. When context is given, done
-    // is called only while it is alive. A picture in the memory cache, and an address that
-    // cannot be loaded, answer at once; everything else answers later.
-    // pixels and aspect give the size in device pixels as ImageDecoder reads them; the first
-    // form decodes the picture at its own size.
+    // not loadable (see isLoadable), the transfer fails or the reply is not a picture. When
+    // context is given, done is called only while it is alive. A picture in the memory cache, and
+    // an address that cannot be loaded, answer at once; everything else answers later. pixels and
+    // aspect give the size in device pixels as ImageDecoder reads them; the first form decodes the
+    // picture at its own size.
     void load(const QUrl &address, QObject *context, Callback done);
     void load(const QUrl &address, const QSize &pixels, Qt::AspectRatioMode aspect,
               QObject *context, Callback done);
@@ -68,7 +68,13 @@ public:
     // The thread that decoded the last picture handed back (for tests).
     [[nodiscard]] const QThread *lastDecodingThread() const { return m_lastDecodingThread; }
 
+    // Only pictures on the web are loaded: an http or https address with a host. Any other
+    // address (a local file, a resource, "data:") is never opened, whoever named it; the
+    // application's own pictures are read as resources (see ImageView's placeholder).
     [[nodiscard]] static bool isLoadable(const QUrl &address);
+    // isLoadable, with a log line for an address of another scheme (a text without a scheme,
+    // such as "NULL", is refused without one).
+    [[nodiscard]] static bool checkLoadable(const QUrl &address);
 
 private:
     explicit ImageLoader(QObject *parent);

@@ -68,7 +68,9 @@ void ImageView::setImage(const QUrl &address, const QString &placeholderResource
         updateGeometry();
     }
     display(placeholder, true);
-    const bool loadable = ImageLoader::isLoadable(address);
+    // Anything but a web address keeps the placeholder: no local file is read because the
+    // shop named it.
+    const bool loadable = ImageLoader::checkLoadable(address);
     watchAncestors(loadable);
     // A view that is already near (a reused cell) shows a picture of the memory cache at once.
     if (loadable)

@@ -9,8 +9,9 @@
 namespace platform {
 
 // Shows a picture loaded from an address through the ImageLoader, with a placeholder until
-// it arrives. The placeholder stays when the address is not valid or the reply is not a
-// picture; of two calls of setImage, the later one wins.
+// it arrives. The placeholder stays when the address is not a web address (http or https;
+// anything else is refused with a log line) or the reply is not a picture; of two calls of
+// setImage, the later one wins.
 //
 // The picture is asked for only when the view is shown, has a size and comes near the
 // viewport: within one size of each enclosing widget (a scroll area's viewport, the window)

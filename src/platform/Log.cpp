@@ -3,6 +3,8 @@
 #include <QDebug>
 #include <QRegularExpression>
 
+#include <atomic>
+
 namespace platform {
 
 namespace {
@@ -46,7 +48,24 @@ const QRegularExpression &formPair()
     return re;
 }
 
+// The message handler that was installed before ours; ours hands it masked messages.
+std::atomic<QtMessageHandler> g_next{nullptr};
+
+void maskingHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    const QtMessageHandler next = g_next.load();
+    if (next)
+        next(type, context, Log::mask(message));
+}
+
 } // namespace
+
+void Log::installMessageHandler()
+{
+    const QtMessageHandler previous = qInstallMessageHandler(maskingHandler);
+    if (previous != maskingHandler)
+        g_next.store(previous);
+}
 
 QString Log::mask(const QString &line)
 {

@@ -13,6 +13,10 @@ class Log final
 public:
     static void write(const QString &line);
     [[nodiscard]] static QString mask(const QString &line);
+    // Makes every message of Qt itself (qDebug, qWarning, a kit's warnings) pass through mask()
+    // before it is written: the handler installed before goes on writing the masked message.
+    // Called once at the start of a program; calling it again changes nothing.
+    static void installMessageHandler();
 };
 
 struct LogLine

@@ -3,6 +3,7 @@
 #include "BarButtonItem.h"
 
 #include <QLabel>
+#include <QTextDocument>
 #include <QPainter>
 #include <QStyle>
 #include <QToolButton>
@@ -310,7 +311,8 @@ void NavigationBar::placeTitle(int leadingWidth, int trailingWidth)
     const int centred = (barWidth - textWidth) / 2;
     const int x = std::clamp(centred, roomStart, std::max(roomStart, roomEnd - textWidth));
     m_title->setText(shown);
-    m_title->setToolTip(shown == m_titleText ? QString() : m_titleText);
+    // The whole title as a tip; Qt would take a tip that looks like HTML for HTML.
+    m_title->setToolTip(shown == m_titleText ? QString() : Qt::convertFromPlainText(m_titleText));
     m_title->setVisible(!shown.isEmpty());
     const QRect logical(x, 0, textWidth, Height);
     m_title->setGeometry(QStyle::visualRect(layoutDirection(), rect(), logical));
@@ -326,9 +328,10 @@ void NavigationBar::relayout()
             if (!b.item || b.item->isHidden())
                 continue;
             // As wide as the glyph or text with a little room, never narrower than a finger.
-            const int content = b.item->kind() == BarButtonItem::Kind::Icon
-                                    ? kGlyphSize
-                                    : QFontMetrics(b.button->font()).horizontalAdvance(b.button->text());
+            const int content =
+                b.item->kind() == BarButtonItem::Kind::Icon
+                    ? kGlyphSize
+                    : QFontMetrics(b.button->font()).horizontalAdvance(b.button->text());
             const QSize size(std::max(content + 2 * kButtonPadding, Height - 8), Height);
             const int x = leading ? offset : bar.width() - offset - size.width();
             const QRect logical(QPoint(x, 0), size);

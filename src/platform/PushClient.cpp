@@ -2,6 +2,7 @@
 
 #include "Log.h"
 #include "Timer.h"
+#include "UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -31,8 +32,8 @@ QString serverName(const QString &applicationId)
     QString user = qEnvironmentVariable("USER");
     if (user.isEmpty())
         user = qEnvironmentVariable("USERNAME");
-    const QByteArray seed = (applicationId + QLatin1Char('\n') + user + QLatin1Char('\n')
-                             + QDir::homePath())
+    const QByteArray seed = (applicationId + QLatin1Char('\n') + user + QLatin1Char('\n') +
+                             QDir::homePath() + QLatin1Char('\n') + UserDefaults::dataDirectory())
                                 .toUtf8();
     const QByteArray digest = QCryptographicHash::hash(seed, QCryptographicHash::Sha256).toHex();
     return QStringLiteral("storefront-push-") + QString::fromLatin1(digest.left(24));
@@ -98,8 +99,8 @@ void PushClient::start(const QString &applicationId, Handler openedHandler)
     auto *server = new QLocalServer(QCoreApplication::instance());
     server->setSocketOptions(QLocalServer::UserAccessOption);
     bool listening = server->listen(name);
-    if (!listening && server->serverError() == QAbstractSocket::AddressInUseError
-        && !someoneListens(name)) {
+    if (!listening && server->serverError() == QAbstractSocket::AddressInUseError &&
+        !someoneListens(name)) {
         // Left over by an instance that ended without closing it.
         QLocalServer::removeServer(name);
         listening = server->listen(name);
@@ -116,8 +117,7 @@ void PushClient::start(const QString &applicationId, Handler openedHandler)
     g_server = server;
 }
 
-bool PushClient::handToRunningInstance(const QString &applicationId,
-                                       const QByteArray &payloadJson)
+bool PushClient::handToRunningInstance(const QString &applicationId, const QByteArray &payloadJson)
 {
     if (payloadJson.size() > MaxPayloadBytes)
         return false;

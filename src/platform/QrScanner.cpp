@@ -108,6 +108,7 @@ QrScanner::QrScanner(const QString &cancelTitle, QWidget *parent)
     setLayoutDirection(Qt::RightToLeft);
     m_viewfinder->setObjectName(QStringLiteral("viewfinder"));
     m_message->setObjectName(QStringLiteral("message"));
+    m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setMinimumHeight(48);

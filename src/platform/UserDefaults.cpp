@@ -75,6 +75,13 @@ QString UserDefaults::storagePath()
     return base + QStringLiteral("/preferences.sqlite");
 }
 
+QString UserDefaults::dataDirectory()
+{
+    const QFileInfo folder(QFileInfo(storagePath()).absolutePath());
+    const QString canonical = folder.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(folder.absoluteFilePath()) : canonical;
+}
+
 void UserDefaults::resetStandard()
 {
     standardStore().reset();
@@ -186,8 +193,8 @@ void UserDefaults::setValues(const QList<QPair<QString, QJsonValue>> &changes)
     if (!m_db)
         return;
     // One transaction: the write-ahead log commits all of it or, after a crash, none of it.
-    const bool inTransaction = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)
-                               == SQLITE_OK;
+    const bool inTransaction =
+        sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     for (const auto &[key, value] : changes)
         store(key, value);
     if (inTransaction && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {

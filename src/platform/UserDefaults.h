@@ -22,6 +22,9 @@ public:
     // Where the store lives; set before first use (tests give every test its own file).
     static void setStoragePath(const QString &path);
     [[nodiscard]] static QString storagePath();
+    // The application's data folder, the one storagePath() is in (STOREFRONT_DATA_DIR when
+    // set), as one canonical path: what belongs to one instance of the application's data.
+    [[nodiscard]] static QString dataDirectory();
     // Closes the standard store so that the next use opens storagePath() afresh.
     static void resetStandard();
 

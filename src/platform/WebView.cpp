@@ -185,6 +185,7 @@ WebView::WebView(QWidget *parent)
     } else {
         m_unavailable = new QLabel(this);
         m_unavailable->setObjectName(QStringLiteral("webUnavailable"));
+        m_unavailable->setTextFormat(Qt::PlainText);
         m_unavailable->setWordWrap(true);
         m_unavailable->setAlignment(Qt::AlignCenter);
         m_unavailable->setText(UnavailableText);

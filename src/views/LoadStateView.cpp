@@ -55,15 +55,11 @@ LoadStateView::LoadStateView(QWidget *parent, QWidget *content, const QString &e
     m_retryButton->setMinimumHeight(36);
 
     const AppSetting apps;
-    m_spinner->setColor(apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")));
     m_spinner->setCircleSize(platform::Spinner::DefaultCircleSize);
     apps.setAllFonts(m_text, 14);
     apps.setAllFonts(m_retryButton, 13);
-    m_retryButton->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
-                       " border-radius: 6px; padding: 0 18px; }")
-            .arg(Helper::cssColor(apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG"))),
-                 Helper::cssColor(apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT")))));
+    setColors(apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")),
+              apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT")));
 
     m_layout->setContentsMargins(16, 8, 16, 8);
     m_layout->setSpacing(12);
@@ -94,6 +90,15 @@ void LoadStateView::setEmptyText(const QString &text)
     m_emptyText = text;
     if (m_state == State::Empty)
         m_text->setText(text);
+}
+
+void LoadStateView::setColors(const QColor &accent, const QColor &accentText)
+{
+    m_spinner->setColor(accent);
+    m_retryButton->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
+                       " border-radius: 6px; padding: 0 18px; }")
+            .arg(Helper::cssColor(accent), Helper::cssColor(accentText)));
 }
 
 void LoadStateView::loading()

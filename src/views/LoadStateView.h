@@ -7,6 +7,7 @@
 #include <functional>
 
 class QBoxLayout;
+class QColor;
 class QLabel;
 class QPushButton;
 struct ShopFailure;
@@ -36,6 +37,9 @@ public:
     static LoadStateView *inLayout(QWidget *parent, const QString &emptyText = QString());
 
     void setEmptyText(const QString &text);
+    // The spinner's and the retry button's colours (default: the shop's bar colours), for a
+    // screen shown before the shop's settings exist.
+    void setColors(const QColor &accent, const QColor &accentText);
 
     // Nothing is shown yet: the spinner in the middle. Taps go through to the content.
     void loading();

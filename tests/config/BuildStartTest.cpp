@@ -3,12 +3,13 @@
 #include <app/ScreenRegistry.h>
 #include <app/ShopAddress.h>
 #include <core/AppSetting.h>
-#include <core/CellSubDomain.h>
 #include <core/Json.h>
 #include <core/PrefSetting.h>
-#include <core/VCSelectSubDomain.h>
-#include <core/VCSplash.h>
-#include <core/VCTest.h>
+
+#include <start/CellSubDomain.h>
+#include <start/VCSelectSubDomain.h>
+#include <start/VCSplash.h>
+#include <start/VCTest.h>
 
 #include "support/DemoShop.h"
 #include "support/RealInput.h"

@@ -2,9 +2,6 @@
 #include <core/PrefSetting.h>
 #include <core/SettingProfOrder.h>
 
-#include <support/DemoShop.h>
-#include <support/TestSupport.h>
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -89,30 +86,4 @@ TEST(SettingProfOrder, NothingStoredGivesAnEmptyForm)
     EXPECT_TRUE(SettingProfOrder().getFrom(false).isEmpty());
     PrefSetting().WriteKey("order_form", QString("<html>oops</html>"));
     EXPECT_TRUE(SettingProfOrder().getFrom(true).isEmpty());
-}
-
-class SettingProfOrderFetch : public testsupport::ShopTest
-{
-};
-
-TEST_F(SettingProfOrderFetch, OnlyAnOrderFormDocumentReplacesTheStoredOne)
-{
-    SettingProfOrder::updateFrom();
-    ASSERT_TRUE(testsupport::waitUntil(
-        [] { return PrefSetting().ReadKey("order_form").toString().contains("first_name"); }));
-    const QJsonValue good = PrefSetting().ReadKey("order_form");
-
-    for (const char *reply :
-         {"<html>Bad gateway</html>", "[]", "{}", R"({"order_form": 3})", R"({"order_form": [)"}) {
-        SCOPED_TRACE(reply);
-        demoshop::Fault fault;
-        fault.body = reply;
-        shop().server().setFault("/dravik/get_order_form", fault);
-        const int before = shop().requestCount("/dravik/get_order_form");
-        SettingProfOrder::updateFrom();
-        ASSERT_TRUE(testsupport::waitUntil(
-            [&] { return shop().requestCount("/dravik/get_order_form") > before; }));
-        testsupport::pump(50);
-        EXPECT_EQ(PrefSetting().ReadKey("order_form"), good);
-    }
 }

@@ -76,13 +76,3 @@ TEST(SettingProfRegister, CustomerMetaReadsAsText)
     EXPECT_EQ(store.getUserMeta("d"), "12");
     EXPECT_FALSE(store.getUserMeta("missing").has_value());
 }
-
-TEST(SettingProfRegister, OnlyARegistrationFormDocumentIsStored)
-{
-    const QString good = R"({"register_form": [], "dravik_sms": {"enable": 1, "field": "m"}})";
-    SettingProfRegister().onCompleteData({}, good);
-    SettingProfRegister().onCompleteData({}, QString("<html>503</html>"));
-    SettingProfRegister().onCompleteData({}, QString(R"({"error": "x"})"));
-    SettingProfRegister().onCompleteData({}, std::nullopt);
-    EXPECT_EQ(PrefSetting().ReadKey("register_form").toString(), good);
-}

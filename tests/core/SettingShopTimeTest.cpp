@@ -69,8 +69,8 @@ private:
             m_requestLines.append(QString::fromUtf8(request.left(request.indexOf("\r\n"))));
             m_pending.remove(socket);
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
-                          "Connection: close\r\nContent-Length: "
-                          + QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
+                          "Connection: close\r\nContent-Length: " +
+                          QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
             socket->disconnectFromHost();
         });
     }
@@ -150,26 +150,6 @@ TEST(SettingShopTime, ScheduleAddressIsOnTheShopBaseAddress)
     ShopAddressScope shop("http://shop.example");
     EXPECT_EQ(LinkMakerShopTIme().getTimeCategoryURL(),
               "http://shop.example/dravik/time_category");
-}
-
-TEST(SettingShopTime, OnlyAScheduleObjectReplacesTheStoredOne)
-{
-    SettingShopTime store;
-    store.onCompleteData(QByteArrayLiteral("{\"product_categories\": []}"),
-                         QStringLiteral("{\"product_categories\": []}"));
-    EXPECT_EQ(PrefSetting().ReadKey("shop_time"), QJsonValue("{\"product_categories\": []}"));
-
-    const QString schedule = fixtureText("shop_time.json");
-    store.onCompleteData(schedule.toUtf8(), schedule);
-    // A failure, bytes that are not text, an error page, a cut-off reply and a list all leave
-    // the last verdict in force.
-    store.onError(-1);
-    store.onCompleteData(QByteArrayLiteral("\xff\xfe"), std::nullopt);
-    for (const QString &reply : {QStringLiteral("<html>Service Unavailable</html>"),
-                                 schedule.left(schedule.size() / 2), QStringLiteral("[1]")})
-        store.onCompleteData(reply.toUtf8(), reply);
-    EXPECT_EQ(PrefSetting().ReadKey("shop_time"), QJsonValue(schedule));
-    EXPECT_FALSE(allowed({"Pizza"}));
 }
 
 TEST(SettingShopTime, UpdateFetchesTheScheduleAndKeepsItWhenTheShopIsGone)

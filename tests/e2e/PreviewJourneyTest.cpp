@@ -2,10 +2,10 @@
 // their shop as customers would, comes back to switch the product filter on, and finds it on
 // the shop's product lists.
 #include <catalog/VCProductsByCat.h>
-#include <core/PreviewReturnButton.h>
-#include <core/VCSplash.h>
-#include <core/VCTest.h>
-#include <core/VCTestActiveModules.h>
+#include <start/PreviewReturnButton.h>
+#include <start/VCSplash.h>
+#include <start/VCTest.h>
+#include <start/VCTestActiveModules.h>
 #include <home/VCMainPage.h>
 #include <home/blocks/CVHList.h>
 

@@ -3,8 +3,8 @@
 // shop, which opens with its own catalogue and an empty basket.
 #include <catalog/CellPrd12.h>
 #include <core/AppSetting.h>
-#include <core/VCSelectSubDomain.h>
-#include <core/VCSplash.h>
+#include <start/VCSelectSubDomain.h>
+#include <start/VCSplash.h>
 #include <home/VCMainPage.h>
 #include <home/blocks/CVHList.h>
 

@@ -7,8 +7,8 @@
 #include "support/TestSupport.h"
 
 #include <catalog/CellPrd12.h>
-#include <core/VCSplash.h>
 #include <home/VCBlog.h>
+#include <start/VCSplash.h>
 #include <home/VCMainPage.h>
 #include <home/blocks/CVHList.h>
 #include <views/LoadStateView.h>

@@ -2,9 +2,11 @@
 #include <platform/Log.h>
 #include <platform/SystemOpener.h>
 
+#include "FileOpenWatch.h"
 #include "PictureServer.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -65,20 +67,39 @@ TEST(HtmlView, ReportsEachFinishedLoadAndGrowsWithThePicturesItNames)
 
 TEST(HtmlView, NeverReadsFilesOrFollowsLinks)
 {
+    // A tall picture that would show if it were read, as a file, by a relative name (in the
+    // current folder), as a resource and as a "data:" address.
     QTemporaryDir dir;
-    QImage(40, 400, QImage::Format_RGB32).save(dir.filePath("secret.png"));
+    const QImage tall(40, 400, QImage::Format_RGB32);
+    ASSERT_TRUE(tall.save(dir.filePath("secret.png")));
+    struct Back
+    {
+        QString folder = QDir::currentPath();
+        ~Back() { QDir::setCurrent(folder); }
+    } back;
+    QDir::setCurrent(dir.path());
+    platformtest::FileOpenWatch watch(dir.filePath("secret.png"));
+    ASSERT_TRUE(watch.isWatching());
     platform::LogRecorder log;
     platform::OpenedAddressRecorder opened;
     ShownView shown;
     shown.view.loadHtmlString(
         QStringLiteral(
-            "<p><img src=\"file://%1\"><img src=\"secret.png\"></p>"
+            "<p><img src=\"file://%1\"><img src=\"secret.png\"><img src=\"qrc:/placeholder.png\">"
+            "<img src=\":/placeholder.png\"><img src=\"data:image/png;base64,%2\"></p>"
             "<p><a href=\"https://shop.test/a\">پیوند</a> <a href=\"file:///etc/passwd\">"
             "پرونده</a></p><script>document.write('x')</script>")
-            .arg(dir.filePath("secret.png")));
+            .arg(dir.filePath("secret.png"),
+                 QString::fromLatin1(platformtest::encoded(tall, "PNG").toBase64())));
     ASSERT_TRUE(testsupport::waitUntil([&] { return shown.reports >= 1; }));
-    EXPECT_LT(shown.view.contentHeight(), 200) << "no picture from a file";
+    const int height = shown.view.contentHeight();
+    shown.view.grab(); // drawn as well as laid out
+    EXPECT_LT(height, 150) << "no picture from a file, a resource or a data: address";
+    EXPECT_FALSE(watch.opened()) << "a local file was opened";
     EXPECT_EQ(shown.view.pendingPictureCount(), 0);
+    EXPECT_TRUE(std::any_of(log.entries().begin(), log.entries().end(), [](const auto &line) {
+        return line.text.startsWith("Picture of a text refused") && line.text.contains("file://");
+    }));
     EXPECT_FALSE(shown.view.toPlainText().contains("x")) << "scripts do not run";
 
     QList<QUrl> tapped;

@@ -1,9 +1,12 @@
+#include "FileOpenWatch.h"
 #include "PictureServer.h"
 
 #include <platform/ImageLoader.h>
+#include <platform/Log.h>
 
 #include <support/TestSupport.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -106,7 +109,8 @@ TEST_F(ImageLoaderTest, AStartWithoutNetworkShowsThePicturesSeenBefore)
     ASSERT_FALSE(loaded(server.url(QStringLiteral("/red.png")), QSize(8, 8)).isNull());
     EXPECT_TRUE(loaded(text).isNull());
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        return loader().isOnDisk(photo) && loader().isOnDisk(server.url(QStringLiteral("/red.png")));
+        return loader().isOnDisk(photo) &&
+               loader().isOnDisk(server.url(QStringLiteral("/red.png")));
     }));
 
     server.stop();
@@ -164,4 +168,41 @@ TEST_F(ImageLoaderTest, APictureOnDiskIsShownAtOnceAndRevalidatedOncePerStart)
     server.stop();
     restart();
     EXPECT_EQ(loaded(server.url(path)).pixelColor(0, 0), QColor(Qt::yellow));
+}
+
+TEST_F(ImageLoaderTest, OnlyWebAddressesAreLoadedAndNoLocalFileIsOpened)
+{
+    const QString picture = QDir(folder.path()).filePath(QStringLiteral("local.png"));
+    ASSERT_TRUE(QImage(QStringLiteral(":/placeholder.png")).save(picture));
+    platformtest::FileOpenWatch watch(picture);
+    ASSERT_TRUE(watch.isWatching());
+    platform::LogRecorder log;
+
+    const QUrl refused[] = {
+        QUrl::fromLocalFile(picture),
+        QUrl(QStringLiteral("FILE://") + picture),
+        QUrl(QStringLiteral("qrc:/placeholder.png")),
+        QUrl(QStringLiteral(":/placeholder.png")),
+        QUrl(QStringLiteral("data:image/png;base64,") +
+             QString::fromLatin1(platformtest::pngOf(Qt::red).toBase64())),
+        QUrl(QStringLiteral("ftp://127.0.0.1/red.png")),
+        QUrl(QStringLiteral("http:///red.png")),
+    };
+    for (const QUrl &address : refused) {
+        SCOPED_TRACE(address.toString().left(60).toStdString());
+        EXPECT_FALSE(ImageLoader::isLoadable(address));
+        EXPECT_TRUE(loaded(address).isNull());
+    }
+    loader().prefetch({QUrl::fromLocalFile(picture)});
+    EXPECT_FALSE(watch.opened()) << "a local file was opened";
+    EXPECT_TRUE(std::any_of(log.entries().begin(), log.entries().end(), [&](const auto &line) {
+        return line.text.startsWith(QStringLiteral("Picture refused")) &&
+               line.text.contains(picture);
+    }));
+    EXPECT_FALSE(loaded(server.url(QStringLiteral("/red.png"))).isNull());
+
+    // The watch itself sees an open.
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(watch.opened());
 }

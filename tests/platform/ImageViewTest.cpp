@@ -93,7 +93,9 @@ TEST_F(ImageViewTest, ShowsThePictureOnlyWhenTheReplyIsAPicture)
 TEST_F(ImageViewTest, AddressThatCannotBeLoadedKeepsThePlaceholder)
 {
     for (const QUrl &address :
-         {QUrl(), QUrl(QStringLiteral("NULL")), QUrl(QStringLiteral("javascript:alert(1)"))}) {
+         {QUrl(), QUrl(QStringLiteral("NULL")), QUrl(QStringLiteral("javascript:alert(1)")),
+          QUrl(QStringLiteral("qrc:/placeholder.png")),
+          QUrl(QStringLiteral("file:///etc/hostname"))}) {
         SCOPED_TRACE(address.toString().toStdString());
         ImageView *view = shownView();
         view->setImage(address);

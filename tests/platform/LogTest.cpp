@@ -1,8 +1,20 @@
 #include <platform/Log.h>
 
+#include <QDebug>
+#include <QStringList>
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
 namespace {
+
+// What reaches the handler that was installed before the log's.
+QStringList g_written;
+void capture(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    g_written.append(message);
+}
+
 struct Masking
 {
     const char *line;
@@ -13,7 +25,8 @@ void PrintTo(const Masking &m, std::ostream *os)
     *os << m.line;
 }
 class LogMasking : public ::testing::TestWithParam<Masking>
-{};
+{
+};
 } // namespace
 
 TEST_P(LogMasking, HidesSecretsAndKeepsTheRestOfTheLine)
@@ -25,18 +38,26 @@ TEST_P(LogMasking, HidesSecretsAndKeepsTheRestOfTheLine)
 INSTANTIATE_TEST_SUITE_P(
     Table, LogMasking,
     ::testing::Values(
-        Masking{"Request-GET-URL = http://s/?GET_setting", "Request-GET-URL = http://s/?GET_setting"},
-        Masking{"Request-POST-Parms = in={\n  \"password\" : \"s3cr\\\"et\",\n  \"user\" : \"ali\"\n}",
-                "Request-POST-Parms = in={\n  \"password\" : \"***\",\n  \"user\" : \"ali\"\n}"},
-        Masking{"Request-GET-URL = http://s/?x&in=%7B%0A%20%20%22pass%22%20%3A%20%22abc%20d%22%2C%0A%22user%22%3A%22u%22",
-                "Request-GET-URL = http://s/?x&in=%7B%0A%20%20%22pass%22%20%3A%20%22***%22%2C%0A%22user%22%3A%22u%22"},
+        Masking{"Request-GET-URL = http://s/?GET_setting",
+                "Request-GET-URL = http://s/?GET_setting"},
+        Masking{
+            "Request-POST-Parms = in={\n  \"password\" : \"s3cr\\\"et\",\n  \"user\" : \"ali\"\n}",
+            "Request-POST-Parms = in={\n  \"password\" : \"***\",\n  \"user\" : \"ali\"\n}"},
+        Masking{
+            "Request-GET-URL = "
+            "http://s/"
+            "?x&in=%7B%0A%20%20%22pass%22%20%3A%20%22abc%20d%22%2C%0A%22user%22%3A%22u%22",
+            "Request-GET-URL = "
+            "http://s/?x&in=%7B%0A%20%20%22pass%22%20%3A%20%22***%22%2C%0A%22user%22%3A%22u%22"},
         Masking{"open http://s/?GET_orderpay&order_id=5&order_key=wc_1&api_key=YWxpJHBhc3M=",
                 "open http://s/?GET_orderpay&order_id=5&order_key=wc_1&api_key=***"},
         Masking{"{\"id_token\":\"eyJhbGciOi\",\"token\": 12345, \"name\":\"x\"}",
                 "{\"id_token\":\"***\",\"token\": ***, \"name\":\"x\"}"},
         Masking{"password=hunter2&uname=ali", "password=***&uname=ali"},
-        Masking{"Request-POST-Parms = in=%7B%22user_login%22%3A%22sara%22%2C%22user_pass%22%3A%22p%26ss%22%7D",
-                "Request-POST-Parms = in=%7B%22user_login%22%3A%22sara%22%2C%22user_pass%22%3A%22***%22%7D"},
+        Masking{"Request-POST-Parms = "
+                "in=%7B%22user_login%22%3A%22sara%22%2C%22user_pass%22%3A%22p%26ss%22%7D",
+                "Request-POST-Parms = "
+                "in=%7B%22user_login%22%3A%22sara%22%2C%22user_pass%22%3A%22***%22%7D"},
         Masking{"{\"user_password\":\"x1\",\"new_pass\":\"y2\"}",
                 "{\"user_password\":\"***\",\"new_pass\":\"***\"}"}));
 
@@ -46,4 +67,23 @@ TEST(Log, RecordsTheMaskedLine)
     platform::Log::write("token=abc");
     ASSERT_EQ(log.entries().size(), 1u);
     EXPECT_EQ(log.entries()[0].text, "token=***");
+}
+
+TEST(Log, QtsOwnWarningsAreMaskedBeforeTheyAreWritten)
+{
+    // A kit's warning that quotes a payment address, and one that quotes a login body.
+    qInstallMessageHandler(capture);
+    platform::Log::installMessageHandler();
+    g_written.clear();
+    qWarning() << "Could not open"
+               << QUrl("https://shop.test/pay?order=12&api_key=YWxpOnMzY3JldA==");
+    qWarning("%s", R"(login {"username":"ali","password":"s3cret"})");
+    // Back to the program's own: the log's handler over Qt's default one.
+    qInstallMessageHandler(nullptr);
+    platform::Log::installMessageHandler();
+
+    ASSERT_EQ(g_written.size(), 2);
+    EXPECT_EQ(g_written[0],
+              R"(Could not open QUrl("https://shop.test/pay?order=12&api_key=***"))");
+    EXPECT_EQ(g_written[1], R"(login {"username":"ali","password":"***"})");
 }

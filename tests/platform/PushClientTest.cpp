@@ -1,8 +1,11 @@
 #include <platform/PushClient.h>
+#include <platform/UserDefaults.h>
 
 #include <support/TestSupport.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -85,4 +88,28 @@ TEST(PushClient, OversizedPayloadIsNotHandedOver)
     testsupport::pump(50);
     EXPECT_FALSE(opened);
     PushClient::stop();
+}
+
+TEST(PushClient, AnAppOfAnotherDataFolderNeverTakesThePayload)
+{
+    // Two copies of the app side by side, each with its own data folder.
+    QTemporaryDir first;
+    QTemporaryDir second;
+    const auto useDataFolder = [](const QTemporaryDir &folder) {
+        platform::UserDefaults::setStoragePath(QDir(folder.path()).filePath("preferences.sqlite"));
+    };
+    const QString appId = uniqueApplicationId();
+    int opened = 0;
+    useDataFolder(first);
+    PushClient::start(appId, [&](const PushNotification &) { ++opened; });
+
+    useDataFolder(second);
+    EXPECT_FALSE(PushClient::handToRunningInstance(appId, R"({"title":"دوم"})"));
+    EXPECT_EQ(opened, 0);
+
+    useDataFolder(first);
+    EXPECT_TRUE(PushClient::handToRunningInstance(appId, R"({"title":"اول"})"));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return opened == 1; }));
+    PushClient::stop();
+    testsupport::resetPreferences();
 }

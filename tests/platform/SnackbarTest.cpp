@@ -4,6 +4,7 @@
 #include <platform/Window.h>
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -43,8 +44,8 @@ TEST(Snackbar, ItSitsAboveTheTabBarAsBigAsItsTextsOneLineWhereTheyFit)
     };
     const QString longText = QStringLiteral("پاسخی از فروشگاه نرسید؛ اتصال اینترنت خود را بررسی "
                                             "کنید و دوباره تلاش کنید");
-    for (const Case &c : {Case{375, QStringLiteral("خطای اتصال"), true}, Case{375, longText, false},
-                          Case{1024, longText, true}}) {
+    for (const Case &c : {Case{375, QStringLiteral("خطای اتصال"), true},
+                          Case{375, longText, false}, Case{1024, longText, true}}) {
         Tabs t(c.width);
         Snackbar::show(c.text, QStringLiteral("اتصال به اینترنت را چک کنید"), Qt::red);
         auto *bar = t.window.findChild<QWidget *>(QStringLiteral("snackbar"));
@@ -70,4 +71,25 @@ TEST(Snackbar, ItSitsAboveTheTabBarAsBigAsItsTextsOneLineWhereTheyFit)
             EXPECT_GE(message->height(), 2 * line) << "wrapped, not cut";
         }
     }
+}
+
+TEST(Snackbar, ItNeverCoversAButtonTheCustomerMayNeed)
+{
+    Tabs t;
+    // A retry band and a submit button just above the tab bar, as a screen may show them.
+    const int tabTop = t.tabBar->mapTo(&t.window, QPoint(0, 0)).y();
+    auto *submit = new QPushButton(QStringLiteral("ثبت سفارش"), &t.window);
+    submit->setGeometry(16, tabTop - 52, 343, 44);
+    auto *retry = new QPushButton(QStringLiteral("تلاش دوباره"), &t.window);
+    retry->setGeometry(240, tabTop - 104, 120, 40);
+    submit->show();
+    retry->show();
+    Snackbar::show(QStringLiteral("ارتباط با فروشگاه برقرار نشد"),
+                   QStringLiteral("اتصال به اینترنت را چک کنید"), Qt::red);
+    auto *bar = t.window.findChild<QWidget *>(QStringLiteral("snackbar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->geometry().intersects(submit->geometry()));
+    EXPECT_FALSE(bar->geometry().intersects(retry->geometry()));
+    EXPECT_LT(bar->geometry().bottom(), retry->geometry().top()) << "just above them";
+    EXPECT_GT(bar->geometry().top(), tabTop / 2);
 }

@@ -5,7 +5,7 @@
 #include "DemoShop.h"
 #include "TestSupport.h"
 
-#include <core/VCTest.h>
+#include <start/VCTest.h>
 
 #include <platform/BuildSettings.h>
 #include <platform/Storyboard.h>

@@ -5,6 +5,7 @@
 #include <platform/Fonts.h>
 #include <platform/Http.h>
 #include <platform/ImageLoader.h>
+#include <platform/Log.h>
 
 #include <QApplication>
 
@@ -37,6 +38,7 @@ int main(int argc, char **argv)
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    platform::Log::installMessageHandler();
     QApplication app(argc, argv);
     QApplication::setLayoutDirection(Qt::RightToLeft);
     platform::Application::initResources();

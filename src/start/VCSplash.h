@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GetData.h"
+#include <core/ShopRequest.h>
 
 #include <platform/ViewController.h>
 
@@ -19,7 +19,7 @@ class Spinner;
 // settings reply moves on to the main page as "NAVIGATION_BUTTON" says. When the shop cannot
 // be reached (or answers with no settings document) the screen moves on with the stored
 // document; with none stored it stays, says so and offers to try again.
-class VCSplash final : public platform::ViewController, public GetDataDelegate
+class VCSplash final : public platform::ViewController
 {
     Q_OBJECT
 public:
@@ -30,9 +30,6 @@ public:
     void Prepare();
     void update_setting();
     void afterUpdateSetting();
-
-    void onCompleteData(const QByteArray &data, const std::optional<QString> &str_data) override;
-    void onError(int code) override;
 
     [[nodiscard]] platform::ImageView *img_splash() const { return m_imgSplash; }
     [[nodiscard]] platform::Spinner *loading() const { return m_loading; }
@@ -52,6 +49,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Sends the settings request (or the main-domain one): a later preparation's request
+    // replaces an earlier one, whose reply is then dropped.
+    void requestSettings(const QString &url);
+    void settingsReplied(const QString &text);
     void showSplashPicture(const QString &address);
     // Moves on by the segue unless a screen is already shown over this one: an activation
     // while the main page is up builds nothing.
@@ -63,7 +64,7 @@ private:
     void placeUnreachable();
 
     std::unique_ptr<AppSetting> apps;
-    std::shared_ptr<GetData> gData;
+    RequestLane m_settingsLane;
     QString m_settingLink;
     platform::ImageView *m_imgSplash = nullptr;
     platform::Spinner *m_loading = nullptr;

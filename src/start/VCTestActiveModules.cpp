@@ -1,9 +1,10 @@
 #include "VCTestActiveModules.h"
 
-#include "AppSetting.h"
-#include "Json.h"
-#include "PrefSetting.h"
 #include "VCTest.h"
+
+#include <core/AppSetting.h>
+#include <core/Json.h>
+#include <core/PrefSetting.h>
 
 #include <platform/BuildSettings.h>
 #include <platform/KineticScroll.h>

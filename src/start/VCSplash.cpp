@@ -1,12 +1,12 @@
 #include "VCSplash.h"
 
-#include "AppSetting.h"
-#include "BuildInfo.h"
-#include "Json.h"
-#include "LInkMaker.h"
-#include "ModuleDocuments.h"
-#include "ModulesManager.h"
-#include "MultiSiteSetting.h"
+#include <core/AppSetting.h>
+#include <core/BuildInfo.h>
+#include <core/Json.h>
+#include <core/LInkMaker.h>
+#include <core/ModuleDocuments.h>
+#include <core/ModulesManager.h>
+#include <core/MultiSiteSetting.h>
 
 #include <platform/Application.h>
 #include <platform/ImageView.h>
@@ -91,18 +91,12 @@ void VCSplash::Prepare()
 {
     m_unreachable->hide();
     apps = std::make_unique<AppSetting>();
-    // The request of an earlier preparation still runs; its reply must not reach this screen.
-    if (gData)
-        gData->setGdata_delegate(static_cast<GetDataDelegate *>(nullptr));
-    gData = GetData::create();
-    gData->setGdata_delegate(this);
 
     QString picture;
     if (ModulesManager::multiSiteEnabled()) {
         m_loading->startAnimating();
         MultiSiteSetting multiSite;
-        m_settingLink = multiSite.getMainDomainSettingURL();
-        gData->get(m_settingLink);
+        requestSettings(multiSite.getMainDomainSettingURL());
         picture = json::toText(multiSite.getValueMainDomain(QStringLiteral("URL_SPLASH_PIC")));
     } else {
         update_setting();
@@ -123,19 +117,26 @@ void VCSplash::showSplashPicture(const QString &address)
 void VCSplash::update_setting()
 {
     m_loading->startAnimating();
-    m_settingLink = LInkMaker().getSetting();
-    gData->get(m_settingLink);
+    requestSettings(LInkMaker().getSetting());
     // The module documents are fetched by their own stores when their modules are on; their
     // results never reach this screen.
     ModuleDocuments::update();
 }
 
-void VCSplash::onCompleteData(const QByteArray &data, const std::optional<QString> &str_data)
+void VCSplash::requestSettings(const QString &url)
 {
-    Q_UNUSED(data)
-    if (!gData || gData->URL() != m_settingLink)
-        return; // a reply of an earlier preparation
-    const QString text = str_data.value_or(QString());
+    m_settingLink = url;
+    // Only a settings document is stored; anything else is a failure like a lost connection
+    // (the request shows its notice) and the start goes on with the stored document.
+    ShopRequest::get(this, url)
+        .expect(AppSetting::settingsReplyKind())
+        .newestOnly(m_settingsLane)
+        .send([this](const ShopReply &reply) { settingsReplied(reply.text); },
+              [this](const ShopFailure &) { moveOnByStoredDocument(); });
+}
+
+void VCSplash::settingsReplied(const QString &text)
+{
     if (ModulesManager::multiSiteEnabled()) {
         MultiSiteSetting().UpdateMainDomainSetting(text);
         moveOnByStoredDocument();
@@ -143,13 +144,6 @@ void VCSplash::onCompleteData(const QByteArray &data, const std::optional<QStrin
     }
     apps->UpdateSetting(text);
     afterUpdateSetting();
-}
-
-void VCSplash::onError(int code)
-{
-    Q_UNUSED(code)
-    // The request object has shown its connection notice.
-    moveOnByStoredDocument();
 }
 
 void VCSplash::moveOnByStoredDocument()
@@ -174,16 +168,9 @@ void VCSplash::afterUpdateSetting()
         showUnreachable();
         return;
     }
-    switch (json::toInt(apps->getValue(QStringLiteral("NAVIGATION_BUTTON")))) {
-    case 0:
-        moveOn(QStringLiteral("goMainPage"));
-        break;
-    case 1:
-        moveOn(QStringLiteral("goTabedMain"));
-        break;
-    default:
-        break; // any other value: the screen stays
-    }
+    const QString segue = apps->mainPageSegue();
+    if (!segue.isEmpty())
+        moveOn(segue); // any other value: the screen stays
 }
 
 void VCSplash::moveOn(const QString &segue)

@@ -1,19 +1,20 @@
 #include "VCTest.h"
 
-#include "AppSetting.h"
 #include "CellDemoApps.h"
-#include "Json.h"
-#include "LInkMaker.h"
-#include "ParseData.h"
-#include "PrefSetting.h"
 #include "PreviewReturnButton.h"
-#include "RequestReply.h"
-#include "ScreenToast.h"
-#include "ShopChange.h"
+
+#include <core/AppSetting.h>
+#include <core/Json.h>
+#include <core/LInkMaker.h>
+#include <core/PrefSetting.h>
+#include <core/ScreenToast.h>
+#include <core/ShopChange.h>
+
+#include <views/LoadStateView.h>
 
 #include <platform/BuildSettings.h>
-#include <platform/KineticScroll.h>
 #include <platform/FloatingTextField.h>
+#include <platform/KineticScroll.h>
 #include <platform/ImageView.h>
 #include <platform/Log.h>
 #include <platform/Spinner.h>
@@ -33,6 +34,8 @@ const QString kCellDemoApps = QStringLiteral("CellDemoApps");
 const QString kTestEmail = QStringLiteral("test_email");
 const QString kTestKey = QStringLiteral("test_key");
 const QString kBaseUrl = QStringLiteral("base_url");
+// The preview screens' own green, and the text on it.
+const QColor kGreen(0x2e, 0x7d, 0x32);
 
 QPushButton *previewButton(const QString &name, const QString &title, bool primary)
 {
@@ -132,7 +135,7 @@ void VCTest::buildView()
 
     const auto styleField = [](FloatingTextField *field, const QString &placeholder,
                                FloatingTextField::InputKind kind) {
-        field->setTintColor(QColor(0x2e, 0x7d, 0x32));
+        field->setTintColor(kGreen);
         field->setTextColor(QColor(0x21, 0x21, 0x21));
         field->setPlaceholderColor(QColor(0x61, 0x61, 0x61));
         field->setAnimated(true);
@@ -166,15 +169,6 @@ void VCTest::buildView()
     m_colV = new platform::CollectionView;
     m_colV->setObjectName(QStringLiteral("colV"));
     m_colV->setFixedHeight(CellDemoApps::Height);
-    m_loadingDemoApps = new platform::Spinner;
-    m_loadingDemoApps->setObjectName(QStringLiteral("loading_demo_apps"));
-    m_loadingDemoApps->setStyle(1);
-    m_btnRetryDemoApps = previewButton(QStringLiteral("btnRetryDemoApps"),
-                                       QStringLiteral("فهرست فروشگاه‌های نمونه دریافت نشد؛ "
-                                                      "دوباره تلاش کنید"),
-                                       false);
-    m_btnRetryDemoApps->hide();
-    connect(m_btnRetryDemoApps, &QPushButton::clicked, this, [this] { requestDemoApps(); });
 
     m_btnDemo = previewButton(QStringLiteral("btnDemo"), QStringLiteral("فروشگاه نمونه"), false);
     connect(m_btnDemo, &QPushButton::clicked, this, [this] { clickDemo(); });
@@ -200,8 +194,6 @@ void VCTest::buildView()
     column->addSpacing(12);
     column->addWidget(m_lbl2);
     column->addWidget(m_colV);
-    column->addWidget(m_loadingDemoApps, 0, Qt::AlignHCenter);
-    column->addWidget(m_btnRetryDemoApps);
     column->addWidget(m_btnDemo);
     column->addWidget(m_btnModules);
     auto *links = new QHBoxLayout;
@@ -210,6 +202,13 @@ void VCTest::buildView()
     links->addWidget(m_btnHelp);
     column->addLayout(links);
     column->addStretch(1);
+
+    // The panel's demo shops are the preview's own: its green, whatever shop was shown before.
+    m_demoAppsState = new LoadStateView(m_colV, NoDemoAppsText);
+    m_demoAppsState->setColors(kGreen, Qt::white);
+    QPalette white = m_demoAppsState->palette(); // the column's white
+    white.setColor(QPalette::Window, Qt::white);
+    m_demoAppsState->setPalette(white);
 }
 
 void VCTest::viewDidAppear()
@@ -243,31 +242,25 @@ void VCTest::toast(const QString &text, int durationMs)
 
 void VCTest::requestDemoApps()
 {
-    m_btnRetryDemoApps->hide();
-    m_loadingDemoApps->startAnimating();
+    m_demoAppsState->loading();
     m_demoAppsLink = LInkMaker().getDemoApps();
-    RequestReply::get(
-        this, m_demoAppsLink,
-        [this](const std::optional<QString> &text) { demoAppsReplied(text); },
-        [this] {
-            // The request object has shown its connection notice; the list can be asked again.
-            m_loadingDemoApps->stopAnimating();
-            m_btnRetryDemoApps->show();
-        });
+    ShopRequest::get(this, m_demoAppsLink)
+        .expect(ReplyKind::object({QStringLiteral("ios_demo")}))
+        .send([this](const ShopReply &reply) { demoAppsReplied(reply.json); },
+              [this](const ShopFailure &failure) {
+                  m_demoAppsState->failed(failure, [this] { requestDemoApps(); });
+              });
 }
 
-void VCTest::demoAppsReplied(const std::optional<QString> &text)
+void VCTest::demoAppsReplied(const QJsonValue &reply)
 {
-    m_loadingDemoApps->stopAnimating();
     m_demoApps = {};
-    const QJsonArray entries = json::array(
-        json::member(ParseData().toDic(text.value_or(QString())), QStringLiteral("ios_demo")));
-    for (const QJsonValue &entry : entries) {
+    for (const QJsonValue &entry : json::array(json::member(reply, QStringLiteral("ios_demo")))) {
         if (entry.isObject())
             m_demoApps.append(entry);
     }
-    m_btnRetryDemoApps->setVisible(entries.isEmpty() && !text);
     m_colV->reloadData();
+    m_demoAppsState->loaded(m_demoApps.isEmpty());
 }
 
 int VCTest::numberOfItems(platform::CollectionView *view)
@@ -313,24 +306,17 @@ void VCTest::clickTest()
 void VCTest::signIn(const QString &email, const QString &appKey)
 {
     m_loading->startAnimating();
-    const quint64 request = ++m_shopRequest;
     const LInkMaker links;
-    RequestReply::post(
-        this, links.getTestUrl(), links.getTestParms(email, appKey),
-        [this, request](const std::optional<QString> &text) {
-            if (request == m_shopRequest)
-                signInReplied(text);
-        },
-        [this, request] {
-            if (request == m_shopRequest)
-                m_loading->stopAnimating();
-        });
+    ShopRequest::post(this, links.getTestUrl(), links.getTestParms(email, appKey))
+        .expect(ReplyKind::object())
+        .newestOnly(m_shopLane)
+        .send([this](const ShopReply &reply) { signInReplied(reply.json); },
+              [this](const ShopFailure &) { m_loading->stopAnimating(); });
 }
 
-void VCTest::signInReplied(const std::optional<QString> &text)
+void VCTest::signInReplied(const QJsonValue &reply)
 {
     m_loading->stopAnimating();
-    const QJsonValue reply = ParseData().toDic(text.value_or(QString()));
     const QString url = json::text(reply, QStringLiteral("url"));
     if (url.isEmpty()) {
         const QString error = json::text(reply, QStringLiteral("error")).trimmed();
@@ -355,7 +341,7 @@ void VCTest::prepareURL(const QString &text)
         return;
     }
     if (address == PrefSetting().ReadText(kBaseUrl)) {
-        ++m_shopRequest; // a settings request still on its way no longer counts
+        m_shopLane.cancel(); // a settings request still on its way no longer counts
         m_loading->stopAnimating();
         goStart();
         toast(PreparingText, platform::Toast::LongMs);
@@ -365,25 +351,19 @@ void VCTest::prepareURL(const QString &text)
     ShopChange::moveTo({{kBaseUrl, address}});
     m_settingLink = LInkMaker().getSetting(); // on the new address
     m_loading->startAnimating();
-    const quint64 request = ++m_shopRequest;
-    RequestReply::get(
-        this, m_settingLink,
-        [this, request](const std::optional<QString> &reply) {
-            if (request == m_shopRequest)
-                settingsReplied(reply);
-        },
-        [this, request] {
-            if (request == m_shopRequest)
+    // A reply that is no settings document fails like a lost connection: the owner stays here
+    // and can ask again.
+    ShopRequest::get(this, m_settingLink)
+        .expect(AppSetting::settingsReplyKind())
+        .newestOnly(m_shopLane)
+        .send(
+            [this](const ShopReply &reply) {
                 m_loading->stopAnimating();
-        });
+                AppSetting().UpdateSetting(reply.text);
+                goStart();
+            },
+            [this](const ShopFailure &) { m_loading->stopAnimating(); });
     toast(LoadingSettingsText, platform::Toast::LongMs);
-}
-
-void VCTest::settingsReplied(const std::optional<QString> &text)
-{
-    m_loading->stopAnimating();
-    AppSetting().UpdateSetting(text.value_or(QString()));
-    goStart();
 }
 
 void VCTest::goStart()

@@ -1,6 +1,7 @@
 #include <core/AppSetting.h>
 #include <core/PrefSetting.h>
-#include <core/VCSplash.h>
+
+#include <start/VCSplash.h>
 
 #include "support/DemoShop.h"
 #include "support/TestSupport.h"
@@ -48,8 +49,8 @@ protected:
     {
         ShopTest::SetUp();
         window = std::make_unique<platform::Window>();
-        splash = static_cast<VCSplash *>(
-            platform::Storyboard::named("Main").instantiate("VCSplash"));
+        splash =
+            static_cast<VCSplash *>(platform::Storyboard::named("Main").instantiate("VCSplash"));
         window->setRootViewController(splash);
         window->show();
         updates.count = 0;
@@ -155,7 +156,8 @@ void PrintTo(const Navigation &n, std::ostream *os)
     *os << (n.setting ? n.setting : "missing");
 }
 class SplashNavigation : public VCSplashTest, public ::testing::WithParamInterface<Navigation>
-{};
+{
+};
 
 } // namespace
 
@@ -219,8 +221,8 @@ TEST_F(VCSplashTest, AnActivationWhileTheMainPageIsShownBuildsNoSecondOne)
 TEST_F(VCSplashTest, AReplyOfAnEarlierPreparationIsIgnored)
 {
     // The first preparation's reply is slow and carries an older document.
-    shop().server().setFault("GET_setting",
-                             demoshop::Fault{500, 0, false, documentWith("2", "قدیم").toStdString()});
+    shop().server().setFault(
+        "GET_setting", demoshop::Fault{500, 0, false, documentWith("2", "قدیم").toStdString()});
     platform::Application::postBecameActive();
     ASSERT_TRUE(waitUntil([&] { return shop().requestCount("GET_setting") == 1; }));
     shop().server().clearFaults();

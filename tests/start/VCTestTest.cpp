@@ -1,10 +1,13 @@
 #include <core/AppSetting.h>
-#include <core/CellDemoApps.h>
 #include <core/PrefSetting.h>
-#include <core/PreviewReturnButton.h>
 #include <core/UserSetting.h>
-#include <core/VCSplash.h>
-#include <core/VCTest.h>
+
+#include <start/CellDemoApps.h>
+#include <start/PreviewReturnButton.h>
+#include <start/VCSplash.h>
+#include <start/VCTest.h>
+
+#include <views/LoadStateView.h>
 
 #include "support/SubSitesFixture.h"
 #include "support/RealInput.h"
@@ -189,16 +192,46 @@ TEST_F(VCTestTest, AnAddressThatIsNoShopIsRefused)
     EXPECT_EQ(shownShop(), nullptr);
 }
 
-TEST_F(VCTestTest, AFailedDemoListOffersToAskAgain)
+TEST_F(VCTestTest, AFailedDemoListSaysWhyAndAsksAgain)
 {
-    shop().server().setFault("/panel/api/get_ios_demo", demoshop::Fault{0, 0, true, {}});
+    const struct
+    {
+        const char *what;
+        demoshop::Fault fault;
+        const char *reason;
+    } cases[] = {
+        {"no connection", demoshop::Fault{0, 0, true, std::nullopt},
+         "ارتباط با فروشگاه برقرار نشد"},
+        {"an error page", demoshop::Fault{0, 502, false, "<html>Bad Gateway</html>"},
+         "فروشگاه در این لحظه پاسخ نمی‌دهد"},
+        {"another shape", demoshop::Fault{0, 200, false, R"({"error":"x"})"},
+         "پاسخ فروشگاه خوانا نبود"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        shop().server().setFault("/panel/api/get_ios_demo", c.fault);
+        showPreview();
+        auto *state = preview->findChild<LoadStateView *>(QStringLiteral("loadState"));
+        ASSERT_TRUE(waitUntil([&] { return state->state() == LoadStateView::State::Failed; }));
+        EXPECT_EQ(state->findChild<QLabel *>(QStringLiteral("loadStateText"))->text(), c.reason);
+        auto *retry = state->findChild<QPushButton *>(QStringLiteral("btnRetry"));
+        ASSERT_TRUE(retry->isVisible());
+        shop().server().clearFaults();
+        realinput::click(retry, retry->rect().center());
+        EXPECT_TRUE(demoListShown());
+        EXPECT_FALSE(state->isVisible());
+    }
+}
+
+TEST_F(VCTestTest, APanelWithoutDemoShopsSaysSo)
+{
+    shop().server().setFault("/panel/api/get_ios_demo",
+                             demoshop::Fault{0, 200, false, R"({"ios_demo":[]})"});
     showPreview();
-    ASSERT_TRUE(waitUntil([&] { return preview->btnRetryDemoApps()->isVisible(); }));
-    EXPECT_FALSE(preview->loading_demo_apps()->isAnimating());
-    shop().server().clearFaults();
-    QTest::mouseClick(preview->btnRetryDemoApps(), Qt::LeftButton);
-    EXPECT_TRUE(demoListShown());
-    EXPECT_FALSE(preview->btnRetryDemoApps()->isVisible());
+    auto *state = preview->findChild<LoadStateView *>(QStringLiteral("loadState"));
+    ASSERT_TRUE(waitUntil([&] { return state->state() == LoadStateView::State::Empty; }));
+    EXPECT_EQ(state->findChild<QLabel *>(QStringLiteral("loadStateText"))->text(),
+              "فروشگاه نمونه‌ای برای نمایش نیست");
 }
 
 TEST_F(VCTestTest, TheMakersPagesOpenInTheBrowser)

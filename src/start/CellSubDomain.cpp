@@ -1,6 +1,6 @@
 #include "CellSubDomain.h"
 
-#include "AppSetting.h"
+#include <core/AppSetting.h>
 
 #include <platform/ImageView.h>
 
@@ -17,6 +17,8 @@ CellSubDomain::CellSubDomain(QWidget *parent)
     m_imgIcon->setFixedSize(52, 52);
     m_imgIcon->setContentMode(platform::ImageView::ContentMode::AspectFit);
     m_imgIcon->setCornerRadius(8);
+    // The shop's name, as it stands.
+    m_lblTitle->setTextFormat(Qt::PlainText);
     m_lblTitle->setObjectName(QStringLiteral("lblTitle"));
     m_lblTitle->setFont(AppSetting().getFont(18));
     m_lblTitle->setWordWrap(true);

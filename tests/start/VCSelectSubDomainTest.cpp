@@ -1,10 +1,13 @@
 #include <core/AppSetting.h>
-#include <core/CellSubDomain.h>
 #include <core/LInkMaker.h>
 #include <core/PrefSetting.h>
 #include <core/UserSetting.h>
-#include <core/VCSelectSubDomain.h>
-#include <core/VCSplash.h>
+
+#include <start/CellSubDomain.h>
+#include <start/VCSelectSubDomain.h>
+#include <start/VCSplash.h>
+
+#include <views/LoadStateView.h>
 
 #include "support/SubSitesFixture.h"
 #include "support/RealInput.h"
@@ -15,16 +18,15 @@
 #include <platform/CollectionView.h>
 #include <platform/ImageView.h>
 #include <platform/NavigationBar.h>
-#include <platform/Spinner.h>
 #include <platform/Storyboard.h>
 #include <platform/TableView.h>
-#include <platform/Toast.h>
 #include <platform/Window.h>
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,11 @@ protected:
         return main ? main->storyboardIdentifier() : QString();
     }
 
+    [[nodiscard]] static LoadStateView *loadState(VCSelectSubDomain *chooser)
+    {
+        return chooser->findChild<LoadStateView *>(QStringLiteral("loadState"));
+    }
+
     VCSplash *splash = nullptr;
 };
 
@@ -89,7 +96,7 @@ TEST_F(VCSelectSubDomainTest, TheChooserListsTheMainDomainsShopsInItsColours)
     EXPECT_EQ(chooser->navigationBar()->title(), "فروشگاه نمونه"); // the build's own name
     EXPECT_EQ(chooser->navigationBar()->backgroundColor(), QColor("#1E3A8A"));
     EXPECT_EQ(chooser->navigationBar()->titleColor(), QColor("#FFFFFF"));
-    EXPECT_FALSE(chooser->loading()->isAnimating());
+    EXPECT_EQ(loadState(chooser)->state(), LoadStateView::State::Content);
     auto *first = static_cast<CellSubDomain *>(chooser->tableV()->visibleCells().at(0));
     EXPECT_TRUE(waitUntil([&] { return !first->imgIcon()->isShowingPlaceholder(); }));
 }
@@ -145,23 +152,38 @@ TEST_F(VCSelectSubDomainTest, ASecondStartChoosingAnotherShopClearsTheBasketAndT
     EXPECT_EQ(AppSetting().getValueText("CFBundleName"), "ستاره نو گیم");
 }
 
-TEST_F(VCSelectSubDomainTest, AShopThatDoesNotAnswerKeepsTheCustomerOnTheChooser)
+TEST_F(VCSelectSubDomainTest, AShopThatDoesNotAnswerSaysSoAndAsksAgainWhileTheListStaysUsable)
 {
     VCSelectSubDomain *chooser = start();
     ASSERT_NE(chooser, nullptr);
-    subSites->site(0).stop();
-    platform::ToastRecorder toasts;
+    subSites->site(0).setFault("GET_setting", demoshop::Fault{0, 0, true, std::nullopt});
     tapRow(chooser, 0);
-    ASSERT_TRUE(waitUntil([&] { return !chooser->loading()->isAnimating(); }));
+    LoadStateView *state = loadState(chooser);
+    ASSERT_TRUE(waitUntil([&] { return state->state() == LoadStateView::State::Failed; }));
     EXPECT_EQ(shownShop(chooser), "");
-    ASSERT_FALSE(toasts.entries().empty());
-    EXPECT_EQ(toasts.entries().back().text,
-              VCSelectSubDomain::UnreachableText.arg("ستاره نو موبایل"));
+    auto *reason = state->findChild<QLabel *>(QStringLiteral("loadStateText"));
+    auto *retry = state->findChild<QPushButton *>(QStringLiteral("btnRetry"));
+    EXPECT_EQ(reason->text(), "ارتباط با فروشگاه برقرار نشد");
+    ASSERT_TRUE(retry->isVisible());
+    EXPECT_EQ(retry->text(), "تلاش دوباره");
+    // The connection notice leaves «تلاش دوباره» to tap.
+    auto *notice = window->findChild<QWidget *>(QStringLiteral("snackbar"));
+    ASSERT_NE(notice, nullptr);
+    const QRect retryArea(retry->mapTo(window.get(), QPoint(0, 0)), retry->size());
+    EXPECT_TRUE(waitUntil([&] { return !notice->geometry().intersects(retryArea); }));
+    // The band at the list's foot leaves its rows to tap.
+    platform::TableView *table = chooser->tableV();
+    for (int row : {0, 1}) {
+        const QRect rect = table->rectForRow(row);
+        EXPECT_FALSE(state->geometry().intersects(
+            QRect(table->mapTo(chooser, rect.topLeft()), rect.size())));
+    }
 
-    // Another shop still opens.
-    tapRow(chooser, 1);
+    // The shop answers again: «تلاش دوباره» opens it.
+    subSites->site(0).clearFaults();
+    realinput::click(retry, retry->rect().center());
     ASSERT_TRUE(waitUntil([&] { return !shownShop(chooser).isEmpty(); }));
-    EXPECT_EQ(AppSetting().getValueText("CFBundleName"), "ستاره نو گیم");
+    EXPECT_EQ(AppSetting().getValueText("CFBundleName"), "ستاره نو موبایل");
 }
 
 TEST_F(VCSelectSubDomainTest, AMainDomainWithoutShopsSaysSo)
@@ -172,7 +194,9 @@ TEST_F(VCSelectSubDomainTest, AMainDomainWithoutShopsSaysSo)
     VCSelectSubDomain *chooser = start();
     ASSERT_NE(chooser, nullptr);
     EXPECT_TRUE(chooser->arr().isEmpty());
-    EXPECT_TRUE(chooser->emptyLabel()->isVisible());
-    EXPECT_EQ(chooser->emptyLabel()->text(), VCSelectSubDomain::NoSubSitesText);
-    EXPECT_FALSE(chooser->tableV()->isVisible());
+    LoadStateView *state = loadState(chooser);
+    EXPECT_EQ(state->state(), LoadStateView::State::Empty);
+    EXPECT_TRUE(state->isVisible());
+    EXPECT_EQ(state->findChild<QLabel *>(QStringLiteral("loadStateText"))->text(),
+              "فروشگاهی برای انتخاب وجود ندارد");
 }

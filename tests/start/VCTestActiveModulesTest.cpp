@@ -1,7 +1,8 @@
 #include <core/ModulesManager.h>
 #include <core/PrefSetting.h>
-#include <core/VCTest.h>
-#include <core/VCTestActiveModules.h>
+
+#include <start/VCTest.h>
+#include <start/VCTestActiveModules.h>
 
 #include "support/DemoShop.h"
 #include "support/TestSupport.h"

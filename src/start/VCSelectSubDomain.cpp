@@ -1,20 +1,21 @@
 #include "VCSelectSubDomain.h"
 
-#include "AppSetting.h"
-#include "BuildInfo.h"
 #include "CellSubDomain.h"
-#include "Json.h"
-#include "LInkMaker.h"
-#include "ModuleDocuments.h"
-#include "MultiSiteSetting.h"
-#include "RequestReply.h"
-#include "ScreenToast.h"
+
+#include <core/AppSetting.h>
+#include <core/BuildInfo.h>
+#include <core/Json.h>
+#include <core/LInkMaker.h>
+#include <core/ModuleDocuments.h>
+#include <core/MultiSiteSetting.h>
+
+#include <views/LoadStateView.h>
 
 #include <platform/ImageView.h>
 #include <platform/NavigationBar.h>
-#include <platform/Spinner.h>
 
 #include <QLabel>
+
 #include <QVBoxLayout>
 
 namespace {
@@ -41,29 +42,21 @@ void VCSelectSubDomain::viewDidLoad()
     m_tableV = new platform::TableView(this);
     m_tableV->setObjectName(QStringLiteral("tableV"));
     m_tableV->registerCell(kCellSubDomain, [] { return new CellSubDomain; });
-    m_empty = new QLabel(NoSubSitesText, this);
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setWordWrap(true);
-    m_empty->setFont(AppSetting().getFont(15));
-    m_empty->setStyleSheet(QStringLiteral("color: #546e7a; padding: 24px;"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_bar);
     layout->addWidget(m_tableV, 1);
-    layout->addWidget(m_empty, 1);
-
-    m_loading = new platform::Spinner(this);
-    m_loading->setObjectName(QStringLiteral("loading"));
-    m_loading->setCircleSize(25);
+    m_state = new LoadStateView(m_tableV, NoSubSitesText);
+    QPalette white = m_state->palette(); // the screen's white, which its style sheet gives
+    white.setColor(QPalette::Window, Qt::white);
+    m_state->setPalette(white);
 
     m_arr = MultiSiteSetting().getSubDomains();
     m_tableV->setDataSource(this);
     m_tableV->reloadData();
-    m_tableV->setVisible(!m_arr.isEmpty());
-    m_empty->setVisible(m_arr.isEmpty());
-    m_loading->stopAnimating();
+    m_state->loaded(m_arr.isEmpty());
     styleBar();
 }
 
@@ -74,12 +67,14 @@ void VCSelectSubDomain::styleBar()
                                          : buildinfo::appName());
     m_bar->setTitle(title());
     const MultiSiteSetting mainDomain;
-    m_bar->setBackgroundColor(mainDomain.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")));
+    const QColor background = mainDomain.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG"));
     const QColor text = mainDomain.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT"));
+    m_bar->setBackgroundColor(background);
     m_bar->setTitleColor(text);
     m_bar->setItemColor(text);
     m_bar->setTitleFont(AppSetting().getFont(17));
-    m_loading->setColor(mainDomain.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")));
+    // The chosen shop's settings are not there yet: the main domain's colours.
+    m_state->setColors(background, text);
 }
 
 int VCSelectSubDomain::numberOfRows(platform::TableView *view)
@@ -116,60 +111,40 @@ void VCSelectSubDomain::selectRow(int row)
     const QJsonValue entry = json::at(m_arr, row);
     if (!entry.isObject())
         return;
-    m_chosenTitle = json::text(entry, QStringLiteral("name"));
-    MultiSiteSetting().setSubDomain(json::text(entry, QStringLiteral("subdomain")), m_chosenTitle);
+    MultiSiteSetting().setSubDomain(json::text(entry, QStringLiteral("subdomain")),
+                                    json::text(entry, QStringLiteral("name")));
     update_setting();
 }
 
 void VCSelectSubDomain::update_setting()
 {
-    m_loading->startAnimating();
+    m_state->loadingMore();
     m_settingLink = LInkMaker().getSetting(); // on the chosen sub-site now
-    const quint64 request = ++m_request;
-    RequestReply::get(
-        this, m_settingLink,
-        [this, request](const std::optional<QString> &text) {
-            if (request == m_request)
-                settingsReplied(text);
-        },
-        [this, request] {
-            if (request == m_request)
-                settingsFailed();
-        });
+    ShopRequest::get(this, m_settingLink)
+        .expect(AppSetting::settingsReplyKind())
+        .newestOnly(m_settingsLane)
+        .send(
+            [this](const ShopReply &reply) {
+                AppSetting().UpdateSetting(reply.text);
+                afterUpdateSetting();
+            },
+            // A shop chosen again keeps its stored settings and goes on with them.
+            [this](const ShopFailure &failure) { afterUpdateSetting(failure); });
     ModuleDocuments::update();
 }
 
-void VCSelectSubDomain::settingsReplied(const std::optional<QString> &text)
+void VCSelectSubDomain::afterUpdateSetting(const std::optional<ShopFailure> &failure)
 {
-    AppSetting().UpdateSetting(text.value_or(QString()));
-    afterUpdateSetting();
-}
-
-void VCSelectSubDomain::settingsFailed()
-{
-    // The request object has shown its connection notice. A shop chosen again keeps its stored
-    // settings and goes on with them.
-    afterUpdateSetting();
-}
-
-void VCSelectSubDomain::afterUpdateSetting()
-{
-    m_loading->stopAnimating();
     const AppSetting apps;
     if (!apps.hasDocument()) {
-        ScreenToast::show(UnreachableText.arg(m_chosenTitle), platform::Toast::LongMs);
+        m_state->failedMore(failure.value_or(ShopFailure{ShopFailure::Reason::WrongKind, 0}),
+                            [this] { update_setting(); });
         return;
     }
+    m_state->loaded(m_arr.isEmpty());
     if (presentedViewController())
         return; // the shop is shown already
-    switch (json::toInt(apps.getValue(QStringLiteral("NAVIGATION_BUTTON")))) {
-    case 0:
-        performSegue(QStringLiteral("goMainPage"));
-        break;
-    case 1:
-        performSegue(QStringLiteral("goTabedMain"));
-        break;
-    default:
-        break; // any other value: the chooser stays
-    }
+    const QString segue = apps.mainPageSegue();
+    if (!segue.isEmpty())
+        performSegue(segue); // any other value: the chooser stays
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <core/ShopRequest.h>
+
 #include <platform/CollectionView.h>
 #include <platform/ViewController.h>
 
@@ -7,8 +9,7 @@
 #include <QPointer>
 #include <QString>
 
-#include <optional>
-
+class LoadStateView;
 class PreviewReturnButton;
 class QLabel;
 class QPushButton;
@@ -22,6 +23,8 @@ class Spinner;
 // shop. The panel answers the shop's address, which becomes the shop base address ("base_url");
 // the shop's settings are loaded and the start-up screen takes over ("goStart"). A new address
 // moves the app to that shop (the previous basket, settings and login go, all at once).
+// The demo list shows the load-state view while it loads, when the panel has none and when it
+// could not be had (with «تلاش دوباره»).
 class VCTest final : public platform::ViewController, public platform::CollectionViewDataSource
 {
     Q_OBJECT
@@ -39,6 +42,8 @@ public:
         QStringLiteral("ورود به پنل انجام نشد؛ ایمیل و کلید اپ را بررسی کنید");
     static inline const QString BadAddressText =
         QStringLiteral("نشانی فروشگاهی که پنل فرستاد معتبر نیست");
+    static inline const QString NoDemoAppsText =
+        QStringLiteral("فروشگاه نمونه‌ای برای نمایش نیست");
 
     // The preview screens' column in a wide window.
     static constexpr int MaxContentWidth = 480;
@@ -53,14 +58,11 @@ public:
     [[nodiscard]] platform::FloatingTextField *txt_appkey() const { return m_txtAppkey; }
     [[nodiscard]] platform::CollectionView *colV() const { return m_colV; }
     [[nodiscard]] platform::Spinner *loading() const { return m_loading; }
-    [[nodiscard]] platform::Spinner *loading_demo_apps() const { return m_loadingDemoApps; }
     [[nodiscard]] QPushButton *btnTest() const { return m_btnTest; }
     [[nodiscard]] QPushButton *btnDemo() const { return m_btnDemo; }
     [[nodiscard]] QPushButton *btnModules() const { return m_btnModules; }
     [[nodiscard]] QPushButton *btnSite() const { return m_btnSite; }
     [[nodiscard]] QPushButton *btnHelp() const { return m_btnHelp; }
-    // Shown when the demo list could not be fetched.
-    [[nodiscard]] QPushButton *btnRetryDemoApps() const { return m_btnRetryDemoApps; }
     [[nodiscard]] const QJsonArray &arr_demo_apps() const { return m_demoApps; }
     [[nodiscard]] QString str_demo_apps_link() const { return m_demoAppsLink; }
     [[nodiscard]] QString str_update_setting_link() const { return m_settingLink; }
@@ -89,10 +91,9 @@ protected:
 private:
     void buildView();
     void requestDemoApps();
-    void demoAppsReplied(const std::optional<QString> &text);
+    void demoAppsReplied(const QJsonValue &reply);
     void signIn(const QString &email, const QString &appKey);
-    void signInReplied(const std::optional<QString> &text);
-    void settingsReplied(const std::optional<QString> &text);
+    void signInReplied(const QJsonValue &reply);
     void goStart();
     static void toast(const QString &text, int durationMs);
 
@@ -100,19 +101,18 @@ private:
     QString m_demoAppsLink;
     QString m_settingLink;
     // The sign-in or settings request whose reply counts; earlier ones are dropped.
-    quint64 m_shopRequest = 0;
+    RequestLane m_shopLane;
     platform::FloatingTextField *m_txtEmail = nullptr;
     platform::FloatingTextField *m_txtAppkey = nullptr;
     QLabel *m_lbl1 = nullptr;
     QLabel *m_lbl2 = nullptr;
     platform::CollectionView *m_colV = nullptr;
     platform::Spinner *m_loading = nullptr;
-    platform::Spinner *m_loadingDemoApps = nullptr;
+    LoadStateView *m_demoAppsState = nullptr;
     QPushButton *m_btnTest = nullptr;
     QPushButton *m_btnDemo = nullptr;
     QPushButton *m_btnModules = nullptr;
     QPushButton *m_btnSite = nullptr;
     QPushButton *m_btnHelp = nullptr;
-    QPushButton *m_btnRetryDemoApps = nullptr;
     QPointer<PreviewReturnButton> m_return;
 };

@@ -16,6 +16,8 @@ CellDemoApps::CellDemoApps(QWidget *parent)
     m_img->setFixedSize(80, 80);
     m_img->setContentMode(platform::ImageView::ContentMode::AspectFit);
     m_img->setCornerRadius(16);
+    // The shop's name, as it stands.
+    m_lbl->setTextFormat(Qt::PlainText);
     m_lbl->setObjectName(QStringLiteral("lbl"));
     m_lbl->setFont(platform::Fonts::font(QStringLiteral("IRANSansMobileFaNum-Light"), 12));
     m_lbl->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
