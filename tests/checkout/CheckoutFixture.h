@@ -198,8 +198,8 @@ protected:
         QPushButton *retry = retryButton(state);
         ASSERT_TRUE(retry->isVisible());
         ASSERT_EQ(retry->text(), "تلاش دوباره");
+        // The click is handled before it returns: the state it leaves is the retry's own.
         realinput::click(retry, retry->rect().center());
-        testsupport::pump(1);
     }
 
     static bool logged(const platform::LogRecorder &log, const QString &part)
