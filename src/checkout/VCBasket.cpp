@@ -18,7 +18,6 @@
 #include <platform/ImageView.h>
 #include <platform/Log.h>
 #include <platform/NavigationController.h>
-#include <platform/NoticeLayout.h>
 #include <platform/Storyboard.h>
 
 #include <QHBoxLayout>
@@ -122,7 +121,6 @@ void VCBasket::viewDidLoad()
     m_state = new LoadStateView(m_tableV);
     m_state->setObjectName(QStringLiteral("basketState"));
     // Notices stay above the button.
-    platform::keepClearOfNotices(m_btnSubmit);
 
     prepareFontsColors();
     showEmpty(apps->getBasket().isEmpty());

@@ -18,7 +18,6 @@
 #include <platform/HtmlView.h>
 #include <platform/ImageView.h>
 #include <platform/LinearLayout.h>
-#include <platform/NoticeLayout.h>
 #include <platform/Log.h>
 #include <platform/NotificationCenter.h>
 #include <platform/SystemOpener.h>
@@ -194,7 +193,6 @@ void VCOrderDetail::viewDidLoad()
     column->addWidget(m_page, 1);
     column->addWidget(m_btnPay);
     // Notices stay above the button.
-    platform::keepClearOfNotices(m_btnPay);
     m_orderState = new LoadStateView(m_page, NotFoundText);
     m_orderState->setObjectName(QStringLiteral("orderState"));
 

@@ -10,7 +10,6 @@
 
 #include <platform/FloatingTextField.h>
 #include <platform/LinearLayout.h>
-#include <platform/NoticeLayout.h>
 #include <platform/NavigationController.h>
 #include <platform/Storyboard.h>
 
@@ -51,7 +50,6 @@ void VCProfOrder::viewDidLoad()
     column->addWidget(m_linearLayoutView, 1);
     column->addWidget(m_btnSubmit);
     // Notices stay above the button.
-    platform::keepClearOfNotices(m_btnSubmit);
 
     BuildForm();
 

@@ -10,7 +10,6 @@
 
 #include <platform/FloatingTextField.h>
 #include <platform/LinearLayout.h>
-#include <platform/NoticeLayout.h>
 #include <platform/Log.h>
 #include <platform/Window.h>
 
@@ -104,7 +103,6 @@ void VCSubmitOrder::viewDidLoad()
     column->addWidget(m_form, 1);
     column->addWidget(m_btnSubmit);
     // Notices stay above the button.
-    platform::keepClearOfNotices(m_btnSubmit);
 
     prepareFontColors();
     prepareStatesPicker();

@@ -23,7 +23,6 @@
 #include <platform/LinearLayout.h>
 #include <platform/Log.h>
 #include <platform/NavigationController.h>
-#include <platform/NoticeLayout.h>
 #include <platform/NotificationCenter.h>
 #include <platform/Spinner.h>
 #include <platform/Storyboard.h>
@@ -143,7 +142,6 @@ void VCSubmitOrders2::viewDidLoad()
     column->addWidget(m_page, 1);
     column->addWidget(m_btnSubmit);
     // Notices stay above the button.
-    platform::keepClearOfNotices(m_btnSubmit);
 
     // Shown while a coupon try or the order is on its way; it takes the taps meanwhile.
     m_loading = new QWidget(this);

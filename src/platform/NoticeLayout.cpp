@@ -4,30 +4,12 @@
 #include "TabBarController.h"
 
 #include <QFontMetrics>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace platform {
-
-namespace {
-
-QList<QPointer<QWidget>> &keptClear()
-{
-    static QList<QPointer<QWidget>> bars;
-    return bars;
-}
-
-} // namespace
-
-void keepClearOfNotices(QWidget *bar)
-{
-    keptClear().removeAll(nullptr);
-    if (!keptClear().contains(bar))
-        keptClear().append(bar);
-}
 
 QSize noticeTextSize(const QFont &font, const QString &text, int maxWidth)
 {
@@ -49,14 +31,7 @@ QRect noticeBand(const QWidget *window)
         if (r.top() < middle)
             band.setTop(std::max(band.top(), r.bottom() + 1));
     }
-    QList<const QWidget *> bottomBars;
-    for (const TabBar *bar : window->findChildren<TabBar *>())
-        bottomBars.append(bar);
-    for (const QPointer<QWidget> &bar : keptClear()) {
-        if (bar && bar->window() == window)
-            bottomBars.append(bar);
-    }
-    for (const QWidget *bar : bottomBars) {
+    for (const TabBar *bar : window->findChildren<TabBar *>()) {
         if (!bar->isVisible())
             continue;
         const QRect r(bar->mapTo(window, QPoint(0, 0)), bar->size());

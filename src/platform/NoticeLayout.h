@@ -13,13 +13,9 @@ namespace platform {
 //
 // noticeTextSize: the size of the text on one line when it fits in maxWidth, else wrapped at
 // maxWidth (explicit line breaks kept).
-// noticeBand: the part of the window that no navigation bar at its top and no tab bar or
-// kept-clear bar at its bottom covers, so that a notice placed inside it hides none of their
-// buttons.
-// keepClearOfNotices: a bar of a screen (a submit bar at the bottom, ...) that notices must not
-// cover while it is visible; forgotten when the bar goes.
+// noticeBand: the part of the window that no navigation bar at its top and no tab bar at its
+// bottom covers, so that a notice placed inside it hides none of their buttons.
 [[nodiscard]] QSize noticeTextSize(const QFont &font, const QString &text, int maxWidth);
 [[nodiscard]] QRect noticeBand(const QWidget *window);
-void keepClearOfNotices(QWidget *bar);
 
 } // namespace platform

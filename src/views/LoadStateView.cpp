@@ -4,7 +4,6 @@
 #include <core/Helper.h>
 #include <core/ShopRequest.h>
 
-#include <platform/NoticeLayout.h>
 #include <platform/Spinner.h>
 
 #include <QBoxLayout>
@@ -80,8 +79,6 @@ LoadStateView::LoadStateView(QWidget *parent, QWidget *content, const QString &e
 
     if (m_content)
         m_content->installEventFilter(this);
-    // A notice never covers the band at the bottom edge (its retry button).
-    platform::keepClearOfNotices(this);
     QWidget::hide();
 }
 
