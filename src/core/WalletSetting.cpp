@@ -79,12 +79,6 @@ QString WalletSetting::getSubmitParms(const QJsonArray &items, const QString &me
                            items));
 }
 
-ShopRequest::Credentials WalletSetting::credentials()
-{
-    const UserSetting user;
-    return {user.getUsername(), user.getPassword()};
-}
-
 QString WalletSetting::balanceText(const std::optional<QString> &reply)
 {
     static const QRegularExpression balance(

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ShopRequest.h"
-
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QString>
@@ -34,8 +32,6 @@ public:
     [[nodiscard]] QString getSubmitParms(const QJsonArray &items, const QString &methodId,
                                          const QString &methodTitle) const;
 
-    // The logged-in customer's credentials, which the wallet's REST paths ask for.
-    [[nodiscard]] static ShopRequest::Credentials credentials();
     // The amount of a balance reply: a decimal text, bare or as a JSON string ("12500.00");
     // none for anything else (an error object, an HTML page). The whole units, saturated.
     [[nodiscard]] static std::optional<qint64> balanceAmount(const std::optional<QString> &reply);
