@@ -8,6 +8,8 @@
 #include <core/ModulesManager.h>
 #include <core/MultiSiteSetting.h>
 
+#include <views/LoadStateView.h>
+
 #include <platform/Application.h>
 #include <platform/ImageView.h>
 #include <platform/Log.h>
@@ -34,38 +36,8 @@ VCSplash::VCSplash(QWidget *parent)
 
     // Shown only while the start cannot go on: no settings stored and the shop not reached.
     // Its colours are its own, since there is no settings document to take them from.
-    m_unreachable = new QWidget(this);
-    m_unreachable->setObjectName(QStringLiteral("unreachable"));
-    m_unreachable->setAttribute(Qt::WA_StyledBackground);
-    m_unreachable->setStyleSheet(
-        QStringLiteral("#unreachable { background-color: white;"
-                       " border-radius: 12px; }"
-                       "QLabel { color: #263238; }"
-                       "QPushButton { background-color: #1565c0; color: white; border: none;"
-                       " border-radius: 6px; padding: 8px 24px; }"));
-    const AppSetting look;
-    m_lblUnreachable = new QLabel(UnreachableText, m_unreachable);
-    QFont titleFont = look.getFont(15);
-    titleFont.setBold(true);
-    m_lblUnreachable->setFont(titleFont);
-    m_lblUnreachable->setAlignment(Qt::AlignCenter);
-    m_lblUnreachable->setWordWrap(true);
-    auto *hint = new QLabel(UnreachableHint, m_unreachable);
-    hint->setFont(look.getFont(13));
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setWordWrap(true);
-    m_btnRetry = new QPushButton(RetryTitle, m_unreachable);
-    m_btnRetry->setObjectName(QStringLiteral("btn_retry"));
-    m_btnRetry->setFont(look.getFont(14));
-    m_btnRetry->setCursor(Qt::PointingHandCursor);
-    auto *column = new QVBoxLayout(m_unreachable);
-    column->setContentsMargins(20, 16, 20, 16);
-    column->setSpacing(10);
-    column->addWidget(m_lblUnreachable);
-    column->addWidget(hint);
-    column->addWidget(m_btnRetry, 0, Qt::AlignHCenter);
-    m_unreachable->hide();
-    connect(m_btnRetry, &QPushButton::clicked, this, [this] { Prepare(); });
+    m_unreachable = new LoadStateView(m_imgSplash);
+    m_unreachable->setColors(QColor(0x15, 0x65, 0xc0), Qt::white);
 }
 
 VCSplash::~VCSplash() = default;
@@ -89,7 +61,7 @@ void VCSplash::becomeAlive()
 
 void VCSplash::Prepare()
 {
-    m_unreachable->hide();
+    m_unreachable->loaded();
     apps = std::make_unique<AppSetting>();
 
     QString picture;
@@ -184,22 +156,5 @@ void VCSplash::showUnreachable()
 {
     platform::Log::write(
         QStringLiteral("No settings document could be fetched and none is stored"));
-    placeUnreachable();
-    m_unreachable->show();
-    m_unreachable->raise();
-}
-
-void VCSplash::resizeEvent(QResizeEvent *event)
-{
-    platform::ViewController::resizeEvent(event);
-    placeUnreachable();
-}
-
-void VCSplash::placeUnreachable()
-{
-    const int w = std::min(width() - 40, 320);
-    const int h = m_unreachable->layout()->heightForWidth(w) > 0
-                      ? m_unreachable->layout()->heightForWidth(w)
-                      : m_unreachable->sizeHint().height();
-    m_unreachable->setGeometry((width() - w) / 2, height() * 3 / 5 - h / 2, w, h);
+    m_unreachable->failed(UnreachableText + u'\n' + UnreachableHint, [this] { Prepare(); });
 }

@@ -7,8 +7,7 @@
 #include <memory>
 
 class AppSetting;
-class QLabel;
-class QPushButton;
+class LoadStateView;
 namespace platform {
 class ImageView;
 class Spinner;
@@ -38,15 +37,9 @@ public:
     static inline const QString UnreachableText = QStringLiteral("ارتباط با فروشگاه برقرار نشد");
     static inline const QString UnreachableHint =
         QStringLiteral("اتصال اینترنت را بررسی کنید و دوباره تلاش کنید.");
-    static inline const QString RetryTitle = QStringLiteral("تلاش دوباره");
-    // The notice shown when the shop could not be reached and no settings are stored, with its
-    // retry button; hidden otherwise.
-    [[nodiscard]] QWidget *unreachableView() const { return m_unreachable; }
-    [[nodiscard]] QPushButton *btn_retry() const { return m_btnRetry; }
 
 protected:
     void viewDidLoad() override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // Sends the settings request (or the main-domain one): a later preparation's request
@@ -60,15 +53,13 @@ private:
     // Moves on by the stored document (a usable reply has just been stored; a failure or an
     // unusable reply leaves the previous one); with none stored, stays and offers a retry.
     void moveOnByStoredDocument();
+    // Says that the shop could not be reached and offers to ask again.
     void showUnreachable();
-    void placeUnreachable();
 
     std::unique_ptr<AppSetting> apps;
     RequestLane m_settingsLane;
     QString m_settingLink;
     platform::ImageView *m_imgSplash = nullptr;
     platform::Spinner *m_loading = nullptr;
-    QWidget *m_unreachable = nullptr;
-    QLabel *m_lblUnreachable = nullptr;
-    QPushButton *m_btnRetry = nullptr;
+    LoadStateView *m_unreachable = nullptr;
 };

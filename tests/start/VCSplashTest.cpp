@@ -4,6 +4,7 @@
 #include <start/VCSplash.h>
 
 #include "support/DemoShop.h"
+#include "support/RealInput.h"
 #include "support/TestSupport.h"
 
 #include <platform/Application.h>
@@ -82,13 +83,18 @@ protected:
     // The splash says that the shop could not be reached and offers its retry button.
     [[nodiscard]] bool showsUnreachable() const
     {
-        QWidget *notice = splash->unreachableView();
-        if (!notice->isVisible() || !splash->btn_retry()->isVisible())
-            return false;
-        const auto labels = notice->findChildren<QLabel *>();
-        return std::any_of(labels.begin(), labels.end(), [](const QLabel *label) {
-            return label->isVisible() && label->text() == VCSplash::UnreachableText;
-        });
+        auto *notice = splash->findChild<QWidget *>("loadState");
+        auto *text = splash->findChild<QLabel *>("loadStateText");
+        auto *retry = splash->findChild<QPushButton *>("btnRetry");
+        return notice && notice->isVisible() && retry->isVisible() &&
+               retry->text() == "تلاش دوباره" &&
+               text->text() == "ارتباط با فروشگاه برقرار نشد\n"
+                               "اتصال اینترنت را بررسی کنید و دوباره تلاش کنید.";
+    }
+    [[nodiscard]] bool noticeShown() const
+    {
+        auto *notice = splash->findChild<QWidget *>("loadState");
+        return notice && notice->isVisible();
     }
 
     void useBuildSettings(const QJsonObject &extra)
@@ -258,7 +264,7 @@ TEST_F(VCSplashTest, TheStoredDocumentOutlivesRepliesThatAreNoSettingsDocument)
         EXPECT_EQ(PrefSetting().ReadKey("setting_data"), QJsonValue(stored));
         EXPECT_EQ(updates.count, 0);
         EXPECT_EQ(presentedMain(), "ui_nav_main_tab"); // the stored document's choice
-        EXPECT_FALSE(splash->unreachableView()->isVisible());
+        EXPECT_FALSE(noticeShown());
     }
 }
 
@@ -271,7 +277,7 @@ TEST_F(VCSplashTest, WithoutAConnectionTheStartGoesOnWithTheStoredDocument)
     ASSERT_EQ(snackbars.entries().size(), 1u);
     EXPECT_EQ(snackbars.entries()[0].text, "ارتباط با فروشگاه برقرار نشد");
     EXPECT_EQ(presentedMain(), "ui_nav_main");
-    EXPECT_FALSE(splash->unreachableView()->isVisible());
+    EXPECT_FALSE(noticeShown());
 
     // Once the shop answers again its new document arrives and the main page is told.
     shop().server().clearFaults();
@@ -299,12 +305,13 @@ TEST_F(VCSplashTest, WithNothingStoredAStartThatCannotGoOnSaysSoAndRetries)
     shop().server().clearFaults();
     shop().server().setSettingsDocument(documentWith("0").toStdString());
     asked = shop().requestCount("GET_setting");
-    QTest::mouseClick(splash->btn_retry(), Qt::LeftButton);
-    EXPECT_FALSE(splash->unreachableView()->isVisible());
+    auto *retry = splash->findChild<QPushButton *>("btnRetry");
+    realinput::click(retry, retry->rect().center());
+    EXPECT_FALSE(noticeShown());
     ASSERT_TRUE(waitUntil([&] { return !presentedMain().isEmpty(); }));
     EXPECT_EQ(presentedMain(), "ui_nav_main");
     EXPECT_EQ(shop().requestCount("GET_setting"), asked + 1);
-    EXPECT_FALSE(splash->unreachableView()->isVisible());
+    EXPECT_FALSE(noticeShown());
 }
 
 TEST_F(VCSplashTest, WithSubSitesTheMainDomainDocumentLeadsToTheChooser)
