@@ -7,9 +7,12 @@
 #include "PrefSetting.h"
 
 #include <platform/BuildSettings.h>
+#include <platform/NotificationCenter.h>
 #include <platform/SecretStore.h>
 #include <platform/SignInKit.h>
 #include <platform/UserDefaults.h>
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -52,6 +55,19 @@ bool UserSetting::hasLogin() const
 void UserSetting::setLogin(bool loggedIn)
 {
     PrefSetting().WriteKey(kHasLogin, loggedIn ? QStringLiteral("YES") : QStringLiteral("NO"));
+    // Whoever shows the login (the side menus) hears of it once the whole change is stored:
+    // the customer record and the name follow this call.
+    static bool pending = false;
+    if (pending || !QCoreApplication::instance())
+        return;
+    pending = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            pending = false;
+            platform::NotificationCenter::defaultCenter().post(LoginChangedNotification);
+        },
+        Qt::QueuedConnection);
 }
 
 void UserSetting::setLoginMode(int mode)

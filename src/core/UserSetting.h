@@ -14,8 +14,13 @@ class UserSetting final
 {
 public:
     static inline const QString PasswordSecret = QStringLiteral("pass");
+    // Posted (platform::NotificationCenter) once the login has changed: after a login, a
+    // registration or a logout, when everything the change stores has been stored (the post
+    // comes from the event loop, once per turn).
+    static inline const QString LoginChangedNotification = QStringLiteral("login_changed");
 
     [[nodiscard]] bool hasLogin() const;
+    // Stores the login state and posts LoginChangedNotification.
     void setLogin(bool loggedIn);
     void setLoginMode(int mode);
     [[nodiscard]] int getLoginMode() const;

@@ -3,11 +3,13 @@
 #include <core/UserSetting.h>
 
 #include <platform/BuildSettings.h>
+#include <platform/NotificationCenter.h>
 #include <platform/SecretStore.h>
 #include <platform/SignInKit.h>
 #include <platform/Toast.h>
 #include <platform/UserDefaults.h>
 
+#include <QCoreApplication>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
@@ -187,4 +189,23 @@ TEST_F(UserSettingTest, PasswordLivesInTheSecretStoreAndAnOldPlainOneIsMovedTher
     EXPECT_EQ(UserSetting().getPassword(), "old plain");
     EXPECT_FALSE(platform::UserDefaults::standard().contains("pass"));
     EXPECT_EQ(platform::SecretStore::standard().read("pass"), QStringLiteral("old plain"));
+}
+
+TEST_F(UserSettingTest, ALoginChangeIsAnnouncedOnceTheWholeChangeIsStored)
+{
+    QObject menus;
+    QStringList heardNames;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        &menus, UserSetting::LoginChangedNotification,
+        [&](const platform::Notification &) { heardNames.append(UserSetting().getFullName()); });
+    UserSetting user;
+    user.setLogin(true);
+    user.setCustomer(QJsonObject{{"id", 7}, {"first_name", "سارا"}, {"last_name", "احمدی"}});
+    EXPECT_TRUE(heardNames.isEmpty()) << "not while the login is half stored";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heardNames, QStringList{"سارا احمدی"});
+
+    user.logout();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heardNames.size(), 2);
 }

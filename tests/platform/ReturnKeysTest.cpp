@@ -1,0 +1,32 @@
+#include <platform/ReturnKeys.h>
+
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+TEST(ReturnKeys, ReturnMovesToTheNextShownFieldAndSubmitsFromTheLast)
+{
+    QWidget form;
+    auto *column = new QVBoxLayout(&form);
+    QList<QLineEdit *> fields;
+    for (int i = 0; i < 3; ++i) {
+        fields.append(new QLineEdit(&form));
+        column->addWidget(fields.last());
+    }
+    int submitted = 0;
+    platform::chainReturnKeys(fields, [&] { ++submitted; });
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    fields[1]->hide(); // a field the form does not show now is passed over
+
+    fields[0]->setFocus();
+    QTest::keyClick(fields[0], Qt::Key_Return);
+    EXPECT_TRUE(fields[2]->hasFocus());
+    EXPECT_EQ(submitted, 0);
+    QTest::keyClick(fields[2], Qt::Key_Enter); // the keypad's key too
+    EXPECT_EQ(submitted, 1);
+}
