@@ -118,8 +118,9 @@ void VCRegister::prepareStatesPicker()
     for (const QJsonValue &state : std::as_const(m_arrStates))
         names.append(json::text(state, QStringLiteral("name")));
     m_statesPicker = new DownPicker(m_ostan, names, this);
-    // The field keeps saying what it is for while nothing is chosen.
+    // The field's caption says what it is for, also once a province is chosen.
     m_statesPicker->setPlaceholder(QStringLiteral("استان"));
+    m_statesPicker->setPlaceholderWhileSelecting(QStringLiteral("استان"));
     connect(m_statesPicker, &DownPicker::editingDidBegin, this, [this] { keepAboveWheel(); });
 }
 

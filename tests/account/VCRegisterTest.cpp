@@ -148,6 +148,10 @@ TEST_F(VCRegisterTest, ARegistrationLogsTheNewCustomerInAndStartsTheAppAgain)
     Entry entry;
     entry.postcode = ""; // optional
     fill(form, entry);
+    // The province field still says what it holds above the chosen name.
+    EXPECT_EQ(form->txt_ostan()->text(), provinceName(7));
+    EXPECT_EQ(form->txt_ostan()->placeholderText(), "استان");
+    EXPECT_TRUE(form->txt_ostan()->isPlaceholderFloating());
     platform::ToastRecorder toasts;
     tap(form->btn_register());
 
