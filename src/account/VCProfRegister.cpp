@@ -114,6 +114,7 @@ void VCProfRegister::BuildForm()
             return edit ? ServerForm::Place::LeftOut : ServerForm::Place::Hidden;
         },
         makeHideKeyboardButton());
+    m_form.chainReturnKeys([this] { BuildRequest(); });
 }
 
 void VCProfRegister::BuildRequest()

@@ -13,6 +13,7 @@
 #include <platform/LinearLayout.h>
 #include <platform/Log.h>
 #include <platform/NavigationController.h>
+#include <platform/ReturnKeys.h>
 #include <platform/Spinner.h>
 
 #include <QPushButton>
@@ -90,13 +91,14 @@ void VCRegister::buildView()
     m_tell = makeField(QStringLiteral("txt_tell"), QStringLiteral("تلفن"), Kind::Phone);
     m_address = makeField(QStringLiteral("txt_address"), QStringLiteral("آدرس"));
     m_postcode = makeField(QStringLiteral("txt_postcode"), QStringLiteral("کد پستی"), Kind::Phone);
-    for (FloatingTextField *field : {m_email, m_pass, m_pass2, m_name, m_family, m_ostan, m_city,
-                                     m_tell, m_address, m_postcode}) {
-        field->setReturnAction(FloatingTextField::ReturnAction::Next);
+    const QList<FloatingTextField *> fields{m_email, m_pass, m_pass2, m_name,    m_family,
+                                            m_ostan, m_city, m_tell,  m_address, m_postcode};
+    for (FloatingTextField *field : fields) {
         connect(field, &FloatingTextField::editingEnded, this,
                 [this, field] { fieldEndedEditing(field); });
     }
-    m_postcode->setReturnAction(FloatingTextField::ReturnAction::Done);
+    // The province is picked on its wheel: the return key passes over it.
+    platform::chainReturnKeys({fields.cbegin(), fields.cend()}, [this] { click_register(); });
 
     m_btnHideKB = makeHideKeyboardButton();
     m_loading = makeSpinner();

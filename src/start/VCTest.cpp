@@ -17,6 +17,7 @@
 #include <platform/KineticScroll.h>
 #include <platform/ImageView.h>
 #include <platform/Log.h>
+#include <platform/ReturnKeys.h>
 #include <platform/Spinner.h>
 #include <platform/SystemOpener.h>
 
@@ -141,19 +142,15 @@ void VCTest::buildView()
         field->setAnimated(true);
         field->setPlaceholderText(placeholder);
         field->setPlaceholderFont(AppSetting().getFont(12));
-        field->setAlignment(Qt::AlignRight);
         field->setInputKind(kind);
     };
     m_txtEmail = new FloatingTextField;
     m_txtEmail->setObjectName(QStringLiteral("txt_email"));
     styleField(m_txtEmail, QStringLiteral("ایمیل"), FloatingTextField::InputKind::Email);
-    m_txtEmail->setReturnAction(FloatingTextField::ReturnAction::Next);
     m_txtAppkey = new FloatingTextField;
     m_txtAppkey->setObjectName(QStringLiteral("txt_appkey"));
     styleField(m_txtAppkey, QStringLiteral("کلید اپ"), FloatingTextField::InputKind::Number);
-    m_txtAppkey->setReturnAction(FloatingTextField::ReturnAction::Submit);
-    m_txtEmail->setNextField(m_txtAppkey);
-    connect(m_txtAppkey, &FloatingTextField::submitted, this, [this] { clickTest(); });
+    platform::chainReturnKeys({m_txtEmail, m_txtAppkey}, [this] { clickTest(); });
 
     m_btnTest =
         previewButton(QStringLiteral("btnTest"), QStringLiteral("ورود و نمایش فروشگاه"), true);
