@@ -230,9 +230,7 @@ void VCLogin::onLogedin()
         return;
     m_leaving = true;
     if (m_myVC) {
-        QPointer<QObject> mainScreen = m_myVC;
         leave();
-        rebuildMenus(mainScreen);
     } else {
         AppSetting().resetAppToSplash(this);
     }
@@ -340,9 +338,7 @@ void VCLogin::handleGoogleLogin(const ShopReply &reply, const platform::SignInUs
     if (user.hasImage())
         userSetting.setAvatar(user.imageURL(512));
     m_leaving = true;
-    QPointer<QObject> mainScreen = m_myVC;
     leave();
-    rebuildMenus(mainScreen);
 }
 
 void VCLogin::stopLoading()

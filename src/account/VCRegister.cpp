@@ -293,13 +293,10 @@ void VCRegister::loginReplied(const PasswordLogin::Result &result)
     if (ModulesManager::invateEnabled()) {
         // The new customer's own code, then the inviter-code screen (or the first screen).
         InvaiteSetting::create()->makeMyCode();
-        if (m_myVC)
-            rebuildMenus(m_myVC);
         InvaiteSetting::getInvaitorCode(this);
         return;
     }
     if (m_myVC) {
-        rebuildMenus(m_myVC);
         if (platform::NavigationController *nav = navigationController())
             nav->popToRootViewController();
     } else {
