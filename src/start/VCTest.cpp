@@ -106,15 +106,12 @@ void VCTest::buildView()
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    // A phone page: no bars, dragged with momentum; a column of phone width in a wide window.
+    // A phone page: no bars, dragged with momentum.
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     platform::KineticScroll::enable(scroll->viewport());
-    scroll->viewport()->setAutoFillBackground(false); // the screen's white around the column
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("previewContent"));
-    content->setMaximumWidth(MaxContentWidth);
     content->setStyleSheet(QStringLiteral("#previewContent { background-color: white; }"));
     scroll->setWidget(content);
     auto *outer = new QVBoxLayout(this);
