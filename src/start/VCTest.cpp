@@ -367,7 +367,7 @@ void VCTest::goStart()
     performSegue(QStringLiteral("goStart"));
     if (!presentedViewController() || m_return)
         return;
-    m_return = new PreviewReturnButton(window());
+    m_return = new PreviewReturnButton(this);
     connect(m_return, &QToolButton::clicked, this, [this] { returnToPreview(); });
 }
 
