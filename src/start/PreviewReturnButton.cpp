@@ -138,21 +138,38 @@ void PreviewReturnButton::placeLater()
 
 void PreviewReturnButton::watchTopScreen()
 {
-    platform::NavigationBar *bar = topBar();
-    if (bar != m_bar) {
+    platform::ViewController *screen = topScreen();
+    const QList<platform::NavigationBar *> bars =
+        screen ? screen->findChildren<platform::NavigationBar *>()
+               : QList<platform::NavigationBar *>();
+    // Every bar of the screen on top, shown or not: a bar that hides while its page scrolls
+    // says so when it comes back.
+    m_bars.removeAll(nullptr);
+    for (platform::NavigationBar *bar : bars) {
+        if (!m_bars.contains(bar)) {
+            m_bars.append(bar);
+            watch(bar);
+        }
+    }
+    platform::NavigationBar *top = nullptr;
+    for (platform::NavigationBar *bar : bars) {
+        if (bar->isVisible() &&
+            (!top || bar->mapTo(m_window, QPoint()).y() < top->mapTo(m_window, QPoint()).y()))
+            top = bar;
+    }
+    if (top != m_bar) {
         if (m_bar) {
-            m_bar->removeEventFilter(this);
             for (QWidget *item : m_bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
                 item->removeEventFilter(this);
         }
-        m_bar = bar;
-        if (bar) {
-            watch(bar);
-            for (QWidget *item : bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        m_bar = top;
+        if (top) {
+            for (QWidget *item : top->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
                 watch(item);
         }
     }
-    for (platform::SideMenuController *menu : sideMenusOf(topScreen())) {
+    m_barHidden = !top && !bars.isEmpty();
+    for (platform::SideMenuController *menu : sideMenusOf(screen)) {
         connect(menu, &platform::SideMenuController::sideViewVisibilityChanged, this,
                 &PreviewReturnButton::placeLater, Qt::UniqueConnection);
     }
@@ -164,21 +181,6 @@ platform::ViewController *PreviewReturnButton::topScreen() const
     while (screen && screen->presentedViewController())
         screen = screen->presentedViewController();
     return screen == m_preview ? nullptr : screen;
-}
-
-platform::NavigationBar *PreviewReturnButton::topBar() const
-{
-    platform::ViewController *screen = topScreen();
-    if (!screen || !m_window)
-        return nullptr;
-    platform::NavigationBar *top = nullptr;
-    for (platform::NavigationBar *bar : screen->findChildren<platform::NavigationBar *>()) {
-        if (!bar->isVisible())
-            continue;
-        if (!top || bar->mapTo(m_window, QPoint()).y() < top->mapTo(m_window, QPoint()).y())
-            top = bar;
-    }
-    return top;
 }
 
 bool PreviewReturnButton::sideMenuOpen() const
@@ -193,8 +195,9 @@ void PreviewReturnButton::place()
 {
     if (!m_window)
         return;
-    // An open side menu is the customer's: nothing lies over it.
-    if (sideMenuOpen()) {
+    // An open side menu is the customer's: nothing lies over it. A bar that gives its room
+    // to the page takes the handle with it.
+    if (sideMenuOpen() || m_barHidden) {
         hide();
         return;
     }

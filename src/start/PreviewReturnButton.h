@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QToolButton>
 
@@ -11,8 +12,9 @@ class ViewController;
 // The handle of a preview build: a small round button that stays above every screen shown over
 // the preview screen and brings the store owner back to it (to load another shop or switch
 // modules). It covers nothing of the shop: it stands in the free room of the navigation bar of
-// the screen on top (beside the bar's items, clear of its title), and it is hidden while a side
-// menu is open. A screen on top without a bar has it at the window's top corner.
+// the screen on top (beside the bar's items, clear of its title), it goes with the bar when a
+// page hides its bar to give the room to its content, and it is hidden while a side menu is
+// open. A screen on top without any bar has it at the window's top corner.
 class PreviewReturnButton final : public QToolButton
 {
     Q_OBJECT
@@ -36,12 +38,13 @@ private:
     void placeLater();
     void place();
     [[nodiscard]] platform::ViewController *topScreen() const;
-    [[nodiscard]] platform::NavigationBar *topBar() const;
     [[nodiscard]] bool sideMenuOpen() const;
 
     QPointer<QWidget> m_window;
     QPointer<platform::ViewController> m_preview;
-    QPointer<platform::NavigationBar> m_bar;
+    QList<QPointer<platform::NavigationBar>> m_bars; // watched
+    QPointer<platform::NavigationBar> m_bar;         // the one shown on top, and its items
+    bool m_barHidden = false;                        // the screen on top hid its bar
     bool m_placePending = false;
     // The window only as the object events are sent to: compared, never read, so that events
     // of a window that is being destroyed are told apart safely.

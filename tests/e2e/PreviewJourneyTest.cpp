@@ -202,4 +202,18 @@ TEST_F(PreviewJourney, TheWayBackStandsInTheBarAndGivesWayToTheSideMenus)
     VCProductsByCat *list = openPhoneList(page);
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(waitUntil([&] { return clearInBar(back, bar) && !bar->shownTitle().isEmpty(); }));
+
+    // A list that gives the bar's room to its products as it scrolls takes the way back away
+    // with the bar, and brings both back together.
+    platform::NavigationController *navigation = list->navigationController();
+    const QPoint listMiddle = list->rect().center();
+    for (int turn = 0; turn < 10 && !navigation->isNavigationBarHidden(); ++turn) {
+        realinput::wheel(list, listMiddle, QPoint(0, -120));
+        testsupport::pump(30);
+    }
+    ASSERT_TRUE(navigation->isNavigationBarHidden());
+    EXPECT_TRUE(waitUntil([&] { return back->isHidden(); }));
+    realinput::wheel(list, listMiddle, QPoint(0, 120));
+    ASSERT_TRUE(waitUntil([&] { return !navigation->isNavigationBarHidden(); }));
+    EXPECT_TRUE(waitUntil([&] { return clearInBar(back, bar); }));
 }
