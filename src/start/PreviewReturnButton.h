@@ -34,7 +34,8 @@ private:
     // side menus.
     void watch(QWidget *widget);
     void watchTopScreen();
-    // Places and raises the handle now, and once more when the current event is handled.
+    // Raises the handle now, and places it once the current event is handled (once a turn of
+    // the event loop, however many changes came).
     void placeLater();
     void place();
     [[nodiscard]] platform::ViewController *topScreen() const;
