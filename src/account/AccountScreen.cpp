@@ -7,12 +7,10 @@
 
 #include <platform/ImageView.h>
 #include <platform/LinearLayout.h>
-#include <platform/Log.h>
 #include <platform/NavigationController.h>
 #include <platform/Spinner.h>
 #include <platform/Window.h>
 
-#include <QMetaObject>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QUrl>
@@ -20,18 +18,6 @@
 void AccountScreen::toast(const QString &text)
 {
     ScreenToast::show(text);
-}
-
-void AccountScreen::rebuildMenus(QObject *mainScreen)
-{
-    if (!mainScreen)
-        return;
-    for (const char *method : {"prepareRightMenu", "prepareLeftMenu"}) {
-        if (!QMetaObject::invokeMethod(mainScreen, method)) {
-            platform::Log::write(QStringLiteral("%1 cannot rebuild its menus")
-                                     .arg(mainScreen->metaObject()->className()));
-        }
-    }
 }
 
 platform::FloatingTextField *AccountScreen::makeField(const QString &name,

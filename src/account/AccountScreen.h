@@ -14,8 +14,9 @@ class Spinner;
 } // namespace platform
 
 // What the login, registration and password screens share: form fields in the field kit's
-// look, the spinner, the background picture, the hide-keyboard area, and the way back to the
-// main screen after a login.
+// look, the spinner, the background picture and the hide-keyboard area. A login stored through
+// UserSetting announces itself: whatever shows who is logged in (the side menus) follows it, so
+// these screens only go back.
 class AccountScreen : public platform::ViewController
 {
     Q_OBJECT
@@ -24,10 +25,6 @@ public:
 
     // The notice these screens show: the screen toast at the top of the window.
     static void toast(const QString &text);
-
-    // Asks the main screen that opened an account screen to rebuild its side menus, so that
-    // their login row shows who is logged in now.
-    static void rebuildMenus(QObject *mainScreen);
 
 protected:
     // A form field: the kit's colours, right-aligned text, the placeholder in the app font at

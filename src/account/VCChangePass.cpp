@@ -6,6 +6,7 @@
 #include <core/UserSetting.h>
 
 #include <platform/LinearLayout.h>
+#include <platform/ReturnKeys.h>
 #include <platform/Spinner.h>
 
 #include <QPushButton>
@@ -56,10 +57,7 @@ void VCChangePass::buildView()
         makeField(QStringLiteral("txtCPass"), QStringLiteral("رمز عبور فعلی"), Kind::Secure);
     m_new = makeField(QStringLiteral("txtPass"), QStringLiteral("رمز عبور جدید"), Kind::Secure);
     m_repeat = makeField(QStringLiteral("txtPass2"), QStringLiteral("تکرار رمز"), Kind::Secure);
-    for (FloatingTextField *field : {m_email, m_current, m_new})
-        field->setReturnAction(FloatingTextField::ReturnAction::Next);
-    m_repeat->setReturnAction(FloatingTextField::ReturnAction::Submit);
-    connect(m_repeat, &FloatingTextField::submitted, this, [this] { clickChange(); });
+    platform::chainReturnKeys({m_email, m_current, m_new, m_repeat}, [this] { clickChange(); });
 
     m_btnHideKB = makeHideKeyboardButton();
     m_loading = makeSpinner();

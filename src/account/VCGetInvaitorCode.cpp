@@ -10,6 +10,7 @@
 #include <platform/FloatingTextField.h>
 #include <platform/LinearLayout.h>
 #include <platform/NavigationController.h>
+#include <platform/ReturnKeys.h>
 #include <platform/Spinner.h>
 #include <platform/Window.h>
 
@@ -52,8 +53,7 @@ void VCGetInvaitorCode::viewDidLoad()
         makeField(QStringLiteral("txtCode"),
                   json::toText(InvaiteSetting::getSetting(QStringLiteral("inviter_title"))));
     m_txtCode->setAlignment(Qt::AlignCenter);
-    m_txtCode->setReturnAction(platform::FloatingTextField::ReturnAction::Submit);
-    connect(m_txtCode, &platform::FloatingTextField::submitted, this, [this] { clickSubmit(); });
+    platform::chainReturnKeys({m_txtCode}, [this] { clickSubmit(); });
 
     auto *buttons = new QWidget(this);
     m_btnSubmit = new QPushButton(QStringLiteral("ثبت معرف"), buttons);

@@ -19,6 +19,7 @@
 #include <platform/LinearLayout.h>
 #include <platform/Log.h>
 #include <platform/NavigationController.h>
+#include <platform/ReturnKeys.h>
 #include <platform/Spinner.h>
 #include <platform/Storyboard.h>
 #include <platform/Window.h>
@@ -75,10 +76,7 @@ void VCLogin::buildView()
                         FloatingTextField::InputKind::Email);
     m_pass = makeField(QStringLiteral("MFtxt_pass"), QStringLiteral("رمز عبور"),
                        FloatingTextField::InputKind::Secure);
-    m_uname->setReturnAction(FloatingTextField::ReturnAction::Next);
-    m_uname->setNextField(m_pass);
-    m_pass->setReturnAction(FloatingTextField::ReturnAction::Submit);
-    connect(m_pass, &FloatingTextField::submitted, this, [this] { click_login(); });
+    platform::chainReturnKeys({m_uname, m_pass}, [this] { click_login(); });
 
     m_btnLogin = new QPushButton(QStringLiteral("ورود"));
     m_btnLogin->setObjectName(QStringLiteral("btn_login"));
@@ -232,9 +230,7 @@ void VCLogin::onLogedin()
         return;
     m_leaving = true;
     if (m_myVC) {
-        QPointer<QObject> mainScreen = m_myVC;
         leave();
-        rebuildMenus(mainScreen);
     } else {
         AppSetting().resetAppToSplash(this);
     }
@@ -342,9 +338,7 @@ void VCLogin::handleGoogleLogin(const ShopReply &reply, const platform::SignInUs
     if (user.hasImage())
         userSetting.setAvatar(user.imageURL(512));
     m_leaving = true;
-    QPointer<QObject> mainScreen = m_myVC;
     leave();
-    rebuildMenus(mainScreen);
 }
 
 void VCLogin::stopLoading()

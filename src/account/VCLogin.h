@@ -22,8 +22,8 @@ class Spinner;
 // The login screen: user name and password, a forgotten-password button, a register button
 // and, with the Google login module on, the Google sign-in button. Opened from the main screen
 // (which hands itself over as myVC) or from the basket (nothing handed over). After a login it
-// goes back: to the main screen with its menus rebuilt, or, opened from elsewhere, the app
-// starts again at the main screen. A customer who is already logged in is sent on at once.
+// goes back: to the main screen, or, opened from elsewhere, the app starts again at the main
+// screen. A customer who is already logged in is sent on at once.
 //
 // Every request carries its own reply back, so a late login reply is never read as a
 // forgotten-password reply or the other way round; the stored password is the one that was

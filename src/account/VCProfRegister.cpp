@@ -114,6 +114,7 @@ void VCProfRegister::BuildForm()
             return edit ? ServerForm::Place::LeftOut : ServerForm::Place::Hidden;
         },
         makeHideKeyboardButton());
+    m_form.chainReturnKeys([this] { BuildRequest(); });
 }
 
 void VCProfRegister::BuildRequest()
@@ -274,24 +275,13 @@ void VCProfRegister::onLogedin()
     if (m_leaving)
         return;
     m_leaving = true;
-    platform::NavigationController *nav = navigationController();
-    // Opened from the main screen's own menu nothing is handed over: the main screen at the
-    // root of the navigation rebuilds its menus all the same.
-    QObject *mainScreen = m_myVC;
-    if (!mainScreen && nav && !nav->viewControllers().isEmpty()) {
-        QObject *root = nav->viewControllers().first();
-        if (root->metaObject()->indexOfMethod("prepareRightMenu()") >= 0)
-            mainScreen = root;
-    }
     if (ModulesManager::invateEnabled()) {
         // The new customer's own code, then the inviter-code screen (or the first screen).
         InvaiteSetting::create()->makeMyCode();
-        rebuildMenus(mainScreen);
         InvaiteSetting::getInvaitorCode(this);
         return;
     }
-    rebuildMenus(mainScreen);
-    if (nav)
+    if (platform::NavigationController *nav = navigationController())
         nav->popToRootViewController();
 }
 

@@ -13,6 +13,7 @@
 #include <platform/LinearLayout.h>
 #include <platform/Log.h>
 #include <platform/NavigationController.h>
+#include <platform/ReturnKeys.h>
 #include <platform/Spinner.h>
 
 #include <QPushButton>
@@ -90,13 +91,14 @@ void VCRegister::buildView()
     m_tell = makeField(QStringLiteral("txt_tell"), QStringLiteral("تلفن"), Kind::Phone);
     m_address = makeField(QStringLiteral("txt_address"), QStringLiteral("آدرس"));
     m_postcode = makeField(QStringLiteral("txt_postcode"), QStringLiteral("کد پستی"), Kind::Phone);
-    for (FloatingTextField *field : {m_email, m_pass, m_pass2, m_name, m_family, m_ostan, m_city,
-                                     m_tell, m_address, m_postcode}) {
-        field->setReturnAction(FloatingTextField::ReturnAction::Next);
+    const QList<FloatingTextField *> fields{m_email, m_pass, m_pass2, m_name,    m_family,
+                                            m_ostan, m_city, m_tell,  m_address, m_postcode};
+    for (FloatingTextField *field : fields) {
         connect(field, &FloatingTextField::editingEnded, this,
                 [this, field] { fieldEndedEditing(field); });
     }
-    m_postcode->setReturnAction(FloatingTextField::ReturnAction::Done);
+    // The province is picked on its wheel: the return key passes over it.
+    platform::chainReturnKeys({fields.cbegin(), fields.cend()}, [this] { click_register(); });
 
     m_btnHideKB = makeHideKeyboardButton();
     m_loading = makeSpinner();
@@ -118,8 +120,9 @@ void VCRegister::prepareStatesPicker()
     for (const QJsonValue &state : std::as_const(m_arrStates))
         names.append(json::text(state, QStringLiteral("name")));
     m_statesPicker = new DownPicker(m_ostan, names, this);
-    // The field keeps saying what it is for while nothing is chosen.
+    // The field's caption says what it is for, also once a province is chosen.
     m_statesPicker->setPlaceholder(QStringLiteral("استان"));
+    m_statesPicker->setPlaceholderWhileSelecting(QStringLiteral("استان"));
     connect(m_statesPicker, &DownPicker::editingDidBegin, this, [this] { keepAboveWheel(); });
 }
 
@@ -290,13 +293,10 @@ void VCRegister::loginReplied(const PasswordLogin::Result &result)
     if (ModulesManager::invateEnabled()) {
         // The new customer's own code, then the inviter-code screen (or the first screen).
         InvaiteSetting::create()->makeMyCode();
-        if (m_myVC)
-            rebuildMenus(m_myVC);
         InvaiteSetting::getInvaitorCode(this);
         return;
     }
     if (m_myVC) {
-        rebuildMenus(m_myVC);
         if (platform::NavigationController *nav = navigationController())
             nav->popToRootViewController();
     } else {

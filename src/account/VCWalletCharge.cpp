@@ -14,6 +14,7 @@
 #include <platform/LinearLayout.h>
 #include <platform/Log.h>
 #include <platform/NavigationController.h>
+#include <platform/ReturnKeys.h>
 #include <platform/Spinner.h>
 #include <platform/SystemOpener.h>
 #include <platform/Window.h>
@@ -69,7 +70,7 @@ void VCWalletCharge::viewDidLoad()
 
     m_txtAmount = makeField(QStringLiteral("txtAmount"), AmountPlaceholder,
                             platform::FloatingTextField::InputKind::Number);
-    m_txtAmount->setReturnAction(platform::FloatingTextField::ReturnAction::Done);
+    platform::chainReturnKeys({m_txtAmount}, [this] { clickPay(); });
 
     m_lblMethods = new QLabel(QStringLiteral("روش پرداخت"), this);
     m_lblMethods->setObjectName(QStringLiteral("lblMethods"));

@@ -17,6 +17,7 @@
 #include <platform/KineticScroll.h>
 #include <platform/ImageView.h>
 #include <platform/Log.h>
+#include <platform/ReturnKeys.h>
 #include <platform/Spinner.h>
 #include <platform/SystemOpener.h>
 
@@ -105,15 +106,12 @@ void VCTest::buildView()
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    // A phone page: no bars, dragged with momentum; a column of phone width in a wide window.
+    // A phone page: no bars, dragged with momentum.
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     platform::KineticScroll::enable(scroll->viewport());
-    scroll->viewport()->setAutoFillBackground(false); // the screen's white around the column
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("previewContent"));
-    content->setMaximumWidth(MaxContentWidth);
     content->setStyleSheet(QStringLiteral("#previewContent { background-color: white; }"));
     scroll->setWidget(content);
     auto *outer = new QVBoxLayout(this);
@@ -141,19 +139,15 @@ void VCTest::buildView()
         field->setAnimated(true);
         field->setPlaceholderText(placeholder);
         field->setPlaceholderFont(AppSetting().getFont(12));
-        field->setAlignment(Qt::AlignRight);
         field->setInputKind(kind);
     };
     m_txtEmail = new FloatingTextField;
     m_txtEmail->setObjectName(QStringLiteral("txt_email"));
     styleField(m_txtEmail, QStringLiteral("ایمیل"), FloatingTextField::InputKind::Email);
-    m_txtEmail->setReturnAction(FloatingTextField::ReturnAction::Next);
     m_txtAppkey = new FloatingTextField;
     m_txtAppkey->setObjectName(QStringLiteral("txt_appkey"));
     styleField(m_txtAppkey, QStringLiteral("کلید اپ"), FloatingTextField::InputKind::Number);
-    m_txtAppkey->setReturnAction(FloatingTextField::ReturnAction::Submit);
-    m_txtEmail->setNextField(m_txtAppkey);
-    connect(m_txtAppkey, &FloatingTextField::submitted, this, [this] { clickTest(); });
+    platform::chainReturnKeys({m_txtEmail, m_txtAppkey}, [this] { clickTest(); });
 
     m_btnTest =
         previewButton(QStringLiteral("btnTest"), QStringLiteral("ورود و نمایش فروشگاه"), true);
@@ -373,7 +367,7 @@ void VCTest::goStart()
     performSegue(QStringLiteral("goStart"));
     if (!presentedViewController() || m_return)
         return;
-    m_return = new PreviewReturnButton(window());
+    m_return = new PreviewReturnButton(this);
     connect(m_return, &QToolButton::clicked, this, [this] { returnToPreview(); });
 }
 

@@ -45,9 +45,6 @@ public:
     static inline const QString NoDemoAppsText =
         QStringLiteral("فروشگاه نمونه‌ای برای نمایش نیست");
 
-    // The preview screens' column in a wide window.
-    static constexpr int MaxContentWidth = 480;
-
     // Build settings of a preview build.
     static inline const QString PanelUrlSetting = QStringLiteral("PANEL_URL");
     static inline const QString DemoShopSetting = QStringLiteral("DEMO_SHOP_URL");

@@ -1,7 +1,5 @@
 #include "VCTestActiveModules.h"
 
-#include "VCTest.h"
-
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/PrefSetting.h>
@@ -51,15 +49,12 @@ void VCTestActiveModules::viewDidLoad()
     m_scroolV->setObjectName(QStringLiteral("scroolV"));
     m_scroolV->setWidgetResizable(true);
     m_scroolV->setFrameShape(QFrame::NoFrame);
-    // A phone page: no bars, dragged with momentum; a column of phone width in a wide window.
+    // A phone page: no bars, dragged with momentum.
     m_scroolV->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroolV->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroolV->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     platform::KineticScroll::enable(m_scroolV->viewport());
-    m_scroolV->viewport()->setAutoFillBackground(false); // the screen's white around the column
     m_viewM = new QWidget;
     m_viewM->setObjectName(QStringLiteral("viewM"));
-    m_viewM->setMaximumWidth(VCTest::MaxContentWidth);
     m_viewM->setStyleSheet(QStringLiteral("#viewM { background-color: white; }"));
     m_scroolV->setWidget(m_viewM);
 

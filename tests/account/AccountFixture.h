@@ -17,6 +17,7 @@
 
 #include <platform/BuildSettings.h>
 #include <platform/FloatingTextField.h>
+#include <platform/NotificationCenter.h>
 #include <platform/Spinner.h>
 #include <platform/Toast.h>
 
@@ -31,6 +32,29 @@
 namespace accounttest {
 
 using testsupport::waitUntil;
+
+// Counts the announcements of a login change (what the side menus follow) while it lives.
+class LoginNotices final
+{
+public:
+    LoginNotices()
+    {
+        platform::NotificationCenter::defaultCenter().addObserver(
+            &m_observer, UserSetting::LoginChangedNotification,
+            [this](const platform::Notification &) { ++m_count; });
+    }
+    // The count once the announcement of a stored login has had its turn to come.
+    [[nodiscard]] int settled() const
+    {
+        waitUntil([this] { return m_count > 0; });
+        testsupport::pump(20);
+        return m_count;
+    }
+
+private:
+    QObject m_observer;
+    int m_count = 0;
+};
 
 class AccountTest : public mainpagetest::MainPageTest
 {

@@ -2,7 +2,11 @@
 #include "FormElementFixture.h"
 
 #include <account/forms/FeMap.h>
+#include <core/AppSetting.h>
 
+#include <platform/Window.h>
+
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
@@ -59,4 +63,19 @@ TEST_F(FeMapTest, AnElementTheCustomerMayNotChangeHasNoPicker)
     EXPECT_FALSE(view->button()->isEnabled());
     view->click(); // nothing to open it on, and not allowed
     EXPECT_EQ(view->getValue(), "0.000000,0.000000");
+}
+
+TEST_F(FeMapTest, ThePointIsShownWholeAndClearOfItsButtonOnANarrowPhone)
+{
+    platform::Screen::setSize(platform::Screen::MinimumWidth, 640);
+    auto *view = show<FeMap>(element("map", {{"default", "-35.699700,-151.337000"}}));
+    AppSetting().setAllFonts(view, 14); // the registration form's size
+    testsupport::pump(5);
+    QLabel *value = view->lblValue();
+    EXPECT_FALSE(value->geometry().intersects(view->button()->geometry()));
+    EXPECT_GE(value->contentsRect().width(),
+              QFontMetrics(value->font()).horizontalAdvance(value->text()));
+    EXPECT_TRUE(view->rect().contains(value->geometry()));
+    EXPECT_TRUE(view->rect().contains(view->button()->geometry()));
+    platform::Screen::setSize(platform::Screen::DefaultWidth, platform::Screen::DefaultHeight);
 }

@@ -12,6 +12,7 @@
 
 #include <QJsonArray>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 using formtest::element;
 
@@ -45,6 +46,24 @@ TEST_F(FormElementViewTest, AParagraphIsRequiredLikeAnyOtherAndReadOnlyWhenNotAc
     auto *fixed = show<FeParag>(element("paragraph", {{"active", "0"}, {"default", "ثابت"}}));
     EXPECT_TRUE(fixed->txtText()->isReadOnly());
     EXPECT_EQ(fixed->getValue(), "ثابت");
+}
+
+TEST_F(FormElementViewTest, AParagraphIsWrittenFromTheRight)
+{
+    auto *paragraph = show<FeParag>(element("paragraph"));
+    QPlainTextEdit *text = paragraph->txtText();
+    const int right = text->viewport()->width();
+    // The caret of the empty field waits at the right edge.
+    realinput::click(text->viewport(), text->viewport()->rect().center());
+    ASSERT_TRUE(text->hasFocus());
+    EXPECT_GT(text->cursorRect().center().x(), right - 12);
+    // A line that starts with a Latin word keeps the Persian order: the word stands at the
+    // right, where the line begins, and the Persian after it to its left.
+    realinput::type(text, "H3 هدفون");
+    QTextCursor inWord = text->textCursor();
+    inWord.setPosition(1);
+    EXPECT_GT(text->cursorRect(inWord).center().x(), right - 20);
+    EXPECT_LT(text->cursorRect().center().x(), text->cursorRect(inWord).center().x() - 20);
 }
 
 TEST_F(FormElementViewTest, AnswersComeInFormOrderAndTheFirstRefusalStopsThem)

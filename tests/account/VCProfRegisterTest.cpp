@@ -122,7 +122,7 @@ protected:
 
 TEST_F(VCProfRegisterTest, ARegistrationConfirmsTheMobileNumberThenLogsTheCustomerIn)
 {
-    const QString loggedOutRow = loginRow();
+    accounttest::LoginNotices notices;
     VCProfRegister *screen = openRegistration();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->btnSubmit()->text(), "ثبت نام");
@@ -160,8 +160,8 @@ TEST_F(VCProfRegisterTest, ARegistrationConfirmsTheMobileNumberThenLogsTheCustom
         << sent.value("user_email").toString().toStdString();
     EXPECT_EQ(PrefSetting().ReadDicKey("usermeta")->value("billing_phone"), "09121112233");
     EXPECT_TRUE(waitUntil([this] { return openedScreen() == nullptr; }));
-    // The main screen's menus show who is logged in now.
-    EXPECT_NE(loginRow(), loggedOutRow);
+    // Announced once, for the side menus to show who is logged in now.
+    EXPECT_EQ(notices.settled(), 1);
 }
 
 TEST_F(VCProfRegisterTest, WithInviteCodesOnTheNewCustomerGetsACodeAndIsAskedForTheInviter)
@@ -170,6 +170,7 @@ TEST_F(VCProfRegisterTest, WithInviteCodesOnTheNewCustomerGetsACodeAndIsAskedFor
                                               {"velmora_user_invite", true}}}});
     VCProfRegister *screen = openRegistration();
     ASSERT_NE(screen, nullptr);
+    accounttest::LoginNotices notices;
     fill(screen, "09124445566");
     tap(screen->btnSubmit());
     platform::AlertView *dialog = codeDialog();
@@ -177,6 +178,7 @@ TEST_F(VCProfRegisterTest, WithInviteCodesOnTheNewCustomerGetsACodeAndIsAskedFor
     ASSERT_TRUE(waitUntil([] { return UserSetting().hasLogin(); }));
     EXPECT_TRUE(waitUntil([this] { return topScreen<VCGetInvaitorCode>() != nullptr; }));
     EXPECT_TRUE(waitUntil([this] { return shop().requestCount("/dravik/make_icode") == 1; }));
+    EXPECT_EQ(notices.settled(), 1);
 }
 
 TEST_F(VCProfRegisterTest, TheCheckHoldsOnlyForTheNumberThatWasConfirmed)

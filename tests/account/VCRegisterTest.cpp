@@ -1,6 +1,8 @@
 // The fixed registration and profile-edit form as a customer fills it, against the demo shop.
 #include "AccountFixture.h"
 
+#include <account/VCGetInvaitorCode.h>
+
 #include <core/AppSetting.h>
 #include <core/DownPicker.h>
 #include <core/Json.h>
@@ -148,6 +150,10 @@ TEST_F(VCRegisterTest, ARegistrationLogsTheNewCustomerInAndStartsTheAppAgain)
     Entry entry;
     entry.postcode = ""; // optional
     fill(form, entry);
+    // The province field still says what it holds above the chosen name.
+    EXPECT_EQ(form->txt_ostan()->text(), provinceName(7));
+    EXPECT_EQ(form->txt_ostan()->placeholderText(), "استان");
+    EXPECT_TRUE(form->txt_ostan()->isPlaceholderFloating());
     platform::ToastRecorder toasts;
     tap(form->btn_register());
 
@@ -177,12 +183,34 @@ TEST_F(VCRegisterTest, FromTheLoginScreenTheRegistrationGoesBackToTheMainPage)
     VCRegister *form = shown<VCRegister>();
     ASSERT_NE(form, nullptr);
     VCMainPage *main = page();
+    accounttest::LoginNotices notices;
     fill(form, Entry());
     tap(form->btn_register());
     ASSERT_TRUE(waitUntil([] { return UserSetting().hasLogin(); }));
     ASSERT_TRUE(waitUntil([this] { return openedScreen() == nullptr; }));
     EXPECT_EQ(page(), main);
-    EXPECT_EQ(loginRow(), "سارا احمدی");
+    // Announced once, for the side menus to show who is logged in now.
+    EXPECT_EQ(notices.settled(), 1);
+}
+
+TEST_F(VCRegisterTest, WithInviteCodesTheNewCustomerIsAskedForTheInviterOnceTheLoginIsAnnounced)
+{
+    addBuildSettings({{"MODULES", QJsonObject{{"velmora_user_invite", true}}}});
+    VCLogin *login = openLoginFromMainPage();
+    ASSERT_NE(login, nullptr);
+    tap(login->btn_register());
+    VCRegister *form = shown<VCRegister>();
+    ASSERT_NE(form, nullptr);
+    accounttest::LoginNotices notices;
+    fill(form, Entry());
+    tap(form->btn_register());
+
+    ASSERT_NE(shown<VCGetInvaitorCode>(), nullptr);
+    const UserSetting user;
+    EXPECT_TRUE(user.hasLogin());
+    EXPECT_EQ(user.getUsername(), "sara@shop.example");
+    EXPECT_EQ(notices.settled(), 1);
+    EXPECT_TRUE(waitUntil([this] { return shop().requestCount("/dravik/make_icode") == 1; }));
 }
 
 TEST_F(VCRegisterTest, ATakenEmailIsRefusedAndTheFormStaysFilled)

@@ -69,6 +69,7 @@ TEST_F(AccountJourney, RegisterLogOutLogInChangeThePasswordAndLogInWithIt)
     tap(login->btn_register());
     VCRegister *form = shown<VCRegister>();
     ASSERT_NE(form, nullptr);
+    accounttest::LoginNotices registered;
     type(form->txt_email(), "maryam@shop.example");
     type(form->txt_pass(), "first secret");
     type(form->txt_pass2(), "first secret");
@@ -85,18 +86,20 @@ TEST_F(AccountJourney, RegisterLogOutLogInChangeThePasswordAndLogInWithIt)
     type(form->txt_postcode(), "5615731567");
     tap(form->btn_register());
     ASSERT_TRUE(waitUntil([this] { return UserSetting().hasLogin() && !openedScreen(); }));
-    EXPECT_EQ(loginRow(), "مریم نوری");
-    const QJsonObject registered =
+    // The login is announced once for the side menus to follow.
+    EXPECT_EQ(registered.settled(), 1);
+    const QJsonObject record =
         shopLogin("maryam@shop.example", "first secret").value("customer").toObject();
-    EXPECT_EQ(registered.value("state").toString(), AppSetting().getStatesNames().value(2));
-    EXPECT_EQ(registered.value("phone").toString(), "09141234567");
+    EXPECT_EQ(record.value("state").toString(), AppSetting().getStatesNames().value(2));
+    EXPECT_EQ(record.value("phone").toString(), "09141234567");
 
     logOut();
     // The record stays; only the login ends.
-    EXPECT_EQ(UserSetting().getUserID(), registered.value("id").toInteger());
+    EXPECT_EQ(UserSetting().getUserID(), record.value("id").toInteger());
 
+    accounttest::LoginNotices loggedIn;
     logInAs("maryam@shop.example", "first secret");
-    EXPECT_EQ(loginRow(), "مریم نوری");
+    EXPECT_EQ(loggedIn.settled(), 1);
 
     // Change the password through the account dialog.
     tapLoginRow();

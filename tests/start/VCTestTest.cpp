@@ -25,6 +25,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -62,6 +63,40 @@ protected:
     {
         return waitUntil([&] { return preview->colV()->visibleCells().size() == 3; });
     }
+
+    void pressReturn() { QTest::keyClick(window->windowHandle(), Qt::Key_Return); }
+
+    // The horizontal run of what a field draws above its underline (placeholder, floating
+    // label, text), as [left, right] in the field.
+    static std::pair<int, int> inkOf(QWidget *field)
+    {
+        const QImage image = field->grab().toImage();
+        int left = image.width();
+        int right = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            int inked = 0;
+            int rowLeft = image.width();
+            int rowRight = -1;
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 160) {
+                    ++inked;
+                    rowLeft = std::min(rowLeft, x);
+                    rowRight = std::max(rowRight, x);
+                }
+            }
+            if (inked > image.width() * 9 / 10)
+                break; // the underline
+            left = std::min(left, rowLeft);
+            right = std::max(right, rowRight);
+        }
+        return {left, right};
+    }
+    // Written from the right: the ink ends at the right edge and keeps to the right half.
+    static bool fromTheRight(QWidget *field)
+    {
+        const auto [left, right] = inkOf(field);
+        return right > field->width() - 24 && left > field->width() / 2;
+    }
 };
 
 } // namespace
@@ -95,6 +130,38 @@ TEST_F(VCTestTest, TheOwnerSignsInAndTheirShopIsLoadedFromScratch)
     // The start-up screen takes over, and the owner has a way back.
     ASSERT_NE(preview->returnButton(), nullptr);
     EXPECT_TRUE(preview->returnButton()->isVisible());
+}
+
+TEST_F(VCTestTest, TheFormIsWrittenFromTheRightAndEnterGoesOnToTheKeyAndSignsIn)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    platform::FloatingTextField *email = preview->txt_email();
+    platform::FloatingTextField *key = preview->txt_appkey();
+    // Placeholders in the empty fields.
+    EXPECT_TRUE(fromTheRight(email));
+    EXPECT_TRUE(fromTheRight(key));
+
+    realinput::click(email, email->rect().center());
+    realinput::type(email, "a@b.io");
+    pressReturn();
+    EXPECT_TRUE(key->hasFocus());
+    realinput::type(key, "1357");
+    // The floating labels and the typed texts.
+    EXPECT_TRUE(email->isPlaceholderFloating());
+    EXPECT_TRUE(fromTheRight(email));
+    EXPECT_TRUE(fromTheRight(key));
+
+    key->clear();
+    realinput::type(key, kOwnerKey);
+    email->clear();
+    realinput::click(email, email->rect().center());
+    realinput::type(email, kOwnerEmail);
+    pressReturn();
+    pressReturn();
+    ASSERT_TRUE(waitUntil([&] { return shownShop() != nullptr; }));
+    EXPECT_EQ(PrefSetting().ReadText("test_email"), kOwnerEmail);
+    EXPECT_EQ(PrefSetting().ReadText("test_key"), kOwnerKey);
 }
 
 TEST_F(VCTestTest, ThePairReachesThePanelAsTypedWhateverItHolds)

@@ -15,11 +15,14 @@
 FeMap::FeMap(QWidget *parent)
     : FormElementView(0, parent)
 {
-    auto *row = new QHBoxLayout;
+    // The point on a line of its own under the caption, and the button under it: the two never
+    // share a line, so neither runs under the other at any width or font.
     m_lblValue = new QLabel(this);
     m_lblValue->setObjectName(QStringLiteral("lblValue"));
     m_lblValue->setTextFormat(Qt::PlainText);
+    // Digits, a dot and a comma read from the left; the line keeps to the form's right edge.
     m_lblValue->setLayoutDirection(Qt::LeftToRight);
+    m_lblValue->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     m_button = new QPushButton(QStringLiteral("انتخاب روی نقشه"), this);
     m_button->setObjectName(QStringLiteral("btnMap"));
     const QString tint =
@@ -31,9 +34,10 @@ FeMap::FeMap(QWidget *parent)
             .arg(tint));
     m_button->setCursor(Qt::PointingHandCursor);
     m_button->setFocusPolicy(Qt::NoFocus);
+    m_column->addWidget(m_lblValue);
+    auto *row = new QHBoxLayout;
     row->addWidget(m_button);
     row->addStretch(1);
-    row->addWidget(m_lblValue);
     m_column->addLayout(row);
     connect(m_button, &QPushButton::clicked, this, [this] { click(); });
 }

@@ -4,6 +4,8 @@
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 FeParag::FeParag(QWidget *parent)
@@ -14,6 +16,12 @@ FeParag::FeParag(QWidget *parent)
     m_txtText->setTabChangesFocus(true);
     m_txtText->setStyleSheet(QStringLiteral(
         "QPlainTextEdit { border: 1px solid #CCCCCC; border-radius: 4px; background: white; }"));
+    // Right to left as the rest of the form: every paragraph starts at the right edge (an empty
+    // one too, with the caret there), and Latin words within Persian keep the Persian order.
+    QTextOption option = m_txtText->document()->defaultTextOption();
+    option.setTextDirection(Qt::RightToLeft);
+    option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    m_txtText->document()->setDefaultTextOption(option);
     m_txtText->installEventFilter(this);
     m_column->addWidget(m_txtText, 1);
 }

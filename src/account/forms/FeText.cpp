@@ -25,7 +25,6 @@ FeText::FeText(QWidget *parent)
     m_txtText = new FloatingTextField(this);
     m_txtText->setObjectName(QStringLiteral("txtText"));
     m_txtText->setHasDoneBar(true);
-    m_txtText->setReturnAction(FloatingTextField::ReturnAction::Next);
     m_txtText->setAnimated(false);
     m_column->addWidget(m_txtText);
     captionInField(m_txtText);
@@ -96,4 +95,9 @@ bool FeText::isReqValid() const
 void FeText::focusInput()
 {
     m_txtText->setFocus(Qt::OtherFocusReason);
+}
+
+QLineEdit *FeText::typedLine() const
+{
+    return m_txtText;
 }

@@ -40,6 +40,9 @@ public:
     // Puts the customer at the element's input (a refused element is brought into view this
     // way); elements whose input opens a picker do nothing.
     virtual void focusInput() {}
+    // The one-line field the customer types the value into, or nullptr (a paragraph, a
+    // picker): the form's return key goes through these fields.
+    [[nodiscard]] virtual QLineEdit *typedLine() const { return nullptr; }
 
     // Whether the element's member is the text "1" (as the shop writes its flags).
     [[nodiscard]] bool flag(const QString &key) const;

@@ -3,6 +3,7 @@
 #include <core/Json.h>
 
 #include <platform/LinearLayout.h>
+#include <platform/ReturnKeys.h>
 
 void ServerForm::build(platform::LinearLayout *layout, const QJsonArray &elements,
                        const Placement &placement, QWidget *hideKeyboardArea)
@@ -40,4 +41,14 @@ FormElementView *ServerForm::viewNamed(const QString &name) const
             return view;
     }
     return nullptr;
+}
+
+void ServerForm::chainReturnKeys(std::function<void()> submit) const
+{
+    QList<QLineEdit *> fields;
+    for (FormElementView *view : m_views) {
+        if (QLineEdit *field = view->typedLine())
+            fields.append(field);
+    }
+    platform::chainReturnKeys(fields, std::move(submit));
 }

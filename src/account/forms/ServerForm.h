@@ -34,6 +34,9 @@ public:
     [[nodiscard]] bool isShown(qsizetype index) const { return m_shown.value(index); }
     // The first kept view of the element with that name, or nullptr.
     [[nodiscard]] FormElementView *viewNamed(const QString &name) const;
+    // The return key of the form: from one typed field to the next shown one, and from the
+    // last it submits.
+    void chainReturnKeys(std::function<void()> submit) const;
 
 private:
     QList<FormElementView *> m_views;
