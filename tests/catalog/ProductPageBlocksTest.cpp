@@ -189,6 +189,15 @@ TEST_F(ProductPageBlocks, TheAttributesPanelListsNamesAndOptionsAndAnyTapHidesIt
 
     tap(first);
     EXPECT_FALSE(panel->isShown());
+
+    // Escape hides it too, and leaves the page where it is.
+    realinput::click(page->content()->btn_properties(),
+                     page->content()->btn_properties()->rect().center());
+    ASSERT_TRUE(panel->isShown());
+    QWidget *focused = QApplication::focusWidget();
+    QTest::keyClick(focused ? focused : window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(panel->isShown());
+    EXPECT_EQ(top(), page);
 }
 
 TEST_F(ProductPageBlocks, AnEmptyAttributeListShowsItsNotice)
