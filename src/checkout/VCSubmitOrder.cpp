@@ -11,8 +11,10 @@
 #include <platform/FloatingTextField.h>
 #include <platform/LinearLayout.h>
 #include <platform/Log.h>
+#include <platform/ReturnKeys.h>
 #include <platform/Window.h>
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -108,17 +110,19 @@ void VCSubmitOrder::viewDidLoad()
     prepareStatesPicker();
     setLinerForm();
 
-    // Every field but the province has the Done bar; Enter goes on to the next field.
+    // Every field but the province has the Done bar; Enter goes on to the next field that is
+    // shown (the province's picker is passed over), and from the last one submits.
+    QList<QLineEdit *> chain;
     for (FloatingTextField *field : fields()) {
+        chain.append(field);
         if (field != m_txtOstan)
             field->setHasDoneBar(true);
-        field->setReturnAction(field == m_txtDesc ? FloatingTextField::ReturnAction::Done
-                                                  : FloatingTextField::ReturnAction::Next);
         if (field != m_txtCodp && field != m_txtDesc) {
             connect(field, &FloatingTextField::editingEnded, this,
                     [this, field] { fieldLeft(field); });
         }
     }
+    platform::chainReturnKeys(chain, [this] { click_submit(); });
     m_txtName->setErrorSpacing(1);
 }
 

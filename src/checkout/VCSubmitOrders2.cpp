@@ -24,6 +24,7 @@
 #include <platform/Log.h>
 #include <platform/NavigationController.h>
 #include <platform/NotificationCenter.h>
+#include <platform/ReturnKeys.h>
 #include <platform/Spinner.h>
 #include <platform/Storyboard.h>
 #include <platform/Window.h>
@@ -98,9 +99,7 @@ void VCSubmitOrders2::viewDidLoad()
     m_txtCopun->setObjectName(QStringLiteral("txt_copun"));
     CheckoutStyle::setFieldLook(m_txtCopun, CouponPlaceholder);
     m_txtCopun->setHasDoneBar(true);
-    m_txtCopun->setReturnAction(platform::FloatingTextField::ReturnAction::Submit);
-    connect(m_txtCopun, &platform::FloatingTextField::submitted, this,
-            [this] { click_apply_copon(); });
+    platform::chainReturnKeys({m_txtCopun}, [this] { click_apply_copon(); });
     m_btnCopun = new QPushButton(CouponButtonTitle, m_couponRow);
     m_btnCopun->setObjectName(QStringLiteral("btn_copun"));
     m_btnCopun->setFixedHeight(40);

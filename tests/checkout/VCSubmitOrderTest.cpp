@@ -202,3 +202,25 @@ TEST_F(VCSubmitOrderTest, TheLoginButtonOpensTheLoginScreen)
     tap(form->btnLogin());
     EXPECT_EQ(top()->storyboardIdentifier(), "VCLogin");
 }
+
+TEST_F(VCSubmitOrderTest, ReturnGoesFromFieldToFieldPastTheProvinceAndTheLastOneSubmits)
+{
+    VCSubmitOrder *form = openForm();
+    chooseProvince(form, "تهران");
+    realinput::click(form->txt_name(), form->txt_name()->rect().center());
+    const std::vector<std::pair<FloatingTextField *, QString>> texts{
+        {form->txt_name(), "سارا"},   {form->txt_family(), "احمدی"},
+        {form->txt_email(), ""},      {form->txt_tell(), "09121234567"},
+        {form->txt_shahr(), "تهران"}, {form->txt_address(), "خیابان آزادی"},
+        {form->txt_codp(), ""},       {form->txt_desc(), "زنگ بزنید"}};
+    for (const auto &[field, text] : texts) {
+        ASSERT_TRUE(field->hasFocus()) << field->objectName().toStdString();
+        realinput::type(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    auto *steps = qobject_cast<VCSubmitOrders2 *>(top());
+    ASSERT_NE(steps, nullptr) << "Enter in the note submits";
+    const QJsonObject request = steps->property("dic_order").toJsonObject();
+    EXPECT_EQ(request["shipping"]["address_1"].toString(), "خیابان آزادی");
+    EXPECT_EQ(request["customer_note"].toString(), "زنگ بزنید");
+}
