@@ -179,7 +179,7 @@ void VCSubmitOrder::setLinerForm()
     m_btnLogin->setVisible(!m_hasLogin);
     m_txtEmail->setVisible(!m_hasLogin);
     platform::Screen::whenSized(this, [this] {
-        const int width = std::min(platform::Screen::width(), platform::Screen::MaximumWidth);
+        const int width = platform::Screen::width();
         for (FloatingTextField *field : fields())
             field->setFixedWidth(width - 2 * FieldMargin);
         m_btnLogin->setFixedWidth(width - 2 * FieldMargin);

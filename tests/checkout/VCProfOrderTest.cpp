@@ -14,6 +14,7 @@
 
 #include <platform/FloatingTextField.h>
 #include <platform/Toast.h>
+#include <platform/LinearLayout.h>
 
 #include <QListWidget>
 #include <QPlainTextEdit>

@@ -1,5 +1,7 @@
 #include "CheckoutFixture.h"
 
+#include <checkout/CellBasket.h>
+#include <checkout/VCBasket.h>
 #include <checkout/VCSubmitOrder.h>
 #include <checkout/VCSubmitOrders2.h>
 #include <core/DownPicker.h>
@@ -223,4 +225,31 @@ TEST_F(VCSubmitOrderTest, ReturnGoesFromFieldToFieldPastTheProvinceAndTheLastOne
     const QJsonObject request = steps->property("dic_order").toJsonObject();
     EXPECT_EQ(request["shipping"]["address_1"].toString(), "خیابان آزادی");
     EXPECT_EQ(request["customer_note"].toString(), "زنگ بزنید");
+}
+
+TEST_F(VCSubmitOrderTest, TheFormOpensAtItsTopBelowTheBar)
+{
+    // From the basket whose quantity field had the focus, for a guest and for a customer.
+    for (const bool loggedIn : {false, true}) {
+        if (loggedIn)
+            logIn(7);
+        auto *basket = open<VCBasket>("VCBasket");
+        ASSERT_TRUE(waitUntil([&] { return !basket->isLoading(); }));
+        testsupport::pump(20);
+        FloatingTextField *count = basket->basketCell(0)->txt_count();
+        realinput::click(count, count->rect().center());
+        realinput::click(basket->btn_submit(), basket->btn_submit()->rect().center());
+        auto *form = qobject_cast<VCSubmitOrder *>(top());
+        ASSERT_NE(form, nullptr);
+        testsupport::pump(50);
+        EXPECT_EQ(form->form()->contentOffset(), QPoint()) << loggedIn;
+        QWidget *first = loggedIn ? static_cast<QWidget *>(form->txt_name()) : form->btnLogin();
+        EXPECT_GE(first->mapTo(window.get(), QPoint()).y(),
+                  nav->navigationBar()
+                      ->mapTo(window.get(), nav->navigationBar()->rect().bottomLeft())
+                      .y())
+            << loggedIn;
+        nav->popToRootViewController();
+        testsupport::pump(20);
+    }
 }
