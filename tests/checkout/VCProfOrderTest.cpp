@@ -14,7 +14,6 @@
 
 #include <platform/FloatingTextField.h>
 #include <platform/Toast.h>
-#include <platform/LinearLayout.h>
 
 #include <QListWidget>
 #include <QPlainTextEdit>
