@@ -62,23 +62,6 @@ protected:
         return out;
     }
 
-    // The columns in which the widget draws dark ink (its text), as a span from the left.
-    static std::pair<int, int> inkSpan(QWidget *widget)
-    {
-        const QImage image = widget->grab().toImage();
-        int left = image.width();
-        int right = -1;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                if (qGray(image.pixel(x, y)) < 100) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                }
-            }
-        }
-        return {left, right};
-    }
-
     // A key pressed where the window sends it: to the widget that has the focus.
     void press(Qt::Key key)
     {

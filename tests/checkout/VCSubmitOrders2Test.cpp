@@ -40,24 +40,6 @@ QStringList summary(VCSubmitOrders2 *steps)
     return rows;
 }
 
-// The leftmost and the rightmost column of dark ink the widget draws, in the coordinates of
-// another widget.
-std::pair<int, int> inkEdges(QWidget *widget, QWidget *in)
-{
-    const QImage image = widget->grab().toImage();
-    int left = image.width();
-    int right = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (qGray(image.pixel(x, y)) < 128) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-        }
-    }
-    return {widget->mapTo(in, QPoint(left, 0)).x(), widget->mapTo(in, QPoint(right, 0)).x()};
-}
-
 class VCSubmitOrders2Test : public CheckoutTest
 {
 protected:
@@ -129,7 +111,7 @@ TEST_F(VCSubmitOrders2Test, TheProvincesMethodsAndRatesWaitForTheCustomersChoice
     for (const char *column : {"lbl_result_caption", "lbl_result_amount"}) {
         QSet<int> starts;
         for (QLabel *label : steps->lbl_result()->findChildren<QLabel *>(column))
-            starts.insert(inkEdges(label, steps).second);
+            starts.insert(inkSpan(label, steps).second);
         EXPECT_EQ(starts.size(), 1) << column;
     }
 
