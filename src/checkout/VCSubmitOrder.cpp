@@ -24,6 +24,8 @@ using platform::Log;
 namespace {
 
 constexpr int FieldMargin = 16;
+// Room above the form's first row, so that its caption stands clear of the bar.
+constexpr int FormTopMargin = 12;
 
 const QString NameMissing = QStringLiteral("نام را وارد کنید");
 const QString FamilyMissing = QStringLiteral("نام خانوادگی را وارد کنید");
@@ -172,6 +174,7 @@ void VCSubmitOrder::state_Selected()
 void VCSubmitOrder::setLinerForm()
 {
     m_hasLogin = UserSetting().hasLogin();
+    m_form->setLayoutOffset(QPoint(0, FormTopMargin));
     m_form->addView(m_btnLogin);
     for (FloatingTextField *field : fields())
         m_form->addView(field, QMargins(0, 2, 0, 2));

@@ -243,11 +243,11 @@ TEST_F(VCSubmitOrderTest, TheFormOpensAtItsTopBelowTheBar)
         ASSERT_NE(form, nullptr);
         testsupport::pump(50);
         EXPECT_EQ(form->form()->contentOffset(), QPoint()) << loggedIn;
+        // The first row (its caption on top) keeps some room under the bar.
         QWidget *first = loggedIn ? static_cast<QWidget *>(form->txt_name()) : form->btnLogin();
+        QWidget *bar = nav->navigationBar();
         EXPECT_GE(first->mapTo(window.get(), QPoint()).y(),
-                  nav->navigationBar()
-                      ->mapTo(window.get(), nav->navigationBar()->rect().bottomLeft())
-                      .y())
+                  bar->mapTo(window.get(), bar->rect().bottomLeft()).y() + 8)
             << loggedIn;
         nav->popToRootViewController();
         testsupport::pump(20);
