@@ -5,8 +5,8 @@
 #include <QString>
 
 // The browser over the custom categories module's own category tree: the top level fetches
-// the tree (titled "دسته‌بندی‌ها"), each level below is titled with its parent's name.
-// A category with children opens the next level, any other its product list; a category with
+// the tree and is titled TopTitle, each level below is titled with its parent's name. A
+// category with children opens the next level, any other its product list; a category with
 // children has no list of its own here.
 class VCCustomeCat final : public CategoryBrowser
 {
