@@ -1,5 +1,7 @@
 #include "CVSendComment.h"
 
+#include "CloseOnEscape.h"
+
 #include <core/AppSetting.h>
 #include <core/Helper.h>
 #include <core/Json.h>
@@ -12,12 +14,14 @@
 #include <platform/FloatingTextField.h>
 #include <platform/IconFont.h>
 #include <platform/Log.h>
+#include <platform/ReturnKeys.h>
 #include <platform/Window.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 using platform::Log;
@@ -38,7 +42,6 @@ CVSendComment::CVSendComment(QWidget *parent)
 
     QWidget *form = m_form;
     form->setObjectName(QStringLiteral("containerView"));
-    form->setFixedHeight(FormHeight);
     form->setAutoFillBackground(true);
     form->setPalette(QPalette(Qt::white));
     auto *column = new QVBoxLayout(form);
@@ -73,12 +76,14 @@ CVSendComment::CVSendComment(QWidget *parent)
     m_lblError->setWordWrap(true);
     m_lblError->hide();
     m_txtEmail->setInputKind(platform::FloatingTextField::InputKind::Email);
-    m_txtName->setReturnAction(platform::FloatingTextField::ReturnAction::Next);
-    m_txtEmail->setReturnAction(platform::FloatingTextField::ReturnAction::Next);
-    m_txtName->setNextField(m_txtEmail);
-    m_txtEmail->setNextField(m_txtComment);
     m_txtComment->setPlaceholderText(CommentText);
     m_txtComment->setTabChangesFocus(true);
+    // The review reads from the right whatever its first letters are (the plain text view
+    // aligns its lines as told, whatever their direction).
+    QTextOption direction = m_txtComment->document()->defaultTextOption();
+    direction.setTextDirection(Qt::RightToLeft);
+    direction.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    m_txtComment->document()->setDefaultTextOption(direction);
     m_btnClose->setFlat(true);
     m_btnClose->setFixedSize(36, 36);
     m_btnClose->setFocusPolicy(Qt::NoFocus);
@@ -109,8 +114,21 @@ CVSendComment::CVSendComment(QWidget *parent)
         m_txtEmail->setText(user.getEmail());
     }
 
+    // Enter goes from the name to the e-mail; from the e-mail it sends a written review, and
+    // goes on to the review while it is still empty.
+    platform::chainReturnKeys({m_txtName, m_txtEmail}, [this] {
+        if (m_txtComment->toPlainText().trimmed().isEmpty())
+            m_txtComment->setFocus(Qt::TabFocusReason);
+        else
+            click_send();
+    });
     connect(m_btnSend, &QPushButton::clicked, this, [this] { click_send(); });
     connect(m_btnClose, &QPushButton::clicked, this, [this] { click_close(); });
+    closeOnEscape(this, [this] { click_close(); });
+
+    // At least the form's own height, and never less than its fields need.
+    m_formHeight = std::max(FormHeight, column->minimumSize().height());
+    form->setFixedHeight(m_formHeight);
 }
 
 bool CVSendComment::isAccepted(const QJsonValue &reply, QString *reason)
@@ -176,7 +194,7 @@ void CVSendComment::showError(const QString &text)
             ? 0
             : m_form->layout()->spacing() +
                   m_lblError->heightForWidth(width() - margins.left() - margins.right());
-    m_form->setFixedHeight(FormHeight + line);
+    m_form->setFixedHeight(m_formHeight + line);
 }
 
 void CVSendComment::click_hide()

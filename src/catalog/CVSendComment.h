@@ -20,7 +20,8 @@ class FloatingTextField;
 // typed, as it is; the shop checks it. A review the shop keeps is announced as waiting for
 // moderation and the panel closes; one the shop refuses is announced as not sent, with the
 // shop's reason, and the form stays with its texts. When the sending itself fails, the form
-// keeps its texts and says why under the button.
+// keeps its texts and says why under the button. The close button and Escape put the form away
+// without sending.
 class CVSendComment final : public QWidget
 {
     Q_OBJECT
@@ -49,7 +50,7 @@ public:
     void click_send();
     // Takes the keyboard away; the panel stays.
     void click_hide();
-    // Closes the panel without sending.
+    // Closes the panel without sending (also Escape).
     void click_close();
 
     [[nodiscard]] platform::FloatingTextField *txt_name() const { return m_txtName; }
@@ -76,4 +77,5 @@ private:
     QPushButton *m_btnClose;
     QWidget *m_form;
     QLabel *m_lblError;
+    int m_formHeight = FormHeight;
 };

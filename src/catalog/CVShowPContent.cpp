@@ -6,6 +6,7 @@
 #include <core/AppSetting.h>
 #include <core/ModulesManager.h>
 
+#include <platform/FitLabel.h>
 #include <platform/IconFont.h>
 #include <platform/NavigationController.h>
 #include <platform/ShareSheet.h>
@@ -63,7 +64,7 @@ CVShowPContent::CVShowPContent(VCShowProduct *page, QWidget *parent)
     : QWidget(parent)
     , m_myVC(page)
     , m_lblTitle(new QLabel(this))
-    , m_lblPrice(new QLabel(this))
+    , m_lblPrice(new platform::FitLabel(this))
     , m_lblPriceOnsale(new QLabel(this))
     , m_lblPriceRegular(new QLabel(this))
     , m_lblStore(new QLabel(this))
@@ -89,9 +90,8 @@ CVShowPContent::CVShowPContent(VCShowProduct *page, QWidget *parent)
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     }
-    // The price stays on one line; a long price is drawn smaller rather than cut.
+    // The price stays on one line; a long price (a range) is drawn smaller rather than cut.
     m_lblPrice->setWordWrap(false);
-    m_lblPrice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 6, 12, 6);
@@ -99,7 +99,7 @@ CVShowPContent::CVShowPContent(VCShowProduct *page, QWidget *parent)
     column->addWidget(m_lblTitle);
     auto *prices = new QHBoxLayout;
     prices->setSpacing(10);
-    prices->addWidget(m_lblPrice, 1);
+    prices->addWidget(m_lblPrice);
     prices->addWidget(m_lblPriceOnsale);
     prices->addWidget(m_lblPriceRegular);
     prices->addStretch(1);
@@ -166,24 +166,27 @@ void CVShowPContent::preparePriceLabels()
     if (!m_prd)
         return;
     QFont regular = m_lblPriceRegular->font();
-    if (m_prd->Call2PriceEnabled()) {
+    const bool onSale = !m_prd->Call2PriceEnabled() && m_prd->checkMojodi(1) && m_prd->on_sale;
+    if (m_prd->Call2PriceEnabled())
         m_lblPrice->setText(CallForPriceText);
-    } else if (m_prd->checkMojodi(1) && m_prd->on_sale) {
+    else if (onSale)
         m_lblPrice->setText(QString());
+    else if (m_prd->checkMojodi(1))
+        m_lblPrice->setText(m_prd->getPrice());
+    else
+        m_lblPrice->setText(OutOfStockText);
+    if (onSale) {
         m_lblPriceOnsale->setText(m_prd->getSalePrice());
         m_lblPriceRegular->setText(m_prd->getRegularPrice());
-        regular.setStrikeOut(true);
-        m_lblPriceRegular->setFont(regular);
-        return;
-    } else if (m_prd->checkMojodi(1)) {
-        m_lblPrice->setText(m_prd->getPrice());
     } else {
-        m_lblPrice->setText(OutOfStockText);
+        m_lblPriceOnsale->setText(QString());
+        m_lblPriceRegular->clear();
     }
-    m_lblPriceOnsale->setText(QString());
-    m_lblPriceRegular->clear();
-    regular.setStrikeOut(false);
+    regular.setStrikeOut(onSale);
     m_lblPriceRegular->setFont(regular);
+    // Only the prices shown take room, so that the first one starts at the edge.
+    for (QLabel *label : {m_lblPrice, m_lblPriceOnsale, m_lblPriceRegular})
+        label->setVisible(!label->text().isEmpty());
 }
 
 void CVShowPContent::showFavourite()

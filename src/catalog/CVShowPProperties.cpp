@@ -1,6 +1,7 @@
 #include "CVShowPProperties.h"
 
 #include "CellProperties.h"
+#include "CloseOnEscape.h"
 #include "VCShowProduct.h"
 
 #include <core/AppSetting.h>
@@ -57,6 +58,7 @@ CVShowPProperties::CVShowPProperties(VCShowProduct *page, QWidget *parent)
     for (QWidget *w : m_tableV->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         w->installEventFilter(this);
     connect(m_btnHide, &QPushButton::clicked, this, [this] { click_hide(); });
+    closeOnEscape(this, [this] { click_hide(); });
 }
 
 CVShowPProperties::~CVShowPProperties()

@@ -12,8 +12,8 @@ class QPushButton;
 class VCShowProduct;
 
 // The attributes panel of the product page: one row per attribute (its name, then its options
-// joined by " - "), or a notice when there are none. Any tap on the list, or on the close
-// button, hides the panel.
+// joined by " - "), or a notice when there are none. Any tap on the list, the close button or
+// Escape hides the panel.
 class CVShowPProperties final : public QWidget, public platform::TableViewDataSource
 {
     Q_OBJECT

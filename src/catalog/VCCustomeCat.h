@@ -5,7 +5,7 @@
 #include <QString>
 
 // The browser over the custom categories module's own category tree: the top level fetches
-// the tree (titled "دسته بندیها"), each level below is titled with its parent's name. A
+// the tree and is titled TopTitle, each level below is titled with its parent's name. A
 // category with children opens the next level, any other its product list; a category with
 // children has no list of its own here.
 class VCCustomeCat final : public CategoryBrowser
@@ -13,7 +13,7 @@ class VCCustomeCat final : public CategoryBrowser
     Q_OBJECT
     Q_PROPERTY(qint64 parent READ parent_id WRITE setParent_id)
 public:
-    static inline const QString TopTitle = QStringLiteral("دسته بندیها");
+    static inline const QString TopTitle = QStringLiteral("دسته‌بندی‌ها");
     static inline const QString BackTitle = QStringLiteral("بازگشت");
 
     explicit VCCustomeCat(QWidget *parent = nullptr);

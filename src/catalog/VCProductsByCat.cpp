@@ -346,7 +346,8 @@ void VCProductsByCat::clickSort()
             self->getProducts();
         });
     }
-    sheet->addButton(SortBackTitle, {});
+    // The way back is the sheet's cancel button: Escape taps it too.
+    sheet->addButton(SortBackTitle, {}, platform::AlertView::ButtonStyle::Cancel);
     sheet->showCustom(glyphPicture(QStringLiteral("fa-sort-amount-desc"), 72, text), background,
                       QString(), QStringLiteral("  \u200c "), QString());
 }

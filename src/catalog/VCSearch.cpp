@@ -9,6 +9,7 @@
 
 #include <platform/CollectionView.h>
 #include <platform/FloatingTextField.h>
+#include <platform/ReturnKeys.h>
 #include <platform/Log.h>
 #include <platform/Window.h>
 
@@ -90,8 +91,7 @@ void VCSearch::buildViews()
     m_state = new LoadStateView(m_collectionV, NothingFoundText);
 
     connect(m_btnSearch, &QPushButton::clicked, this, [this] { click_search(); });
-    m_txtSearch->setReturnAction(platform::FloatingTextField::ReturnAction::Submit);
-    connect(m_txtSearch, &platform::FloatingTextField::submitted, this, [this] { search(); });
+    platform::chainReturnKeys({m_txtSearch}, [this] { search(); });
 }
 
 void VCSearch::prepareFontsColors()

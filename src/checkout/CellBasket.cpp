@@ -11,13 +11,74 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
 constexpr int PictureSize = 84;
 constexpr int StepButtonSize = 34;
+// Room under the text, for the line drawn there, that still counts as a tap on the text.
+constexpr int LineSlack = 6;
+
+// The quantity field. The field keeps room above and below its text (for a floating caption
+// and an error line that a quantity has not); a tap there is the row's, not the field's.
+class QuantityField final : public platform::FloatingTextField
+{
+public:
+    explicit QuantityField(QWidget *parent)
+        : platform::FloatingTextField(parent)
+    {
+        // Taps give the focus only on the text (below); Tab still reaches the field.
+        setFocusPolicy(Qt::TabFocus);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_passedOn = !onText(event->position().toPoint());
+        if (m_passedOn) {
+            event->ignore();
+            return;
+        }
+        if (!hasFocus())
+            setFocus(Qt::MouseFocusReason);
+        platform::FloatingTextField::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (m_passedOn)
+            event->ignore();
+        else
+            platform::FloatingTextField::mouseMoveEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (std::exchange(m_passedOn, false))
+            event->ignore();
+        else
+            platform::FloatingTextField::mouseReleaseEvent(event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        if (onText(event->position().toPoint()))
+            platform::FloatingTextField::mouseDoubleClickEvent(event);
+        else
+            event->ignore();
+    }
+
+private:
+    [[nodiscard]] bool onText(QPoint pos) const
+    {
+        const QMargins margins = textMargins();
+        return rect().adjusted(0, margins.top(), 0, LineSlack - margins.bottom()).contains(pos);
+    }
+
+    bool m_passedOn = false;
+};
 
 } // namespace
 
@@ -31,7 +92,7 @@ CellBasket::CellBasket(QWidget *parent)
     , m_lblTotalPriceT(new QLabel(QStringLiteral("قیمت کل:"), this))
     , m_lblTotalPrice(new QLabel(this))
     , m_lblCountT(new QLabel(QStringLiteral("تعداد:"), this))
-    , m_txtCount(new platform::FloatingTextField(this))
+    , m_txtCount(new QuantityField(this))
     , m_btnDel(new QPushButton(QStringLiteral("حذف"), this))
     , m_btnKam(new QPushButton(QStringLiteral("−"), this))
     , m_btnEzaf(new QPushButton(QStringLiteral("+"), this))
@@ -104,8 +165,9 @@ CellBasket::CellBasket(QWidget *parent)
     row->addLayout(side);
     row->addLayout(texts, 1);
 
+    connect(m_txtCount, &QLineEdit::textEdited, this, [this] { m_typed = true; });
     connect(m_txtCount, &platform::FloatingTextField::editingEnded, this,
-            [this] { emit countEntered(m_productId, m_variationId, m_txtCount->text()); });
+            [this] { commitTypedCount(); });
     awakeFromNib();
 }
 
@@ -169,8 +231,24 @@ void CellBasket::setLine(int productId, int variationId)
     m_variationId = variationId;
 }
 
+void CellBasket::setCount(int count)
+{
+    if (m_typed && m_txtCount->hasFocus())
+        return;
+    m_typed = false;
+    m_txtCount->setText(QString::number(count));
+}
+
+void CellBasket::commitTypedCount()
+{
+    if (!std::exchange(m_typed, false))
+        return;
+    emit countEntered(m_productId, m_variationId, m_txtCount->text());
+}
+
 void CellBasket::prepareForReuse()
 {
+    m_typed = false;
     m_lblTitle->clear();
     m_lblProperty->clear();
     m_lblUnitPrice->clear();

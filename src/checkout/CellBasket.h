@@ -13,8 +13,10 @@ class ImageView;
 } // namespace platform
 
 // One basket line: the product's picture and title, the variation's attributes, the unit and
-// line prices, and the quantity with one-more, one-less and remove buttons. The quantity field
-// is typed into and taken when its editing ends (Done, Enter, or leaving it).
+// line prices, and the quantity with one-more, one-less and remove buttons. A quantity the
+// customer types is taken when its editing ends (Done, Enter, or leaving it), or at once when
+// a button of the row is tapped; a quantity the screen shows is never taken back as typed. The
+// quantity field takes a tap on its text only: the room around it belongs to the row.
 class CellBasket final : public platform::CollectionViewCell
 {
     Q_OBJECT
@@ -36,6 +38,10 @@ public:
     // The basket line the cell shows (its product and variation): what its buttons and its
     // quantity act on, whichever row the cell shows by then.
     void setLine(int productId, int variationId);
+    // Shows the line's quantity, unless the customer is typing another one.
+    void setCount(int count);
+    // Reports the quantity typed and not yet taken, if any.
+    void commitTypedCount();
     [[nodiscard]] int productId() const { return m_productId; }
     [[nodiscard]] int variationId() const { return m_variationId; }
 
@@ -63,4 +69,6 @@ private:
     QWidget *m_counter;
     int m_productId = 0;
     int m_variationId = 0;
+    // The customer changed the field's text since the screen last set it.
+    bool m_typed = false;
 };

@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLayout>
 #include <QPalette>
 #include <QWidget>
 
@@ -69,10 +70,20 @@ void CheckoutStyle::fitHeight(QWidget *view)
     }
 }
 
+void CheckoutStyle::fitToContent(QWidget *panel)
+{
+    QLayout *layout = panel->layout();
+    if (!layout)
+        return;
+    layout->activate();
+    panel->setFixedHeight(layout->hasHeightForWidth() ? layout->totalHeightForWidth(panel->width())
+                                                      : layout->totalSizeHint().height());
+}
+
 void CheckoutStyle::fitToScreenWidth(platform::LinearLayout *page)
 {
     platform::Screen::whenSized(page, [page] {
-        const int width = std::min(platform::Screen::width(), platform::Screen::MaximumWidth);
+        const int width = platform::Screen::width();
         for (QWidget *view : page->views()) {
             view->setFixedWidth(width);
             fitHeight(view);

@@ -31,11 +31,14 @@ public:
     // A form field in the text field kit's own look: green tint, very dark grey text, dark
     // grey placeholder in the app font at 12 (the kit aligns the text right).
     static void setFieldLook(platform::FloatingTextField *field, const QString &placeholder);
-    // Every view of the page as wide as the phone screen (at most the widest phone), now and
-    // after every resize; labels as tall as their text needs at that width.
+    // Every view of the page as wide as the screen, now and after every resize; labels as tall
+    // as their text needs at that width.
     static void fitToScreenWidth(platform::LinearLayout *page);
     // A label of the page whose text changed: as tall as its text needs.
     static void fitHeight(QWidget *label);
+    // A panel of the page (a widget with a layout) whose content changed: as tall as its
+    // content needs at its width.
+    static void fitToContent(QWidget *panel);
     // The load state of one section of a page (payment methods, shipping rates, an order's
     // items), for the page's column: a band as wide as the page, the reason and «تلاش دوباره»
     // side by side.

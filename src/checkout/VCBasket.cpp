@@ -20,9 +20,11 @@
 #include <platform/NavigationController.h>
 #include <platform/Storyboard.h>
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStringList>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -72,13 +74,17 @@ void VCBasket::viewDidLoad()
     m_tableV->setEstimatedRowHeight(150);
     m_tableV->registerCell(kBasketCellId, [this] {
         auto *cell = new CellBasket;
-        connect(cell->btn_ezaf(), &QPushButton::clicked, this,
-                [this, cell] { rowAction(cell->productId(), cell->variationId(), Action::Add); });
-        connect(cell->btn_kam(), &QPushButton::clicked, this,
-                [this, cell] { rowAction(cell->productId(), cell->variationId(), Action::Sub); });
-        connect(cell->btn_del(), &QPushButton::clicked, this, [this, cell] {
-            rowAction(cell->productId(), cell->variationId(), Action::Remove);
-        });
+        const struct
+        {
+            QPushButton *button;
+            Action action;
+        } buttons[] = {{cell->btn_ezaf(), Action::Add},
+                       {cell->btn_kam(), Action::Sub},
+                       {cell->btn_del(), Action::Remove}};
+        for (const auto &entry : buttons) {
+            connect(entry.button, &QPushButton::clicked, this,
+                    [this, cell, action = entry.action] { buttonTapped(cell, action); });
+        }
         connect(cell, &CellBasket::countEntered, this,
                 [this](int productId, int variationId, const QString &text) {
                     countEntered(productId, variationId, text);
@@ -229,14 +235,50 @@ QList<VCBasket::Row> VCBasket::paired(const QList<AppSetting::BasketLine> &lines
     return rows;
 }
 
+QString VCBasket::Row::propertyText() const
+{
+    return product && line.variation_id != 0
+               ? attributesText(product->getStringProperty(line.variation_id))
+               : QString();
+}
+
+bool VCBasket::Row::sameShape(const Row &other) const
+{
+    return line.product_id == other.line.product_id &&
+           line.variation_id == other.line.variation_id &&
+           product.has_value() == other.product.has_value() &&
+           propertyText() == other.propertyText();
+}
+
 void VCBasket::showRows(const QList<Row> &rows)
 {
+    const bool sameShape = rows.size() == m_rows.size() &&
+                           m_tableV->numberOfRows() == rows.size() &&
+                           std::equal(rows.cbegin(), rows.cend(), m_rows.cbegin(),
+                                      [](const Row &a, const Row &b) { return a.sameShape(b); });
     m_rows = rows;
     m_total = 0;
     for (const Row &row : std::as_const(m_rows))
         m_total += row.unitPrice() * row.line.quantity;
     m_lblTotal->setText(QStringLiteral("%1 %2").arg(
         apps->priceSeperatorInt(m_total), apps->getValueText(QStringLiteral("DEFAULT_UNIT_APP"))));
+
+    // The same lines with new numbers: the rows in view are filled again where they are, so
+    // that they keep their heights and a quantity field keeps the focus.
+    if (sameShape) {
+        for (platform::CollectionViewCell *view : m_tableV->visibleCells()) {
+            auto *cell = qobject_cast<CellBasket *>(view);
+            if (cell && cell->index() >= 0 && cell->index() < m_rows.size())
+                fill(cell, m_rows.at(cell->index()));
+        }
+        return;
+    }
+    // Lines came or went: the rows are laid out anew, which hides their cells. A quantity
+    // field that has the focus gives it up first (its typing is taken, after this), so that
+    // the caret does not wander to another row.
+    const QScopedValueRollback<bool> showing(m_showingRows, true);
+    if (QWidget *focused = QApplication::focusWidget(); focused && m_tableV->isAncestorOf(focused))
+        focused->clearFocus();
     m_tableV->reloadData();
 }
 
@@ -251,32 +293,34 @@ int VCBasket::numberOfRows(platform::TableView *view)
 platform::CollectionViewCell *VCBasket::cellForRow(platform::TableView *view, int row)
 {
     auto *cell = static_cast<CellBasket *>(view->dequeueReusableCell(kBasketCellId, row));
-    if (!cell || row < 0 || row >= m_rows.size())
-        return cell;
-    const Row &r = m_rows.at(row);
+    if (cell && row >= 0 && row < m_rows.size())
+        fill(cell, m_rows.at(row));
+    return cell;
+}
+
+void VCBasket::fill(CellBasket *cell, const Row &r)
+{
     cell->setLine(r.line.product_id, r.line.variation_id);
     const QString unit = apps->getValueText(QStringLiteral("DEFAULT_UNIT_APP"));
     if (!r.product) {
         cell->setMissing(true);
         cell->lbl_title()->setText(MissingProductText);
         cell->img_pic()->setImage(QUrl(), QStringLiteral("placeholder.png"));
-        return cell;
+        return;
     }
     cell->setMissing(false);
-    cell->lblProperty()->setText(
-        r.line.variation_id != 0
-            ? attributesText(r.product->getStringProperty(r.line.variation_id))
-            : QString());
+    cell->lblProperty()->setText(r.propertyText());
     cell->lblProperty()->setVisible(!cell->lblProperty()->text().isEmpty());
     cell->lbl_unit_price()->setText(
         QStringLiteral("%1 %2").arg(apps->priceSeperatorInt(r.unitPrice()), unit));
     cell->lbl_total_price()->setText(QStringLiteral("%1 %2").arg(
         apps->priceSeperatorInt(r.unitPrice() * r.line.quantity), unit));
     cell->lbl_title()->setText(r.product->title);
-    cell->img_pic()->setImage(LInkMaker::pictureUrl(r.product->getFeaturedPic()),
-                              QStringLiteral("placeholder.png"));
-    cell->txt_count()->setText(QString::number(r.line.quantity));
-    return cell;
+    // A row filled again keeps the picture it shows.
+    const QUrl picture = LInkMaker::pictureUrl(r.product->getFeaturedPic());
+    if (cell->img_pic()->address() != picture || picture.isEmpty())
+        cell->img_pic()->setImage(picture, QStringLiteral("placeholder.png"));
+    cell->setCount(r.line.quantity);
 }
 
 int VCBasket::heightForRow(platform::TableView *view, int row)
@@ -309,6 +353,16 @@ const VCBasket::Row *VCBasket::rowOf(int productId, int variationId) const
     return nullptr;
 }
 
+void VCBasket::buttonTapped(CellBasket *cell, Action action)
+{
+    // The line is the one the row shows now; a quantity typed in it is taken first, so that
+    // the button acts on what the customer sees.
+    const int productId = cell->productId();
+    const int variationId = cell->variationId();
+    cell->commitTypedCount();
+    rowAction(productId, variationId, action);
+}
+
 void VCBasket::rowAction(int productId, int variationId, Action action)
 {
     const Row *row = rowOf(productId, variationId);
@@ -330,6 +384,14 @@ void VCBasket::rowAction(int productId, int variationId, Action action)
 
 void VCBasket::countEntered(int productId, int variationId, const QString &text)
 {
+    if (m_showingRows) {
+        // Typing given up while the rows are laid out anew: taken once that is done.
+        QMetaObject::invokeMethod(
+            this,
+            [this, productId, variationId, text] { countEntered(productId, variationId, text); },
+            Qt::QueuedConnection);
+        return;
+    }
     const Row *row = rowOf(productId, variationId);
     if (!row || !row->product)
         return;

@@ -56,6 +56,10 @@ public:
         std::optional<ObjProduct> product;
         // The unit price of the line's variation (the product's price without one).
         [[nodiscard]] qint64 unitPrice() const;
+        // The variation's attributes as the customer reads them; empty without a variation.
+        [[nodiscard]] QString propertyText() const;
+        // Shown in a row of the same height: the same line, product known or not alike.
+        [[nodiscard]] bool sameShape(const Row &other) const;
     };
 
     void prepareBasketItems();
@@ -94,7 +98,9 @@ private:
     [[nodiscard]] static QList<Row> paired(const QList<AppSetting::BasketLine> &lines,
                                            const QList<ObjProduct> &products);
     void showRows(const QList<Row> &rows);
+    void fill(CellBasket *cell, const Row &row);
     [[nodiscard]] const Row *rowOf(int productId, int variationId) const;
+    void buttonTapped(CellBasket *cell, Action action);
     void rowAction(int productId, int variationId, Action action);
     void countEntered(int productId, int variationId, const QString &text);
 
@@ -103,6 +109,7 @@ private:
     qint64 m_total = 0;
     RequestLane m_productsLane;
     bool m_loadFailed = false;
+    bool m_showingRows = false;
     QString m_selectedPrd;
 
     platform::TableView *m_tableV = nullptr;

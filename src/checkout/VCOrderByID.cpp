@@ -9,6 +9,7 @@
 #include <views/LoadStateView.h>
 
 #include <platform/FloatingTextField.h>
+#include <platform/ReturnKeys.h>
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -32,9 +33,7 @@ void VCOrderByID::viewDidLoad()
     m_txtOrderID = new platform::FloatingTextField(this);
     m_txtOrderID->setObjectName(QStringLiteral("txtOrderID"));
     m_txtOrderID->setHasDoneBar(true);
-    m_txtOrderID->setReturnAction(platform::FloatingTextField::ReturnAction::Submit);
-    connect(m_txtOrderID, &platform::FloatingTextField::submitted, this,
-            [this] { clickSubmit(); });
+    platform::chainReturnKeys({m_txtOrderID}, [this] { clickSubmit(); });
     m_btnSubmit = new QPushButton(SearchTitle, this);
     m_btnSubmit->setObjectName(QStringLiteral("btnSubmit"));
     m_btnSubmit->setFixedHeight(46);

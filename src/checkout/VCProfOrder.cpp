@@ -11,8 +11,10 @@
 #include <platform/FloatingTextField.h>
 #include <platform/LinearLayout.h>
 #include <platform/NavigationController.h>
+#include <platform/ReturnKeys.h>
 #include <platform/Storyboard.h>
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -82,6 +84,18 @@ void VCProfOrder::BuildForm()
                        : ServerForm::Place::Hidden;
         },
         hideKeyboard);
+
+    // Enter goes from field to field of the form as it is shown, and from the last one
+    // submits; the fields' own way to the next field gives way to it.
+    QList<QLineEdit *> chain;
+    for (FormElementView *view : m_form.views()) {
+        for (QLineEdit *field : view->findChildren<QLineEdit *>()) {
+            if (auto *floating = qobject_cast<platform::FloatingTextField *>(field))
+                floating->setReturnAction(platform::FloatingTextField::ReturnAction::Done);
+            chain.append(field);
+        }
+    }
+    platform::chainReturnKeys(chain, [this] { BuildRequest(); });
 }
 
 QJsonObject VCProfOrder::orderRequest(const QJsonArray &answers)

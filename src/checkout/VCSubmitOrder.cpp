@@ -11,8 +11,10 @@
 #include <platform/FloatingTextField.h>
 #include <platform/LinearLayout.h>
 #include <platform/Log.h>
+#include <platform/ReturnKeys.h>
 #include <platform/Window.h>
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -22,6 +24,8 @@ using platform::Log;
 namespace {
 
 constexpr int FieldMargin = 16;
+// Room above the form's first row, so that its caption stands clear of the bar.
+constexpr int FormTopMargin = 12;
 
 const QString NameMissing = QStringLiteral("نام را وارد کنید");
 const QString FamilyMissing = QStringLiteral("نام خانوادگی را وارد کنید");
@@ -108,17 +112,19 @@ void VCSubmitOrder::viewDidLoad()
     prepareStatesPicker();
     setLinerForm();
 
-    // Every field but the province has the Done bar; Enter goes on to the next field.
+    // Every field but the province has the Done bar; Enter goes on to the next field that is
+    // shown (the province's picker is passed over), and from the last one submits.
+    QList<QLineEdit *> chain;
     for (FloatingTextField *field : fields()) {
+        chain.append(field);
         if (field != m_txtOstan)
             field->setHasDoneBar(true);
-        field->setReturnAction(field == m_txtDesc ? FloatingTextField::ReturnAction::Done
-                                                  : FloatingTextField::ReturnAction::Next);
         if (field != m_txtCodp && field != m_txtDesc) {
             connect(field, &FloatingTextField::editingEnded, this,
                     [this, field] { fieldLeft(field); });
         }
     }
+    platform::chainReturnKeys(chain, [this] { click_submit(); });
     m_txtName->setErrorSpacing(1);
 }
 
@@ -168,6 +174,7 @@ void VCSubmitOrder::state_Selected()
 void VCSubmitOrder::setLinerForm()
 {
     m_hasLogin = UserSetting().hasLogin();
+    m_form->setLayoutOffset(QPoint(0, FormTopMargin));
     m_form->addView(m_btnLogin);
     for (FloatingTextField *field : fields())
         m_form->addView(field, QMargins(0, 2, 0, 2));
@@ -175,7 +182,7 @@ void VCSubmitOrder::setLinerForm()
     m_btnLogin->setVisible(!m_hasLogin);
     m_txtEmail->setVisible(!m_hasLogin);
     platform::Screen::whenSized(this, [this] {
-        const int width = std::min(platform::Screen::width(), platform::Screen::MaximumWidth);
+        const int width = platform::Screen::width();
         for (FloatingTextField *field : fields())
             field->setFixedWidth(width - 2 * FieldMargin);
         m_btnLogin->setFixedWidth(width - 2 * FieldMargin);

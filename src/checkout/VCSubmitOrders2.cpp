@@ -24,6 +24,7 @@
 #include <platform/Log.h>
 #include <platform/NavigationController.h>
 #include <platform/NotificationCenter.h>
+#include <platform/ReturnKeys.h>
 #include <platform/Spinner.h>
 #include <platform/Storyboard.h>
 #include <platform/Window.h>
@@ -98,9 +99,7 @@ void VCSubmitOrders2::viewDidLoad()
     m_txtCopun->setObjectName(QStringLiteral("txt_copun"));
     CheckoutStyle::setFieldLook(m_txtCopun, CouponPlaceholder);
     m_txtCopun->setHasDoneBar(true);
-    m_txtCopun->setReturnAction(platform::FloatingTextField::ReturnAction::Submit);
-    connect(m_txtCopun, &platform::FloatingTextField::submitted, this,
-            [this] { click_apply_copon(); });
+    platform::chainReturnKeys({m_txtCopun}, [this] { click_apply_copon(); });
     m_btnCopun = new QPushButton(CouponButtonTitle, m_couponRow);
     m_btnCopun->setObjectName(QStringLiteral("btn_copun"));
     m_btnCopun->setFixedHeight(40);
@@ -111,10 +110,13 @@ void VCSubmitOrders2::viewDidLoad()
     couponRow->addWidget(m_txtCopun, 1);
     couponRow->addWidget(m_btnCopun, 0, Qt::AlignBottom);
 
-    m_lblResult = new QLabel(this);
+    m_lblResult = new QWidget(this);
     m_lblResult->setObjectName(QStringLiteral("lbl_result"));
-    m_lblResult->setWordWrap(true);
-    m_lblResult->setContentsMargins(SideMargin, 10, SideMargin, 10);
+    auto *summary = new QGridLayout(m_lblResult);
+    summary->setContentsMargins(SideMargin, 10, SideMargin, 10);
+    summary->setHorizontalSpacing(16);
+    summary->setVerticalSpacing(4);
+    summary->setColumnStretch(1, 1);
 
     m_viewWallet = new QWidget(this);
     m_viewWallet->setObjectName(QStringLiteral("viewWallet"));
@@ -198,7 +200,6 @@ void VCSubmitOrders2::prepareFontsColor()
     apps.setAllFonts(this, 12);
     apps.setAllFonts(m_lblPayment, 14);
     apps.setAllFonts(m_lblShipping, 14);
-    apps.setAllFonts(m_lblResult, 14);
     apps.setAllFonts(m_btnSubmit, 15);
     CheckoutStyle::setBackground(this, CheckoutStyle::color("COLOR_GENERAL_MAIN_BG"));
     CheckoutStyle::setButtonColors(m_btnSubmit, CheckoutStyle::color("COLOR_SUBTMIORDER_BG"),
@@ -238,6 +239,7 @@ void VCSubmitOrders2::handleWalletBalance(const ShopReply &reply)
         m_chkWalletPay->setChecked(false);
     m_chkWalletPay->setVisible(usable);
     m_viewWallet->show();
+    CheckoutStyle::fitToContent(m_viewWallet);
     preparePrice();
 }
 
@@ -462,24 +464,38 @@ void VCSubmitOrders2::preparePrice()
 {
     const AppSetting apps;
     const QString unit = apps.getValueText(QStringLiteral("DEFAULT_UNIT_APP"));
-    const auto amount = [&](qint64 value) {
-        return QStringLiteral("%1 %2").arg(apps.priceSeperatorInt(value), unit);
-    };
-    QString text = QStringLiteral("   قیمت کل:     %1 \n").arg(amount(m_kol));
+    // Captions in one column and amounts in the other, so that both line up whatever their
+    // widths.
+    QList<std::pair<QString, qint64>> rows{{QStringLiteral("قیمت کل:"), m_kol}};
     if (m_tax != 0)
-        text += QStringLiteral("       مالیات:     %1 \n").arg(amount(m_tax));
+        rows.append({QStringLiteral("مالیات:"), m_tax});
     if (m_discount != 0)
-        text += QStringLiteral("       تخفیف:     %1 \n").arg(amount(m_discount));
+        rows.append({QStringLiteral("تخفیف:"), m_discount});
     if (m_shipingPrice != 0)
-        text += QStringLiteral("حمل و نقل:     %1 \n").arg(amount(m_shipingPrice));
-    text += QStringLiteral("      مجموع:    %1").arg(amount(m_payment + m_shipingPrice));
+        rows.append({QStringLiteral("حمل و نقل:"), m_shipingPrice});
+    rows.append({QStringLiteral("مجموع:"), m_payment + m_shipingPrice});
     if (const qint64 fromWallet = walletPart(); fromWallet > 0) {
-        text += QStringLiteral("\n  از کیف پول:    %1").arg(amount(fromWallet));
-        text += QStringLiteral("\nقابل پرداخت:    %1")
-                    .arg(amount(m_payment + m_shipingPrice - fromWallet));
+        rows.append({QStringLiteral("از کیف پول:"), fromWallet});
+        rows.append({QStringLiteral("قابل پرداخت:"), m_payment + m_shipingPrice - fromWallet});
     }
-    m_lblResult->setText(text);
-    CheckoutStyle::fitHeight(m_lblResult);
+    auto *summary = static_cast<QGridLayout *>(m_lblResult->layout());
+    for (QLabel *label : m_lblResult->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+        delete label;
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        auto *caption = new QLabel(rows.at(row).first, m_lblResult);
+        caption->setObjectName(QStringLiteral("lbl_result_caption"));
+        auto *amount = new QLabel(
+            QStringLiteral("%1 %2").arg(apps.priceSeperatorInt(rows.at(row).second), unit),
+            m_lblResult);
+        amount->setObjectName(QStringLiteral("lbl_result_amount"));
+        amount->setTextFormat(Qt::PlainText);
+        summary->addWidget(caption, int(row), 0);
+        summary->addWidget(amount, int(row), 1);
+        caption->show();
+        amount->show();
+    }
+    apps.setAllFonts(m_lblResult, 14);
+    CheckoutStyle::fitToContent(m_lblResult);
     updateSubmitTitle();
 }
 

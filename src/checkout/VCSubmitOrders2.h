@@ -92,7 +92,9 @@ public:
     [[nodiscard]] QLabel *lbl_payment_info() const { return m_lblPaymentInfo; }
     [[nodiscard]] platform::FloatingTextField *txt_copun() const { return m_txtCopun; }
     [[nodiscard]] QPushButton *btn_copun() const { return m_btnCopun; }
-    [[nodiscard]] QLabel *lbl_result() const { return m_lblResult; }
+    // The price summary: one row per amount, its caption and the amount in two columns
+    // (captions "lbl_result_caption", amounts "lbl_result_amount").
+    [[nodiscard]] QWidget *lbl_result() const { return m_lblResult; }
     [[nodiscard]] QPushButton *btn_submit() const { return m_btnSubmit; }
     [[nodiscard]] QWidget *loading() const { return m_loading; }
     // ---- The wallet panel (wallet module, logged in) ----
@@ -184,7 +186,7 @@ private:
     QWidget *m_couponRow = nullptr;
     platform::FloatingTextField *m_txtCopun = nullptr;
     QPushButton *m_btnCopun = nullptr;
-    QLabel *m_lblResult = nullptr;
+    QWidget *m_lblResult = nullptr;
     QWidget *m_viewWallet = nullptr;
     QLabel *m_lblWalletBalance = nullptr;
     QPushButton *m_btnWalletCharge = nullptr;

@@ -25,6 +25,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -35,6 +36,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -198,6 +200,26 @@ protected:
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(widget, &event);
         testsupport::pump(1);
+    }
+
+    // The leftmost and the rightmost column of dark ink (text) the widget draws, in the
+    // coordinates of another widget (its own by default); right < left when it draws none.
+    static std::pair<int, int> inkSpan(QWidget *widget, QWidget *in = nullptr)
+    {
+        const QImage image = widget->grab().toImage();
+        int left = image.width();
+        int right = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 110) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        if (!in || right < 0)
+            return {left, right};
+        return {widget->mapTo(in, QPoint(left, 0)).x(), widget->mapTo(in, QPoint(right, 0)).x()};
     }
 
     std::unique_ptr<platform::Window> window;

@@ -11,6 +11,7 @@
 
 #include <platform/AlertView.h>
 #include <platform/DropDownPanel.h>
+#include <platform/FitLabel.h>
 #include <platform/ImageView.h>
 #include <platform/Log.h>
 #include <platform/ShareSheet.h>
@@ -91,6 +92,27 @@ INSTANTIATE_TEST_SUITE_P(
                       PriceCase{"CallForPrice", catalogtest::callForPrice(4, false),
                                 CVShowPContent::CallForPriceText, "", ""}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ProductPageBlocks, TheFirstPriceStartsAtTheRightEdgeAndAPriceRangeIsDrawnWhole)
+{
+    // A variable product's price range, and a product on sale.
+    for (const int id : {111, 125}) {
+        VCShowProduct *page = openProduct(shopProduct(id));
+        CVShowPContent *header = page->content();
+        ASSERT_NE(header, nullptr);
+        QLabel *first =
+            header->lbl_price()->isVisible() ? header->lbl_price() : header->lbl_price_onsale();
+        ASSERT_FALSE(first->text().isEmpty()) << id;
+        EXPECT_GE(first->mapTo(header, first->rect().topRight()).x(), header->width() - 14) << id;
+        auto *price = qobject_cast<platform::FitLabel *>(header->lbl_price());
+        ASSERT_NE(price, nullptr);
+        EXPECT_FALSE(price->isElided()) << id;
+        EXPECT_GE(price->width(),
+                  QFontMetrics(price->fittedFont()).horizontalAdvance(price->shownText()))
+            << id;
+        nav->popViewController();
+    }
+}
 
 TEST_F(ProductPageBlocks, TheFavouriteToggledTwiceIsAddedAndThenRemovedEverywhere)
 {
@@ -189,6 +211,15 @@ TEST_F(ProductPageBlocks, TheAttributesPanelListsNamesAndOptionsAndAnyTapHidesIt
 
     tap(first);
     EXPECT_FALSE(panel->isShown());
+
+    // Escape hides it too, and leaves the page where it is.
+    realinput::click(page->content()->btn_properties(),
+                     page->content()->btn_properties()->rect().center());
+    ASSERT_TRUE(panel->isShown());
+    QWidget *focused = QApplication::focusWidget();
+    QTest::keyClick(focused ? focused : window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(panel->isShown());
+    EXPECT_EQ(top(), page);
 }
 
 TEST_F(ProductPageBlocks, AnEmptyAttributeListShowsItsNotice)

@@ -12,6 +12,7 @@
 #include <platform/FloatingTextField.h>
 #include <platform/Toast.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -59,6 +60,14 @@ protected:
                     .object());
         }
         return out;
+    }
+
+    // A key pressed where the window sends it: to the widget that has the focus.
+    void press(Qt::Key key)
+    {
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : window.get(), key);
+        testsupport::pump(1);
     }
 
     static bool toasted(const platform::ToastRecorder &toasts, const QString &text)
@@ -211,5 +220,68 @@ TEST_F(VCCommentsTest, TheCloseButtonPutsTheFormAwayWithoutSending)
     ASSERT_NE(screen->form(), nullptr);
     tap(screen->form()->btn_close());
     EXPECT_FALSE(screen->dropdownView_send()->isShown());
+    EXPECT_TRUE(targets("scomments_woo").empty());
+}
+
+TEST_F(VCCommentsTest, TheFormReadsFromTheRightAndItsFieldsKeepRoomForTheirText)
+{
+    VCComments *screen = openComments(119);
+    CVSendComment *form = writeReview(screen, "Maryam", "maryam@example.com", "Good phone, X9");
+    ASSERT_NE(form, nullptr);
+    for (platform::FloatingTextField *field : {form->txt_name(), form->txt_email()}) {
+        EXPECT_GE(field->height(), field->sizeHint().height())
+            << field->objectName().toStdString() << ": the text clear of the line under it";
+    }
+    // Even a review that starts with Latin letters stands against the right edge.
+    QWidget *page = form->txt_comment()->viewport();
+    const auto [left, right] = inkSpan(page);
+    ASSERT_GE(right, 0);
+    EXPECT_GT(right, page->width() - 20);
+    EXPECT_GT(left, page->width() / 3);
+}
+
+TEST_F(VCCommentsTest, ReturnGoesThroughTheFormAndSendsAWrittenReview)
+{
+    VCComments *screen = openComments(119);
+    tapBarItem(screen->btn_send());
+    CVSendComment *form = screen->form();
+    ASSERT_NE(form, nullptr);
+    realinput::click(form->txt_name(), form->txt_name()->rect().center());
+    realinput::type(form->txt_name(), QStringLiteral("آرش"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(form->txt_email()->hasFocus());
+    realinput::type(form->txt_email(), QStringLiteral("arash@example.com"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(form->txt_comment()->hasFocus()) << "the review is still to be written";
+    EXPECT_TRUE(targets("scomments_woo").empty());
+
+    realinput::type(form->txt_comment(), QStringLiteral("خوب است"));
+    realinput::click(form->txt_email(), form->txt_email()->rect().center());
+    platform::ToastRecorder toasts;
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return toasted(toasts, CVSendComment::SentText); }));
+    ASSERT_EQ(sentReviews().size(), 1u);
+    EXPECT_EQ(sentReviews()[0].value("comment_content"), "خوب است");
+}
+
+TEST_F(VCCommentsTest, EscapePutsTheFormAwayWithoutSending)
+{
+    VCComments *screen = openComments(119);
+    // With the focus in a field, in the review, and nowhere in the form.
+    for (int place = 0; place < 3; ++place) {
+        tapBarItem(screen->btn_send());
+        CVSendComment *form = screen->form();
+        ASSERT_NE(form, nullptr);
+        QWidget *field = place == 0   ? static_cast<QWidget *>(form->txt_name())
+                         : place == 1 ? static_cast<QWidget *>(form->txt_comment())
+                                      : nullptr;
+        if (field) {
+            realinput::click(field, field->rect().center());
+            realinput::type(field, QStringLiteral("سلام"));
+        }
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(screen->dropdownView_send()->isShown()) << place;
+    }
+    EXPECT_EQ(top(), screen);
     EXPECT_TRUE(targets("scomments_woo").empty());
 }

@@ -295,3 +295,18 @@ TEST_F(VCProductsByCatTest, ATappedProductOpensItsPage)
     ASSERT_TRUE(page->prd().has_value());
     EXPECT_EQ(page->prd()->id, list->arr().at(cell->index()).id);
 }
+
+TEST_F(VCProductsByCatTest, EscapePutsTheSortSheetAwayAndKeepsTheOrder)
+{
+    VCProductsByCat *list = openList("accessories");
+    ASSERT_TRUE(waitUntil([&] { return loaded(list); }));
+    const std::size_t asked = targets("velmora_product_cat").size();
+    realinput::click(list->btnSort(), list->btnSort()->rect().center());
+    ASSERT_NE(platform::AlertView::current(), nullptr);
+    QWidget *focused = QApplication::focusWidget();
+    QTest::keyClick(focused ? focused : window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([] { return platform::AlertView::current() == nullptr; }));
+    testsupport::pump(50);
+    EXPECT_EQ(targets("velmora_product_cat").size(), asked);
+    EXPECT_EQ(top(), list);
+}

@@ -286,12 +286,93 @@ TEST_F(VCBasketTest, SubmitWaitsForTheLoadAndAFailedLoadShowsTheFailureWithARetr
     EXPECT_EQ(top()->storyboardIdentifier(), "VCSubmitOrder");
 }
 
-TEST_F(VCBasketTest, ARowOpensItsProductPage)
+TEST_F(VCBasketTest, ATapOnTheRowsEmptyAreaOpensItsProductPage)
 {
-    fillBasket({{114, 0, 1}});
+    fillBasket({{126, 0, 1}, {114, 0, 2}});
     VCBasket *basket = openBasket();
-    basket->tableV()->tapRow(0);
-    testsupport::pump(10);
-    EXPECT_EQ(top()->storyboardIdentifier(), "VCShowProduct");
-    EXPECT_EQ(top()->property("pid").toString(), "114");
+    // Beside the texts, and in the room the quantity field keeps above and below its number.
+    const struct
+    {
+        const char *where;
+        QPoint (*at)(CellBasket *cell);
+    } places[] = {
+        {"beside the title",
+         [](CellBasket *cell) { return cell->lbl_title()->mapTo(cell, QPoint(4, 4)); }},
+        {"above the quantity",
+         [](CellBasket *cell) {
+             QWidget *field = cell->txt_count();
+             return field->mapTo(cell, QPoint(field->width() / 2, 2));
+         }},
+        {"below the quantity",
+         [](CellBasket *cell) {
+             QWidget *field = cell->txt_count();
+             return field->mapTo(cell, QPoint(field->width() / 2, field->height() - 3));
+         }},
+    };
+    for (const auto &place : places) {
+        CellBasket *cell = basket->basketCell(1);
+        ASSERT_NE(cell, nullptr);
+        realinput::click(cell, place.at(cell));
+        testsupport::pump(10);
+        EXPECT_FALSE(cell->txt_count()->hasFocus()) << place.where;
+        ASSERT_EQ(top()->storyboardIdentifier(), "VCShowProduct") << place.where;
+        EXPECT_EQ(top()->property("pid").toString(), "114");
+        nav->popViewController();
+        settle(basket);
+    }
+}
+
+TEST_F(VCBasketTest, TheSteppersChangeTheLineAfterTheQuantityWasTyped)
+{
+    fillBasket({{114, 0, 2}, {116, 0, 1}});
+    VCBasket *basket = openBasket();
+    const int height = basket->basketCell(0)->height();
+    platform::FloatingTextField *field = basket->basketCell(0)->txt_count();
+    realinput::click(field, field->rect().center());
+    ASSERT_TRUE(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    realinput::type(field, QStringLiteral("5"));
+
+    // The typed 5 is taken before the first button, and never again after a button.
+    const struct
+    {
+        QPushButton *(CellBasket::*button)() const;
+        int quantity;
+    } steps[] = {{&CellBasket::btn_kam, 4},
+                 {&CellBasket::btn_ezaf, 5},
+                 {&CellBasket::btn_ezaf, 6},
+                 {&CellBasket::btn_kam, 5}};
+    for (const auto &step : steps) {
+        QPushButton *button = (basket->basketCell(0)->*step.button)();
+        realinput::click(button, button->rect().center());
+        settle(basket);
+        ASSERT_EQ(lines()[0].quantity, step.quantity);
+        EXPECT_EQ(basket->basketCell(0)->txt_count()->text(), QString::number(step.quantity));
+        EXPECT_EQ(basket->basketCell(0)->height(), height) << "the row keeps its height";
+        EXPECT_EQ(top(), basket);
+    }
+    EXPECT_EQ(lines()[1].quantity, 1);
+
+    // The other row goes while the field still has the focus: the rows are laid out anew and
+    // the field's text is not taken again; the buttons still work.
+    QPushButton *remove = basket->basketCell(1)->btn_del();
+    realinput::click(remove, remove->rect().center());
+    settle(basket);
+    ASSERT_EQ(lines().size(), 1);
+    EXPECT_EQ(lines()[0].quantity, 5);
+    QPushButton *more = basket->basketCell(0)->btn_ezaf();
+    realinput::click(more, more->rect().center());
+    settle(basket);
+    EXPECT_EQ(lines()[0].quantity, 6);
+    EXPECT_EQ(basket->basketCell(0)->txt_count()->text(), "6");
+
+    // Typed again and left with Enter: taken once.
+    field = basket->basketCell(0)->txt_count();
+    realinput::click(field, field->rect().center());
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    realinput::type(field, QStringLiteral("۳"));
+    QTest::keyClick(field, Qt::Key_Return);
+    settle(basket);
+    EXPECT_EQ(lines()[0].quantity, 3);
+    EXPECT_EQ(basket->basketCell(0)->txt_count()->text(), "3");
 }

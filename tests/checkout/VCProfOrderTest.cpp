@@ -182,3 +182,28 @@ TEST_F(VCProfOrderTest, ALoggedInCustomersValuesFillTheFormAndTheDefaultsStandFo
     EXPECT_EQ(address.value("city"), "کاشان");
     EXPECT_EQ(request.value("meta"), QJsonArray());
 }
+
+TEST_F(VCProfOrderTest, ReturnGoesThroughTheShownFieldsAndTheLastOneSubmits)
+{
+    storeForm({field("text", "first_name"), field("paragraph", "address_1"),
+               field("text", "channel", {{"display", "0"}, {"default", "app"}}),
+               field("text", "city"), field("text", "phone")});
+    VCProfOrder *form = openForm();
+    const auto input = [&](const char *name) {
+        return qobject_cast<FeText *>(form->form().viewNamed(name))->txtText();
+    };
+    realinput::click(input("first_name"), input("first_name")->rect().center());
+    realinput::type(input("first_name"), QStringLiteral("سارا"));
+    QTest::keyClick(input("first_name"), Qt::Key_Return);
+    // The address (many lines) and the hidden element are passed over.
+    ASSERT_TRUE(input("city")->hasFocus());
+    realinput::type(input("city"), QStringLiteral("تهران"));
+    QTest::keyClick(input("city"), Qt::Key_Return);
+    ASSERT_TRUE(input("phone")->hasFocus());
+    EXPECT_EQ(top(), form);
+    realinput::type(input("phone"), QStringLiteral("09121234567"));
+    QTest::keyClick(input("phone"), Qt::Key_Return);
+    const QJsonObject request = requestOfNextStep();
+    EXPECT_EQ(request["shipping"]["city"].toString(), "تهران");
+    EXPECT_EQ(request["shipping"]["phone"].toString(), "09121234567");
+}

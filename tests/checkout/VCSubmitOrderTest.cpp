@@ -1,5 +1,7 @@
 #include "CheckoutFixture.h"
 
+#include <checkout/CellBasket.h>
+#include <checkout/VCBasket.h>
 #include <checkout/VCSubmitOrder.h>
 #include <checkout/VCSubmitOrders2.h>
 #include <core/DownPicker.h>
@@ -201,4 +203,53 @@ TEST_F(VCSubmitOrderTest, TheLoginButtonOpensTheLoginScreen)
     VCSubmitOrder *form = openForm();
     tap(form->btnLogin());
     EXPECT_EQ(top()->storyboardIdentifier(), "VCLogin");
+}
+
+TEST_F(VCSubmitOrderTest, ReturnGoesFromFieldToFieldPastTheProvinceAndTheLastOneSubmits)
+{
+    VCSubmitOrder *form = openForm();
+    chooseProvince(form, "تهران");
+    realinput::click(form->txt_name(), form->txt_name()->rect().center());
+    const std::vector<std::pair<FloatingTextField *, QString>> texts{
+        {form->txt_name(), "سارا"},   {form->txt_family(), "احمدی"},
+        {form->txt_email(), ""},      {form->txt_tell(), "09121234567"},
+        {form->txt_shahr(), "تهران"}, {form->txt_address(), "خیابان آزادی"},
+        {form->txt_codp(), ""},       {form->txt_desc(), "زنگ بزنید"}};
+    for (const auto &[field, text] : texts) {
+        ASSERT_TRUE(field->hasFocus()) << field->objectName().toStdString();
+        realinput::type(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    auto *steps = qobject_cast<VCSubmitOrders2 *>(top());
+    ASSERT_NE(steps, nullptr) << "Enter in the note submits";
+    const QJsonObject request = steps->property("dic_order").toJsonObject();
+    EXPECT_EQ(request["shipping"]["address_1"].toString(), "خیابان آزادی");
+    EXPECT_EQ(request["customer_note"].toString(), "زنگ بزنید");
+}
+
+TEST_F(VCSubmitOrderTest, TheFormOpensAtItsTopBelowTheBar)
+{
+    // From the basket whose quantity field had the focus, for a guest and for a customer.
+    for (const bool loggedIn : {false, true}) {
+        if (loggedIn)
+            logIn(7);
+        auto *basket = open<VCBasket>("VCBasket");
+        ASSERT_TRUE(waitUntil([&] { return !basket->isLoading(); }));
+        testsupport::pump(20);
+        FloatingTextField *count = basket->basketCell(0)->txt_count();
+        realinput::click(count, count->rect().center());
+        realinput::click(basket->btn_submit(), basket->btn_submit()->rect().center());
+        auto *form = qobject_cast<VCSubmitOrder *>(top());
+        ASSERT_NE(form, nullptr);
+        testsupport::pump(50);
+        EXPECT_EQ(form->form()->contentOffset(), QPoint()) << loggedIn;
+        // The first row (its caption on top) keeps some room under the bar.
+        QWidget *first = loggedIn ? static_cast<QWidget *>(form->txt_name()) : form->btnLogin();
+        QWidget *bar = nav->navigationBar();
+        EXPECT_GE(first->mapTo(window.get(), QPoint()).y(),
+                  bar->mapTo(window.get(), bar->rect().bottomLeft()).y() + 8)
+            << loggedIn;
+        nav->popToRootViewController();
+        testsupport::pump(20);
+    }
 }

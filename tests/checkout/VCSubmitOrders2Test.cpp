@@ -8,10 +8,14 @@
 #include <core/PrefSetting.h>
 
 #include <platform/FitLabel.h>
+#include <platform/LinearLayout.h>
 #include <platform/FloatingTextField.h>
 #include <platform/Snackbar.h>
 
 #include <QCheckBox>
+#include <QGridLayout>
+#include <QSet>
+#include <QStyleOptionButton>
 #include <QLabel>
 #include <QPushButton>
 
@@ -19,6 +23,22 @@ using checkouttest::CheckoutTest;
 using testsupport::waitUntil;
 
 namespace {
+
+// The price summary as the customer reads it, row by row: the caption and the amount beside it.
+QStringList summary(VCSubmitOrders2 *steps)
+{
+    auto *grid = qobject_cast<QGridLayout *>(steps->lbl_result()->layout());
+    QStringList rows;
+    for (int row = 0; grid && row < grid->rowCount(); ++row) {
+        QLayoutItem *caption = grid->itemAtPosition(row, 0);
+        QLayoutItem *amount = grid->itemAtPosition(row, 1);
+        if (caption && amount) {
+            rows.append(static_cast<QLabel *>(caption->widget())->text() + u' ' +
+                        static_cast<QLabel *>(amount->widget())->text());
+        }
+    }
+    return rows;
+}
 
 class VCSubmitOrders2Test : public CheckoutTest
 {
@@ -59,11 +79,6 @@ protected:
         return texts;
     }
 
-    static QStringList summary(VCSubmitOrders2 *steps)
-    {
-        return steps->lbl_result()->text().split(u'\n');
-    }
-
     // Taps a row of a choice table as the customer does.
     static void choose(platform::TableView *table, int row) { tap(table->cellForRow(row)); }
 };
@@ -81,9 +96,8 @@ TEST_F(VCSubmitOrders2Test, TheProvincesMethodsAndRatesWaitForTheCustomersChoice
         << "a rate that costs nothing shows its label alone";
     EXPECT_EQ(steps->selectedPaymentId(), "");
     EXPECT_EQ(steps->selectedShippingId(), "");
-    EXPECT_EQ(summary(steps), (QStringList{"   قیمت کل:     28,680,000 تومان ",
-                                           "       مالیات:     2,581,200 تومان ",
-                                           "      مجموع:    31,261,200 تومان"}));
+    EXPECT_EQ(summary(steps), (QStringList{"قیمت کل: 28,680,000 تومان", "مالیات: 2,581,200 تومان",
+                                           "مجموع: 31,261,200 تومان"}));
 
     platform::ToastRecorder toasts;
     tap(steps->btn_submit());
@@ -91,8 +105,15 @@ TEST_F(VCSubmitOrders2Test, TheProvincesMethodsAndRatesWaitForTheCustomersChoice
     tap(steps->btn_submit());
     EXPECT_EQ(toastTexts(toasts), (QStringList{VCSubmitOrders2::ChooseShippingText,
                                                VCSubmitOrders2::ChoosePaymentText}));
-    EXPECT_EQ(summary(steps).at(2), "حمل و نقل:     45,000 تومان ");
-    EXPECT_EQ(summary(steps).at(3), "      مجموع:    31,306,200 تومان");
+    EXPECT_EQ(summary(steps).at(2), "حمل و نقل: 45,000 تومان");
+    EXPECT_EQ(summary(steps).at(3), "مجموع: 31,306,200 تومان");
+    // The captions start at one right edge, and so do the amounts.
+    for (const char *column : {"lbl_result_caption", "lbl_result_amount"}) {
+        QSet<int> starts;
+        for (QLabel *label : steps->lbl_result()->findChildren<QLabel *>(column))
+            starts.insert(inkSpan(label, steps).second);
+        EXPECT_EQ(starts.size(), 1) << column;
+    }
 
     choose(steps->tbl_pardakht(), 3);
     EXPECT_EQ(steps->btn_submit()->text(), VCSubmitOrders2::SubmitTitle);
@@ -113,9 +134,8 @@ TEST_F(VCSubmitOrders2Test, OneMethodAndOneRateAreChosenWithoutATap)
     EXPECT_EQ(steps->selectedPaymentId(), "cod");
     EXPECT_EQ(steps->selectedShippingId(), "flat_rate:3");
     EXPECT_EQ(steps->btn_submit()->text(), VCSubmitOrders2::SubmitTitle);
-    EXPECT_EQ(summary(steps),
-              (QStringList{"   قیمت کل:     28,680,000 تومان ", "حمل و نقل:     50,000 تومان ",
-                           "      مجموع:    28,730,000 تومان"}));
+    EXPECT_EQ(summary(steps), (QStringList{"قیمت کل: 28,680,000 تومان", "حمل و نقل: 50,000 تومان",
+                                           "مجموع: 28,730,000 تومان"}));
     // The rates were asked with the method already chosen.
     EXPECT_EQ(bodies("GET_shipping_methods").back()["payment_method"].toString(), "cod");
 }
@@ -135,8 +155,8 @@ TEST_F(VCSubmitOrders2Test, WithoutRatesTheShippingChoiceIsHiddenAndNotSent)
 TEST_F(VCSubmitOrders2Test, CouponsAreTriedAndTheSummaryFollowsTheShop)
 {
     VCSubmitOrders2 *steps = openSteps("31"); // no tax, free shipping
-    EXPECT_EQ(summary(steps), (QStringList{"   قیمت کل:     28,680,000 تومان ",
-                                           "      مجموع:    28,680,000 تومان"}));
+    EXPECT_EQ(summary(steps),
+              (QStringList{"قیمت کل: 28,680,000 تومان", "مجموع: 28,680,000 تومان"}));
 
     platform::ToastRecorder toasts;
     tap(steps->txt_copun());
@@ -144,8 +164,8 @@ TEST_F(VCSubmitOrders2Test, CouponsAreTriedAndTheSummaryFollowsTheShop)
     settle(steps);
     EXPECT_EQ(toastTexts(toasts), QStringList{VCSubmitOrders2::CouponAcceptedText});
     EXPECT_EQ(steps->discount(), 2000000);
-    EXPECT_EQ(summary(steps).at(1), "       تخفیف:     2,000,000 تومان ");
-    EXPECT_EQ(summary(steps).at(2), "      مجموع:    26,680,000 تومان");
+    EXPECT_EQ(summary(steps).at(1), "تخفیف: 2,000,000 تومان");
+    EXPECT_EQ(summary(steps).at(2), "مجموع: 26,680,000 تومان");
     const QJsonObject coupon = bodies("velmora_coupon").back();
     EXPECT_EQ(coupon["coupon_code"].toString(), "nowruz");
     EXPECT_EQ(coupon["user_login"].toString(), "") << "nobody is logged in";
@@ -431,12 +451,12 @@ TEST_F(VCSubmitOrders2WalletTest, PartOrAllOfTheOrderIsPaidFromTheWallet)
         const char *status;
         const char *title;
     } cases[] = {
-        {500000, "موجودی : 500,000 تومان", "  از کیف پول:    500,000 تومان",
-         "قابل پرداخت:    280,000 تومان", "pending", "ثبت سفارش و پرداخت"},
-        {780000, "موجودی : 780,000 تومان", "  از کیف پول:    780,000 تومان",
-         "قابل پرداخت:    0 تومان", "processing", "ثبت سفارش"},
-        {1000000, "موجودی : 1,000,000 تومان", "  از کیف پول:    780,000 تومان",
-         "قابل پرداخت:    0 تومان", "processing", "ثبت سفارش"},
+        {500000, "موجودی : 500,000 تومان", "از کیف پول: 500,000 تومان",
+         "قابل پرداخت: 280,000 تومان", "pending", "ثبت سفارش و پرداخت"},
+        {780000, "موجودی : 780,000 تومان", "از کیف پول: 780,000 تومان", "قابل پرداخت: 0 تومان",
+         "processing", "ثبت سفارش"},
+        {1000000, "موجودی : 1,000,000 تومان", "از کیف پول: 780,000 تومان", "قابل پرداخت: 0 تومان",
+         "processing", "ثبت سفارش"},
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -450,7 +470,7 @@ TEST_F(VCSubmitOrders2WalletTest, PartOrAllOfTheOrderIsPaidFromTheWallet)
 
         tap(steps->chkWalletPay());
         ASSERT_TRUE(steps->chkWalletPay()->isChecked());
-        const QStringList lines = steps->lbl_result()->text().split(u'\n');
+        const QStringList lines = summary(steps);
         EXPECT_EQ(lines.mid(lines.size() - 2),
                   (QStringList{QString::fromUtf8(c.fromWallet), QString::fromUtf8(c.left)}));
         EXPECT_EQ(steps->btn_submit()->text(), QString::fromUtf8(c.title));
@@ -472,7 +492,7 @@ TEST_F(VCSubmitOrders2WalletTest, TheWalletIsLeftAloneUnlessTheCustomerAsks)
     const qint64 id = registerAndLogIn();
     topUpAtShop(300000);
     VCSubmitOrders2 *steps = openSteps();
-    EXPECT_EQ(steps->lbl_result()->text().split(u'\n').size(), 2) << "no wallet lines";
+    EXPECT_EQ(summary(steps).size(), 2) << "no wallet lines";
     chooseRow(steps->tbl_pardakht(), 1);
     tap(steps->btn_submit());
     ASSERT_TRUE(waitUntil([&] { return top() != steps; }));
@@ -505,4 +525,35 @@ TEST_F(VCSubmitOrders2WalletTest, AnEmptyWalletOffersTheTopUpOnlyAndAGuestSeesNo
     testsupport::pump(50);
     EXPECT_FALSE(guest->viewWallet()->isVisible());
     EXPECT_TRUE(shop().server().requestsTo("/wp-json/wp/v2/current_balance").empty());
+}
+
+TEST_F(VCSubmitOrders2WalletTest,
+       ThePayFromWalletChoiceReadsFromTheRightAndScrollsClearOfTheButton)
+{
+    registerAndLogIn();
+    topUpAtShop(500000);
+    VCSubmitOrders2 *steps = openSteps();
+    chooseRow(steps->tbl_pardakht(), 0);
+    QCheckBox *choice = steps->chkWalletPay();
+    ASSERT_TRUE(choice->isVisible());
+
+    // The box stands right of its text.
+    QStyleOptionButton option;
+    option.initFrom(choice);
+    option.text = choice->text();
+    const QRect box =
+        choice->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, choice);
+    const QRect text =
+        choice->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, choice);
+    EXPECT_GT(box.center().x(), text.center().x());
+
+    // Turned to the end, the page shows the whole choice above the submit button.
+    auto *page = steps->findChild<platform::LinearLayout *>("page");
+    for (int turn = 0; turn < 10; ++turn)
+        realinput::wheel(page, page->rect().center(), QPoint(0, -120));
+    testsupport::pump(50);
+    const QRect shown(choice->mapTo(steps, QPoint(0, 0)), choice->size());
+    EXPECT_LE(shown.bottom(), steps->btn_submit()->mapTo(steps, QPoint(0, 0)).y());
+    realinput::click(choice, choice->rect().center());
+    EXPECT_TRUE(choice->isChecked());
 }
