@@ -7,6 +7,7 @@
 #include <platform/Log.h>
 
 #include <QAction>
+#include <platform/Window.h>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -194,7 +195,7 @@ void DownPicker::beginEditing()
 void DownPicker::buildInputView()
 {
     delete m_inputView;
-    m_host = m_textField->window();
+    m_host = platform::Window::columnOf(m_textField);
     m_host->installEventFilter(this);
 
     auto *panel = new QWidget(m_host);

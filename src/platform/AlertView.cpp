@@ -2,6 +2,7 @@
 
 #include "Snackbar.h"
 
+#include "Window.h"
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -270,8 +271,8 @@ void AlertView::display()
 {
     m_shown = true;
     AlertRecorder::record({m_title, m_message, buttonTitles()});
-    if (!m_host)
-        m_host = Snackbar::hostWindow();
+    // Over the app's column when the host is a Window.
+    m_host = Window::columnOf(m_host ? m_host.data() : Snackbar::hostWindow());
     g_current = this;
     if (!m_host)
         return; // nowhere to draw: the alert still answers tapButton
