@@ -2,6 +2,7 @@
 
 #include "AppSetting.h"
 
+#include <platform/BackKeys.h>
 #include <platform/Fonts.h>
 #include <platform/IconFont.h>
 #include <platform/Log.h>
@@ -189,6 +190,8 @@ void DownPicker::beginEditing()
         return; // an owner ended editing from its handler
     m_inputView->show();
     m_inputView->raise();
+    // Escape and the other back keys close the wheel as Cancel does.
+    platform::BackKeys::overlayOpened(m_inputView, [this] { cancelClicked(); });
     emit editingDidBegin();
 }
 
@@ -330,6 +333,7 @@ void DownPicker::finishEditing()
         return;
     m_open = false;
     if (m_inputView) {
+        platform::BackKeys::overlayClosed(m_inputView);
         m_inputView->hide();
         m_inputView->deleteLater();
     }

@@ -1,5 +1,6 @@
 #include "AlertView.h"
 
+#include "BackKeys.h"
 #include "Snackbar.h"
 
 #include "Window.h"
@@ -289,6 +290,8 @@ void AlertView::display()
     QWidget::show();
     raise();
     takeFocus();
+    // Escape and the other back keys tap the cancel button.
+    BackKeys::overlayOpened(this, [this] { tapButton(cancelButton()); });
 }
 
 QWidget *AlertView::focusTarget() const
@@ -372,6 +375,7 @@ void AlertView::close()
     const bool wasCurrent = g_current == this;
     if (wasCurrent)
         g_current = nullptr;
+    BackKeys::overlayClosed(this);
     QWidget::hide();
     if (wasCurrent && m_previousFocus)
         m_previousFocus->setFocus(Qt::OtherFocusReason);

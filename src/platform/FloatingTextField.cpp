@@ -435,6 +435,19 @@ void FloatingTextField::focusOutEvent(QFocusEvent *event)
     update();
 }
 
+bool FloatingTextField::event(QEvent *event)
+{
+    // Escape with a Done bar is this field's: it is no shortcut and no way back (BackKeys).
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && m_doneBar && key->modifiers() == Qt::NoModifier) {
+            event->accept();
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
 void FloatingTextField::keyPressEvent(QKeyEvent *event)
 {
     if (hasFocus())

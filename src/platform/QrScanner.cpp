@@ -141,6 +141,8 @@ QrScanner::QrScanner(const QString &cancelTitle, QWidget *parent)
     // The cancel item takes the back button's place: the owner decides what cancelling does.
     setLeftBarButtonItems({new BarButtonItem(cancelTitle, [this] { cancel(); })});
     setHidesBackButton(true);
+    // The back keys do what the cancel item does.
+    setBackAction([this] { cancel(); });
     updateButtons();
 }
 

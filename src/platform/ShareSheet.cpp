@@ -41,7 +41,8 @@ void ShareSheet::present(QWidget *host, const QVariantList &items)
         const QString address = entry.addresses.constFirst().toString();
         sheet->addButton(CopyAddressTitle, [address] { copy(address); });
     }
-    sheet->addButton(CloseTitle, {});
+    // The close button is the sheet's cancel: Escape and the other back keys tap it.
+    sheet->addButton(CloseTitle, {}, AlertView::ButtonStyle::Cancel);
     sheet->show();
 }
 

@@ -1,5 +1,6 @@
 #include "Window.h"
 
+#include "BackKeys.h"
 #include "Snackbar.h"
 #include "ViewController.h"
 
@@ -81,6 +82,7 @@ Window::Window(QWidget *parent)
     resize(Screen::DefaultWidth, Screen::DefaultHeight);
     m_column->setGeometry(rect());
     Snackbar::setHostWindow(this);
+    BackKeys::install();
 }
 
 QWidget *Window::columnOf(QWidget *widget)
