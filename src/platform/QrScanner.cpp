@@ -6,6 +6,7 @@
 
 #include <QCamera>
 #include <QCameraDevice>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -112,6 +113,7 @@ QrScanner::QrScanner(const QString &cancelTitle, QWidget *parent)
     m_message->setWordWrap(true);
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setMinimumHeight(48);
+    m_message->setContentsMargins(16, 0, 16, 0);
     QFont messageFont = m_message->font();
     messageFont.setPointSize(13);
     m_message->setFont(messageFont);
@@ -267,14 +269,57 @@ bool QrScanner::processFrame(const QImage &frame)
     return true;
 }
 
+QString QrScanner::pictureFilter()
+{
+    QString patterns = QStringLiteral("*.png *.jpg *.jpeg *.bmp *.gif");
+    if (QImageReader::supportedImageFormats().contains("webp"))
+        patterns += QStringLiteral(" *.webp");
+    return QStringLiteral("تصویرها (%1)").arg(patterns);
+}
+
 void QrScanner::choosePictureFile()
 {
+    // Qt's own dialog, in Persian and right to left like the app.
     auto *dialog =
         new QFileDialog(this, QStringLiteral("تصویر کد QR"),
-                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                        QStringLiteral("تصویر (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
+                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
     dialog->setObjectName(QStringLiteral("pictureFileDialog"));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setLayoutDirection(Qt::RightToLeft);
+    dialog->setNameFilter(pictureFilter());
+    dialog->setViewMode(QFileDialog::List);
+    dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("پوشه:"));
+    dialog->setLabelText(QFileDialog::FileName, QStringLiteral("نام فایل:"));
+    dialog->setLabelText(QFileDialog::FileType, QStringLiteral("نوع فایل:"));
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("باز کردن"));
+    dialog->setLabelText(QFileDialog::Reject, QStringLiteral("انصراف"));
+    const struct
+    {
+        const char *name;
+        QString tip;
+    } tips[] = {
+        {"backButton", QStringLiteral("قبلی")},
+        {"forwardButton", QStringLiteral("بعدی")},
+        {"toParentButton", QStringLiteral("پوشهٔ بالاتر")},
+        {"newFolderButton", QStringLiteral("پوشهٔ تازه")},
+        {"listModeButton", QStringLiteral("فهرست")},
+        {"detailModeButton", QStringLiteral("جزئیات")},
+    };
+    for (const auto &tip : tips) {
+        if (auto *button = dialog->findChild<QWidget *>(QLatin1String(tip.name)))
+            button->setToolTip(tip.tip);
+    }
+    // The patterns read left to right inside the right-to-left line (the dialog reads the
+    // filter itself, not the shown text).
+    if (auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
+        for (int i = 0; i < types->count(); ++i) {
+            QString text = types->itemText(i);
+            const qsizetype open = text.lastIndexOf(u'(');
+            if (open > 0)
+                text = text.left(open) + QChar(0x2066) + text.mid(open) + QChar(0x2069);
+            types->setItemText(i, text);
+        }
+    }
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QFileDialog::fileSelected, this,
