@@ -2,8 +2,8 @@
 
 #include "BackKeys.h"
 #include "Snackbar.h"
-
 #include "Window.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -164,8 +164,23 @@ void AlertView::setButtonStyle(const QColor &titleColor, const QColor &backgroun
         styleButton(button.widget);
 }
 
+void AlertView::setTextFont(const QFont &font)
+{
+    m_textFont = font;
+    QFont title = font;
+    title.setBold(true);
+    m_titleLabel->setFont(title);
+    m_messageLabel->setFont(font);
+    if (m_textField)
+        m_textField->setFont(font);
+    for (const Button &button : std::as_const(m_buttons))
+        styleButton(button.widget);
+}
+
 void AlertView::styleButton(QPushButton *button) const
 {
+    if (m_textFont && !m_buttonFont)
+        button->setFont(*m_textFont);
     if (!m_buttonFont)
         return;
     button->setFont(*m_buttonFont);
@@ -179,6 +194,8 @@ void AlertView::setTextField(const QString &placeholder)
 {
     if (!m_textField) {
         m_textField = new QLineEdit(m_card);
+        if (m_textFont)
+            m_textField->setFont(*m_textFont);
         // Above the buttons, under the texts.
         m_cardLayout->insertWidget(m_cardLayout->indexOf(m_messageLabel) + 1, m_textField);
     }
