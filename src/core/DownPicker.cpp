@@ -3,12 +3,13 @@
 #include "AppSetting.h"
 
 #include <platform/BackKeys.h>
+#include <platform/FloatingTextField.h>
 #include <platform/Fonts.h>
 #include <platform/IconFont.h>
 #include <platform/Log.h>
+#include <platform/Window.h>
 
 #include <QAction>
-#include <platform/Window.h>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -183,7 +184,9 @@ void DownPicker::beginEditing()
     if (row >= 0 && !m_textField->text().isEmpty()) {
         selectRowSilently(row);
     } else {
-        m_textField->setPlaceholderText(m_placeholderWhileSelecting);
+        // A floating caption names the field and stays (the province field keeps «استان»).
+        if (!qobject_cast<platform::FloatingTextField *>(m_textField.data()))
+            m_textField->setPlaceholderText(m_placeholderWhileSelecting);
         rowChosen(0);
     }
     if (!m_open)
@@ -339,6 +342,9 @@ void DownPicker::finishEditing()
     }
     if (m_host)
         m_host->removeEventFilter(this);
+    // The placeholder while selecting lasts while the wheel is open.
+    if (m_textField)
+        m_textField->setPlaceholderText(m_placeholder);
     if (m_textField && m_textField->hasFocus()) {
         m_ending = true;
         m_textField->clearFocus();
