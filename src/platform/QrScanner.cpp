@@ -1,6 +1,7 @@
 #include "QrScanner.h"
 
 #include "BarButtonItem.h"
+#include "Fonts.h"
 #include "IconFont.h"
 #include "Log.h"
 
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -114,9 +116,9 @@ QrScanner::QrScanner(const QString &cancelTitle, QWidget *parent)
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setMinimumHeight(48);
     m_message->setContentsMargins(16, 0, 16, 0);
-    QFont messageFont = m_message->font();
-    messageFont.setPointSize(13);
-    m_message->setFont(messageFont);
+    // The app's face at a size that reads well.
+    m_message->setFont(Fonts::appFont(13));
+    m_btnPicture->setFont(Fonts::appFont(13));
     m_btnSwitch->setObjectName(QStringLiteral("btnSwitchCamera"));
     m_btnTorch->setObjectName(QStringLiteral("btnTorch"));
     m_btnTorch->setCheckable(true);
@@ -280,14 +282,22 @@ QString QrScanner::pictureFilter()
 void QrScanner::choosePictureFile()
 {
     // Qt's own dialog, in Persian and right to left like the app.
+    // The pictures folder where there is one, else the home folder (a folder that does not
+    // exist would be taken for a file name); the places beside are those two alone.
+    const QString home = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const bool hasPictures = !pictures.isEmpty() && QFileInfo(pictures).isDir();
     auto *dialog =
-        new QFileDialog(this, QStringLiteral("تصویر کد QR"),
-                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+        new QFileDialog(this, QStringLiteral("تصویر کد QR"), hasPictures ? pictures : home);
     dialog->setObjectName(QStringLiteral("pictureFileDialog"));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setLayoutDirection(Qt::RightToLeft);
     dialog->setNameFilter(pictureFilter());
     dialog->setViewMode(QFileDialog::List);
+    QList<QUrl> places{QUrl::fromLocalFile(home)};
+    if (hasPictures && pictures != home)
+        places.append(QUrl::fromLocalFile(pictures));
+    dialog->setSidebarUrls(places);
     dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("پوشه:"));
     dialog->setLabelText(QFileDialog::FileName, QStringLiteral("نام فایل:"));
     dialog->setLabelText(QFileDialog::FileType, QStringLiteral("نوع فایل:"));
