@@ -100,6 +100,8 @@ void AppSetting::setNavigationStyle(platform::ViewController *vc) const
     nav->setBarItemColor(text);
     nav->setBarTitleColor(text);
     nav->setBarTitleFont(getFont(15));
+    // The platform's own views that no screen styles (the share sheet) use the app's face.
+    platform::Fonts::setAppFontName(getSelectedFont());
 }
 
 void AppSetting::setTabBarStyle(platform::ViewController *vc) const

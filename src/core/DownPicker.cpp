@@ -2,9 +2,12 @@
 
 #include "AppSetting.h"
 
+#include <platform/BackKeys.h>
+#include <platform/FloatingTextField.h>
 #include <platform/Fonts.h>
 #include <platform/IconFont.h>
 #include <platform/Log.h>
+#include <platform/Window.h>
 
 #include <QAction>
 #include <QEvent>
@@ -181,20 +184,24 @@ void DownPicker::beginEditing()
     if (row >= 0 && !m_textField->text().isEmpty()) {
         selectRowSilently(row);
     } else {
-        m_textField->setPlaceholderText(m_placeholderWhileSelecting);
+        // A floating caption names the field and stays (the province field keeps «استان»).
+        if (!qobject_cast<platform::FloatingTextField *>(m_textField.data()))
+            m_textField->setPlaceholderText(m_placeholderWhileSelecting);
         rowChosen(0);
     }
     if (!m_open)
         return; // an owner ended editing from its handler
     m_inputView->show();
     m_inputView->raise();
+    // Escape and the other back keys close the wheel as Cancel does.
+    platform::BackKeys::overlayOpened(m_inputView, [this] { cancelClicked(); });
     emit editingDidBegin();
 }
 
 void DownPicker::buildInputView()
 {
     delete m_inputView;
-    m_host = m_textField->window();
+    m_host = platform::Window::columnOf(m_textField);
     m_host->installEventFilter(this);
 
     auto *panel = new QWidget(m_host);
@@ -329,11 +336,15 @@ void DownPicker::finishEditing()
         return;
     m_open = false;
     if (m_inputView) {
+        platform::BackKeys::overlayClosed(m_inputView);
         m_inputView->hide();
         m_inputView->deleteLater();
     }
     if (m_host)
         m_host->removeEventFilter(this);
+    // The placeholder while selecting lasts while the wheel is open.
+    if (m_textField)
+        m_textField->setPlaceholderText(m_placeholder);
     if (m_textField && m_textField->hasFocus()) {
         m_ending = true;
         m_textField->clearFocus();

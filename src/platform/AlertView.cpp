@@ -1,6 +1,8 @@
 #include "AlertView.h"
 
+#include "BackKeys.h"
 #include "Snackbar.h"
+#include "Window.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -162,8 +164,23 @@ void AlertView::setButtonStyle(const QColor &titleColor, const QColor &backgroun
         styleButton(button.widget);
 }
 
+void AlertView::setTextFont(const QFont &font)
+{
+    m_textFont = font;
+    QFont title = font;
+    title.setBold(true);
+    m_titleLabel->setFont(title);
+    m_messageLabel->setFont(font);
+    if (m_textField)
+        m_textField->setFont(font);
+    for (const Button &button : std::as_const(m_buttons))
+        styleButton(button.widget);
+}
+
 void AlertView::styleButton(QPushButton *button) const
 {
+    if (m_textFont && !m_buttonFont)
+        button->setFont(*m_textFont);
     if (!m_buttonFont)
         return;
     button->setFont(*m_buttonFont);
@@ -177,6 +194,8 @@ void AlertView::setTextField(const QString &placeholder)
 {
     if (!m_textField) {
         m_textField = new QLineEdit(m_card);
+        if (m_textFont)
+            m_textField->setFont(*m_textFont);
         // Above the buttons, under the texts.
         m_cardLayout->insertWidget(m_cardLayout->indexOf(m_messageLabel) + 1, m_textField);
     }
@@ -270,8 +289,8 @@ void AlertView::display()
 {
     m_shown = true;
     AlertRecorder::record({m_title, m_message, buttonTitles()});
-    if (!m_host)
-        m_host = Snackbar::hostWindow();
+    // Over the app's column when the host is a Window.
+    m_host = Window::columnOf(m_host ? m_host.data() : Snackbar::hostWindow());
     g_current = this;
     if (!m_host)
         return; // nowhere to draw: the alert still answers tapButton
@@ -288,6 +307,8 @@ void AlertView::display()
     QWidget::show();
     raise();
     takeFocus();
+    // Escape and the other back keys tap the cancel button.
+    BackKeys::overlayOpened(this, [this] { tapButton(cancelButton()); });
 }
 
 QWidget *AlertView::focusTarget() const
@@ -371,6 +392,7 @@ void AlertView::close()
     const bool wasCurrent = g_current == this;
     if (wasCurrent)
         g_current = nullptr;
+    BackKeys::overlayClosed(this);
     QWidget::hide();
     if (wasCurrent && m_previousFocus)
         m_previousFocus->setFocus(Qt::OtherFocusReason);

@@ -35,7 +35,8 @@ using AlertRecorder = Recorder<AlertEntry>;
 // and a button tap runs its action and then closes the alert (which deletes itself).
 // While it is up it holds the keyboard focus (its text field, else its preferred button, else
 // itself): Enter taps the preferred button (without one, the button the customer has moved the
-// focus to), Escape the cancel button; the focus goes back where it was when it closes. Alerts shown while another is up wait in turn until it has closed.
+// focus to), Escape the cancel button; the focus goes back where it was when it closes. Alerts
+// shown while another is up wait in turn until it has closed.
 class AlertView : public QWidget
 {
     Q_OBJECT
@@ -61,6 +62,9 @@ public:
     // Title colour, background and font of every button, those added later included.
     void setButtonStyle(const QColor &titleColor, const QColor &backgroundColor,
                         const QFont &font);
+    // The font of the title (bold), the message, the text field and the buttons, those added
+    // later included (setButtonStyle's font goes before it for the buttons).
+    void setTextFont(const QFont &font);
     void setTextField(const QString &placeholder);
     [[nodiscard]] QString textFieldText() const;
     void setTextFieldText(const QString &text);
@@ -119,6 +123,7 @@ private:
     QColor m_buttonTitleColor;
     QColor m_buttonBackground;
     std::optional<QFont> m_buttonFont;
+    std::optional<QFont> m_textFont;
     bool m_shown = false;
     bool m_closing = false;
 };

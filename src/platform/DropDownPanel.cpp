@@ -1,5 +1,6 @@
 #include "DropDownPanel.h"
 
+#include "BackKeys.h"
 #include "NavigationBar.h"
 #include "NavigationController.h"
 
@@ -52,6 +53,7 @@ void DropDownPanel::showFrom(NavigationController *navc, QWidget *content)
     const bool wasShown = m_panel->isVisible();
     m_panel->show();
     m_panel->raise();
+    BackKeys::overlayOpened(m_panel, [this] { hide(); });
     if (!wasShown)
         emit shownChanged(true);
 }
@@ -61,6 +63,7 @@ void DropDownPanel::hide()
     if (!m_panel || m_panel->isHidden())
         return;
     m_panel->hide();
+    BackKeys::overlayClosed(m_panel);
     if (m_content) {
         m_content->deleteLater();
         m_content = nullptr;

@@ -55,10 +55,9 @@ qreal mix(qreal from, qreal to, qreal t)
 
 QColor mix(const QColor &from, const QColor &to, qreal t)
 {
-    return QColor::fromRgbF(float(mix(from.redF(), to.redF(), t)),
-                            float(mix(from.greenF(), to.greenF(), t)),
-                            float(mix(from.blueF(), to.blueF(), t)),
-                            float(mix(from.alphaF(), to.alphaF(), t)));
+    return QColor::fromRgbF(
+        float(mix(from.redF(), to.redF(), t)), float(mix(from.greenF(), to.greenF(), t)),
+        float(mix(from.blueF(), to.blueF(), t)), float(mix(from.alphaF(), to.alphaF(), t)));
 }
 
 // Digits only (or digits and one decimal point). Persian and Arabic-Indic digits, and the
@@ -70,7 +69,8 @@ public:
     DigitsValidator(bool decimal, QObject *parent)
         : QValidator(parent)
         , m_decimal(decimal)
-    {}
+    {
+    }
 
     State validate(QString &input, int &) const override
     {
@@ -114,11 +114,22 @@ public:
     }
 };
 
+// The field's alignment, right to left: centred and absolute alignments stay, the others go to
+// the right edge.
+Qt::Alignment rightToLeft(Qt::Alignment alignment)
+{
+    const Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask;
+    if ((horizontal & Qt::AlignAbsolute) || (horizontal & Qt::AlignHCenter) ||
+        (horizontal & Qt::AlignJustify))
+        return alignment;
+    return (alignment & Qt::AlignVertical_Mask) | Qt::AlignRight | Qt::AlignAbsolute;
+}
+
 // A widget that takes typed text and can be reached with the Tab key.
 bool takesText(const QWidget *w, const QWidget *window)
 {
-    if (!w || w->window() != window || !w->isEnabled() || !w->isVisible()
-        || !(w->focusPolicy() & Qt::TabFocus) || !w->testAttribute(Qt::WA_InputMethodEnabled))
+    if (!w || w->window() != window || !w->isEnabled() || !w->isVisible() ||
+        !(w->focusPolicy() & Qt::TabFocus) || !w->testAttribute(Qt::WA_InputMethodEnabled))
         return false;
     const auto *line = qobject_cast<const QLineEdit *>(w);
     return !line || !line->isReadOnly();
@@ -128,7 +139,8 @@ bool takesText(const QWidget *w, const QWidget *window)
 
 FloatingTextField::FloatingTextField(QWidget *parent)
     : FloatingTextField(QString(), parent)
-{}
+{
+}
 
 FloatingTextField::FloatingTextField(const QString &placeholder, QWidget *parent)
     : QLineEdit(parent)
@@ -140,6 +152,7 @@ FloatingTextField::FloatingTextField(const QString &placeholder, QWidget *parent
 {
     setPlaceholderText(placeholder);
     setFrame(false);
+    setLayoutDirection(Qt::RightToLeft);
     setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     setTextColor(kText);
     applyPalette();
@@ -246,6 +259,11 @@ void FloatingTextField::setErrorSpacing(int spacing)
     updateBands();
 }
 
+void FloatingTextField::setAlignment(Qt::Alignment alignment)
+{
+    QLineEdit::setAlignment(rightToLeft(alignment));
+}
+
 void FloatingTextField::setInputKind(InputKind kind)
 {
     m_kind = kind;
@@ -272,8 +290,8 @@ void FloatingTextField::setInputKind(InputKind kind)
         validator = new DigitsValidator(true, this);
         break;
     case InputKind::Secure:
-        hints = Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText
-                | Qt::ImhNoAutoUppercase;
+        hints = Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
+                Qt::ImhNoAutoUppercase;
         echo = Password;
         break;
     }
@@ -360,8 +378,8 @@ QSize FloatingTextField::minimumSizeHint() const
 
 bool FloatingTextField::moveTo(QVariantAnimation *animation, qreal value, qreal target)
 {
-    if (animation->state() == QAbstractAnimation::Running
-        && animation->endValue().toReal() == target)
+    if (animation->state() == QAbstractAnimation::Running &&
+        animation->endValue().toReal() == target)
         return true;
     animation->stop();
     if (value == target || !m_animated || !isVisible())
@@ -390,10 +408,13 @@ void FloatingTextField::focusInEvent(QFocusEvent *event)
         // A window that becomes active with nothing focused gives the focus to its first
         // field; a form does not start editing on its own, so the field gives it back (unless
         // the customer clicks or types in it first).
-        QMetaObject::invokeMethod(this, [this] {
-            if (hasFocus() && !m_editing)
-                clearFocus();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (hasFocus() && !m_editing)
+                    clearFocus();
+            },
+            Qt::QueuedConnection);
         return;
     }
     beginEditing();
@@ -433,6 +454,19 @@ void FloatingTextField::focusOutEvent(QFocusEvent *event)
         emit editingEnded();
     }
     update();
+}
+
+bool FloatingTextField::event(QEvent *event)
+{
+    // Escape with a Done bar is this field's: it is no shortcut and no way back (BackKeys).
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && m_doneBar && key->modifiers() == Qt::NoModifier) {
+            event->accept();
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
 }
 
 void FloatingTextField::keyPressEvent(QKeyEvent *event)
@@ -511,8 +545,8 @@ void FloatingTextField::changeEvent(QEvent *event)
         break;
     case QEvent::PaletteChange:
         // A palette set from outside must not bring QLineEdit's own placeholder back.
-        if (palette().color(QPalette::PlaceholderText).alpha() != 0
-            || palette().color(QPalette::Highlight) != m_tint)
+        if (palette().color(QPalette::PlaceholderText).alpha() != 0 ||
+            palette().color(QPalette::Highlight) != m_tint)
             applyPalette();
         break;
     default:
@@ -522,6 +556,10 @@ void FloatingTextField::changeEvent(QEvent *event)
 
 void FloatingTextField::paintEvent(QPaintEvent *event)
 {
+    // An alignment set through QLineEdit (setAlignment is not virtual) is made right to left
+    // here, before the text is drawn.
+    if (rightToLeft(alignment()) != alignment())
+        QLineEdit::setAlignment(rightToLeft(alignment()));
     QLineEdit::paintEvent(event);
 
     const Bands b = bands();
@@ -571,10 +609,9 @@ void FloatingTextField::paintEvent(QPaintEvent *event)
         if (low.pointSizeF() > 0 && high.pointSizeF() > 0)
             font.setPointSizeF(mix(low.pointSizeF(), high.pointSizeF(), m_float));
         const qreal lowBaseline = centredBaseline(low, textBand.top(), textBand.height());
-        const qreal highBaseline =
-            centredBaseline(high, inner.top(), b.placeholder);
-        const QColor color = mix(m_placeholderColor, editing ? m_tint : m_placeholderColor,
-                                 m_float);
+        const qreal highBaseline = centredBaseline(high, inner.top(), b.placeholder);
+        const QColor color =
+            mix(m_placeholderColor, editing ? m_tint : m_placeholderColor, m_float);
         drawLine(font, color, mix(lowBaseline, highBaseline, m_float), placeholder);
     }
 
@@ -583,8 +620,7 @@ void FloatingTextField::paintEvent(QPaintEvent *event)
         p.setOpacity(m_errorOpacity);
         const qreal top = lineTop + kLine + m_errorSpacing;
         drawLine(placeholderFont(), m_errorColor,
-                 centredBaseline(placeholderFont(), top, b.error - m_errorSpacing),
-                 m_shownError);
+                 centredBaseline(placeholderFont(), top, b.error - m_errorSpacing), m_shownError);
         p.setOpacity(1);
     }
 }

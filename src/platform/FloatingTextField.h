@@ -15,8 +15,9 @@ namespace platform {
 // animated, while the field has the focus or holds a text; a line runs under the text, in the
 // tint colour while the field is being edited; an error line under it shows a message (faded
 // in and out) and turns the line the error colour. The room of the floating placeholder and
-// of the error line is always kept, so setting an error never moves the form. Text is
-// right-aligned.
+// of the error line is always kept, so setting an error never moves the form. The field is
+// right to left: the text, the placeholder and the error line start at its right edge, whatever
+// the text's own direction (a centred field stays centred; an absolute alignment is kept).
 //
 // Input kinds give Qt's input hints and a validator: e-mail (no blanks), phone and number
 // (digits only; Persian and Arabic digits become ASCII digits as they are typed), decimal
@@ -88,6 +89,10 @@ public:
     // hide-keyboard button of a form).
     static void endEditing(QWidget *view);
 
+    // Left and right alignments become the right edge (see above); Qt's own would put a
+    // Persian text at the left of a field aligned right.
+    void setAlignment(Qt::Alignment alignment);
+
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
@@ -97,6 +102,7 @@ signals:
     void submitted();
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;

@@ -42,6 +42,12 @@ const FontMapping *mappingOf(const QString &name)
 
 bool g_installed = false;
 
+QString &appFontName()
+{
+    static QString name;
+    return name;
+}
+
 } // namespace
 
 void Fonts::install()
@@ -72,6 +78,17 @@ QFont Fonts::font(const QString &name, int pointSize)
     if (const FontMapping *m = mappingOf(name); m && m->bold)
         font.setWeight(QFont::Bold);
     return font;
+}
+
+void Fonts::setAppFontName(const QString &name)
+{
+    appFontName() = name;
+}
+
+QFont Fonts::appFont(int pointSize)
+{
+    const QString name = appFontName();
+    return font(name.isEmpty() ? shopFontNames().value(0) : name, pointSize);
 }
 
 QStringList Fonts::shopFontNames()

@@ -23,6 +23,12 @@ public:
     // not happened yet). Bold names ("BKoodakBold", "2--TrafficBold") ask for the bold weight.
     [[nodiscard]] static QFont font(const QString &name, int pointSize);
 
+    // The face of the app's texts (the shop font name the app uses), for the platform's own
+    // views that no screen styles, such as the share sheet. The app names it when it styles
+    // its bars; unset, the first shop font name.
+    static void setAppFontName(const QString &name);
+    [[nodiscard]] static QFont appFont(int pointSize);
+
     // Every shop font name that install() maps.
     [[nodiscard]] static QStringList shopFontNames();
     // The installed faces a shop font name is mapped to, in order of preference.

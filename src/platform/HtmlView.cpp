@@ -33,6 +33,134 @@ bool isWebAddress(const QUrl &address)
 // Room the description's body leaves on both sides of a picture.
 constexpr int BodyMargins = 40;
 
+const QRegularExpression::PatternOptions Loose = QRegularExpression::CaseInsensitiveOption;
+
+// The direction that a CSS declaration list sets ("ltr", "rtl"), or the empty text.
+QString cssDirection(const QString &declarations)
+{
+    static const QRegularExpression direction(
+        QStringLiteral("(?:^|[;{\\s])direction\\s*:\\s*(ltr|rtl)\\b"), Loose);
+    QString found;
+    for (auto it = direction.globalMatch(declarations); it.hasNext();)
+        found = it.next().captured(1).toLower();
+    return found;
+}
+
+// A rule of the text's style sheets that sets a direction, for a simple selector: a tag, classes
+// and an id, each optional ("p", ".en", "div#code", "*").
+struct DirectionRule
+{
+    QString tag;
+    QStringList classes;
+    QString id;
+    QString direction;
+};
+
+QList<DirectionRule> styleSheetRules(const QString &html)
+{
+    static const QRegularExpression styleBlock(QStringLiteral("<style[^>]*>(.*?)</style\\s*>"),
+                                               Loose |
+                                                   QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression comment(QStringLiteral("/\\*.*?\\*/"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression rule(QStringLiteral("([^{}]+)\\{([^}]*)\\}"));
+    static const QRegularExpression simple(
+        QStringLiteral("^([a-z][a-z0-9]*|\\*)?((?:[.#][-\\w]+)*)$"), Loose);
+    static const QRegularExpression part(QStringLiteral("([.#])([-\\w]+)"));
+    QList<DirectionRule> rules;
+    for (auto blocks = styleBlock.globalMatch(html); blocks.hasNext();) {
+        QString sheet = blocks.next().captured(1);
+        sheet.remove(comment);
+        for (auto it = rule.globalMatch(sheet); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const QString direction = cssDirection(match.captured(2));
+            if (direction.isEmpty())
+                continue;
+            // Selectors with combinators or pseudo-classes are beyond this reader: left out.
+            for (const QString &selector : match.captured(1).split(u',')) {
+                const QRegularExpressionMatch s = simple.match(selector.trimmed());
+                if (!s.hasMatch() || selector.trimmed().isEmpty())
+                    continue;
+                DirectionRule r;
+                r.tag = s.captured(1).toLower();
+                if (r.tag == QLatin1String("*"))
+                    r.tag.clear();
+                for (auto parts = part.globalMatch(s.captured(2)); parts.hasNext();) {
+                    const QRegularExpressionMatch p = parts.next();
+                    if (p.captured(1) == QLatin1String("."))
+                        r.classes.append(p.captured(2));
+                    else
+                        r.id = p.captured(2);
+                }
+                r.direction = direction;
+                rules.append(r);
+            }
+        }
+    }
+    return rules;
+}
+
+// Qt's HTML reader knows the dir attribute but not the CSS direction property, and reads a text
+// with an <html> element as left to right. Every element that CSS gives a direction gets the
+// matching dir attribute (its own style first, then the last rule of the style sheets that
+// names it), and the <html> element is right to left unless the text says otherwise.
+QString withDirections(const QString &html)
+{
+    static const QRegularExpression startTag(
+        QStringLiteral("<([a-z][a-z0-9]*)((?:[^>\"']|\"[^\"]*\"|'[^']*')*)>"), Loose);
+    static const QRegularExpression attribute(
+        QStringLiteral(
+            "([a-z_:][-\\w:.]*)\\s*(?:=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s\"'=<>`]+)))?"),
+        Loose);
+    const QList<DirectionRule> rules = styleSheetRules(html);
+    QString out;
+    out.reserve(html.size() + 64);
+    qsizetype done = 0;
+    for (auto tags = startTag.globalMatch(html); tags.hasNext();) {
+        const QRegularExpressionMatch tag = tags.next();
+        const QString name = tag.captured(1).toLower();
+        QString dir;
+        QString style;
+        QStringList classes;
+        QString id;
+        bool hasDir = false;
+        for (auto it = attribute.globalMatch(tag.captured(2)); it.hasNext();) {
+            const QRegularExpressionMatch a = it.next();
+            const QString key = a.captured(1).toLower();
+            const QString value = a.captured(2) + a.captured(3) + a.captured(4);
+            if (key == QLatin1String("dir"))
+                hasDir = true;
+            else if (key == QLatin1String("style"))
+                style = value;
+            else if (key == QLatin1String("class"))
+                classes = value.split(u' ', Qt::SkipEmptyParts);
+            else if (key == QLatin1String("id"))
+                id = value;
+        }
+        if (hasDir)
+            continue;
+        dir = cssDirection(style);
+        for (auto r = rules.crbegin(); dir.isEmpty() && r != rules.crend(); ++r) {
+            const bool matches =
+                (r->tag.isEmpty() || r->tag == name) && (r->id.isEmpty() || r->id == id) &&
+                std::all_of(r->classes.cbegin(), r->classes.cend(),
+                            [&](const QString &c) { return classes.contains(c); });
+            if (matches)
+                dir = r->direction;
+        }
+        if (dir.isEmpty() && name == QLatin1String("html"))
+            dir = QStringLiteral("rtl");
+        if (dir.isEmpty())
+            continue;
+        const qsizetype at = tag.capturedEnd(1);
+        out += QStringView(html).mid(done, at - done);
+        out += QStringLiteral(" dir=\"%1\"").arg(dir);
+        done = at;
+    }
+    out += QStringView(html).mid(done);
+    return out;
+}
+
 } // namespace
 
 // The text's document. Qt's own document would read a picture it is not given from a file, a
@@ -115,6 +243,12 @@ HtmlView::HtmlView(QWidget *parent)
     setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     setScrollEnabled(false);
     document()->setDocumentMargin(0);
+    // Right to left, as every view of the app; a word longer than the line breaks anywhere.
+    setLayoutDirection(Qt::RightToLeft);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextOption option = document()->defaultTextOption();
+    option.setTextDirection(Qt::RightToLeft);
+    document()->setDefaultTextOption(option);
     connect(this, &QTextBrowser::anchorClicked, this,
             [this](const QUrl &address) { emit linkActivated(address); });
 }
@@ -133,7 +267,7 @@ void HtmlView::loadHtmlString(const QString &html)
         QStringLiteral("(font-size\\s*:\\s*[0-9]+(?:\\.[0-9]+)?)(\\s*[;}\"])"));
     QString styled = html;
     styled.replace(bareFontSize, QStringLiteral("\\1pt\\2"));
-    setHtml(styled);
+    setHtml(withDirections(styled));
     scheduleLoadFinished();
 }
 

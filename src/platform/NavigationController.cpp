@@ -20,7 +20,8 @@ NavigationController::NavigationController(ViewController *root, QWidget *parent
     layout->setSpacing(0);
     layout->addWidget(m_bar);
     layout->addWidget(m_stackWidget, 1);
-    m_backItem = new BarButtonItem(QString(), [this] { popViewController(); }, this);
+    m_backItem = new BarButtonItem(
+        QString(), [this] { popViewController(); }, this);
     if (root) {
         adopt(root);
         m_stack.append(root);
@@ -43,7 +44,8 @@ void NavigationController::adopt(ViewController *vc)
     connect(vc, &ViewController::titleChanged, this, [this] { refreshBar(); });
     connect(vc, &ViewController::navigationItemChanged, this, [this] { refreshBar(); });
     // A screen deleted by someone else simply leaves the stack.
-    connect(vc, &QObject::destroyed, this, [this] { showTop(); }, Qt::QueuedConnection);
+    connect(
+        vc, &QObject::destroyed, this, [this] { showTop(); }, Qt::QueuedConnection);
 }
 
 void NavigationController::release(ViewController *vc)
@@ -174,10 +176,10 @@ void NavigationController::refreshBar()
     m_bar->setTitle(top ? top->title() : QString());
     QList<BarButtonItem *> left = top ? top->leftBarButtonItems() : QList<BarButtonItem *>();
     if (top && left.isEmpty() && !top->hidesBackButton() && screens.size() > 1) {
+        // A short title, so that the screen's own title has the room: the one the screen below
+        // names for the way back to it, else «بازگشت»; never the whole title of that screen.
         const ViewController *below = screens.at(screens.size() - 2);
         QString back = below->backBarButtonTitle();
-        if (back.isEmpty())
-            back = below->title();
         if (back.isEmpty())
             back = DefaultBackTitle;
         // The arrow points to the leading side, where the back button sits.

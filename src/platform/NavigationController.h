@@ -39,7 +39,7 @@ public:
     void setBarItemColor(const QColor &color);
     void setBarItemFont(const QFont &font);
 
-    // The title the back button shows when the screen below names none (and has no title).
+    // The title the back button shows when the screen below names none.
     static inline const QString DefaultBackTitle = QStringLiteral("بازگشت");
 
 protected:

@@ -1,13 +1,16 @@
 #include "QrScanner.h"
 
 #include "BarButtonItem.h"
+#include "Fonts.h"
 #include "IconFont.h"
 #include "Log.h"
 
 #include <QCamera>
 #include <QCameraDevice>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -112,9 +115,10 @@ QrScanner::QrScanner(const QString &cancelTitle, QWidget *parent)
     m_message->setWordWrap(true);
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setMinimumHeight(48);
-    QFont messageFont = m_message->font();
-    messageFont.setPointSize(13);
-    m_message->setFont(messageFont);
+    m_message->setContentsMargins(16, 0, 16, 0);
+    // The app's face at a size that reads well.
+    m_message->setFont(Fonts::appFont(13));
+    m_btnPicture->setFont(Fonts::appFont(13));
     m_btnSwitch->setObjectName(QStringLiteral("btnSwitchCamera"));
     m_btnTorch->setObjectName(QStringLiteral("btnTorch"));
     m_btnTorch->setCheckable(true);
@@ -141,6 +145,8 @@ QrScanner::QrScanner(const QString &cancelTitle, QWidget *parent)
     // The cancel item takes the back button's place: the owner decides what cancelling does.
     setLeftBarButtonItems({new BarButtonItem(cancelTitle, [this] { cancel(); })});
     setHidesBackButton(true);
+    // The back keys do what the cancel item does.
+    setBackAction([this] { cancel(); });
     updateButtons();
 }
 
@@ -265,14 +271,65 @@ bool QrScanner::processFrame(const QImage &frame)
     return true;
 }
 
+QString QrScanner::pictureFilter()
+{
+    QString patterns = QStringLiteral("*.png *.jpg *.jpeg *.bmp *.gif");
+    if (QImageReader::supportedImageFormats().contains("webp"))
+        patterns += QStringLiteral(" *.webp");
+    return QStringLiteral("تصویرها (%1)").arg(patterns);
+}
+
 void QrScanner::choosePictureFile()
 {
+    // Qt's own dialog, in Persian and right to left like the app.
+    // The pictures folder where there is one, else the home folder (a folder that does not
+    // exist would be taken for a file name); the places beside are those two alone.
+    const QString home = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const bool hasPictures = !pictures.isEmpty() && QFileInfo(pictures).isDir();
     auto *dialog =
-        new QFileDialog(this, QStringLiteral("تصویر کد QR"),
-                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                        QStringLiteral("تصویر (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
+        new QFileDialog(this, QStringLiteral("تصویر کد QR"), hasPictures ? pictures : home);
     dialog->setObjectName(QStringLiteral("pictureFileDialog"));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setLayoutDirection(Qt::RightToLeft);
+    dialog->setNameFilter(pictureFilter());
+    dialog->setViewMode(QFileDialog::List);
+    QList<QUrl> places{QUrl::fromLocalFile(home)};
+    if (hasPictures && pictures != home)
+        places.append(QUrl::fromLocalFile(pictures));
+    dialog->setSidebarUrls(places);
+    dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("پوشه:"));
+    dialog->setLabelText(QFileDialog::FileName, QStringLiteral("نام فایل:"));
+    dialog->setLabelText(QFileDialog::FileType, QStringLiteral("نوع فایل:"));
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("باز کردن"));
+    dialog->setLabelText(QFileDialog::Reject, QStringLiteral("انصراف"));
+    const struct
+    {
+        const char *name;
+        QString tip;
+    } tips[] = {
+        {"backButton", QStringLiteral("قبلی")},
+        {"forwardButton", QStringLiteral("بعدی")},
+        {"toParentButton", QStringLiteral("پوشهٔ بالاتر")},
+        {"newFolderButton", QStringLiteral("پوشهٔ تازه")},
+        {"listModeButton", QStringLiteral("فهرست")},
+        {"detailModeButton", QStringLiteral("جزئیات")},
+    };
+    for (const auto &tip : tips) {
+        if (auto *button = dialog->findChild<QWidget *>(QLatin1String(tip.name)))
+            button->setToolTip(tip.tip);
+    }
+    // The patterns read left to right inside the right-to-left line (the dialog reads the
+    // filter itself, not the shown text).
+    if (auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
+        for (int i = 0; i < types->count(); ++i) {
+            QString text = types->itemText(i);
+            const qsizetype open = text.lastIndexOf(u'(');
+            if (open > 0)
+                text = text.left(open) + QChar(0x2066) + text.mid(open) + QChar(0x2069);
+            types->setItemText(i, text);
+        }
+    }
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QFileDialog::fileSelected, this,

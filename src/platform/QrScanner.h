@@ -32,9 +32,9 @@ class QrScanner final : public ViewController
 {
     Q_OBJECT
 public:
-    static inline const QString NoCameraText =
-        QStringLiteral("دوربینی در دسترس نیست. می‌توانید تصویر کد QR را از یک فایل باز "
-                       "کنید.");
+    static inline const QString NoCameraText = QStringLiteral("دوربینی در دسترس نیست. می‌توانید "
+                                                              "تصویر کد QR را از یک فایل باز "
+                                                              "کنید.");
     static inline const QString NoCodeText = QStringLiteral("در این تصویر کد QR پیدا نشد.");
     static inline const QString UnreadableText =
         QStringLiteral("این فایل تصویر خوانده نشد. تصویر دیگری انتخاب کنید.");
@@ -42,6 +42,9 @@ public:
 
     explicit QrScanner(const QString &cancelTitle, QWidget *parent = nullptr);
     ~QrScanner() override;
+
+    // The picture file chooser's filter: «تصویرها» and the patterns of the pictures read.
+    [[nodiscard]] static QString pictureFilter();
 
     // The text of the QR code in the picture, if there is one.
     [[nodiscard]] static std::optional<QString> decode(const QImage &picture);

@@ -1,6 +1,7 @@
 #include "ShareSheet.h"
 
 #include "AlertView.h"
+#include "Fonts.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -34,6 +35,8 @@ void ShareSheet::present(QWidget *host, const QVariantList &items)
     ShareRecorder::record(entry);
 
     auto *sheet = new AlertView(host);
+    // The app's face at a size that reads well.
+    sheet->setTextFont(Fonts::appFont(TextSize));
     sheet->setMessage(lines.join(u'\n'));
     const QString all = lines.join(u'\n');
     sheet->addButton(CopyAllTitle, [all] { copy(all); });
@@ -41,7 +44,8 @@ void ShareSheet::present(QWidget *host, const QVariantList &items)
         const QString address = entry.addresses.constFirst().toString();
         sheet->addButton(CopyAddressTitle, [address] { copy(address); });
     }
-    sheet->addButton(CloseTitle, {});
+    // The close button is the sheet's cancel: Escape and the other back keys tap it.
+    sheet->addButton(CloseTitle, {}, AlertView::ButtonStyle::Cancel);
     sheet->show();
 }
 

@@ -1,5 +1,6 @@
 #include "SideMenuController.h"
 
+#include "BackKeys.h"
 #include "KineticScroll.h"
 #include "Timer.h"
 
@@ -229,6 +230,10 @@ void SideMenuController::setOpen(Side &side, bool open)
         return;
 
     side.open = open;
+    if (m_left.open || m_right.open)
+        BackKeys::overlayOpened(this, [this] { hideSideViews(); });
+    else
+        BackKeys::overlayClosed(this);
     // On screen the menu slides; otherwise it is simply where it belongs.
     if (isVisible()) {
         if (!m_slide->isActive())
@@ -382,8 +387,8 @@ bool SideMenuController::mouseEvent(QObject *watched, QMouseEvent *event, bool f
         m_windowSequence = fromWindow;
         m_closing = nullptr;
         m_edge.reset();
-        if (event->button() != Qt::LeftButton || !m_swipeEnabled || !isVisible()
-            || !ownsPoint(global)) {
+        if (event->button() != Qt::LeftButton || !m_swipeEnabled || !isVisible() ||
+            !ownsPoint(global)) {
             return false;
         }
         if (m_left.open || m_right.open) {
@@ -392,8 +397,8 @@ bool SideMenuController::mouseEvent(QObject *watched, QMouseEvent *event, bool f
             return false;
         }
         for (Side *side : {&m_left, &m_right}) {
-            const bool inEdge = atRightEdge(*side) ? pos.x() >= width() - EdgeWidth
-                                                   : pos.x() < EdgeWidth;
+            const bool inEdge =
+                atRightEdge(*side) ? pos.x() >= width() - EdgeWidth : pos.x() < EdgeWidth;
             if (!side->view || !inEdge)
                 continue;
             m_edge = std::make_unique<EdgePress>();
@@ -451,9 +456,8 @@ bool SideMenuController::mouseEvent(QObject *watched, QMouseEvent *event, bool f
 bool SideMenuController::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (m_handingBack
-        || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove
-            && type != QEvent::MouseButtonRelease)) {
+    if (m_handingBack || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+                          type != QEvent::MouseButtonRelease)) {
         return ViewController::eventFilter(watched, event);
     }
     // Real input reaches the window before any widget: it is watched there. Events sent

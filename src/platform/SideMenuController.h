@@ -105,7 +105,7 @@ private:
     struct EdgePress
     {
         Side *side = nullptr;
-        QPoint start; // in this controller
+        QPoint start;             // in this controller
         QPointer<QObject> target; // the window or widget it was meant for
         std::unique_ptr<QMouseEvent> press;
         bool opened = false;

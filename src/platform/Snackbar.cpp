@@ -2,6 +2,7 @@
 
 #include "NoticeLayout.h"
 #include "Timer.h"
+#include "Window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,12 +19,13 @@ namespace {
 QPointer<QWidget> g_host;
 QPointer<QWidget> g_current;
 
-// The shown parts of the window's buttons, in window coordinates.
+// The shown parts of the buttons of the window (or of its column), in its coordinates.
 QList<QRect> shownButtons(QWidget *window, const QWidget *bar)
 {
     QList<QRect> shown;
     for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
-        if (!button->isVisible() || bar->isAncestorOf(button) || button->window() != window)
+        if (!button->isVisible() || bar->isAncestorOf(button) ||
+            button->window() != window->window())
             continue;
         const QRect part = button->visibleRegion().boundingRect();
         if (!part.isEmpty())
@@ -76,7 +78,7 @@ QWidget *Snackbar::hostWindow()
 void Snackbar::show(const QString &text, const QString &actionTitle, const QColor &actionColor)
 {
     SnackbarRecorder::record({text, actionTitle, actionColor});
-    QWidget *host = hostWindow();
+    QWidget *host = Window::columnOf(hostWindow());
     if (!host)
         return;
     if (g_current)

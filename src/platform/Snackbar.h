@@ -32,7 +32,8 @@ public:
     static constexpr int Gap = 16;
     static constexpr int MinHeight = 44;
 
-    // The window that notices appear in (the main window; tests may set their own).
+    // The window that notices appear in (the main window; tests may set their own). In a
+    // Window they appear in its column.
     static void setHostWindow(QWidget *window);
     [[nodiscard]] static QWidget *hostWindow();
 };

@@ -3,6 +3,7 @@
 #include "NoticeLayout.h"
 #include "Snackbar.h"
 #include "Timer.h"
+#include "Window.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -13,7 +14,7 @@ void Toast::show(const QString &text, const QColor &textColor, const QFont &font
                  const QColor &backgroundColor, int durationMs)
 {
     ToastRecorder::record({text, textColor, font, backgroundColor, durationMs});
-    QWidget *host = Snackbar::hostWindow();
+    QWidget *host = Window::columnOf(Snackbar::hostWindow());
     if (!host)
         return;
     auto *label = new QLabel(host);
@@ -26,12 +27,12 @@ void Toast::show(const QString &text, const QColor &textColor, const QFont &font
     label->setLayoutDirection(Qt::RightToLeft);
     // A notice only: taps go through to whatever lies under it.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    label->setStyleSheet(QStringLiteral("#toast { color: %1; background: %2; border-radius: 6px;"
-                                        " padding: %3px %4px; }")
-                             .arg(textColor.name(QColor::HexArgb),
-                                  backgroundColor.name(QColor::HexArgb))
-                             .arg(PaddingV)
-                             .arg(PaddingH));
+    label->setStyleSheet(
+        QStringLiteral("#toast { color: %1; background: %2; border-radius: 6px;"
+                       " padding: %3px %4px; }")
+            .arg(textColor.name(QColor::HexArgb), backgroundColor.name(QColor::HexArgb))
+            .arg(PaddingV)
+            .arg(PaddingH));
     // One line where the text fits, wrapped at the window's width less the margins otherwise;
     // at the top of the window, under its navigation bar.
     const QRect band = noticeBand(host);

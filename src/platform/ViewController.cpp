@@ -146,8 +146,8 @@ void ViewController::setItems(QList<QPointer<BarButtonItem>> &slot,
         slot.append(item);
     }
     for (const QPointer<BarButtonItem> &item : old) {
-        if (item && item->parent() == this && !m_leftItems.contains(item)
-            && !m_rightItems.contains(item)) {
+        if (item && item->parent() == this && !m_leftItems.contains(item) &&
+            !m_rightItems.contains(item)) {
             item->deleteLater();
         }
     }
@@ -190,9 +190,7 @@ void ViewController::setHidesBackButton(bool hides)
     emit navigationItemChanged();
 }
 
-void ViewController::prepareForSegue(const QString &, ViewController *, const QVariant &)
-{
-}
+void ViewController::prepareForSegue(const QString &, ViewController *, const QVariant &) {}
 
 void ViewController::performSegue(const QString &identifier, const QVariant &sender)
 {
@@ -292,14 +290,8 @@ void ViewController::presentViewController(ViewController *vc, std::function<voi
         return;
     }
 
-    // Presented screens cover the whole window; without one, the top-level widget.
-    QWidget *host = nullptr;
-    for (QWidget *w = anchor->parentWidget(); w && !host; w = w->parentWidget()) {
-        if (qobject_cast<Window *>(w))
-            host = w;
-    }
-    if (!host)
-        host = anchor->window();
+    // Presented screens cover the window's column; without a Window, the top-level widget.
+    QWidget *host = Window::columnOf(anchor);
 
     vc->m_isPresented = true;
     vc->m_presenting = anchor;

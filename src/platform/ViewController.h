@@ -10,6 +10,7 @@
 
 namespace platform {
 
+class BackKeys;
 class BarButtonItem;
 class NavigationController;
 class Storyboard;
@@ -52,12 +53,19 @@ public:
     void setRightBarButtonItems(const QList<BarButtonItem *> &items);
     [[nodiscard]] QList<BarButtonItem *> leftBarButtonItems() const;
     [[nodiscard]] QList<BarButtonItem *> rightBarButtonItems() const;
-    // The title the back button of the next screen shows (empty: this screen's title).
+    // The title the back button of the next screen shows (empty: «بازگشت»). Keep it short: the
+    // bar gives the rest to the next screen's title.
     void setBackBarButtonTitle(const QString &title);
     [[nodiscard]] QString backBarButtonTitle() const { return m_backTitle; }
     // Without left items a screen that is not the root gets a back button, unless hidden.
     void setHidesBackButton(bool hides);
     [[nodiscard]] bool hidesBackButton() const { return m_hidesBackButton; }
+
+    // What the back keys (BackKeys: Escape, Alt+Left, the mouse's back button) do while this
+    // screen is shown on top: a screen with its own way back (a cancel item, a close button)
+    // names it here. Unset: a pushed screen is popped as its back button does, a presented one
+    // stays.
+    void setBackAction(std::function<void()> action) { m_backAction = std::move(action); }
 
     // Looks the segue up in the storyboard by this screen's identifier, makes the destination,
     // calls prepareForSegue and then pushes it on navigationController() or presents it.
@@ -105,6 +113,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    friend class BackKeys;
     friend class NavigationController;
     friend class Storyboard;
     friend class Window;
@@ -133,6 +142,7 @@ private:
     bool m_isPresented = false;
     QPointer<ViewController> m_presenting;
     QPointer<ViewController> m_presented;
+    std::function<void()> m_backAction;
 };
 
 } // namespace platform

@@ -1,8 +1,10 @@
 #include "Window.h"
 
+#include "BackKeys.h"
 #include "Snackbar.h"
 #include "ViewController.h"
 
+#include <QPalette>
 #include <QResizeEvent>
 #include <QShowEvent>
 
@@ -66,12 +68,31 @@ void Screen::whenSized(QObject *context, std::function<void()> apply)
 
 Window::Window(QWidget *parent)
     : QWidget(parent)
+    , m_column(new QWidget(this))
 {
     setObjectName(QStringLiteral("mainWindow"));
     setLayoutDirection(Qt::RightToLeft);
+    // The window's own background beside the column of a wide window.
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xE4, 0xE6, 0xEA));
+    setPalette(pal);
+    m_column->setObjectName(QStringLiteral("appColumn"));
     setMinimumSize(Screen::MinimumWidth, Screen::MinimumHeight);
     resize(Screen::DefaultWidth, Screen::DefaultHeight);
+    m_column->setGeometry(rect());
     Snackbar::setHostWindow(this);
+    BackKeys::install();
+}
+
+QWidget *Window::columnOf(QWidget *widget)
+{
+    if (!widget)
+        return nullptr;
+    QWidget *top = widget->window();
+    if (auto *window = qobject_cast<Window *>(top))
+        return window->m_column;
+    return top;
 }
 
 Window::~Window()
@@ -89,8 +110,8 @@ void Window::setRootViewController(ViewController *vc)
         old ? old->presentationChain() : QList<QPointer<ViewController>>();
     m_root = vc;
     if (vc) {
-        vc->setParent(this);
-        vc->setGeometry(rect());
+        vc->setParent(m_column);
+        vc->setGeometry(m_column->rect());
     }
     const auto swap = [this, oldLayers] {
         for (const QPointer<ViewController> &layer : oldLayers) {
@@ -116,9 +137,12 @@ void Window::setRootViewController(ViewController *vc)
 void Window::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    Screen::setSize(event->size().width(), event->size().height());
+    const QSize size = event->size();
+    const int width = std::min(size.width(), int(Screen::MaximumWidth));
+    m_column->setGeometry((size.width() - width) / 2, 0, width, size.height());
+    Screen::setSize(width, size.height());
     if (m_root)
-        m_root->setGeometry(rect());
+        m_root->setGeometry(m_column->rect());
 }
 
 void Window::showEvent(QShowEvent *event)

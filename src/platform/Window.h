@@ -12,8 +12,8 @@ class QObject;
 namespace platform {
 
 // The logical size of the phone screen in points. Sizes that screens compute from the screen
-// width come from here. The width is the window's, within the widths phones have: a wider
-// window shows a column of the widest phone's width in its middle.
+// width come from here. The width is the window's column's (see Window), within the widths
+// phones have.
 class Screen final
 {
 public:
@@ -34,15 +34,23 @@ public:
     static void whenSized(QObject *context, std::function<void()> apply);
 };
 
-// The application's one phone-sized, right-to-left window. It shows the root screen and, on
-// top of it, the screens presented modally, each covering the whole window. It is never
-// smaller than Screen's minimum size.
+// The application's one phone-sized, right-to-left window. The whole app lives in one column
+// of the window: the root screen and, on top of it, the screens presented modally (each
+// covering the column), the alerts, sheets and notices. The column is as wide as the window up
+// to Screen::MaximumWidth and stands in the middle of a wider window, on the window's own
+// background. The window is never smaller than Screen's minimum size.
 class Window final : public QWidget
 {
     Q_OBJECT
 public:
     explicit Window(QWidget *parent = nullptr);
     ~Window() override;
+
+    // The column that holds the app.
+    [[nodiscard]] QWidget *column() const { return m_column; }
+    // Where the app's screens, overlays and notices go for a widget: the column of the Window
+    // that holds it; for a widget in no Window, its top-level widget.
+    [[nodiscard]] static QWidget *columnOf(QWidget *widget);
 
     // Takes ownership. The old root, with every screen it presents, is hidden at once and
     // deleted later.
@@ -54,6 +62,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QWidget *m_column;
     QPointer<ViewController> m_root;
 };
 

@@ -1,5 +1,10 @@
 #include <core/DownPicker.h>
 
+#include <platform/FloatingTextField.h>
+#include <platform/NavigationController.h>
+#include <platform/Window.h>
+
+#include "support/RealInput.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -181,4 +186,47 @@ TEST_F(DownPickerTest, DoneWithATextThatIsNoOptionClearsItAndReportsTheChange)
     EXPECT_EQ(events, (QStringList{"ended", "changed:"}));
     EXPECT_EQ(picker->selectedIndex(), -1);
     EXPECT_EQ(field->placeholderText(), DownPicker::DefaultPlaceholder);
+}
+
+// The picker on a form of the app: a floating caption field on a pushed screen, in a wide window.
+TEST(DownPickerOnAForm, TheWheelLiesInTheAppsColumnEscapeClosesItAndTheCaptionStays)
+{
+    platform::Window window;
+    auto *nav = new platform::NavigationController(new platform::ViewController);
+    window.setRootViewController(nav);
+    auto *form = new platform::ViewController;
+    auto *field = new platform::FloatingTextField(form);
+    field->setGeometry(16, 16, 300, field->sizeHint().height());
+    nav->pushViewController(form);
+    window.resize(1280, 800);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto *picker = new DownPicker(field, {"تهران", "اصفهان"});
+    picker->setPlaceholder(QStringLiteral("استان"));
+
+    realinput::click(field, field->rect().center());
+    ASSERT_TRUE(picker->isOpen());
+    EXPECT_EQ(field->placeholderText(), QStringLiteral("استان")) << "the caption names the field";
+    const QRect wheel(picker->inputView()->mapTo(&window, QPoint(0, 0)),
+                      picker->inputView()->size());
+    EXPECT_EQ(wheel.left(), (1280 - platform::Screen::MaximumWidth) / 2);
+    EXPECT_EQ(wheel.width(), platform::Screen::MaximumWidth);
+    EXPECT_EQ(wheel.bottom(), 799);
+
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(picker->isOpen()) << "Escape is the wheel's Cancel";
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_EQ(nav->topViewController(), form);
+
+    realinput::click(field, field->rect().center());
+    ASSERT_TRUE(picker->isOpen());
+    picker->doneButton()->click();
+    EXPECT_EQ(field->text(), QStringLiteral("تهران"));
+    EXPECT_EQ(field->placeholderText(), QStringLiteral("استان"));
+
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return nav->topViewController() != form; }))
+        << "with the wheel closed, Escape goes back";
+    platform::Screen::setSize(platform::Screen::DefaultWidth, platform::Screen::DefaultHeight);
 }

@@ -106,7 +106,55 @@ bool anyPixelOf(FloatingTextField *field, const QColor &color)
     return false;
 }
 
+// The leftmost and rightmost columns of the field's ink, the line under the text left out.
+std::pair<int, int> inkColumns(FloatingTextField *field)
+{
+    const QImage image = field->grab().toImage();
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        QList<int> row;
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) != kBackground)
+                row.append(x);
+        }
+        if (row.isEmpty() || row.size() > image.width() / 2)
+            continue; // nothing, or the line
+        left = std::min(left, row.first());
+        right = std::max(right, row.last());
+    }
+    return {left, right};
+}
+
 } // namespace
+
+TEST(FloatingTextField, ThePlaceholderTheCaptionAndTheErrorLineStartAtTheRightEdgeAsTheTextDoes)
+{
+    // As the field comes, and aligned as screens align it ("right", as the preview's sign-in
+    // screen does, and "left"): right to left all the same.
+    for (const Qt::Alignment alignment :
+         {Qt::Alignment(), Qt::Alignment(Qt::AlignRight), Qt::Alignment(Qt::AlignLeft)}) {
+        Form form(1);
+        FloatingTextField *field = form[0];
+        field->setAnimated(false);
+        if (alignment)
+            field->setAlignment(alignment);
+        const int width = field->width();
+        const auto startsAtTheRight = [&](const char *state) {
+            const auto [left, right] = inkColumns(field);
+            EXPECT_GT(right, width - 12) << state << " " << int(alignment);
+            EXPECT_GT(left, width / 3) << state << " " << int(alignment);
+        };
+        startsAtTheRight("placeholder");
+        for (const QString &text : {QStringLiteral("reza@example.com"), QStringLiteral("رضا")}) {
+            field->setText(text);
+            startsAtTheRight("caption and text");
+        }
+        field->clear();
+        field->setErrorText(QStringLiteral("ایمیل معتبر نیست"));
+        startsAtTheRight("error line");
+    }
+}
 
 TEST(FloatingTextField, ThePlaceholderFloatsAboveWhileTheFieldIsEditedOrHoldsAText)
 {
@@ -152,7 +200,8 @@ TEST(FloatingTextField, TextIsRightAlignedWhateverItsDirection)
         form[0]->clear();
         type(form[0], text);
         EXPECT_GT(form[0]->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(),
-                  form[0]->width() * 3 / 4) << text.toStdString();
+                  form[0]->width() * 3 / 4)
+            << text.toStdString();
     }
 }
 
@@ -253,8 +302,8 @@ TEST(FloatingTextField, EnterDoesWhatTheReturnKeySays)
     EXPECT_TRUE(form[4]->hasFocus());
     QTest::keyClick(form[4], Qt::Key_Return);
     EXPECT_EQ(form.focused(), nullptr);
-    EXPECT_EQ(journal, QStringList({"فیلد 1 ended", "فیلد 3 ended", "فیلد 5 ended",
-                                    "فیلد 5 sent"}));
+    EXPECT_EQ(journal,
+              QStringList({"فیلد 1 ended", "فیلد 3 ended", "فیلد 5 ended", "فیلد 5 sent"}));
 
     // Done (the default) leaves the field; Next from the last field leaves it too.
     QTest::mouseClick(form[3], Qt::LeftButton, {}, form[3]->rect().center());

@@ -6,11 +6,13 @@
 #include "PictureServer.h"
 #include "support/TestSupport.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -142,4 +144,108 @@ TEST(HtmlView, AFontSizeWithoutUnitIsReadAsPoints)
     };
     EXPECT_EQ(heightOf("30"), heightOf("30pt"));
     EXPECT_GT(heightOf("30"), heightOf("30px"));
+}
+
+namespace {
+
+// The leftmost and rightmost columns of ink in the rows of the block, in the view.
+std::pair<int, int> inkColumns(platform::HtmlView &view, const QTextBlock &block)
+{
+    const QImage image = view.viewport()->grab().toImage();
+    const QRectF rows = view.document()->documentLayout()->blockBoundingRect(block);
+    const QColor background = image.pixelColor(0, 0);
+    int left = image.width();
+    int right = -1;
+    for (int y = int(rows.top()); y < int(rows.bottom()) && y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) != background) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return {left, right};
+}
+
+QTextBlock blockWith(platform::HtmlView &view, const QString &text)
+{
+    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next()) {
+        if (block.text().contains(text))
+            return block;
+    }
+    return {};
+}
+
+// Where the view draws the character at that index of the block's text.
+int xOf(platform::HtmlView &view, const QTextBlock &block, const QString &part)
+{
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + int(block.text().indexOf(part)) + 1);
+    return view.cursorRect(cursor).center().x();
+}
+
+} // namespace
+
+TEST(HtmlView, LaysOutRightToLeftAndHonoursTheTextsThatAskForLeftToRight)
+{
+    ShownView shown;
+    shown.view.loadHtmlString(
+        QStringLiteral("<html><head><style type=\"text/css\">body { direction: rtl; margin: 0; }"
+                       " .en { direction: ltr; }</style></head><body>"
+                       "<p>هدفون بی‌سیم مدل H3 با حذف نویز</p>"
+                       "<ul><li>باتری سی ساعته</li></ul>"
+                       "<p dir=\"ltr\">Model H3</p>"
+                       "<p style=\"color: black; direction: ltr\">Bluetooth 5.3</p>"
+                       "<p class=\"en\">Noise cancelling</p>"
+                       "</body></html>"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shown.reports >= 1; }));
+    const int width = shown.view.viewport()->width();
+
+    const QTextBlock persian = blockWith(shown.view, QStringLiteral("هدفون"));
+    ASSERT_TRUE(persian.isValid());
+    const auto [pLeft, pRight] = inkColumns(shown.view, persian);
+    EXPECT_GT(pRight, width - 8) << "against the right edge";
+    EXPECT_GT(pLeft, 8);
+    // Read from the right: «مدل», then «H3», then «با».
+    EXPECT_GT(xOf(shown.view, persian, QStringLiteral("مدل")),
+              xOf(shown.view, persian, QStringLiteral("H3")));
+    EXPECT_GT(xOf(shown.view, persian, QStringLiteral("H3")),
+              xOf(shown.view, persian, QStringLiteral("با ")));
+
+    const QTextBlock item = blockWith(shown.view, QStringLiteral("باتری"));
+    ASSERT_TRUE(item.isValid());
+    const auto [iLeft, iRight] = inkColumns(shown.view, item);
+    const int textStart = xOf(shown.view, item, QStringLiteral("باتری"));
+    EXPECT_GT(iRight, textStart + 4) << "the bullet stands at the right of the item";
+    EXPECT_GT(iLeft, width / 3);
+
+    for (const QString &text : {QStringLiteral("Model H3"), QStringLiteral("Bluetooth 5.3"),
+                                QStringLiteral("Noise cancelling")}) {
+        const QTextBlock latin = blockWith(shown.view, text);
+        ASSERT_TRUE(latin.isValid()) << text.toStdString();
+        const auto [left, right] = inkColumns(shown.view, latin);
+        EXPECT_LT(left, 8) << text.toStdString() << ": against the left edge";
+        EXPECT_LT(right, width * 2 / 3) << text.toStdString();
+    }
+}
+
+TEST(HtmlView, AWordLongerThanTheLineWrapsAnywhereAndNeverWidensTheView)
+{
+    QWidget column;
+    auto *layout = new QVBoxLayout(&column);
+    auto *view = new platform::HtmlView;
+    layout->addWidget(view);
+    column.resize(375, 667);
+    column.show();
+    int reports = 0;
+    QObject::connect(view, &platform::HtmlView::loadFinished, [&] { ++reports; });
+    for (const QChar letter : {QChar(u'ب'), QChar(u'a')}) {
+        reports = 0;
+        view->loadHtmlString(QStringLiteral("<p>%1</p>").arg(QString(3000, letter)));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return reports >= 1; }));
+        EXPECT_LE(view->document()->size().width(), view->viewport()->width() + 1);
+        EXPECT_GT(view->contentHeight(), 10 * view->fontMetrics().lineSpacing()) << "wrapped";
+        EXPECT_LE(column.minimumSizeHint().width(), 375);
+        EXPECT_EQ(column.width(), 375);
+    }
 }

@@ -48,16 +48,16 @@ TEST(NavigationController, PushPopAndPopToRootCallLifecycleInNaturalOrder)
 
     stack.journal->clear();
     stack.nav.popViewController();
-    EXPECT_EQ(*stack.journal, QStringList({"B.willDisappear", "A.willAppear", "B.didDisappear",
-                                           "A.didAppear"}));
+    EXPECT_EQ(*stack.journal,
+              QStringList({"B.willDisappear", "A.willAppear", "B.didDisappear", "A.didAppear"}));
     EXPECT_TRUE(testsupport::waitUntil([&] { return b.isNull(); }));
 
     QPointer<ProbeScreen> c = stack.push(QStringLiteral("C"));
     QPointer<ProbeScreen> d = stack.push(QStringLiteral("D"));
     stack.journal->clear();
     stack.nav.popToRootViewController();
-    EXPECT_EQ(*stack.journal, QStringList({"D.willDisappear", "A.willAppear", "D.didDisappear",
-                                           "A.didAppear"}));
+    EXPECT_EQ(*stack.journal,
+              QStringList({"D.willDisappear", "A.willAppear", "D.didDisappear", "A.didAppear"}));
     EXPECT_EQ(stack.nav.viewControllers(), QList<ViewController *>({stack.root}));
     EXPECT_TRUE(testsupport::waitUntil([&] { return c.isNull() && d.isNull(); }));
 }
@@ -104,8 +104,12 @@ TEST(NavigationController, BarShowsTheTopScreensTitleAndItemsAndFollowsTheirChan
     b->setTitle(QStringLiteral("محصول"));
     EXPECT_EQ(bar->title(), QStringLiteral("محصول"));
     EXPECT_TRUE(bar->rightItems().isEmpty());
-    ASSERT_EQ(bar->leftItems().size(), 1); // back, titled after the screen below
-    EXPECT_TRUE(bar->leftItems().first()->text().contains(QStringLiteral("خانه")));
+    // Back, with a short title: the whole title of the screen below would take the room of
+    // this screen's own.
+    ASSERT_EQ(bar->leftItems().size(), 1);
+    EXPECT_EQ(bar->leftItems().first()->text(), QStringLiteral("→ بازگشت"));
+    stack.root->setBackBarButtonTitle(QStringLiteral("خانه"));
+    EXPECT_EQ(bar->leftItems().first()->text(), QStringLiteral("→ خانه"));
 
     int taps = 0;
     auto *share = new BarButtonItem(QStringLiteral("اشتراک"), [&] { ++taps; });

@@ -5,8 +5,10 @@
 
 #include <support/TestSupport.h>
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -138,4 +140,54 @@ TEST_F(QrScannerTest, TheCancelItemTellsTheOwnerAndTheScreenStays)
     EXPECT_EQ(cancels, 1);
     EXPECT_FALSE(scanner->isScanning());
     EXPECT_EQ(nav->topViewController(), scanner);
+
+    // Escape and the other back keys do what the cancel item does.
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(cancels, 2);
+    EXPECT_EQ(nav->topViewController(), scanner);
+}
+
+TEST_F(QrScannerTest, ThePictureDialogIsPersianAndRightToLeftWithAReadableFilter)
+{
+    // The no-camera message keeps clear of the screen's sides.
+    auto *message = scanner->findChild<QLabel *>(QStringLiteral("message"));
+    ASSERT_NE(message, nullptr);
+    const QImage ink = message->grab().toImage();
+    const QColor background = ink.pixelColor(0, 0);
+    int left = ink.width();
+    int right = -1;
+    for (int y = 0; y < ink.height(); ++y) {
+        for (int x = 0; x < ink.width(); ++x) {
+            if (ink.pixelColor(x, y) != background) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    EXPECT_GE(left, 12);
+    EXPECT_LE(right, ink.width() - 12);
+
+    QTest::mouseClick(scanner->pictureButton(), Qt::LeftButton);
+    QFileDialog *dialog = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        dialog = scanner->findChild<QFileDialog *>(QStringLiteral("pictureFileDialog"));
+        return dialog && dialog->isVisible();
+    }));
+    EXPECT_EQ(dialog->layoutDirection(), Qt::RightToLeft);
+    auto *buttons = dialog->findChild<QDialogButtonBox *>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Open)->text(), QStringLiteral("باز کردن"));
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("انصراف"));
+    EXPECT_EQ(dialog->labelText(QFileDialog::FileType), QStringLiteral("نوع فایل:"));
+    // The filter reads «تصویرها» first, its patterns left to right in one piece.
+    EXPECT_TRUE(QrScanner::pictureFilter().startsWith(
+        QStringLiteral("تصویرها (*.png *.jpg *.jpeg *.bmp *.gif")));
+    EXPECT_EQ(dialog->nameFilters(), QStringList({QrScanner::pictureFilter()}));
+    auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(types, nullptr);
+    const QString shown = types->currentText();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("تصویرها "))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2066) + QStringLiteral("(*.png")));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(")") + QChar(0x2069)));
+    dialog->reject();
 }

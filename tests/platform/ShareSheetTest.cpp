@@ -1,5 +1,7 @@
 #include <platform/AlertView.h>
+#include <platform/Fonts.h>
 #include <platform/ShareSheet.h>
+#include <platform/Window.h>
 
 #include "support/TestSupport.h"
 
@@ -35,4 +37,25 @@ TEST(ShareSheet, OffersTextsAndAddressesInOrderAndCopiesThem)
     EXPECT_EQ(QApplication::clipboard()->text(), "گوشی X9\nhttps://shop.test/?p=101");
     testsupport::pump(1);
     EXPECT_EQ(platform::AlertView::current(), nullptr) << "a button closes the sheet";
+}
+
+TEST(ShareSheet, ReadsInTheAppsFaceAndEscapeClosesIt)
+{
+    platform::Window window;
+    window.setRootViewController(new platform::ViewController);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    platform::Fonts::setAppFontName(QStringLiteral("WebYekan"));
+    platform::ShareSheet::present(&window, {QUrl("https://shop.test/?p=101")});
+    platform::AlertView *sheet = platform::AlertView::current();
+    ASSERT_NE(sheet, nullptr);
+    for (QPushButton *button : sheet->findChildren<QPushButton *>()) {
+        EXPECT_EQ(button->font().family(), QStringLiteral("WebYekan"));
+        EXPECT_GE(button->font().pointSize(), 13) << button->text().toStdString();
+    }
+
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    testsupport::pump(1);
+    EXPECT_EQ(platform::AlertView::current(), nullptr);
+    platform::Fonts::setAppFontName({});
 }

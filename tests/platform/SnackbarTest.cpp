@@ -44,6 +44,7 @@ TEST(Snackbar, ItSitsAboveTheTabBarAsBigAsItsTextsOneLineWhereTheyFit)
     };
     const QString longText = QStringLiteral("پاسخی از فروشگاه نرسید؛ اتصال اینترنت خود را بررسی "
                                             "کنید و دوباره تلاش کنید");
+    // A wide window shows the app in a column of the widest phone's width.
     for (const Case &c : {Case{375, QStringLiteral("خطای اتصال"), true},
                           Case{375, longText, false}, Case{1024, longText, true}}) {
         Tabs t(c.width);
@@ -54,11 +55,12 @@ TEST(Snackbar, ItSitsAboveTheTabBarAsBigAsItsTextsOneLineWhereTheyFit)
         auto *action = bar->findChild<QLabel *>(QStringLiteral("snackbarAction"));
         ASSERT_NE(message, nullptr);
         ASSERT_NE(action, nullptr);
-        const QRect r = bar->geometry();
+        const QRect r(bar->mapTo(&t.window, QPoint(0, 0)), bar->size());
         const int tabTop = t.tabBar->mapTo(&t.window, QPoint(0, 0)).y();
         EXPECT_LE(r.bottom(), tabTop - Snackbar::Margin) << "the tabs stay visible";
         EXPECT_NEAR(r.center().x(), c.width / 2, 1);
-        EXPECT_LE(r.width(), c.width - 2 * Snackbar::Margin);
+        EXPECT_LE(r.width(),
+                  std::min(c.width, platform::Screen::MaximumWidth) - 2 * Snackbar::Margin);
         EXPECT_GE(action->width(), action->fontMetrics().horizontalAdvance(action->text()))
             << "the action title whole";
         EXPECT_FALSE(message->geometry().intersects(action->geometry()));
@@ -78,9 +80,9 @@ TEST(Snackbar, ItNeverCoversAButtonTheCustomerMayNeed)
     Tabs t;
     // A retry band and a submit button just above the tab bar, as a screen may show them.
     const int tabTop = t.tabBar->mapTo(&t.window, QPoint(0, 0)).y();
-    auto *submit = new QPushButton(QStringLiteral("ثبت سفارش"), &t.window);
+    auto *submit = new QPushButton(QStringLiteral("ثبت سفارش"), t.window.column());
     submit->setGeometry(16, tabTop - 52, 343, 44);
-    auto *retry = new QPushButton(QStringLiteral("تلاش دوباره"), &t.window);
+    auto *retry = new QPushButton(QStringLiteral("تلاش دوباره"), t.window.column());
     retry->setGeometry(240, tabTop - 104, 120, 40);
     submit->show();
     retry->show();

@@ -63,26 +63,28 @@ TEST(Toast, AShortTextTakesOneLineUnderTheBarAndALongOneWrapsAtTheWindowWidth)
     };
     const QString longText = QStringLiteral("این محصول در حال حاضر موجود نیست؛ لطفا بعدا دوباره "
                                             "سر بزنید یا از محصولات مشابه دیدن کنید");
+    // A wide window shows the app in a column of the widest phone's width.
     for (const Case &c : {Case{375, QStringLiteral("سبد خرید خالی است"), true},
-                          Case{375, longText, false}, Case{1024, longText, true}}) {
+                          Case{375, longText, false}, Case{1024, longText, false}}) {
         Screen s(c.width);
         Toast::show(c.text, Qt::white, toastFont(), Qt::darkBlue, Toast::ShortMs);
         QLabel *toast = s.toast();
         ASSERT_NE(toast, nullptr);
-        const QRect r = toast->geometry();
+        const QRect r(toast->mapTo(&s.window, QPoint(0, 0)), toast->size());
         const int bar = s.nav->navigationBar()->height();
         const int line = QFontMetrics(toastFont()).lineSpacing();
+        const int column = std::min(c.width, platform::Screen::MaximumWidth);
         EXPECT_GE(r.top(), bar) << "the bar's buttons stay visible";
         EXPECT_LE(r.top(), bar + 2 * Toast::Margin);
         EXPECT_NEAR(r.center().x(), c.width / 2, 1);
-        EXPECT_LE(r.width(), c.width - 2 * Toast::Margin);
-        EXPECT_GE(r.height() - 2 * Toast::PaddingV, toast->heightForWidth(r.width())
-                                                         - 2 * Toast::PaddingV)
+        EXPECT_LE(r.width(), column - 2 * Toast::Margin);
+        EXPECT_GE(r.height() - 2 * Toast::PaddingV,
+                  toast->heightForWidth(r.width()) - 2 * Toast::PaddingV)
             << "the whole text fits";
         if (c.oneLine) {
             EXPECT_LT(r.height(), 2 * line + 2 * Toast::PaddingV) << c.width;
         } else {
-            EXPECT_GT(r.width(), (c.width - 2 * Toast::Margin) * 3 / 4) << "wrapped at the width";
+            EXPECT_GT(r.width(), (column - 2 * Toast::Margin) * 3 / 4) << "wrapped at the width";
             EXPECT_GE(r.height(), 2 * line) << "wrapped, not cut";
         }
     }

@@ -1,10 +1,16 @@
 #include "ProbeScreen.h"
 
+#include <platform/AlertView.h>
+#include <platform/NavigationBar.h>
 #include <platform/NavigationController.h>
 #include <platform/Snackbar.h>
 #include <platform/Window.h>
 
 #include <support/TestSupport.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -95,5 +101,49 @@ TEST(Window, TheScreenWidthStaysWithinPhoneWidthsAndViewsSizedByItFollowEveryRes
     window.resize(375, 667);
     testsupport::pump();
     EXPECT_EQ(layouts, 4) << "a view that is gone is not sized";
+    Screen::setSize(Screen::DefaultWidth, Screen::DefaultHeight);
+}
+
+TEST(Window, AWideWindowShowsTheWholeAppInOneCentredColumn)
+{
+    Window window;
+    // A screen whose layout stretches to any width it is given, as the basket's does.
+    auto *basket = new ViewController;
+    auto *layout = new QVBoxLayout(basket);
+    auto *submit = new QPushButton(QStringLiteral("ثبت سفارش"));
+    submit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    layout->addWidget(submit);
+    auto *nav = new NavigationController(basket);
+    window.setRootViewController(nav);
+    window.resize(1280, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto *modal = new ViewController;
+    basket->presentViewController(modal);
+    auto *alert = new AlertView(&window);
+    alert->addButton(QStringLiteral("باشه"), {});
+    alert->show();
+    testsupport::pump();
+
+    const int left = (1280 - Screen::MaximumWidth) / 2;
+    const QRect column(left, 0, Screen::MaximumWidth, 800);
+    const auto inWindow = [&](QWidget *w) {
+        return QRect(w->mapTo(&window, QPoint(0, 0)), w->size());
+    };
+    EXPECT_EQ(Screen::width(), Screen::MaximumWidth);
+    EXPECT_EQ(inWindow(nav), column);
+    EXPECT_EQ(inWindow(nav->navigationBar()).width(), Screen::MaximumWidth);
+    EXPECT_LE(submit->width(), Screen::MaximumWidth);
+    EXPECT_GE(inWindow(submit).left(), left);
+    EXPECT_EQ(inWindow(modal), column);
+    EXPECT_EQ(inWindow(alert), column);
+    // Outside the column, the window's own background.
+    EXPECT_EQ(window.childAt(left / 2, 400), nullptr);
+
+    alert->tapButton(0);
+    window.resize(375, 667);
+    testsupport::pump();
+    EXPECT_EQ(inWindow(nav), window.rect());
+    EXPECT_EQ(inWindow(modal), window.rect());
     Screen::setSize(Screen::DefaultWidth, Screen::DefaultHeight);
 }
