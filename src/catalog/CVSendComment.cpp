@@ -1,7 +1,5 @@
 #include "CVSendComment.h"
 
-#include "CloseOnEscape.h"
-
 #include <core/AppSetting.h>
 #include <core/Helper.h>
 #include <core/Json.h>
@@ -10,6 +8,7 @@
 #include <core/ShopRequest.h>
 #include <core/UserSetting.h>
 
+#include <platform/BackKeys.h>
 #include <platform/DropDownPanel.h>
 #include <platform/FloatingTextField.h>
 #include <platform/IconFont.h>
@@ -124,7 +123,7 @@ CVSendComment::CVSendComment(QWidget *parent)
     });
     connect(m_btnSend, &QPushButton::clicked, this, [this] { click_send(); });
     connect(m_btnClose, &QPushButton::clicked, this, [this] { click_close(); });
-    closeOnEscape(this, [this] { click_close(); });
+    platform::BackKeys::overlayWhileShown(this, [this] { click_close(); });
 
     // At least the form's own height, and never less than its fields need.
     m_formHeight = std::max(FormHeight, column->minimumSize().height());

@@ -1,12 +1,12 @@
 #include "CVShowPProperties.h"
 
 #include "CellProperties.h"
-#include "CloseOnEscape.h"
 #include "VCShowProduct.h"
 
 #include <core/AppSetting.h>
 #include <core/Json.h>
 
+#include <platform/BackKeys.h>
 #include <platform/IconFont.h>
 #include <platform/Window.h>
 
@@ -58,7 +58,7 @@ CVShowPProperties::CVShowPProperties(VCShowProduct *page, QWidget *parent)
     for (QWidget *w : m_tableV->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         w->installEventFilter(this);
     connect(m_btnHide, &QPushButton::clicked, this, [this] { click_hide(); });
-    closeOnEscape(this, [this] { click_hide(); });
+    platform::BackKeys::overlayWhileShown(this, [this] { click_hide(); });
 }
 
 CVShowPProperties::~CVShowPProperties()

@@ -63,6 +63,34 @@ bool usesKey(QWidget *widget, const QKeyEvent *key)
 
 } // namespace
 
+// Opens and closes a panel's overlay as the panel is shown and hidden.
+class ShownOverlay final : public QObject
+{
+public:
+    ShownOverlay(QWidget *panel, std::function<void()> close)
+        : QObject(panel)
+        , m_close(std::move(close))
+    {
+        panel->installEventFilter(this);
+        if (panel->isVisible())
+            BackKeys::overlayOpened(panel, m_close);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *panel = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Show)
+            BackKeys::overlayOpened(panel, m_close);
+        else if (event->type() == QEvent::Hide)
+            BackKeys::overlayClosed(panel);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_close;
+};
+
 class BackKeys::Filter final : public QObject
 {
 public:
@@ -192,6 +220,11 @@ bool BackKeys::goBack(QWidget *widget)
         return true;
     }
     return false;
+}
+
+void BackKeys::overlayWhileShown(QWidget *panel, std::function<void()> close)
+{
+    new ShownOverlay(panel, std::move(close));
 }
 
 } // namespace platform

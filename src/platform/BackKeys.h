@@ -32,6 +32,9 @@ public:
     // destroyed is forgotten.
     static void overlayOpened(QWidget *overlay, std::function<void()> close);
     static void overlayClosed(QWidget *overlay);
+    // For a panel that is shown and hidden by its owner (a form or panel over a screen): it is
+    // an open overlay whenever it is shown.
+    static void overlayWhileShown(QWidget *panel, std::function<void()> close);
     // The visible overlay opened last, or nullptr.
     [[nodiscard]] static QWidget *topmostOverlay();
 
