@@ -45,6 +45,8 @@ VCTestActiveModules::VCTestActiveModules(QWidget *parent)
 
 void VCTestActiveModules::viewDidLoad()
 {
+    // The way back (Escape, the mouse's back button) leaves the switches as they were stored.
+    setBackAction([this] { dismissViewController(); });
     m_scroolV = new QScrollArea(this);
     m_scroolV->setObjectName(QStringLiteral("scroolV"));
     m_scroolV->setWidgetResizable(true);

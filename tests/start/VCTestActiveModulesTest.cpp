@@ -123,3 +123,14 @@ TEST_F(VCTestActiveModulesTest, SavingAllOffTurnsEveryModuleOff)
                                ModulesManager::MultiSiteModule, ModulesManager::QrModule})
         EXPECT_FALSE(ModulesManager::isModuleOn(key)) << key.toStdString();
 }
+
+TEST_F(VCTestActiveModulesTest, EscapeGoesBackWithoutSaving)
+{
+    VCTestActiveModules *screen = openSwitches();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    tap(screen, "m_filter");
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return preview->presentedViewController() == nullptr; }));
+    EXPECT_FALSE(ModulesManager::proFilterEnabled());
+}
