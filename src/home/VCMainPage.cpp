@@ -804,13 +804,8 @@ void VCMainPage::goUserInfo()
                 self->performSegue(QStringLiteral("goChangePass"));
         });
     }
-    alert->addButton(QStringLiteral("خروج از حساب"), [self] {
-        UserSetting().logout();
-        if (self) {
-            self->prepareRightMenu();
-            self->prepareLeftMenu();
-        }
-    });
+    // The menus follow the logout by themselves.
+    alert->addButton(QStringLiteral("خروج از حساب"), [] { UserSetting().logout(); });
     if (ModulesManager::invateEnabled())
         InvaiteSetting::create()->updateMyInfo(alert);
     alert->addButton(

@@ -518,13 +518,14 @@ INSTANTIATE_TEST_SUITE_P(
                             {"ویرایش اطلاعات", "تغییر رمز عبور", "خروج از حساب", "بازگشت"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(VCMainPageTest, LoggingOutFromTheAccountDialogRebuildsTheMenus)
+TEST_F(VCMainPageTest, LoggingOutFromTheAccountDialogBringsBackLoginAndRegistration)
 {
     UserSetting().setLogin(true);
     start(demoDocument());
-    auto *before = qobject_cast<VCRightMenu *>(page()->rightView());
-    ASSERT_NE(before, nullptr);
-    EXPECT_NE(before->lbl_login()->text(), "ورود / ثبت نام");
+    auto *menu = qobject_cast<VCRightMenu *>(page()->rightView());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NE(menu->lbl_login()->text(), "ورود / ثبت نام");
+    const qsizetype rows = menu->arr_items().size();
 
     page()->goUserInfo();
     platform::AlertView *alert = platform::AlertView::current();
@@ -532,11 +533,9 @@ TEST_F(VCMainPageTest, LoggingOutFromTheAccountDialogRebuildsTheMenus)
     alert->tapButton(int(alert->buttonTitles().indexOf("خروج از حساب")));
 
     EXPECT_FALSE(UserSetting().hasLogin());
-    auto *after = qobject_cast<VCRightMenu *>(page()->rightView());
-    ASSERT_NE(after, nullptr);
-    EXPECT_NE(after, before);
-    EXPECT_EQ(after->lbl_login()->text(), "ورود / ثبت نام");
-    EXPECT_EQ(after->arr_items().size(), before->arr_items().size() + 1); // the login item
+    ASSERT_TRUE(waitUntil([&] { return menu->lbl_login()->text() == "ورود / ثبت نام"; }));
+    EXPECT_EQ(page()->rightView(), menu);
+    EXPECT_EQ(menu->arr_items().size(), rows + 2); // the login and registration items
 }
 
 TEST_F(VCMainPageTest, TheAccountDialogAndTheWalletAskForALoginFirst)
