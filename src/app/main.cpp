@@ -81,6 +81,7 @@ int main(int argc, char **argv)
         window.setRootViewController(first);
         window.setWindowTitle(
             platform::BuildSettings::current().string(QStringLiteral("CFBundleName")));
+        platform::Application::prepareWindow(&window);
         window.show();
         platform::Application::start();
     });

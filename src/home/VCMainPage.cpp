@@ -172,7 +172,9 @@ void VCMainPage::updateSetting()
 
 void VCMainPage::applicationIsActive()
 {
-    checkNextView();
+    // The link is followed once the activation has been handled (the start-up screen's too).
+    QMetaObject::invokeMethod(
+        this, [this] { checkNextView(); }, Qt::QueuedConnection);
 }
 
 void VCMainPage::prepare()

@@ -422,6 +422,8 @@ TEST_P(DeepLinks, OpenTheirTargetOnActivationAndAreThenCleared)
     PrefSetting().WriteKey("next_view", QString::fromLatin1(link.target));
     PrefSetting().WriteKey("next_view_value", link.value);
     platform::Application::postBecameActive();
+    // Followed once the activation has been handled.
+    ASSERT_TRUE(waitUntil([] { return PrefSetting().ReadKey("next_view") == QJsonValue(""); }));
 
     if (QByteArray(link.opens).isEmpty()) {
         EXPECT_EQ(openedScreen(), nullptr);
@@ -454,7 +456,7 @@ TEST_F(VCMainPageTest, ACategoryDeepLinkUsesTheSlugAsTitleWithAnEmptySort)
     PrefSetting().WriteKey("next_view", "goCat");
     PrefSetting().WriteKey("next_view_value", "laptop");
     platform::Application::postBecameActive();
-    ASSERT_NE(openedScreen(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return openedScreen() != nullptr; }));
     EXPECT_EQ(openedScreen()->property("slug").toString(), "laptop");
     EXPECT_EQ(openedScreen()->property("sort").toString(), "");
     EXPECT_TRUE(waitUntil([&] { return !splash->loading()->isAnimating(); }));
