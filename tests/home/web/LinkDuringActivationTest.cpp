@@ -3,6 +3,7 @@
 // crashes. Only a real window system activates a window and makes native windows, so the test
 // runs itself again under xvfb-run.
 #include "WebScreensFixture.h"
+#include "platform/web/FreshProcess.h"
 #include "support/RealInput.h"
 
 #include <core/AppDelegate.h>
@@ -12,18 +13,10 @@
 #include <platform/PushClient.h>
 #include <platform/WebView.h>
 
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 
 namespace {
-
-const QString kOnDisplay = QStringLiteral("STOREFRONT_TEST_ON_DISPLAY");
-
-bool onRealDisplay()
-{
-    return qEnvironmentVariableIsSet(kOnDisplay.toLatin1().constData());
-}
 
 class LinkDuringActivation : public webscreentest::WebScreensTest
 {
@@ -31,40 +24,13 @@ protected:
     // The app against the demo shop only in the run on the virtual X server.
     void SetUp() override
     {
-        if (onRealDisplay())
+        if (webtest::inFreshProcess())
             WebScreensTest::SetUp();
     }
     void TearDown() override
     {
-        if (onRealDisplay())
+        if (webtest::inFreshProcess())
             WebScreensTest::TearDown();
-    }
-
-    // Runs this test in a child process on a virtual X server; its output when it failed.
-    static void runOnVirtualDisplay()
-    {
-        const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-        ASSERT_FALSE(xvfbRun.isEmpty()) << "xvfb-run (package xvfb) runs this test";
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kOnDisplay, QStringLiteral("1"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-        env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-        const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
-        QProcess child;
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"),
-                              QStringLiteral("-screen 0 1400x900x24"),
-                              QCoreApplication::applicationFilePath(),
-                              QStringLiteral("--gtest_filter=%1.%2")
-                                  .arg(QString::fromLatin1(test->test_suite_name()),
-                                       QString::fromLatin1(test->name()))});
-        ASSERT_TRUE(child.waitForFinished(240000)) << "the run on the virtual display hangs";
-        const std::string output = child.readAll().toStdString();
-        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
-        EXPECT_EQ(child.exitCode(), 0) << output; // a crash ends it with 128 + the signal
-        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
     }
 };
 
@@ -72,8 +38,12 @@ protected:
 
 TEST_F(LinkDuringActivation, OpensTheWebPageInTheSameNativeWindowWithoutACrash)
 {
-    if (!onRealDisplay()) {
-        runOnVirtualDisplay();
+    if (!webtest::inFreshProcess()) {
+        const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+        ASSERT_FALSE(xvfbRun.isEmpty()) << "xvfb-run (package xvfb) runs this test";
+        webtest::runInFreshProcess({{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}},
+                                   {xvfbRun, QStringLiteral("-a"), QStringLiteral("-s"),
+                                    QStringLiteral("-screen 0 1400x900x24")});
         return;
     }
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
