@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the storefront and the demo shop (optimised, in build-run/, apart from the tests' build/)
-# and starts the storefront against the demo shop on 127.0.0.1:8088.
+# and starts the storefront against the demo shop on 127.0.0.1:8088. Root (sudo) is used for the
+# package install only; started with sudo, the build, the demo shop and the app run as the user
+# who started it (SUDO_USER).
 # Without a display it runs on a virtual one (Xvfb) and saves a screenshot once the main page is
 # ready (build-run/<storefront build>-screenshot.png).
 #
@@ -15,7 +17,20 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/bootstrap.sh
+# Only the package install needs root (the bootstrap asks sudo for it). Started through sudo,
+# the rest (the build, the demo shop and the app) runs as the user who started it: the app's
+# web pages then keep the web engine's sandbox, which the engine cannot have as root.
+if [ -z "${STOREFRONT_RUN_AS_USER:-}" ]; then
+    bash scripts/bootstrap.sh
+    if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then
+        if runuser -u "$SUDO_USER" -- test -w . ; then
+            # A build folder an earlier run made as root becomes the user's.
+            [ -d build-run ] && chown -R "$SUDO_USER:$(id -gn "$SUDO_USER")" build-run
+            exec runuser -u "$SUDO_USER" -- env STOREFRONT_RUN_AS_USER=1 bash scripts/run.sh "$@"
+        fi
+        echo "run.sh: $SUDO_USER cannot write to $PWD; the app runs as root (web pages without the web engine's sandbox)"
+    fi
+fi
 source scripts/build-tree.sh
 build=build-run
 kind=${STOREFRONT_BUILD:-demo}

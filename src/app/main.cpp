@@ -22,15 +22,93 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QFile>
+#include <QCoreApplication>
 
-#include <memory>
-#include <utility>
+namespace {
+
+// The options of a run.
+struct RunOptions
+{
+    QCommandLineOption shopUrl{QStringLiteral("shop-url"),
+                               QStringLiteral("Shop address for this run."),
+                               QStringLiteral("url")};
+    QCommandLineOption notification{
+        QStringLiteral("notification"),
+        QStringLiteral("Open a push notification payload (JSON); a running app takes it over."),
+        QStringLiteral("json")};
+    QCommandLineOption screenshot{
+        QStringLiteral("screenshot"),
+        QStringLiteral("Save a screenshot once the main page is ready (every product block shows "
+                       "its first products) and the pictures in view have arrived (or %1 s "
+                       "later), or after %2 s.")
+            .arg(MainPageReadiness::PicturesCapMs / 1000)
+            .arg(ScreenshotFallbackMs / 1000),
+        QStringLiteral("png")};
+    QCommandLineOption quitAfterShot{
+        QStringLiteral("quit-after-screenshot"),
+        QStringLiteral("End the run after the screenshot: exit status 0 when the main page was "
+                       "ready and the screenshot saved, 1 otherwise (the reason on stderr).")};
+
+    static constexpr int ScreenshotFallbackMs = 30000;
+
+    void describe(QCommandLineParser &args) const
+    {
+        args.setApplicationDescription(
+            QStringLiteral("The storefront of one shop, against the shop's server."));
+        args.addHelpOption();
+        args.addOptions({shopUrl, notification, screenshot, quitAfterShot});
+    }
+};
+
+// Whether the arguments ask for the usage (answered without a display).
+bool asksForHelp(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--")
+            return false;
+        if (arg == "-h" || arg == "--help" || arg == "-?" || arg == "--help-all")
+            return true;
+    }
+    return false;
+}
+
+// Saves a screenshot of the window once, and with --quit-after-screenshot ends the run: exit
+// status 0 when the page was ready and the picture saved, 1 otherwise.
+void takeScreenshot(QWidget *window, const QString &path, bool quit, bool pageReady,
+                    const QString &when)
+{
+    const bool saved = window->grab().save(path, "PNG");
+    if (!saved) {
+        platform::Log::write(
+            QStringLiteral("Screenshot could not be saved to %1 (the file cannot be written)")
+                .arg(path));
+    } else if (!pageReady) {
+        platform::Log::write(QStringLiteral("Screenshot saved to %1, but %2").arg(path, when));
+    } else {
+        platform::Log::write(QStringLiteral("Screenshot saved to %1 (%2)").arg(path, when));
+    }
+    if (quit)
+        QApplication::exit(saved && pageReady ? 0 : 1);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     // Qt's own messages (a kit's warnings that quote an address) are masked like the log's.
     platform::Log::installMessageHandler();
+    const RunOptions options;
+    if (asksForHelp(argc, argv)) {
+        // The usage needs no display: it is given before the window system is reached.
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("storefront"));
+        QCommandLineParser args;
+        options.describe(args);
+        args.process(app); // prints the usage and ends the run with status 0
+        return 0;
+    }
+
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("storefront"));
     QApplication::setOrganizationName(QStringLiteral("storefront"));
@@ -39,31 +117,17 @@ int main(int argc, char **argv)
     platform::Fonts::install();
 
     QCommandLineParser args;
-    args.addHelpOption();
-    const QCommandLineOption shopUrl(QStringLiteral("shop-url"),
-                                     QStringLiteral("Shop address for this run."),
-                                     QStringLiteral("url"));
-    const QCommandLineOption notification(
-        QStringLiteral("notification"),
-        QStringLiteral("Open a push notification payload (JSON); a running app takes it over."),
-        QStringLiteral("json"));
-    const QCommandLineOption screenshot(
-        QStringLiteral("screenshot"),
-        QStringLiteral("Save a screenshot once the main page is ready (every product block shows "
-                       "its first products), or after 30 s."),
-        QStringLiteral("png"));
-    const QCommandLineOption quitAfterShot(QStringLiteral("quit-after-screenshot"),
-                                           QStringLiteral("End the run after the screenshot."));
-    args.addOptions({shopUrl, notification, screenshot, quitAfterShot});
+    options.describe(args);
     args.process(qapp);
 
-    if (args.isSet(shopUrl))
-        app::useShopAddress(args.value(shopUrl));
+    if (args.isSet(options.shopUrl))
+        app::useShopAddress(args.value(options.shopUrl));
 
     const QString pushAppId =
         platform::BuildSettings::current().string(QStringLiteral("PUSH_APP_ID"));
-    if (args.isSet(notification) &&
-        platform::PushClient::handToRunningInstance(pushAppId, args.value(notification).toUtf8()))
+    if (args.isSet(options.notification) &&
+        platform::PushClient::handToRunningInstance(pushAppId,
+                                                    args.value(options.notification).toUtf8()))
         return 0;
 
     app::registerScreens();
@@ -81,40 +145,41 @@ int main(int argc, char **argv)
         window.setRootViewController(first);
         window.setWindowTitle(
             platform::BuildSettings::current().string(QStringLiteral("CFBundleName")));
+        platform::Application::prepareWindow(&window);
         window.show();
         platform::Application::start();
     });
 
-    if (args.isSet(notification))
-        platform::PushClient::openNotification(args.value(notification).toUtf8());
+    if (args.isSet(options.notification))
+        platform::PushClient::openNotification(args.value(options.notification).toUtf8());
 
-    if (args.isSet(screenshot)) {
-        const QString path = args.value(screenshot);
-        const bool quit = args.isSet(quitAfterShot);
-        auto taken = std::make_shared<bool>(false);
-        auto takeShot = [&window, path, quit, taken](const QString &when) {
-            if (std::exchange(*taken, true))
-                return;
-            const bool saved = window.grab().save(path, "PNG");
-            platform::Log::write(
-                saved ? QStringLiteral("Screenshot saved to %1 (%2)").arg(path, when)
-                      : QStringLiteral("Screenshot could not be saved to %1").arg(path));
-            if (quit)
-                QApplication::quit();
-        };
-        // The first time the main page is ready; a page that never gets there (no shop, an
-        // empty block) is shown as it is after a while.
+    if (args.isSet(options.screenshot)) {
+        const QString path = args.value(options.screenshot);
+        const bool quit = args.isSet(options.quitAfterShot);
+        // The first time the main page is ready and its pictures in view have arrived (or the
+        // wait for them ended); a page that never gets there (no shop, an empty block) is
+        // shown as it is after a while, and the run says so.
         auto *shotTaker = new QObject(&window);
         platform::NotificationCenter::defaultCenter().addObserver(
-            shotTaker, MainPageReadiness::ReadyNotification,
-            [shotTaker, takeShot](const platform::Notification &) {
-                takeShot(QStringLiteral("main page ready"));
+            shotTaker, MainPageReadiness::PicturesShownNotification,
+            [shotTaker, &window, path, quit](const platform::Notification &note) {
+                const int missing = note.userInfo.value(QStringLiteral("missing")).toInt();
+                takeScreenshot(
+                    &window, path, quit, true,
+                    missing == 0
+                        ? QStringLiteral("main page ready, pictures shown")
+                        : QStringLiteral("main page ready, %1 pictures not shown").arg(missing));
+                platform::NotificationCenter::defaultCenter().removeObserver(shotTaker);
                 shotTaker->deleteLater();
             });
-        platform::Timer::singleShot(30000, shotTaker, [shotTaker, takeShot] {
-            takeShot(QStringLiteral("the main page was not ready after 30 s"));
-            shotTaker->deleteLater();
-        });
+        platform::Timer::singleShot(
+            RunOptions::ScreenshotFallbackMs, shotTaker, [shotTaker, &window, path, quit] {
+                takeScreenshot(&window, path, quit, false,
+                               QStringLiteral("the main page was not ready after %1 s")
+                                   .arg(RunOptions::ScreenshotFallbackMs / 1000));
+                platform::NotificationCenter::defaultCenter().removeObserver(shotTaker);
+                shotTaker->deleteLater();
+            });
     }
     return QApplication::exec();
 }

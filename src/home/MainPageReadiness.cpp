@@ -3,8 +3,10 @@
 #include <views/LoadStateView.h>
 
 #include <platform/CollectionView.h>
+#include <platform/ImageView.h>
 #include <platform/Log.h>
 #include <platform/NotificationCenter.h>
+#include <platform/Timer.h>
 
 #include <QApplication>
 #include <QEvent>
@@ -15,7 +17,9 @@
 MainPageReadiness::MainPageReadiness(QWidget *page)
     : QObject(page)
     , m_page(page)
+    , m_picturesCap(new platform::Timer(this))
 {
+    m_picturesCap->onTimeout = [this] { finishPictures(true); };
 }
 
 MainPageReadiness::~MainPageReadiness()
@@ -38,6 +42,8 @@ void MainPageReadiness::watch(const QList<Block> &blocks)
     m_painted.clear();
     ++m_build;
     m_ready = false;
+    m_watchingPictures = false;
+    m_picturesCap->stop();
     if (!m_watching) {
         m_watching = true;
         qApp->installEventFilter(this);
@@ -95,6 +101,12 @@ void MainPageReadiness::notePaint(QObject *watched)
 
 bool MainPageReadiness::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_watchingPictures) {
+        // A picture that arrives is painted.
+        if (event->type() == QEvent::Paint && qobject_cast<platform::ImageView *>(watched))
+            schedulePictureCheck();
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::Paint) {
         notePaint(watched);
     } else if (event->type() == QEvent::UpdateRequest && watched == m_page->window() &&
@@ -114,10 +126,64 @@ void MainPageReadiness::finish(quint64 build)
     if (build != m_build || m_ready || !everyBlockSettled() || !everySeenListPainted())
         return;
     m_ready = true;
-    stopWatching();
     platform::Log::write(QStringLiteral("Main page ready"));
     emit ready();
     platform::NotificationCenter::defaultCenter().post(ReadyNotification, m_page);
+    // Now the pictures in view, with a cap.
+    if (build != m_build)
+        return; // a new build began meanwhile
+    m_watchingPictures = true;
+    m_picturesCap->start(PicturesCapMs, false);
+    schedulePictureCheck();
+}
+
+int MainPageReadiness::picturesMissing() const
+{
+    int missing = 0;
+    const QList<platform::ImageView *> pictures = m_page->findChildren<platform::ImageView *>();
+    for (const platform::ImageView *picture : pictures) {
+        if (!picture->isShowingPlaceholder() || !picture->isVisible() ||
+            picture->visibleRegion().isEmpty()) {
+            continue;
+        }
+        const QString scheme = picture->address().scheme();
+        if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+            ++missing; // a picture to come (others are never fetched)
+    }
+    return missing;
+}
+
+void MainPageReadiness::schedulePictureCheck()
+{
+    if (m_pictureCheckScheduled)
+        return;
+    m_pictureCheckScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_pictureCheckScheduled = false;
+            if (m_watchingPictures && picturesMissing() == 0)
+                finishPictures(false);
+        },
+        Qt::QueuedConnection);
+}
+
+void MainPageReadiness::finishPictures(bool capped)
+{
+    if (!m_watchingPictures)
+        return;
+    m_watchingPictures = false;
+    m_picturesCap->stop();
+    stopWatching();
+    const int missing = capped ? picturesMissing() : 0;
+    platform::Log::write(missing == 0
+                             ? QStringLiteral("Main page pictures shown")
+                             : QStringLiteral("Main page pictures: %1 not shown after %2 s")
+                                   .arg(missing)
+                                   .arg(PicturesCapMs / 1000));
+    emit picturesShown(missing);
+    platform::NotificationCenter::defaultCenter().post(PicturesShownNotification, m_page,
+                                                       {{QStringLiteral("missing"), missing}});
 }
 
 void MainPageReadiness::stopWatching()

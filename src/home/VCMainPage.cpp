@@ -172,7 +172,9 @@ void VCMainPage::updateSetting()
 
 void VCMainPage::applicationIsActive()
 {
-    checkNextView();
+    // The link is followed once the activation has been handled (the start-up screen's too).
+    QMetaObject::invokeMethod(
+        this, [this] { checkNextView(); }, Qt::QueuedConnection);
 }
 
 void VCMainPage::prepare()
@@ -804,13 +806,8 @@ void VCMainPage::goUserInfo()
                 self->performSegue(QStringLiteral("goChangePass"));
         });
     }
-    alert->addButton(QStringLiteral("خروج از حساب"), [self] {
-        UserSetting().logout();
-        if (self) {
-            self->prepareRightMenu();
-            self->prepareLeftMenu();
-        }
-    });
+    // The menus follow the logout by themselves.
+    alert->addButton(QStringLiteral("خروج از حساب"), [] { UserSetting().logout(); });
     if (ModulesManager::invateEnabled())
         InvaiteSetting::create()->updateMyInfo(alert);
     alert->addButton(

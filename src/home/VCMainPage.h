@@ -63,8 +63,8 @@ public:
     // on, the basket is emptied afterwards.
     void prepare();
     void prepareMainPageElements();
-    // A new menu screen for position "1" (right) or "2" (left) when that menu has items.
-    // Invokable: the account screens ask for them after a login, through the meta-object.
+    // A new menu screen for position "1" (right) or "2" (left) when that menu has items. The
+    // menus follow a login change by themselves; invokable for callers that still ask.
     Q_INVOKABLE void prepareRightMenu();
     Q_INVOKABLE void prepareLeftMenu();
     void prepareColors();

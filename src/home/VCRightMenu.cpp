@@ -14,6 +14,7 @@
 #include <platform/IconFont.h>
 #include <platform/ImageView.h>
 #include <platform/Log.h>
+#include <platform/NotificationCenter.h>
 #include <platform/SystemOpener.h>
 
 #include <QHBoxLayout>
@@ -74,6 +75,7 @@ VCRightMenu::VCRightMenu(QWidget *parent)
 
 VCRightMenu::~VCRightMenu()
 {
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
     m_tableV->setDataSource(nullptr);
 }
 
@@ -95,6 +97,24 @@ void VCRightMenu::setMenuNumber(const QString &position)
 void VCRightMenu::viewDidLoad()
 {
     apps = std::make_unique<AppSetting>();
+    m_tableV->registerCell(kCellId, [] { return new CellRightMenu; });
+    m_tableV->setSeparatorVisible(true);
+    m_tableV->setDataSource(this);
+    prepareItems();
+    prepare();
+    m_tableV->reloadData();
+    // Whoever logs in, registers or logs out, and from wherever: the rows and the login row
+    // follow.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, UserSetting::LoginChangedNotification, [this](const platform::Notification &) {
+            prepareItems();
+            prepareLoginButton();
+            m_tableV->reloadData();
+        });
+}
+
+void VCRightMenu::prepareItems()
+{
     m_arrItems = QJsonArray();
     const bool loggedIn = UserSetting().hasLogin();
     const QJsonValue items = apps->getMenu(m_menuNumber);
@@ -109,16 +129,11 @@ void VCRightMenu::viewDidLoad()
             continue;
         }
         const int code = json::integer(item, QStringLiteral("action"));
-        if (code == 8 || (code == 12 && loggedIn))
+        // Logging in and registering are offered only to a customer who is not logged in.
+        if (code == 8 || ((code == 12 || code == 13) && loggedIn))
             continue;
         m_arrItems.append(item);
     }
-
-    m_tableV->registerCell(kCellId, [] { return new CellRightMenu; });
-    m_tableV->setSeparatorVisible(true);
-    m_tableV->setDataSource(this);
-    prepare();
-    m_tableV->reloadData();
 }
 
 void VCRightMenu::prepare()
@@ -159,6 +174,7 @@ void VCRightMenu::prepareLoginButton()
         Helper::View2Circlue(m_imgAvatar);
     } else {
         m_lblLogin->setText(QStringLiteral("ورود / ثبت نام"));
+        m_imgAvatar->setImage(QUrl(), QString());
     }
 }
 

@@ -20,8 +20,8 @@ class ImageView;
 
 // A side menu of the main page: a login row over the items of one menu position of the shop
 // settings ("1" right, "2" left). A tap on a row runs the item's action code, mostly through
-// the main page's navigation operations. The main page makes a new menu at every build, so the
-// rows and the login row follow the login state of that moment.
+// the main page's navigation operations. The rows and the login row follow the login: the menu
+// builds them again whenever the login changes (UserSetting::LoginChangedNotification).
 class VCRightMenu final : public platform::ViewController, public platform::TableViewDataSource
 {
     Q_OBJECT
@@ -35,7 +35,8 @@ public:
     [[nodiscard]] VCMainPage *myVC() const;
     [[nodiscard]] QString menuNumber() const { return m_menuNumber; }
 
-    // The items shown, in order (code 8 never; code 12 only while nobody is logged in).
+    // The items shown, in order (code 8 never; codes 12 and 13, logging in and registering, only
+    // while nobody is logged in).
     [[nodiscard]] QJsonArray arr_items() const { return m_arrItems; }
 
     // Runs a menu action code with its item ("title", "value").
@@ -61,6 +62,7 @@ protected:
     void viewDidLoad() override;
 
 private:
+    void prepareItems();
     void prepare();
     void prepareColors();
     void prepareLoginButton();

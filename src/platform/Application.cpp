@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QOpenGLWidget>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -97,7 +98,10 @@ private:
     void becomeActive()
     {
         m_active = true;
-        Application::postBecameActive();
+        // Posted once Qt has finished the activation: what the observers do (open a screen, a
+        // web page) never runs inside Qt's own activation handling.
+        QMetaObject::invokeMethod(
+            this, [] { Application::postBecameActive(); }, Qt::QueuedConnection);
     }
 
     bool m_active = false;
@@ -126,6 +130,26 @@ void Application::initResources()
         return true;
     }();
     Q_UNUSED(registered)
+}
+
+void Application::prepareWindow(QWidget *window)
+{
+    static const QStringList drawnWithoutGpu{QStringLiteral("offscreen"),
+                                             QStringLiteral("minimal"), QStringLiteral("vnc"),
+                                             QStringLiteral("linuxfb")};
+    if (!window || !window->isWindow() || window->testAttribute(Qt::WA_WState_Created) ||
+        drawnWithoutGpu.contains(QGuiApplication::platformName())) {
+        return;
+    }
+    // A web page is drawn by the GPU into a texture (the engine's view is such a widget). Qt
+    // composes a window that holds one through the GPU, and a window made for plain drawing
+    // is destroyed and made again the first time one appears in it. A widget of the same kind
+    // inside the window while its native window is made gets it made for the GPU from the
+    // start; the widget is only needed for that moment (it never draws).
+    auto *gpuDrawn = new QOpenGLWidget(window);
+    gpuDrawn->hide();
+    window->winId();
+    delete gpuDrawn;
 }
 
 void Application::postBecameActive()

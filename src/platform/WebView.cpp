@@ -7,7 +7,6 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QChildEvent>
-#include <QLabel>
 #include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -78,6 +77,22 @@ bool sandboxTurnedOff()
         .contains(QLatin1String("--no-sandbox"));
 }
 
+// The engine refuses to start as the root user with its sandbox on: there it runs without it,
+// as the engine requires, and the log says so once. Before the engine's first use.
+void allowEngineToStart()
+{
+    static const bool checked = [] {
+        if (::geteuid() == 0 && !sandboxTurnedOff()) {
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", QByteArrayLiteral("1"));
+            Log::write(QStringLiteral(
+                "WebView: warning: running as root, so web pages are shown without the web "
+                "engine's sandbox; run the app as an ordinary user to keep it"));
+        }
+        return true;
+    }();
+    Q_UNUSED(checked)
+}
+
 } // namespace
 
 // Passes every navigation through the view's checks.
@@ -127,77 +142,67 @@ WebView::WebView(QWidget *parent)
     , m_spinner(new Spinner(this))
     , m_timeout(new Timer(this))
 {
+    allowEngineToStart();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (isAvailable()) {
-        m_view = new QWebEngineView(this);
-        m_page = new Page(sharedProfile(), this);
-        m_view->setPage(m_page);
-        QWebEngineSettings *settings = m_page->settings();
-        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-        settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-        settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-        settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-        layout->addWidget(m_view);
-        QWebEngineScript refuseScriptLinks;
-        refuseScriptLinks.setName(QStringLiteral("refuse-script-links"));
-        refuseScriptLinks.setInjectionPoint(QWebEngineScript::DocumentCreation);
-        refuseScriptLinks.setWorldId(QWebEngineScript::ApplicationWorld);
-        refuseScriptLinks.setRunsOnSubFrames(true);
-        refuseScriptLinks.setSourceCode(kRefuseScriptLinks);
-        m_page->scripts().insert(refuseScriptLinks);
+    m_view = new QWebEngineView(this);
+    m_page = new Page(sharedProfile(), this);
+    m_view->setPage(m_page);
+    QWebEngineSettings *settings = m_page->settings();
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    layout->addWidget(m_view);
+    QWebEngineScript refuseScriptLinks;
+    refuseScriptLinks.setName(QStringLiteral("refuse-script-links"));
+    refuseScriptLinks.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    refuseScriptLinks.setWorldId(QWebEngineScript::ApplicationWorld);
+    refuseScriptLinks.setRunsOnSubFrames(true);
+    refuseScriptLinks.setSourceCode(kRefuseScriptLinks);
+    m_page->scripts().insert(refuseScriptLinks);
 
-        connect(m_page, &QWebEnginePage::loadingChanged, this,
-                [this](const QWebEngineLoadingInfo &info) {
-                    // A navigation the view refused is reported by the engine as a load that
-                    // started and failed; it is no load of ours.
-                    if (m_refused.contains(info.url())) {
-                        if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
-                            m_refused.remove(info.url());
-                        return;
-                    }
-                    switch (info.status()) {
-                    case QWebEngineLoadingInfo::LoadStartedStatus:
-                        if (!m_loading)
-                            begin(DefaultTimeoutMs); // a link followed in the page
-                        break;
-                    case QWebEngineLoadingInfo::LoadSucceededStatus:
-                        finish(!info.isErrorPage());
-                        break;
-                    case QWebEngineLoadingInfo::LoadStoppedStatus:
-                    case QWebEngineLoadingInfo::LoadFailedStatus:
-                        finish(false);
-                        break;
-                    }
-                });
-        connect(m_page, &QWebEnginePage::contentsSizeChanged, this, [this](const QSizeF &size) {
-            const int height = int(std::ceil(size.height()));
-            if (height == m_contentHeight)
-                return;
-            m_contentHeight = height;
-            emit contentHeightChanged(height);
-        });
-        connect(m_page, &QWebEnginePage::titleChanged, this, &WebView::titleChanged);
-        // The widget that takes input is made by the engine, and made again when it restarts.
-        m_view->installEventFilter(this);
-        watchInputWidget();
-    } else {
-        m_unavailable = new QLabel(this);
-        m_unavailable->setObjectName(QStringLiteral("webUnavailable"));
-        m_unavailable->setTextFormat(Qt::PlainText);
-        m_unavailable->setWordWrap(true);
-        m_unavailable->setAlignment(Qt::AlignCenter);
-        m_unavailable->setText(UnavailableText);
-        layout->addWidget(m_unavailable);
-    }
+    connect(m_page, &QWebEnginePage::loadingChanged, this,
+            [this](const QWebEngineLoadingInfo &info) {
+                // A navigation the view refused is reported by the engine as a load that
+                // started and failed; it is no load of ours.
+                if (m_refused.contains(info.url())) {
+                    if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+                        m_refused.remove(info.url());
+                    return;
+                }
+                switch (info.status()) {
+                case QWebEngineLoadingInfo::LoadStartedStatus:
+                    if (!m_loading)
+                        begin(DefaultTimeoutMs); // a link followed in the page
+                    break;
+                case QWebEngineLoadingInfo::LoadSucceededStatus:
+                    finish(!info.isErrorPage());
+                    break;
+                case QWebEngineLoadingInfo::LoadStoppedStatus:
+                case QWebEngineLoadingInfo::LoadFailedStatus:
+                    finish(false);
+                    break;
+                }
+            });
+    connect(m_page, &QWebEnginePage::contentsSizeChanged, this, [this](const QSizeF &size) {
+        const int height = int(std::ceil(size.height()));
+        if (height == m_contentHeight)
+            return;
+        m_contentHeight = height;
+        emit contentHeightChanged(height);
+    });
+    connect(m_page, &QWebEnginePage::titleChanged, this, &WebView::titleChanged);
+    // The widget that takes input is made by the engine, and made again when it restarts.
+    m_view->installEventFilter(this);
+    watchInputWidget();
     m_spinner->hide();
     m_timeout->onTimeout = [this] {
         if (!m_loading)
             return;
         Log::write(QStringLiteral("WebView: %1 did not finish in time").arg(m_url.toString()));
-        if (m_view)
-            m_view->stop();
+        m_view->stop();
         finish(false);
     };
 }
@@ -205,16 +210,9 @@ WebView::WebView(QWidget *parent)
 WebView::~WebView()
 {
     m_timeout->stop();
-    if (m_view) {
-        // The page goes before the view that shows it.
-        m_view->setPage(nullptr);
-        delete m_page;
-    }
-}
-
-bool WebView::isAvailable()
-{
-    return ::geteuid() != 0 || sandboxTurnedOff();
+    // The page goes before the view that shows it.
+    m_view->setPage(nullptr);
+    delete m_page;
 }
 
 bool WebView::load(const QUrl &url, int timeoutMs)
@@ -226,13 +224,9 @@ bool WebView::load(const QUrl &url, int timeoutMs)
     }
     m_url = url;
     m_isHtml = false;
-    if (m_page)
-        m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
     begin(timeoutMs);
-    if (m_view)
-        m_view->load(url);
-    else
-        finish(false);
+    m_view->load(url);
     return true;
 }
 
@@ -242,10 +236,6 @@ void WebView::setHtml(const QString &html)
     m_isHtml = true;
     m_url = QUrl();
     begin(DefaultTimeoutMs);
-    if (!m_page) {
-        finish(false);
-        return;
-    }
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     m_expectingHtml = true;
     m_page->setHtml(html, QUrl());
@@ -262,8 +252,7 @@ void WebView::reload()
 void WebView::setScrollingEnabled(bool on)
 {
     m_scrollingEnabled = on;
-    if (m_page)
-        m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, on);
+    m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, on);
 }
 
 void WebView::setShowsSpinner(bool shows)
@@ -278,14 +267,14 @@ void WebView::setShowsSpinner(bool shows)
 QString WebView::title() const
 {
     // The engine names a page without a title by its address.
-    if (!m_page || m_page->title() == m_page->url().toString(QUrl::RemoveScheme).mid(2))
+    if (m_page->title() == m_page->url().toString(QUrl::RemoveScheme).mid(2))
         return {};
     return m_page->title();
 }
 
 QWidget *WebView::inputWidget() const
 {
-    return m_view ? m_view->focusProxy() : nullptr;
+    return m_view->focusProxy();
 }
 
 bool WebView::acceptNavigation(const QUrl &url, bool byLink)

@@ -6,7 +6,6 @@
 #include <QUrl>
 #include <QWidget>
 
-class QLabel;
 class QWebEngineView;
 
 namespace platform {
@@ -26,17 +25,14 @@ class Timer;
 // loadFinished is reported once per load() or setHtml(): navigations that the view refuses,
 // and loads it did not start, report nothing.
 //
-// QtWebEngine cannot run as the root user with its sandbox on; there the view shows a notice
-// instead of the page and reports every load failed (tests that run as root turn the sandbox
-// off through QTWEBENGINE_DISABLE_SANDBOX before the first view is made).
+// QtWebEngine cannot run as the root user with its sandbox on: in a process that runs as root the
+// first view turns the sandbox off (QTWEBENGINE_DISABLE_SANDBOX), as the engine requires, and
+// the log says so once.
 class WebView final : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr int DefaultTimeoutMs = 30000;
-    // What the view shows where the engine cannot run.
-    static inline const QString UnavailableText =
-        QStringLiteral("نمایش صفحه وب در این اجرای برنامه ممکن نیست؛ آن را در مرورگر باز کنید.");
 
     enum class LinkPolicy {
         Follow, // links load in the view (http and https only)
@@ -45,9 +41,6 @@ public:
 
     explicit WebView(QWidget *parent = nullptr);
     ~WebView() override;
-
-    // Whether web pages can be shown in this process.
-    [[nodiscard]] static bool isAvailable();
 
     // Loads a web page; false (and a log line) for an address that is not http or https.
     bool load(const QUrl &url, int timeoutMs = DefaultTimeoutMs);
@@ -75,7 +68,7 @@ public:
 
     // The widget that receives the customer's mouse and keyboard input (tests click there).
     [[nodiscard]] QWidget *inputWidget() const;
-    // The engine's view, for tests that read the page (nullptr where unavailable).
+    // The engine's view, for tests that read the page.
     [[nodiscard]] QWebEngineView *engineView() const { return m_view; }
 
 signals:
@@ -103,7 +96,6 @@ private:
 
     QWebEngineView *m_view = nullptr;
     Page *m_page = nullptr;
-    QLabel *m_unavailable = nullptr;
     Spinner *m_spinner = nullptr;
     Timer *m_timeout = nullptr;
     QUrl m_url;

@@ -23,7 +23,10 @@
 #include <platform/TableView.h>
 #include <platform/Window.h>
 
+#include <QImage>
 #include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -141,4 +144,115 @@ TEST_F(BuildStart, ASubSitesBuildStartsAtTheChooserAndOpensTheChosenShop)
     realinput::click(chooser->tableV(), chooser->tableV()->rectForRow(0).center());
     EXPECT_TRUE(showsMainPage(chooser));
     EXPECT_EQ(AppSetting().getValueText("shop_name"), "ستاره نو موبایل");
+}
+
+// ---- The run command: the build's own program, as run.sh starts it ----
+
+namespace {
+
+struct RunResult
+{
+    int status = -1;
+    std::string output; // standard output and error
+};
+
+class RunCommand : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(data.isValid());
+        shop = std::make_unique<demoshop::Server>(
+            demoshop::Options{DEMO_SHOP_DATA_DIR, DEMO_SHOP_MEDIA_DIR, "", ""});
+        ASSERT_GT(shop->start(0), 0);
+    }
+
+    // The program of this build: storefront, storefront-preview or storefront-subsites.
+    static QString program()
+    {
+        const QString name = isPreviewBuild() ? QStringLiteral("storefront-preview")
+                             : hasSubSites()  ? QStringLiteral("storefront-subsites")
+                                              : QStringLiteral("storefront");
+        return QStringLiteral(TEST_CHILDREN_DIR "/../src/") + name;
+    }
+
+    // Runs the program with the arguments: offscreen, no display, its own data folder.
+    RunResult run(const QStringList &arguments, bool offscreen = true)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        if (offscreen)
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        else
+            env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("STOREFRONT_DATA_DIR"), data.path());
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(program(), arguments);
+        EXPECT_TRUE(process.waitForFinished(120000)) << "the run does not end";
+        RunResult result;
+        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.output = process.readAll().toStdString();
+        return result;
+    }
+    [[nodiscard]] QStringList screenshotRun(const QString &png) const
+    {
+        return {QStringLiteral("--shop-url"), QString::fromStdString(shop->baseUrl()),
+                QStringLiteral("--screenshot"), png, QStringLiteral("--quit-after-screenshot")};
+    }
+
+    QTemporaryDir data;
+    std::unique_ptr<demoshop::Server> shop;
+};
+
+bool contains(const std::string &text, const char *part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+} // namespace
+
+TEST_F(RunCommand, PrintsItsUsageWithoutADisplay)
+{
+    for (const char *option : {"--help", "-h"}) {
+        const RunResult help = run({QString::fromLatin1(option)}, false);
+        EXPECT_EQ(help.status, 0) << help.output;
+        EXPECT_TRUE(contains(help.output, "--quit-after-screenshot")) << help.output;
+    }
+}
+
+TEST_F(RunCommand, TheScreenshotShowsTheReadyMainPageWithItsPicturesAndTheRunSucceeds)
+{
+    if (isPreviewBuild() || hasSubSites())
+        GTEST_SKIP() << "a build whose main page shows without a choice first";
+    const QString png = data.filePath(QStringLiteral("shot.png"));
+    const RunResult shot = run(screenshotRun(png));
+    EXPECT_EQ(shot.status, 0) << shot.output;
+    EXPECT_TRUE(contains(shot.output, "Main page pictures shown")) << shot.output;
+    EXPECT_TRUE(contains(shot.output, "main page ready, pictures shown")) << shot.output;
+    EXPECT_FALSE(QImage(png).isNull());
+}
+
+TEST_F(RunCommand, AScreenshotThatCannotBeSavedEndsTheRunWithAFailure)
+{
+    if (isPreviewBuild() || hasSubSites())
+        GTEST_SKIP() << "a build whose main page shows without a choice first";
+    const RunResult shot = run(screenshotRun(data.filePath(QStringLiteral("missing/shot.png"))));
+    EXPECT_EQ(shot.status, 1) << shot.output;
+    EXPECT_TRUE(contains(shot.output, "Screenshot could not be saved")) << shot.output;
+}
+
+TEST_F(RunCommand, AScreenshotTakenWithoutAReadyMainPageEndsTheRunWithAFailure)
+{
+    // A preview build waits at the panel's sign-in: its main page is never ready by itself.
+    if (!isPreviewBuild())
+        GTEST_SKIP() << "not a preview build";
+    const QString png = data.filePath(QStringLiteral("shot.png"));
+    const RunResult shot = run(screenshotRun(png));
+    EXPECT_EQ(shot.status, 1) << shot.output;
+    EXPECT_TRUE(contains(shot.output, "but the main page was not ready after 30 s"))
+        << shot.output;
+    EXPECT_FALSE(QImage(png).isNull()) << "the screenshot is saved all the same";
 }

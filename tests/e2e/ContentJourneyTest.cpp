@@ -2,7 +2,6 @@
 // link of the post (it opens outside the app), opens a shop page inside the app from the side
 // menu, and scans the QR picture of a product to land on its product page.
 #include "home/MainPageFixture.h"
-#include "platform/web/WebEngineForTests.h"
 
 #include <app/WebScreenRegistry.h>
 #include <home/VCRightMenu.h>
@@ -39,7 +38,6 @@ class ContentJourney : public mainpagetest::MainPageTest
 protected:
     void SetUp() override
     {
-        webtest::allowWebEngineInTests();
         app::registerWebScreens();
         mainpagetest::MainPageTest::SetUp();
         QJsonObject settings = platform::BuildSettings::current().all();

@@ -5,7 +5,9 @@
 #include <platform/LinearLayout.h>
 
 #include <platform/CollectionView.h>
+#include <platform/ImageView.h>
 #include <platform/NotificationCenter.h>
+#include <platform/Timer.h>
 
 #include <QApplication>
 #include <QEvent>
@@ -98,6 +100,65 @@ TEST_F(MainPageReadinessTest, AFailedBlockSaysSoInItsPlaceAndThePageIsReadyAllTh
             EXPECT_GT(list->numberOfItems(), 0);
         }
     }
+}
+
+// The pictures the customer sees: every image view in view that waits for a picture from the
+// shop.
+int placeholdersInView(const VCMainPage *main)
+{
+    int count = 0;
+    for (const platform::ImageView *picture : main->findChildren<platform::ImageView *>()) {
+        count += picture->isVisible() && !picture->visibleRegion().isEmpty() &&
+                         picture->isShowingPlaceholder() &&
+                         picture->address().scheme().startsWith(QLatin1String("http"))
+                     ? 1
+                     : 0;
+    }
+    return count;
+}
+
+TEST_F(MainPageReadinessTest, ThePicturesInViewAreToldOfOnceTheyHaveArrived)
+{
+    // The pictures come late, after the page is ready.
+    shop().server().setFault("/media", demoshop::Fault{600, 0, false, std::nullopt});
+    int missing = -1;
+    int placeholders = -1;
+    QObject observer;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        &observer, MainPageReadiness::PicturesShownNotification,
+        [&](const platform::Notification &n) {
+            missing = n.userInfo.value("missing").toInt();
+            placeholders = placeholdersInView(page());
+        });
+    start(demoDocument());
+    ASSERT_TRUE(waitUntil([&] { return readyCount > 0; }));
+    EXPECT_EQ(missing, -1) << "not at the page's readiness: its pictures are still on the way";
+    ASSERT_TRUE(waitUntil([&] { return missing >= 0; }));
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(placeholders, 0);
+}
+
+TEST_F(MainPageReadinessTest, PicturesThatDoNotComeAreWaitedForOnlyUpToTheCap)
+{
+    shop().server().setFault("/media", demoshop::Fault{0, 404, false, std::nullopt});
+    platform::TestClock clock;
+    int missing = -1;
+    int placeholders = -1;
+    QObject observer;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        &observer, MainPageReadiness::PicturesShownNotification,
+        [&](const platform::Notification &n) {
+            missing = n.userInfo.value("missing").toInt();
+            placeholders = placeholdersInView(page());
+        });
+    start(demoDocument());
+    ASSERT_TRUE(waitUntil([&] { return readyCount > 0; }));
+    testsupport::pump(100);
+    EXPECT_EQ(missing, -1);
+    clock.advance(MainPageReadiness::PicturesCapMs);
+    ASSERT_TRUE(waitUntil([&] { return missing >= 0; }));
+    EXPECT_GT(missing, 0);
+    EXPECT_EQ(missing, placeholders);
 }
 
 } // namespace

@@ -422,6 +422,8 @@ TEST_P(DeepLinks, OpenTheirTargetOnActivationAndAreThenCleared)
     PrefSetting().WriteKey("next_view", QString::fromLatin1(link.target));
     PrefSetting().WriteKey("next_view_value", link.value);
     platform::Application::postBecameActive();
+    // Followed once the activation has been handled.
+    ASSERT_TRUE(waitUntil([] { return PrefSetting().ReadKey("next_view") == QJsonValue(""); }));
 
     if (QByteArray(link.opens).isEmpty()) {
         EXPECT_EQ(openedScreen(), nullptr);
@@ -454,7 +456,7 @@ TEST_F(VCMainPageTest, ACategoryDeepLinkUsesTheSlugAsTitleWithAnEmptySort)
     PrefSetting().WriteKey("next_view", "goCat");
     PrefSetting().WriteKey("next_view_value", "laptop");
     platform::Application::postBecameActive();
-    ASSERT_NE(openedScreen(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return openedScreen() != nullptr; }));
     EXPECT_EQ(openedScreen()->property("slug").toString(), "laptop");
     EXPECT_EQ(openedScreen()->property("sort").toString(), "");
     EXPECT_TRUE(waitUntil([&] { return !splash->loading()->isAnimating(); }));
@@ -518,13 +520,14 @@ INSTANTIATE_TEST_SUITE_P(
                             {"ویرایش اطلاعات", "تغییر رمز عبور", "خروج از حساب", "بازگشت"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(VCMainPageTest, LoggingOutFromTheAccountDialogRebuildsTheMenus)
+TEST_F(VCMainPageTest, LoggingOutFromTheAccountDialogBringsBackLoginAndRegistration)
 {
     UserSetting().setLogin(true);
     start(demoDocument());
-    auto *before = qobject_cast<VCRightMenu *>(page()->rightView());
-    ASSERT_NE(before, nullptr);
-    EXPECT_NE(before->lbl_login()->text(), "ورود / ثبت نام");
+    auto *menu = qobject_cast<VCRightMenu *>(page()->rightView());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NE(menu->lbl_login()->text(), "ورود / ثبت نام");
+    const qsizetype rows = menu->arr_items().size();
 
     page()->goUserInfo();
     platform::AlertView *alert = platform::AlertView::current();
@@ -532,11 +535,9 @@ TEST_F(VCMainPageTest, LoggingOutFromTheAccountDialogRebuildsTheMenus)
     alert->tapButton(int(alert->buttonTitles().indexOf("خروج از حساب")));
 
     EXPECT_FALSE(UserSetting().hasLogin());
-    auto *after = qobject_cast<VCRightMenu *>(page()->rightView());
-    ASSERT_NE(after, nullptr);
-    EXPECT_NE(after, before);
-    EXPECT_EQ(after->lbl_login()->text(), "ورود / ثبت نام");
-    EXPECT_EQ(after->arr_items().size(), before->arr_items().size() + 1); // the login item
+    ASSERT_TRUE(waitUntil([&] { return menu->lbl_login()->text() == "ورود / ثبت نام"; }));
+    EXPECT_EQ(page()->rightView(), menu);
+    EXPECT_EQ(menu->arr_items().size(), rows + 2); // the login and registration items
 }
 
 TEST_F(VCMainPageTest, TheAccountDialogAndTheWalletAskForALoginFirst)

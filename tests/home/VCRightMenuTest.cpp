@@ -16,6 +16,7 @@
 using mainpagetest::demoDocument;
 using mainpagetest::menu;
 using mainpagetest::menuItem;
+using testsupport::waitUntil;
 
 namespace {
 
@@ -56,7 +57,7 @@ void PrintTo(const LoginState &state, std::ostream *os)
 class MenuItems : public VCRightMenuTest, public ::testing::WithParamInterface<LoginState>
 {};
 
-TEST_P(MenuItems, CodeEightNeverShowsAndTheLoginItemOnlyWhileLoggedOut)
+TEST_P(MenuItems, CodeEightNeverShowsAndLoginAndRegistrationOnlyWhileLoggedOut)
 {
     UserSetting().setLogin(GetParam().loggedIn);
     VCRightMenu *right = startWithRightMenu(
@@ -68,7 +69,7 @@ TEST_P(MenuItems, CodeEightNeverShowsAndTheLoginItemOnlyWhileLoggedOut)
 
 INSTANTIATE_TEST_SUITE_P(Table, MenuItems,
                          ::testing::Values(LoginState{false, {12, 2, 12, 13}},
-                                           LoginState{true, {2, 13}}));
+                                           LoginState{true, {2}}));
 
 struct MenuAction
 {
@@ -172,14 +173,13 @@ TEST_F(VCRightMenuTest, TheLoginRowOpensTheLoginScreenOrTheAccountDialog)
     EXPECT_EQ(openedScreen()->storyboardIdentifier(), "VCLogin");
 
     navigation()->popViewController();
+    // The same menu follows the login.
     UserSetting user;
     user.setLogin(true);
     user.setCustomer(QJsonObject{{"first_name", "سارا"}, {"last_name", "احمدی"},
                                  {"email", "sara@example.test"}});
-    page()->prepareRightMenu();
-    right = qobject_cast<VCRightMenu *>(page()->rightView());
-    ASSERT_NE(right, nullptr);
-    EXPECT_EQ(right->lbl_login()->text(), user.getFullName());
+    ASSERT_TRUE(waitUntil([&] { return right->lbl_login()->text() == "سارا احمدی"; }));
+    EXPECT_EQ(page()->rightView(), right);
     platform::AlertRecorder alerts;
     right->btn_login()->click();
     EXPECT_EQ(alerts.entries().size(), 1u);

@@ -1,5 +1,7 @@
 #include "VCPostShow.h"
 
+#include "BrowserButton.h"
+
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
@@ -98,6 +100,14 @@ void VCPostShow::preparePost()
 
     const QString title = json::text(m_post, QStringLiteral("Post_title"));
     setTitle(title);
+    // The post's own page on the shop's site, for the browser.
+    const int id = m_post.contains(QStringLiteral("ID"))
+                       ? json::integer(m_post, QStringLiteral("ID"))
+                       : m_postId;
+    if (id > 0) {
+        const QString address = QStringLiteral("%1/?p=%2").arg(LInkMaker().getBaseUrl()).arg(id);
+        setRightBarButtonItems({BrowserButton::make([address] { return address; }, this)});
+    }
 
     const int width = bodyWidth();
     const QJsonValue pic = m_post.value(QStringLiteral("Post_pic"));
@@ -147,7 +157,8 @@ QString VCPostShow::prepareHTMLContent(const QString &body)
                                           "direction: rtl; \n"
                                           "margin-right: 10; \n"
                                           "margin-left: 10; \n"
-                                          "width:100%; \n"
+                                          "width: auto; \n"
+                                          "overflow-wrap: anywhere; \n"
                                           "background-color: white;\n"
                                           "} \n"
                                           "*{ \n"
@@ -175,9 +186,7 @@ void VCPostShow::webViewDidFinishLoad(bool ok)
     m_bodyLoaded = true;
     if (!ok) {
         // The body is the post's own text: asking the shop again would not help.
-        m_state->failed(platform::WebView::isAvailable() ? NotShownText
-                                                         : platform::WebView::UnavailableText,
-                        {});
+        m_state->failed(NotShownText, {});
         return;
     }
     appendBody();

@@ -14,7 +14,9 @@ class WebView;
 
 // A post of the shop's blog: its picture and its title and body, right to left in the app font,
 // on a page that scrolls as a whole. The post is handed over whole (post) or fetched by its id
-// (post_id). The body is shown without scripts; a tapped link opens outside the application.
+// (post_id). The body is shown without scripts and wraps within the page however long its
+// words; a tapped link opens outside the application, and a bar button opens the post's own page
+// on the shop's site in the browser.
 // Until the post is shown the spinner turns; a post that cannot be had says why (with a way to
 // ask again where asking again can help), and a post the shop does not have says so.
 class VCPostShow final : public platform::ViewController
@@ -37,7 +39,7 @@ public:
     void setPost_id(int id) { m_postId = id; }
 
     // The page HTML around a body: right to left, the app font at 15, 10-point side margins,
-    // on white; nothing wider than the page.
+    // on white; nothing wider than the page (a word too long for a line is broken).
     [[nodiscard]] static QString prepareHTMLContent(const QString &body);
     void preparePost();
 

@@ -1,7 +1,7 @@
 #include "VCWebView.h"
 
-#include <core/AppSetting.h>
-#include <core/Helper.h>
+#include "BrowserButton.h"
+
 #include <views/LoadStateView.h>
 
 #include <platform/BarButtonItem.h>
@@ -37,12 +37,11 @@ bool VCWebView::isTelegramAddress(const QString &address)
 
 void VCWebView::viewDidLoad()
 {
-    const AppSetting apps;
-    m_btnBrowser = new platform::BarButtonItem(QString(), [this] { clickBrowser(); });
-    m_btnBrowser->setObjectName(QStringLiteral("btnBrowser"));
-    Helper::setBarButtonStyle(m_btnBrowser, QStringLiteral("fa-safari"), 24,
-                              apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT")));
-    setRightBarButtonItems({m_btnBrowser});
+    // An address that is no web page has nothing to open in the browser either.
+    if (BrowserButton::isWebAddress(m_strUrl)) {
+        m_btnBrowser = BrowserButton::make([this] { return m_strUrl; }, this);
+        setRightBarButtonItems({m_btnBrowser});
+    }
 
     loadPage();
 
@@ -62,10 +61,7 @@ void VCWebView::loadPage()
 void VCWebView::webViewDidFinishLoad(bool ok)
 {
     if (!ok) {
-        if (platform::WebView::isAvailable())
-            m_state->failed(FailedText, [this] { loadPage(); });
-        else
-            m_state->failed(platform::WebView::UnavailableText, {});
+        m_state->failed(FailedText, [this] { loadPage(); });
         return;
     }
     m_state->loaded();
@@ -76,5 +72,5 @@ void VCWebView::webViewDidFinishLoad(bool ok)
 
 void VCWebView::clickBrowser()
 {
-    platform::SystemOpener::open(m_strUrl);
+    BrowserButton::open(m_strUrl);
 }

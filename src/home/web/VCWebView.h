@@ -11,9 +11,9 @@ class WebView;
 } // namespace platform
 
 // One web address shown inside the application, with a bar button that opens it in the system
-// browser. A Telegram address is handed to the system at once as well. The spinner turns while
-// the page loads; a page that fails or does not arrive within the time-out says so and offers to
-// load it again; an address that is not a web address says so.
+// browser (a web address only). A Telegram address is handed to the system at once as well. The
+// spinner turns while the page loads; a page that fails or does not arrive within the time-out
+// says so and offers to load it again; an address that is not a web address says so.
 class VCWebView final : public platform::ViewController
 {
     Q_OBJECT
@@ -30,7 +30,7 @@ public:
     [[nodiscard]] QString str_url() const { return m_strUrl; }
     void setStr_url(const QString &url) { m_strUrl = url; }
 
-    // Opens the address in the system browser.
+    // Opens the address in the system browser (a web address only).
     void clickBrowser();
 
     // A Telegram link: its host is Telegram's web link host or its short link host.

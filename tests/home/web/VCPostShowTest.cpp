@@ -13,6 +13,9 @@
 #include <QJsonObject>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 using mainpagetest::loadStateOf;
 using mainpagetest::loadStateText;
@@ -101,6 +104,37 @@ TEST_F(VCPostShowTest, ATappedLinkOpensOutsideTheAppAndThePageStaysAsItIs)
     // However many loads the engine reports, the body is on the page once.
     EXPECT_EQ(page->linearLayoutView()->views().count(page->webview()), 1);
     EXPECT_EQ(page->webview()->height(), height);
+}
+
+TEST_F(VCPostShowTest, TheBarButtonOpensThePostsOwnPageInTheBrowser)
+{
+    VCPostShow *page = openPost({{"ID", 202},
+                                 {"Post_title", "راهنمای خرید"},
+                                 {"Post_pic", QJsonValue::Null},
+                                 {"Post_content", "<p>متن</p>"}});
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(bodyShown(page));
+    ASSERT_EQ(page->rightBarButtonItems().size(), 1);
+    QToolButton *browser = barButton(page->rightBarButtonItems().first());
+    ASSERT_NE(browser, nullptr);
+    platform::OpenedAddressRecorder opened;
+    realinput::click(browser, browser->rect().center());
+    ASSERT_EQ(opened.entries().size(), 1u);
+    EXPECT_EQ(opened.entries()[0].url, QUrl(shop().baseUrl() + "/?p=202"));
+}
+
+TEST_F(VCPostShowTest, AVeryLongWordWrapsWithinThePage)
+{
+    VCPostShow *page = openPost({{"Post_title", "کلمه بلند"},
+                                 {"Post_pic", QJsonValue::Null},
+                                 {"Post_content", "<p>" + QString(3000, QChar(0x0628)) + "</p>"}});
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(bodyShown(page));
+    EXPECT_EQ(page->webview()->width(), page->width() - 20);
+    const QSizeF content = page->webview()->engineView()->page()->contentsSize();
+    EXPECT_LE(content.width(), page->webview()->width());
+    EXPECT_GT(page->webview()->height(), 1000); // many lines
+    EXPECT_LE(page->linearLayoutView()->width(), page->width());
 }
 
 TEST_F(VCPostShowTest, APostIsFetchedByItsIdWhenOnlyTheIdIsGiven)

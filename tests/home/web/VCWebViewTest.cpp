@@ -74,7 +74,9 @@ TEST_F(VCWebViewTest, AShopPageLoadsInsideTheAppAndTheBarButtonOpensItInTheBrows
 
     platform::OpenedAddressRecorder opened;
     ASSERT_EQ(web->rightBarButtonItems().size(), 1);
-    web->rightBarButtonItems().first()->tap();
+    QToolButton *browser = barButton(web->btnBrowser());
+    ASSERT_NE(browser, nullptr);
+    realinput::click(browser, browser->rect().center());
     ASSERT_EQ(opened.entries().size(), 1u);
     EXPECT_EQ(opened.entries()[0].url, QUrl(address));
 }
@@ -118,6 +120,7 @@ TEST_F(VCWebViewTest, AnAddressThatIsNoWebPageIsRefusedWithANotice)
         EXPECT_EQ(loadStateText(web), VCWebView::NotAnAddressText);
         EXPECT_FALSE(loadStateOf(web)->findChild<QPushButton *>("btnRetry")->isVisible());
         EXPECT_FALSE(web->webview()->isLoading());
+        EXPECT_TRUE(web->rightBarButtonItems().isEmpty()) << "nothing to open in the browser";
         navigation()->popViewController();
     }
 }

@@ -1,4 +1,4 @@
-#include "WebEngineForTests.h"
+#include "FreshProcess.h"
 
 #include <platform/Log.h>
 #include <platform/Spinner.h>
@@ -16,6 +16,8 @@
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace platform;
 
@@ -36,7 +38,6 @@ class WebViewTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        webtest::allowWebEngineInTests();
         view = new WebView;
         auto *layout = new QVBoxLayout(&host);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -162,4 +163,37 @@ TEST_F(WebViewTest, APageThatDoesNotArriveInTimeIsStoppedAndReportedFailed)
     EXPECT_FALSE(view->isLoading());
     testsupport::pump(300);
     EXPECT_EQ(finished->size(), 1);
+}
+
+// The engine runs as root only without its sandbox: a process that runs as root shows web
+// pages all the same, turning the sandbox off at its first view with one warning in the log;
+// anyone else keeps it.
+TEST(WebViewEngine, RunsAsRootWithoutItsSandboxAndSaysSoOnce)
+{
+    if (!webtest::inFreshProcess()) {
+        webtest::runInFreshProcess({{QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QString()}});
+        return;
+    }
+    const bool root = ::geteuid() == 0;
+    testsupport::DemoShop shop;
+    LogRecorder log;
+    QWidget host;
+    auto *layout = new QVBoxLayout(&host);
+    auto *first = new WebView;
+    auto *second = new WebView;
+    layout->addWidget(first);
+    layout->addWidget(second);
+    host.resize(375, 600);
+    host.show();
+    QSignalSpy finished(first, &WebView::loadFinished);
+    ASSERT_TRUE(first->load(QUrl(shop.baseUrl() + "/?page_id=2")));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return finished.size() > 0; }, 30000));
+    EXPECT_TRUE(finished.at(0).at(0).toBool());
+    EXPECT_EQ(first->engineView()->page()->title(), QStringLiteral("درباره ما"));
+
+    int warnings = 0;
+    for (const LogLine &line : log.entries())
+        warnings += line.text.contains(QLatin1String("sandbox")) ? 1 : 0;
+    EXPECT_EQ(warnings, root ? 1 : 0);
+    EXPECT_EQ(qEnvironmentVariable("QTWEBENGINE_DISABLE_SANDBOX"), root ? "1" : "");
 }

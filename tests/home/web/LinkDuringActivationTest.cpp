@@ -1,0 +1,69 @@
+// A notification's link followed while the application becomes active, on a real window system
+// (a virtual X server): the web page opens in the window the app already had, and nothing
+// crashes. Only a real window system activates a window and makes native windows, so the test
+// runs itself again under xvfb-run.
+#include "WebScreensFixture.h"
+#include "platform/web/FreshProcess.h"
+#include "support/RealInput.h"
+
+#include <core/AppDelegate.h>
+#include <home/web/VCWebView.h>
+
+#include <platform/Application.h>
+#include <platform/PushClient.h>
+#include <platform/WebView.h>
+
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+class LinkDuringActivation : public webscreentest::WebScreensTest
+{
+protected:
+    // The app against the demo shop only in the run on the virtual X server.
+    void SetUp() override
+    {
+        if (webtest::inFreshProcess())
+            WebScreensTest::SetUp();
+    }
+    void TearDown() override
+    {
+        if (webtest::inFreshProcess())
+            WebScreensTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(LinkDuringActivation, OpensTheWebPageInTheSameNativeWindowWithoutACrash)
+{
+    if (!webtest::inFreshProcess()) {
+        const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+        ASSERT_FALSE(xvfbRun.isEmpty()) << "xvfb-run (package xvfb) runs this test";
+        webtest::runInFreshProcess({{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}},
+                                   {xvfbRun, QStringLiteral("-a"), QStringLiteral("-s"),
+                                    QStringLiteral("-screen 0 1400x900x24")});
+        return;
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    platform::Application::start();
+    window->windowHandle()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const WId native = window->winId();
+
+    // A notification with a link to a shop page was opened; the customer comes back to the app.
+    platform::PushNotification note;
+    note.additionalData = QJsonObject{{"action", 1}, {"value", shop().baseUrl() + "/?page_id=2"}};
+    AppDelegate::handleOpenedNotification(note);
+    ASSERT_TRUE(realinput::leaveAndComeBack(window.get()));
+
+    VCWebView *web = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return (web = qobject_cast<VCWebView *>(openedScreen())) != nullptr; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !web->webview()->isLoading(); }, 30000));
+    EXPECT_EQ(web->title(), QStringLiteral("درباره ما"));
+    EXPECT_EQ(window->winId(), native) << "the window was made anew";
+    EXPECT_TRUE(window->isActiveWindow());
+    platform::Application::stop();
+}
