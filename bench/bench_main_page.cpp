@@ -5,7 +5,7 @@
 #include "Statistics.h"
 
 #include <app/ScreenRegistry.h>
-#include <catalog/DSProduct.h>
+#include <views/DSProduct.h>
 #include <core/AppSetting.h>
 #include <core/ObjProduct.h>
 #include <core/ParseData.h>

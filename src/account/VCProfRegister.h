@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AccountScreen.h"
-#include "forms/ServerForm.h"
+#include <views/forms/ServerForm.h>
 
 #include <QJsonObject>
 #include <QPointer>

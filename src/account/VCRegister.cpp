@@ -1,7 +1,7 @@
 #include "VCRegister.h"
 
 #include <core/AppSetting.h>
-#include <core/DownPicker.h>
+#include <platform/DownPicker.h>
 #include <core/Helper.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>

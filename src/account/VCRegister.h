@@ -3,7 +3,7 @@
 #include "AccountScreen.h"
 #include "PasswordLogin.h"
 
-#include <core/DownPicker.h>
+#include <platform/DownPicker.h>
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #include "VCSelectMap.h"
 
-#include "forms/FeMap.h"
+#include <views/forms/FeMap.h>
 
 #include <core/AppSetting.h>
 

@@ -1,6 +1,6 @@
 #include "VCWalletCharge.h"
 
-#include <checkout/CellPeymentMethods.h>
+#include <views/CellPeymentMethods.h>
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>

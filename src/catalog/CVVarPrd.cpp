@@ -3,7 +3,7 @@
 #include "VCSelectVar.h"
 
 #include <core/AppSetting.h>
-#include <core/DownPicker.h>
+#include <platform/DownPicker.h>
 #include <core/Json.h>
 
 #include <platform/Log.h>

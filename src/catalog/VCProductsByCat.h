@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DSProduct.h"
+#include <views/DSProduct.h>
 
 #include <core/ObjProduct.h>
 #include <core/ShopRequest.h>

@@ -4,7 +4,7 @@
 #include "CVShowPProperties.h"
 #include "CVShowPRelated.h"
 #include "CVShowPSlider.h"
-#include "DSProduct.h"
+#include <views/DSProduct.h>
 #include "NavigationBarScrollHider.h"
 
 #include <core/AppSetting.h>

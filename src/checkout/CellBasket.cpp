@@ -1,6 +1,6 @@
 #include "CellBasket.h"
 
-#include "CheckoutStyle.h"
+#include <views/ViewStyle.h>
 
 #include <core/AppSetting.h>
 
@@ -174,9 +174,9 @@ CellBasket::CellBasket(QWidget *parent)
 void CellBasket::awakeFromNib()
 {
     const AppSetting apps;
-    CheckoutStyle::setBackground(this, CheckoutStyle::color("COLOR_BASKET_LIST_BG"));
+    ViewStyle::setBackground(this, ViewStyle::color("COLOR_BASKET_LIST_BG"));
     apps.setAllFonts(m_lblTitle, 15);
-    CheckoutStyle::setTextColor(m_lblTitle, CheckoutStyle::color("COLOR_BASKET_P_TITLE_TEXT"));
+    ViewStyle::setTextColor(m_lblTitle, ViewStyle::color("COLOR_BASKET_P_TITLE_TEXT"));
     apps.setAllFonts(m_lblProperty, 12);
     const struct
     {
@@ -194,22 +194,22 @@ void CellBasket::awakeFromNib()
     for (const auto &style : prices) {
         for (QLabel *label : style.labels) {
             apps.setAllFonts(label, 12);
-            CheckoutStyle::setTextColor(label, CheckoutStyle::color(style.text));
-            CheckoutStyle::setBackground(label, CheckoutStyle::color(style.background));
+            ViewStyle::setTextColor(label, ViewStyle::color(style.text));
+            ViewStyle::setBackground(label, ViewStyle::color(style.background));
         }
     }
-    const QColor count = CheckoutStyle::color("COLOR_BASKET_COUNT_TEXT");
+    const QColor count = ViewStyle::color("COLOR_BASKET_COUNT_TEXT");
     apps.setAllFonts(m_lblCountT, 12);
-    CheckoutStyle::setTextColor(m_lblCountT, count);
+    ViewStyle::setTextColor(m_lblCountT, count);
     apps.setAllFonts(m_btnDel, 12);
-    CheckoutStyle::setButtonColors(m_btnDel, CheckoutStyle::color("COLOR_BASKET_DEL_BG"),
-                                   CheckoutStyle::color("COLOR_BASKET_DEL_TEXT"));
+    ViewStyle::setButtonColors(m_btnDel, ViewStyle::color("COLOR_BASKET_DEL_BG"),
+                                   ViewStyle::color("COLOR_BASKET_DEL_TEXT"));
     apps.setAllFonts(m_txtCount, 15);
     m_txtCount->setTextColor(count);
     m_txtCount->setTintColor(count);
     for (QPushButton *step : {m_btnEzaf, m_btnKam}) {
         apps.setAllFonts(step, 15);
-        CheckoutStyle::setButtonColors(step, Qt::transparent, count);
+        ViewStyle::setButtonColors(step, Qt::transparent, count);
         step->setStyleSheet(step->styleSheet() +
                             QStringLiteral("QAbstractButton { border: 1px solid %1;"
                                            " border-radius: %2px; padding: 0; }")

@@ -1,6 +1,6 @@
 #include "CellOrderDetailItem.h"
 
-#include "CheckoutStyle.h"
+#include <views/ViewStyle.h>
 
 #include <core/AppSetting.h>
 
@@ -39,10 +39,10 @@ CellOrderDetailItem::CellOrderDetailItem(QWidget *parent)
     const AppSetting apps;
     apps.setAllFonts(this, 10);
     m_lblDownload->setFont(platform::IconFont::font(20));
-    const QColor text = CheckoutStyle::color("COLOR_DETAILO_PAYITEM_TEXT");
-    CheckoutStyle::setBackground(this, CheckoutStyle::color("COLOR_DETAILO_PAYITEM_BG"));
+    const QColor text = ViewStyle::color("COLOR_DETAILO_PAYITEM_TEXT");
+    ViewStyle::setBackground(this, ViewStyle::color("COLOR_DETAILO_PAYITEM_BG"));
     for (QLabel *label : {m_lblName, m_lblQ, m_lblTotal, m_lblDownload})
-        CheckoutStyle::setTextColor(label, text);
+        ViewStyle::setTextColor(label, text);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 6, 10, 6);
@@ -52,7 +52,7 @@ CellOrderDetailItem::CellOrderDetailItem(QWidget *parent)
         auto *line = new QWidget(this);
         line->setObjectName(QString::fromLatin1(name));
         line->setFixedWidth(1);
-        CheckoutStyle::setBackground(line, text);
+        ViewStyle::setBackground(line, text);
         row->addWidget(line);
     };
     separator("sep1");

@@ -1,7 +1,7 @@
 #include "VCBasket.h"
 
 #include "CellBasket.h"
-#include "CheckoutStyle.h"
+#include <views/ViewStyle.h>
 
 #include <core/Json.h>
 #include <core/LInkMaker.h>
@@ -108,7 +108,7 @@ void VCBasket::viewDidLoad()
 
     m_btnSubmit = new QPushButton(SubmitTitle, this);
     m_btnSubmit->setObjectName(QStringLiteral("btn_submit"));
-    m_btnSubmit->setFixedHeight(CheckoutStyle::SubmitHeight);
+    m_btnSubmit->setFixedHeight(ViewStyle::SubmitHeight);
     connect(m_btnSubmit, &QPushButton::clicked, this, [this] { click_submit(); });
 
     m_lblEmpbasket = new QLabel(EmptyText, this);
@@ -135,15 +135,15 @@ void VCBasket::viewDidLoad()
 void VCBasket::prepareFontsColors()
 {
     apps->setAllFonts(m_btnSubmit, 17);
-    CheckoutStyle::setButtonColors(m_btnSubmit, CheckoutStyle::color("COLOR_COMPLETEORDER_BG"),
-                                   CheckoutStyle::color("COLOR_COMPLETEORDER_TEXT"));
+    ViewStyle::setButtonColors(m_btnSubmit, ViewStyle::color("COLOR_COMPLETEORDER_BG"),
+                                   ViewStyle::color("COLOR_COMPLETEORDER_TEXT"));
     for (QLabel *label : {m_lblTotal, m_lblTotalT}) {
         apps->setAllFonts(label, 15);
-        CheckoutStyle::setTextColor(label, CheckoutStyle::color("COLOR_BASKET_TOTAL_TEXT"));
+        ViewStyle::setTextColor(label, ViewStyle::color("COLOR_BASKET_TOTAL_TEXT"));
     }
-    CheckoutStyle::setBackground(m_vTotal, CheckoutStyle::color("COLOR_BASKET_TOTAL_BG"));
+    ViewStyle::setBackground(m_vTotal, ViewStyle::color("COLOR_BASKET_TOTAL_BG"));
     apps->setAllFonts(m_lblEmpbasket, 25);
-    m_tableV->setBackgroundColor(CheckoutStyle::color("COLOR_BASKET_LIST_BG"));
+    m_tableV->setBackgroundColor(ViewStyle::color("COLOR_BASKET_LIST_BG"));
     if (json::toInt(apps->getValue(QStringLiteral("NAVIGATION_BUTTON"))) == 1) {
         apps->setNavigationStyle(this);
         apps->setTabBarStyle(this);

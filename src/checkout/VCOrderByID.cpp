@@ -1,6 +1,6 @@
 #include "VCOrderByID.h"
 
-#include "CheckoutStyle.h"
+#include <views/ViewStyle.h>
 #include "OrderQuery.h"
 #include "OrderRecord.h"
 
@@ -55,10 +55,10 @@ void VCOrderByID::prepareAppreance()
 {
     const AppSetting apps;
     apps.setAllFonts(this, 13);
-    CheckoutStyle::setBackground(this, CheckoutStyle::color("COLOR_GENERAL_MAIN_BG"));
-    CheckoutStyle::setFieldLook(m_txtOrderID, Placeholder);
-    CheckoutStyle::setButtonColors(m_btnSubmit, CheckoutStyle::color("COLOR_GENERAL_ACTIONBAR_BG"),
-                                   CheckoutStyle::color("COLOR_GENERAL_ACTIONBAR_TXT"));
+    ViewStyle::setBackground(this, ViewStyle::color("COLOR_GENERAL_MAIN_BG"));
+    ViewStyle::setFieldLook(m_txtOrderID, Placeholder);
+    ViewStyle::setButtonColors(m_btnSubmit, ViewStyle::color("COLOR_GENERAL_ACTIONBAR_BG"),
+                                   ViewStyle::color("COLOR_GENERAL_ACTIONBAR_TXT"));
 }
 
 void VCOrderByID::clickSubmit()

@@ -1,7 +1,7 @@
 #include "VCOrderDetail.h"
 
 #include "CellOrderDetailItem.h"
-#include "CheckoutStyle.h"
+#include <views/ViewStyle.h>
 #include "OrderQuery.h"
 #include "OrderRecord.h"
 
@@ -174,14 +174,14 @@ void VCOrderDetail::viewDidLoad()
     m_tblItems->setScrollEnabled(false);
     m_tblItems->setEstimatedRowHeight(68);
     m_tblItems->setDataSource(this);
-    m_itemsState = CheckoutStyle::sectionState(this, "itemsState");
+    m_itemsState = ViewStyle::sectionState(this, "itemsState");
     m_page->addView(m_webview);
     m_page->addView(m_tblItems, QMargins(0, 0, 0, 20));
     m_page->addView(m_itemsState);
     m_itemsState->loaded(); // nothing to say yet
     connect(m_webview, &platform::HtmlView::loadFinished, this,
             [this] { m_webview->setFixedHeight(m_webview->contentHeight()); });
-    CheckoutStyle::fitToScreenWidth(m_page);
+    ViewStyle::fitToScreenWidth(m_page);
 
     m_btnPay = new QPushButton(PayTitle, this);
     m_btnPay->setObjectName(QStringLiteral("btn_pay"));
@@ -208,9 +208,9 @@ void VCOrderDetail::prepareFontsColors()
 {
     const AppSetting apps;
     apps.setAllFonts(this, 15);
-    CheckoutStyle::setButtonColors(m_btnPay, CheckoutStyle::color("COLOR_DETAILO_PAYBUTTON_BG"),
-                                   CheckoutStyle::color("COLOR_DETAILO_PAYBUTTON_TEXT"));
-    CheckoutStyle::setBackground(this, Qt::white);
+    ViewStyle::setButtonColors(m_btnPay, ViewStyle::color("COLOR_DETAILO_PAYBUTTON_BG"),
+                                   ViewStyle::color("COLOR_DETAILO_PAYBUTTON_TEXT"));
+    ViewStyle::setBackground(this, Qt::white);
 }
 
 void VCOrderDetail::viewDidDisappear()

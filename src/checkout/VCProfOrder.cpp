@@ -1,6 +1,6 @@
 #include "VCProfOrder.h"
 
-#include "CheckoutStyle.h"
+#include <views/ViewStyle.h>
 #include "OrderRequest.h"
 
 #include <core/AppSetting.h>
@@ -57,9 +57,9 @@ void VCProfOrder::viewDidLoad()
 
     const AppSetting apps;
     apps.setAllFonts(this, 14);
-    CheckoutStyle::setBackground(this, CheckoutStyle::color("COLOR_GENERAL_MAIN_BG"));
-    CheckoutStyle::setButtonColors(m_btnSubmit, CheckoutStyle::color("COLOR_SUBTMIORDER_BG"),
-                                   CheckoutStyle::color("COLOR_SUBMITORDER_TEXT"));
+    ViewStyle::setBackground(this, ViewStyle::color("COLOR_GENERAL_MAIN_BG"));
+    ViewStyle::setButtonColors(m_btnSubmit, ViewStyle::color("COLOR_SUBTMIORDER_BG"),
+                                   ViewStyle::color("COLOR_SUBMITORDER_TEXT"));
     apps.setNavigationStyle(this);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <account/forms/ServerForm.h>
+#include <views/forms/ServerForm.h>
 
 #include <platform/ViewController.h>
 

@@ -1,10 +1,10 @@
 #include "VCSubmitOrder.h"
 
-#include "CheckoutStyle.h"
+#include <views/ViewStyle.h>
 #include "OrderRequest.h"
 
 #include <core/AppSetting.h>
-#include <core/DownPicker.h>
+#include <platform/DownPicker.h>
 #include <core/Json.h>
 #include <core/UserSetting.h>
 
@@ -79,7 +79,7 @@ void VCSubmitOrder::viewDidLoad()
         *entry.field = new FloatingTextField;
         (*entry.field)->setObjectName(QString::fromLatin1(entry.name));
         (*entry.field)->setInputKind(entry.kind);
-        CheckoutStyle::setFieldLook(*entry.field, entry.placeholder);
+        ViewStyle::setFieldLook(*entry.field, entry.placeholder);
     }
     m_btnLogin = new QPushButton(LoginTitle);
     m_btnLogin->setObjectName(QStringLiteral("btnLogin"));
@@ -99,7 +99,7 @@ void VCSubmitOrder::viewDidLoad()
     m_form->setObjectName(QStringLiteral("view_form_holder"));
     m_btnSubmit = new QPushButton(SubmitTitle, this);
     m_btnSubmit->setObjectName(QStringLiteral("btn_submit"));
-    m_btnSubmit->setFixedHeight(CheckoutStyle::SubmitHeight);
+    m_btnSubmit->setFixedHeight(ViewStyle::SubmitHeight);
     connect(m_btnSubmit, &QPushButton::clicked, this, [this] { click_submit(); });
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -135,12 +135,12 @@ void VCSubmitOrder::prepareFontColors()
     apps.setAllFonts(m_btnSubmit, 15);
     for (FloatingTextField *field : fields())
         apps.setAllFonts(field, 14);
-    CheckoutStyle::setBackground(this, CheckoutStyle::color("COLOR_GENERAL_MAIN_BG"));
-    CheckoutStyle::setButtonColors(m_btnSubmit, CheckoutStyle::color("COLOR_SUBTMIORDER_BG"),
-                                   CheckoutStyle::color("COLOR_SUBMITORDER_TEXT"));
+    ViewStyle::setBackground(this, ViewStyle::color("COLOR_GENERAL_MAIN_BG"));
+    ViewStyle::setButtonColors(m_btnSubmit, ViewStyle::color("COLOR_SUBTMIORDER_BG"),
+                                   ViewStyle::color("COLOR_SUBMITORDER_TEXT"));
     apps.setAllFonts(m_btnLogin, 14);
-    CheckoutStyle::setButtonColors(m_btnLogin, Qt::transparent,
-                                   CheckoutStyle::color("COLOR_GENERAL_ACTIONBAR_BG"));
+    ViewStyle::setButtonColors(m_btnLogin, Qt::transparent,
+                                   ViewStyle::color("COLOR_GENERAL_ACTIONBAR_BG"));
 }
 
 void VCSubmitOrder::prepareStatesPicker()

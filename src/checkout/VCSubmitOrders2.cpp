@@ -1,7 +1,7 @@
 #include "VCSubmitOrders2.h"
 
-#include "CellPeymentMethods.h"
-#include "CheckoutStyle.h"
+#include <views/CellPeymentMethods.h>
+#include <views/ViewStyle.h>
 #include "OrderRecord.h"
 #include "OrderRequest.h"
 #include "SavedOrders.h"
@@ -76,7 +76,7 @@ void VCSubmitOrders2::viewDidLoad()
 
     m_lblPayment = caption(PaymentCaption, this);
     m_lblPayment->setObjectName(QStringLiteral("lbl_payment"));
-    m_paymentState = CheckoutStyle::sectionState(this, "paymentState", NoPaymentMethodsText);
+    m_paymentState = ViewStyle::sectionState(this, "paymentState", NoPaymentMethodsText);
     m_tblPardakht = new platform::TableView(this);
     m_tblPardakht->setObjectName(QStringLiteral("tbl_pardakht"));
     m_lblPaymentInfo = new QLabel(this);
@@ -85,7 +85,7 @@ void VCSubmitOrders2::viewDidLoad()
     m_lblPaymentInfo->setContentsMargins(SideMargin, 4, SideMargin, 4);
     m_lblShipping = caption(ShippingCaption, this);
     m_lblShipping->setObjectName(QStringLiteral("lbl_shipping"));
-    m_shippingState = CheckoutStyle::sectionState(this, "shippingState");
+    m_shippingState = ViewStyle::sectionState(this, "shippingState");
     m_tblErsal = new platform::TableView(this);
     m_tblErsal->setObjectName(QStringLiteral("tbl_ersal"));
     for (platform::TableView *table : {m_tblPardakht, m_tblErsal}) {
@@ -97,7 +97,7 @@ void VCSubmitOrders2::viewDidLoad()
     m_couponRow = new QWidget(this);
     m_txtCopun = new platform::FloatingTextField(m_couponRow);
     m_txtCopun->setObjectName(QStringLiteral("txt_copun"));
-    CheckoutStyle::setFieldLook(m_txtCopun, CouponPlaceholder);
+    ViewStyle::setFieldLook(m_txtCopun, CouponPlaceholder);
     m_txtCopun->setHasDoneBar(true);
     platform::chainReturnKeys({m_txtCopun}, [this] { click_apply_copon(); });
     m_btnCopun = new QPushButton(CouponButtonTitle, m_couponRow);
@@ -136,7 +136,7 @@ void VCSubmitOrders2::viewDidLoad()
 
     m_btnSubmit = new QPushButton(SubmitTitle, this);
     m_btnSubmit->setObjectName(QStringLiteral("btn_submit"));
-    m_btnSubmit->setFixedHeight(CheckoutStyle::SubmitHeight);
+    m_btnSubmit->setFixedHeight(ViewStyle::SubmitHeight);
     connect(m_btnSubmit, &QPushButton::clicked, this, [this] { click_submit(); });
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -148,13 +148,13 @@ void VCSubmitOrders2::viewDidLoad()
     // Shown while a coupon try or the order is on its way; it takes the taps meanwhile.
     m_loading = new QWidget(this);
     m_loading->setObjectName(QStringLiteral("loading"));
-    CheckoutStyle::setBackground(m_loading, QColor(255, 255, 255, 150));
+    ViewStyle::setBackground(m_loading, QColor(255, 255, 255, 150));
     m_loadingg = new platform::Spinner(m_loading);
     m_loadingg->setObjectName(QStringLiteral("loadingg"));
     m_loading->hide();
 
     prepareFontsColor();
-    CheckoutStyle::fitToScreenWidth(m_page);
+    ViewStyle::fitToScreenWidth(m_page);
     showTables();
     preparePeymentMethods();
     // For as long as the screen exists: a top-up paid in the browser shows when the customer
@@ -201,14 +201,14 @@ void VCSubmitOrders2::prepareFontsColor()
     apps.setAllFonts(m_lblPayment, 14);
     apps.setAllFonts(m_lblShipping, 14);
     apps.setAllFonts(m_btnSubmit, 15);
-    CheckoutStyle::setBackground(this, CheckoutStyle::color("COLOR_GENERAL_MAIN_BG"));
-    CheckoutStyle::setButtonColors(m_btnSubmit, CheckoutStyle::color("COLOR_SUBTMIORDER_BG"),
-                                   CheckoutStyle::color("COLOR_SUBMITORDER_TEXT"));
+    ViewStyle::setBackground(this, ViewStyle::color("COLOR_GENERAL_MAIN_BG"));
+    ViewStyle::setButtonColors(m_btnSubmit, ViewStyle::color("COLOR_SUBTMIORDER_BG"),
+                                   ViewStyle::color("COLOR_SUBMITORDER_TEXT"));
     for (QPushButton *button : {m_btnCopun, m_btnWalletCharge}) {
-        CheckoutStyle::setButtonColors(button, CheckoutStyle::color("COLOR_GENERAL_ACTIONBAR_BG"),
-                                       CheckoutStyle::color("COLOR_GENERAL_ACTIONBAR_TXT"));
+        ViewStyle::setButtonColors(button, ViewStyle::color("COLOR_GENERAL_ACTIONBAR_BG"),
+                                       ViewStyle::color("COLOR_GENERAL_ACTIONBAR_TXT"));
     }
-    m_loadingg->setColor(CheckoutStyle::color("COLOR_GENERAL_ACTIONBAR_BG"));
+    m_loadingg->setColor(ViewStyle::color("COLOR_GENERAL_ACTIONBAR_BG"));
     m_loadingg->setCircleSize(25);
 }
 
@@ -239,7 +239,7 @@ void VCSubmitOrders2::handleWalletBalance(const ShopReply &reply)
         m_chkWalletPay->setChecked(false);
     m_chkWalletPay->setVisible(usable);
     m_viewWallet->show();
-    CheckoutStyle::fitToContent(m_viewWallet);
+    ViewStyle::fitToContent(m_viewWallet);
     preparePrice();
 }
 
@@ -440,7 +440,7 @@ void VCSubmitOrders2::choosePaymentMethod(int row)
     m_paymentTitle = json::text(method, QStringLiteral("title"));
     const QJsonValue description = json::member(method, QStringLiteral("description"));
     m_lblPaymentInfo->setText(description.isString() ? description.toString() : QString());
-    CheckoutStyle::fitHeight(m_lblPaymentInfo);
+    ViewStyle::fitHeight(m_lblPaymentInfo);
     showTables();
     if (json::member(method, QStringLiteral("id")).isString())
         updateSubmitTitle();
@@ -495,7 +495,7 @@ void VCSubmitOrders2::preparePrice()
         amount->show();
     }
     apps.setAllFonts(m_lblResult, 14);
-    CheckoutStyle::fitToContent(m_lblResult);
+    ViewStyle::fitToContent(m_lblResult);
     updateSubmitTitle();
 }
 

@@ -26,24 +26,6 @@
 
 namespace {
 
-// Labels, text views, buttons and text fields take the app font; other widgets keep theirs.
-bool takesAppFont(const QWidget *w)
-{
-    return qobject_cast<const QLabel *>(w) || qobject_cast<const QTextEdit *>(w)
-           || qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QAbstractButton *>(w)
-           || qobject_cast<const QLineEdit *>(w);
-}
-
-void applyFont(QWidget *view, const QFont &font)
-{
-    if (takesAppFont(view))
-        view->setFont(font);
-    for (QObject *child : view->children()) {
-        if (auto *w = qobject_cast<QWidget *>(child); w && !w->isWindow())
-            applyFont(w, font);
-    }
-}
-
 bool onlyAsciiDigits(const QString &text)
 {
     return std::all_of(text.cbegin(), text.cend(),
@@ -81,13 +63,13 @@ QFont AppSetting::getFont(int size) const
 void AppSetting::setAllFonts(QWidget *view, int size) const
 {
     if (view)
-        applyFont(view, getFont(size));
+        platform::Fonts::applyToTree(view, getFont(size));
 }
 
 void AppSetting::setAllFonts(QWidget *view, const QFont &font)
 {
     if (view)
-        applyFont(view, font);
+        platform::Fonts::applyToTree(view, font);
 }
 
 void AppSetting::setNavigationStyle(platform::ViewController *vc) const

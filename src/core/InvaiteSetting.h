@@ -3,12 +3,12 @@
 #include <QJsonValue>
 #include <QObject>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
-class QPushButton;
 class QWidget;
 namespace platform {
 class AlertView;

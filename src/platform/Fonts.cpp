@@ -2,7 +2,12 @@
 
 #include "Log.h"
 
+#include <QAbstractButton>
 #include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 namespace platform {
 
@@ -103,6 +108,34 @@ QStringList Fonts::substitutes(const QString &name)
 {
     const FontMapping *m = mappingOf(name);
     return m ? m->faces : QStringList();
+}
+
+} // namespace platform
+
+namespace {
+
+// Labels, text views, buttons and text fields take the app font; other widgets keep theirs.
+bool takesAppFont(const QWidget *w)
+{
+    return qobject_cast<const QLabel *>(w) || qobject_cast<const QTextEdit *>(w)
+           || qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QAbstractButton *>(w)
+           || qobject_cast<const QLineEdit *>(w);
+}
+
+} // namespace
+
+namespace platform {
+
+void Fonts::applyToTree(QWidget *view, const QFont &font)
+{
+    if (!view)
+        return;
+    if (takesAppFont(view))
+        view->setFont(font);
+    for (QObject *child : view->children()) {
+        if (auto *w = qobject_cast<QWidget *>(child); w && !w->isWindow())
+            applyToTree(w, font);
+    }
 }
 
 } // namespace platform

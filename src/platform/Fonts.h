@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 namespace platform {
 
 // The one place where the font names the shop uses ("WebYekan", "BKoodakBold", "Nazanin", ...)
@@ -28,6 +30,9 @@ public:
     // its bars; unset, the first shop font name.
     static void setAppFontName(const QString &name);
     [[nodiscard]] static QFont appFont(int pointSize);
+    // Gives the font to the view and every widget inside it that shows text (labels, text
+    // views, buttons, text fields); other widgets keep theirs.
+    static void applyToTree(QWidget *view, const QFont &font);
 
     // Every shop font name that install() maps.
     [[nodiscard]] static QStringList shopFontNames();

@@ -1,7 +1,7 @@
 // A point on the map in the shop's forms: its text, and the picker it opens.
 #include "FormElementFixture.h"
 
-#include <account/forms/FeMap.h>
+#include <views/forms/FeMap.h>
 #include <core/AppSetting.h>
 
 #include <platform/Window.h>

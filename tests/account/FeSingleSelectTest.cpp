@@ -1,9 +1,9 @@
 // A choice from a list in the shop's forms: the picker over the element's values.
 #include "FormElementFixture.h"
 
-#include <account/forms/FeSingleSelect.h>
+#include <views/forms/FeSingleSelect.h>
 
-#include <core/DownPicker.h>
+#include <platform/DownPicker.h>
 
 #include <platform/FloatingTextField.h>
 

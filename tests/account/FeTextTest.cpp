@@ -1,7 +1,7 @@
 // The single-line element of the shop's forms: its keyboard, its checks and its messages.
 #include "FormElementFixture.h"
 
-#include <account/forms/FeText.h>
+#include <views/forms/FeText.h>
 
 #include <platform/FloatingTextField.h>
 

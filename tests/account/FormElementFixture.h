@@ -6,7 +6,8 @@
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
 
-#include <account/forms/FormElementView.h>
+#include <views/forms/FormElementView.h>
+#include <views/forms/ServerForm.h>
 
 #include <platform/Toast.h>
 
@@ -43,7 +44,7 @@ protected:
     // The view of the element, set up and shown in the window.
     template <typename View = FormElementView> View *show(const QJsonObject &element)
     {
-        FormElementView *view = FormElementView::create(element, window.get());
+        FormElementView *view = ServerForm::createView(element, window.get());
         if (!view)
             return nullptr;
         column->addWidget(view);

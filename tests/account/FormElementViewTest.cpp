@@ -1,11 +1,11 @@
 // How a form builds its element views and collects their answers.
 #include "FormElementFixture.h"
 
-#include <account/forms/FeMap.h>
-#include <account/forms/FeParag.h>
-#include <account/forms/FeSingleSelect.h>
-#include <account/forms/FeText.h>
-#include <account/forms/ServerForm.h>
+#include <views/forms/FeMap.h>
+#include <views/forms/FeParag.h>
+#include <views/forms/FeSingleSelect.h>
+#include <views/forms/FeText.h>
+#include <views/forms/ServerForm.h>
 
 #include <platform/FloatingTextField.h>
 #include <platform/LinearLayout.h>
@@ -32,7 +32,7 @@ TEST_F(FormElementViewTest, EachKnownTypeGetsItsViewAndOthersNone)
     EXPECT_NE(show<FeSingleSelect>(element("radio_button")), nullptr);
     EXPECT_NE(show<FeMap>(element("map")), nullptr);
     for (const char *type : {"checkbox", "", "Text", "date"})
-        EXPECT_EQ(FormElementView::create(element(type)), nullptr) << type;
+        EXPECT_EQ(ServerForm::createView(element(type)), nullptr) << type;
 }
 
 TEST_F(FormElementViewTest, AParagraphIsRequiredLikeAnyOtherAndReadOnlyWhenNotActive)

@@ -4,11 +4,11 @@
 
 #include <account/VCGetInvaitorCode.h>
 #include <account/VCProfRegister.h>
-#include <account/forms/FeSingleSelect.h>
-#include <account/forms/FeText.h>
+#include <views/forms/FeSingleSelect.h>
+#include <views/forms/FeText.h>
 
 #include <core/AppSetting.h>
-#include <core/DownPicker.h>
+#include <platform/DownPicker.h>
 #include <core/PrefSetting.h>
 #include <core/SettingProfRegister.h>
 

@@ -4,7 +4,7 @@
 #include <account/VCGetInvaitorCode.h>
 
 #include <core/AppSetting.h>
-#include <core/DownPicker.h>
+#include <platform/DownPicker.h>
 #include <core/Json.h>
 #include <core/ParseData.h>
 

@@ -3,8 +3,8 @@
 #include "support/FakePositionSource.h"
 
 #include <account/VCSelectMap.h>
-#include <account/forms/FeMap.h>
-#include <account/forms/ServerForm.h>
+#include <views/forms/FeMap.h>
+#include <views/forms/ServerForm.h>
 
 #include <platform/LinearLayout.h>
 #include <platform/MapView.h>
@@ -25,7 +25,7 @@ public:
         auto *layout = new platform::LinearLayout(this);
         auto *column = new QVBoxLayout(this);
         column->addWidget(layout);
-        view = qobject_cast<FeMap *>(FormElementView::create(element, layout));
+        view = qobject_cast<FeMap *>(ServerForm::createView(element, layout));
         layout->addView(view);
     }
     FeMap *view = nullptr;

@@ -1,7 +1,7 @@
 #include "WalletFixture.h"
 
 #include <account/VCWalletCharge.h>
-#include <checkout/CellPeymentMethods.h>
+#include <views/CellPeymentMethods.h>
 #include <views/LoadStateView.h>
 
 #include "support/RealInput.h"

@@ -1,6 +1,6 @@
 #include "ProductFixtures.h"
 
-#include <catalog/CellPrd12.h>
+#include <views/CellPrd12.h>
 
 #include <platform/NavigationController.h>
 #include <platform/SystemOpener.h>

@@ -1,7 +1,7 @@
 #include "ProductFixtures.h"
 
-#include <catalog/CellPrd12.h>
-#include <catalog/ProductCell.h>
+#include <views/CellPrd12.h>
+#include <views/ProductCell.h>
 
 #include <platform/Log.h>
 

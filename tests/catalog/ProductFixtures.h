@@ -2,7 +2,7 @@
 
 // Products and shop settings shared by the catalogue tests.
 
-#include <catalog/DSProduct.h>
+#include <views/DSProduct.h>
 #include <core/AppSetting.h>
 #include <core/ObjProduct.h>
 

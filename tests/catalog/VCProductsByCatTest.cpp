@@ -1,7 +1,7 @@
 #include "CatalogScreenFixture.h"
 
-#include <catalog/CellPrd21.h>
-#include <catalog/DSProduct.h>
+#include <views/CellPrd21.h>
+#include <views/DSProduct.h>
 #include <catalog/VCProductsByCat.h>
 #include <catalog/VCShowProduct.h>
 

@@ -2,7 +2,7 @@
 
 #include <catalog/CVVarPrd.h>
 #include <catalog/VCSelectVar.h>
-#include <core/DownPicker.h>
+#include <platform/DownPicker.h>
 #include <core/ParseData.h>
 
 #include <platform/Http.h>

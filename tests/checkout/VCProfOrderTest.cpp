@@ -2,14 +2,14 @@
 // refuses, and the order request it hands to the submission steps.
 #include "CheckoutFixture.h"
 
-#include <account/forms/FeParag.h>
-#include <account/forms/FeSingleSelect.h>
-#include <account/forms/FeText.h>
+#include <views/forms/FeParag.h>
+#include <views/forms/FeSingleSelect.h>
+#include <views/forms/FeText.h>
 #include <checkout/VCProfOrder.h>
 #include <checkout/VCSubmitOrder.h>
 #include <checkout/VCSubmitOrders2.h>
 
-#include <core/DownPicker.h>
+#include <platform/DownPicker.h>
 #include <core/PrefSetting.h>
 
 #include <platform/FloatingTextField.h>

@@ -4,7 +4,7 @@
 #include <checkout/VCBasket.h>
 #include <checkout/VCSubmitOrder.h>
 #include <checkout/VCSubmitOrders2.h>
-#include <core/DownPicker.h>
+#include <platform/DownPicker.h>
 
 #include <platform/FloatingTextField.h>
 

@@ -1,7 +1,7 @@
 #include "CheckoutFixture.h"
 #include "account/WalletFixture.h"
 
-#include <checkout/CellPeymentMethods.h>
+#include <views/CellPeymentMethods.h>
 #include <checkout/SavedOrders.h>
 #include <checkout/VCOrderDetail.h>
 #include <checkout/VCSubmitOrders2.h>

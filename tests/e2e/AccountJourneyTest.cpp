@@ -3,7 +3,7 @@
 #include "account/AccountFixture.h"
 
 #include <core/AppSetting.h>
-#include <core/DownPicker.h>
+#include <platform/DownPicker.h>
 
 #include <platform/AlertView.h>
 

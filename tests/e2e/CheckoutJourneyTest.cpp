@@ -5,7 +5,7 @@
 #include "JourneyFixture.h"
 #include "support/RealInput.h"
 
-#include <catalog/CellPrd12.h>
+#include <views/CellPrd12.h>
 #include <checkout/CellBasket.h>
 #include <checkout/SavedOrders.h>
 #include <checkout/VCBasket.h>
@@ -13,7 +13,7 @@
 #include <checkout/VCSubmitOrder.h>
 #include <checkout/VCSubmitOrders2.h>
 #include <core/AppSetting.h>
-#include <core/DownPicker.h>
+#include <platform/DownPicker.h>
 #include <core/LInkMaker.h>
 #include <core/PrefSetting.h>
 #include <home/blocks/CVHList.h>

@@ -10,10 +10,10 @@
 #include <account/VCGetInvaitorCode.h>
 #include <account/VCProfRegister.h>
 #include <account/VCRegister.h>
-#include <account/forms/FeParag.h>
-#include <account/forms/FeSingleSelect.h>
-#include <account/forms/FeText.h>
-#include <core/DownPicker.h>
+#include <views/forms/FeParag.h>
+#include <views/forms/FeSingleSelect.h>
+#include <views/forms/FeText.h>
+#include <platform/DownPicker.h>
 #include <core/SettingProfRegister.h>
 #include <core/UserSetting.h>
 #include <home/CellRightMenu.h>
@@ -29,7 +29,7 @@
 #include <QPlainTextEdit>
 #include <QListWidget>
 
-#include <catalog/CellPrd12.h>
+#include <views/CellPrd12.h>
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <home/CV1Banner.h>

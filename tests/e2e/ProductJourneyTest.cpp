@@ -8,7 +8,7 @@
 #include <catalog/VCSelectVar.h>
 #include <catalog/VCShowProduct.h>
 #include <core/AppSetting.h>
-#include <core/DownPicker.h>
+#include <platform/DownPicker.h>
 #include <home/blocks/CVHList.h>
 
 #include <platform/AlertView.h>

@@ -6,16 +6,16 @@
 #include "support/RealInput.h"
 
 #include <account/VCProfRegister.h>
-#include <account/forms/FeParag.h>
-#include <account/forms/FeSingleSelect.h>
-#include <account/forms/FeText.h>
-#include <catalog/CellPrd12.h>
+#include <views/forms/FeParag.h>
+#include <views/forms/FeSingleSelect.h>
+#include <views/forms/FeText.h>
+#include <views/CellPrd12.h>
 #include <checkout/VCBasket.h>
 #include <checkout/VCOrderDetail.h>
 #include <checkout/VCProfOrder.h>
 #include <checkout/VCSubmitOrders2.h>
 #include <core/AppSetting.h>
-#include <core/DownPicker.h>
+#include <platform/DownPicker.h>
 #include <core/LInkMaker.h>
 #include <core/PrefSetting.h>
 #include <core/SettingProfOrder.h>

@@ -1,7 +1,7 @@
 // A customer of a build with sub-sites picks one of the main domain's shops at the start, lands
 // on that shop's main page and fills a basket there; at the next start they pick the other
 // shop, which opens with its own catalogue and an empty basket.
-#include <catalog/CellPrd12.h>
+#include <views/CellPrd12.h>
 #include <core/AppSetting.h>
 #include <start/VCSelectSubDomain.h>
 #include <start/VCSplash.h>

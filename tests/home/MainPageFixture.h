@@ -6,7 +6,7 @@
 #include "support/DemoShop.h"
 #include "support/TestSupport.h"
 
-#include <catalog/CellPrd12.h>
+#include <views/CellPrd12.h>
 #include <home/VCBlog.h>
 #include <start/VCSplash.h>
 #include <home/VCMainPage.h>

@@ -3,7 +3,7 @@
 #include <home/blocks/CVHList.h>
 #include <home/blocks/CVOtherProduct.h>
 
-#include <catalog/CellPrd12.h>
+#include <views/CellPrd12.h>
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>

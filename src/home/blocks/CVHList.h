@@ -2,7 +2,7 @@
 
 #include "BlockHeader.h"
 
-#include <catalog/DSProduct.h>
+#include <views/DSProduct.h>
 #include <core/ObjProduct.h>
 #include <core/ShopRequest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <catalog/DSProduct.h>
+#include <views/DSProduct.h>
 #include <core/ObjProduct.h>
 
 #include <QJsonObject>

@@ -22,6 +22,10 @@ public:
     enum class Place { LeftOut, Hidden, Shown };
     using Placement = std::function<Place(const QJsonObject &element)>;
 
+    // The view of the element's "type", set up with the element; nullptr for any other type.
+    [[nodiscard]] static FormElementView *createView(const QJsonObject &element,
+                                                     QWidget *parent = nullptr);
+
     // Builds the views into the layout (hidden views are kept, invisible, as its children).
     void build(platform::LinearLayout *layout, const QJsonArray &elements,
                const Placement &placement, QWidget *hideKeyboardArea);

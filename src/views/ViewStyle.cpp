@@ -1,4 +1,4 @@
-#include "CheckoutStyle.h"
+#include "ViewStyle.h"
 
 #include <core/AppSetting.h>
 #include <core/Helper.h>
@@ -15,12 +15,12 @@
 #include <QPalette>
 #include <QWidget>
 
-QColor CheckoutStyle::color(const char *setting)
+QColor ViewStyle::color(const char *setting)
 {
     return AppSetting().getColor(QString::fromLatin1(setting));
 }
 
-void CheckoutStyle::setTextColor(QWidget *widget, const QColor &color)
+void ViewStyle::setTextColor(QWidget *widget, const QColor &color)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, color);
@@ -29,7 +29,7 @@ void CheckoutStyle::setTextColor(QWidget *widget, const QColor &color)
     widget->setPalette(palette);
 }
 
-void CheckoutStyle::setBackground(QWidget *widget, const QColor &color)
+void ViewStyle::setBackground(QWidget *widget, const QColor &color)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, color);
@@ -37,7 +37,7 @@ void CheckoutStyle::setBackground(QWidget *widget, const QColor &color)
     widget->setAutoFillBackground(true);
 }
 
-void CheckoutStyle::setButtonColors(QAbstractButton *button, const QColor &background,
+void ViewStyle::setButtonColors(QAbstractButton *button, const QColor &background,
                                     const QColor &title)
 {
     button->setStyleSheet(
@@ -52,7 +52,7 @@ void CheckoutStyle::setButtonColors(QAbstractButton *button, const QColor &backg
     button->setFocusPolicy(Qt::NoFocus);
 }
 
-void CheckoutStyle::setFieldLook(platform::FloatingTextField *field, const QString &placeholder)
+void ViewStyle::setFieldLook(platform::FloatingTextField *field, const QString &placeholder)
 {
     field->setTintColor(QColor(0x2E, 0x7D, 0x32));
     field->setTextColor(QColor(0x21, 0x21, 0x21));
@@ -61,7 +61,7 @@ void CheckoutStyle::setFieldLook(platform::FloatingTextField *field, const QStri
     field->setPlaceholderFont(AppSetting().getFont(12));
 }
 
-void CheckoutStyle::fitHeight(QWidget *view)
+void ViewStyle::fitHeight(QWidget *view)
 {
     if (auto *label = qobject_cast<QLabel *>(view)) {
         // An empty label has no height for a width; it then takes its hint's height.
@@ -70,7 +70,7 @@ void CheckoutStyle::fitHeight(QWidget *view)
     }
 }
 
-void CheckoutStyle::fitToContent(QWidget *panel)
+void ViewStyle::fitToContent(QWidget *panel)
 {
     QLayout *layout = panel->layout();
     if (!layout)
@@ -80,7 +80,7 @@ void CheckoutStyle::fitToContent(QWidget *panel)
                                                       : layout->totalSizeHint().height());
 }
 
-void CheckoutStyle::fitToScreenWidth(platform::LinearLayout *page)
+void ViewStyle::fitToScreenWidth(platform::LinearLayout *page)
 {
     platform::Screen::whenSized(page, [page] {
         const int width = platform::Screen::width();
@@ -91,7 +91,7 @@ void CheckoutStyle::fitToScreenWidth(platform::LinearLayout *page)
     });
 }
 
-LoadStateView *CheckoutStyle::sectionState(QWidget *parent, const char *name,
+LoadStateView *ViewStyle::sectionState(QWidget *parent, const char *name,
                                            const QString &emptyText)
 {
     constexpr int SectionStateHeight = 64;

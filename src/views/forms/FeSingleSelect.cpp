@@ -1,6 +1,6 @@
 #include "FeSingleSelect.h"
 
-#include <core/DownPicker.h>
+#include <platform/DownPicker.h>
 #include <core/Json.h>
 
 #include <platform/FloatingTextField.h>

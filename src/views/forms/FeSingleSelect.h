@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QStringList>
 
-#include <core/DownPicker.h>
+#include <platform/DownPicker.h>
 namespace platform {
 class FloatingTextField;
 }

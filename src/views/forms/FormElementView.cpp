@@ -1,10 +1,5 @@
 #include "FormElementView.h"
 
-#include "FeMap.h"
-#include "FeParag.h"
-#include "FeSingleSelect.h"
-#include "FeText.h"
-
 #include <core/AppSetting.h>
 #include <core/Json.h>
 
@@ -15,23 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
-
-FormElementView *FormElementView::create(const QJsonObject &element, QWidget *parent)
-{
-    const QString type = json::text(element, QStringLiteral("type"));
-    FormElementView *view = nullptr;
-    if (type == QLatin1String("text"))
-        view = new FeText(parent);
-    else if (type == QLatin1String("paragraph"))
-        view = new FeParag(parent);
-    else if (type == QLatin1String("list") || type == QLatin1String("radio_button"))
-        view = new FeSingleSelect(parent);
-    else if (type == QLatin1String("map"))
-        view = new FeMap(parent);
-    if (view)
-        view->setup(element);
-    return view;
-}
 
 FormElementView::FormElementView(int height, QWidget *parent)
     : QWidget(parent)

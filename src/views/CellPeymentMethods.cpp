@@ -1,6 +1,6 @@
 #include "CellPeymentMethods.h"
 
-#include "CheckoutStyle.h"
+#include "ViewStyle.h"
 
 #include <core/AppSetting.h>
 
@@ -26,7 +26,7 @@ CellPeymentMethods::CellPeymentMethods(QWidget *parent)
     m_img->setContentMode(platform::ImageView::ContentMode::AspectFit);
     m_check->setFont(platform::IconFont::font(16));
     m_check->setFixedWidth(24);
-    CheckoutStyle::setTextColor(m_check, QColor(0x2E, 0x7D, 0x32));
+    ViewStyle::setTextColor(m_check, QColor(0x2E, 0x7D, 0x32));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14, 6, 14, 6);
     row->setSpacing(10);

@@ -1,9 +1,31 @@
 #include "ServerForm.h"
 
+#include "FeMap.h"
+#include "FeParag.h"
+#include "FeSingleSelect.h"
+#include "FeText.h"
+
 #include <core/Json.h>
 
 #include <platform/LinearLayout.h>
 #include <platform/ReturnKeys.h>
+
+FormElementView *ServerForm::createView(const QJsonObject &element, QWidget *parent)
+{
+    const QString type = json::text(element, QStringLiteral("type"));
+    FormElementView *view = nullptr;
+    if (type == QLatin1String("text"))
+        view = new FeText(parent);
+    else if (type == QLatin1String("paragraph"))
+        view = new FeParag(parent);
+    else if (type == QLatin1String("list") || type == QLatin1String("radio_button"))
+        view = new FeSingleSelect(parent);
+    else if (type == QLatin1String("map"))
+        view = new FeMap(parent);
+    if (view)
+        view->setup(element);
+    return view;
+}
 
 void ServerForm::build(platform::LinearLayout *layout, const QJsonArray &elements,
                        const Placement &placement, QWidget *hideKeyboardArea)
@@ -13,7 +35,7 @@ void ServerForm::build(platform::LinearLayout *layout, const QJsonArray &element
         const Place place = placement(element);
         if (place == Place::LeftOut)
             continue;
-        FormElementView *view = FormElementView::create(element, layout);
+        FormElementView *view = createView(element, layout);
         if (!view)
             continue; // a kind of element this app does not know
         m_views.append(view);

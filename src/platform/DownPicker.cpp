@@ -1,13 +1,11 @@
 #include "DownPicker.h"
 
-#include "AppSetting.h"
-
-#include <platform/BackKeys.h>
-#include <platform/FloatingTextField.h>
-#include <platform/Fonts.h>
-#include <platform/IconFont.h>
-#include <platform/Log.h>
-#include <platform/Window.h>
+#include "BackKeys.h"
+#include "FloatingTextField.h"
+#include "Fonts.h"
+#include "IconFont.h"
+#include "Log.h"
+#include "Window.h"
 
 #include <QAction>
 #include <QEvent>
@@ -160,7 +158,7 @@ void DownPicker::setShouldDisplayCancelButton(bool show)
 
 void DownPicker::setAllFonts(QWidget *view)
 {
-    AppSetting::setAllFonts(view, platform::Fonts::font(QStringLiteral("web yekan"), 15));
+    platform::Fonts::applyToTree(view, platform::Fonts::font(QStringLiteral("web yekan"), 15));
 }
 
 // ---- Editing ----

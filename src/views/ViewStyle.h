@@ -13,10 +13,10 @@ class LinearLayout;
 } // namespace platform
 
 // The look of the checkout screens' widgets: colours from the shop's settings, and sizes.
-class CheckoutStyle final
+class ViewStyle final
 {
 public:
-    CheckoutStyle() = delete;
+    ViewStyle() = delete;
 
     // The height of the button along the foot of the basket and the checkout steps.
     static constexpr int SubmitHeight = 50;

@@ -20,17 +20,13 @@ class QVBoxLayout;
 // mark when "required" is "1", reads its value (getValue) and checks it (isReqValid, which
 // explains a refusal with the shared toast).
 //
-// A form builder makes a view with create(), gives it the element with setup(), lays it out,
+// A form builder makes a view with ServerForm::createView(), gives it the element with setup(), lays it out,
 // and on submit collects the answers {"key": the element's "name", "val": the value} in form
 // order with collectAnswers().
 class FormElementView : public QWidget
 {
     Q_OBJECT
 public:
-    // The view of the element's "type", set up with the element; nullptr for any other type.
-    [[nodiscard]] static FormElementView *create(const QJsonObject &element,
-                                                 QWidget *parent = nullptr);
-
     // Binds the element and fills the view from it. Sent once.
     virtual void setup(const QJsonObject &element);
     [[nodiscard]] const QJsonObject &getFE() const { return m_element; }

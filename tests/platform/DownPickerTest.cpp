@@ -1,4 +1,4 @@
-#include <core/DownPicker.h>
+#include <platform/DownPicker.h>
 
 #include <platform/FloatingTextField.h>
 #include <platform/NavigationController.h>
