@@ -4,6 +4,7 @@
 #include <platform/NavigationBar.h>
 #include <platform/SideMenuController.h>
 #include <platform/ViewController.h>
+#include <platform/Window.h>
 
 #include <QChildEvent>
 #include <QEvent>
@@ -201,7 +202,11 @@ void PreviewReturnButton::place()
         hide();
         return;
     }
-    QPoint at(Gap, Gap);
+    // Without a bar it sits at the corner of the app's column (the whole window on a phone,
+    // the centred column in a wide window).
+    QWidget *column = platform::Window::columnOf(m_window);
+    QPoint at = column && column != m_window.data() ? column->mapTo(m_window, QPoint(Gap, Gap))
+                                                    : QPoint(Gap, Gap);
     if (m_bar && m_bar->isVisible()) {
         const auto [left, right] = freeRoom(m_bar, this, Size + 2 * Gap);
         const int x = right - left >= Size + 2 * Gap ? left + Gap : (left + right - Size) / 2;
