@@ -224,6 +224,8 @@ void VCProductsByCat::setupList()
     m_ds->setVcParent(this);
     m_collectionView->setDataSource(m_ds);
     setCellType(m_cellTypeMain, m_cellTypePrice);
+    // The cells follow the screen's width (a window made narrower or wider).
+    platform::Screen::whenSized(this, [this] { setCLVSizeByCellType(m_ds->cellType()); });
 }
 
 // ---- The list ----

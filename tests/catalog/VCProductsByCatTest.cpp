@@ -310,3 +310,19 @@ TEST_F(VCProductsByCatTest, EscapePutsTheSortSheetAwayAndKeepsTheOrder)
     EXPECT_EQ(targets("velmora_product_cat").size(), asked);
     EXPECT_EQ(top(), list);
 }
+
+TEST_F(VCProductsByCatTest, AWindowMadeNarrowKeepsTwoProductsSideBySideWithinIt)
+{
+    window->resize(1280, 800);
+    VCProductsByCat *list = openList("laptop");
+    ASSERT_TRUE(waitUntil([&] { return list->collectionView()->visibleCells().size() >= 2; }));
+    window->resize(375, 700);
+    // Both cells of the first row lie side by side inside the narrower list.
+    ASSERT_TRUE(waitUntil([&] {
+        platform::CollectionViewCell *first = list->collectionView()->cellForItem(0);
+        platform::CollectionViewCell *second = list->collectionView()->cellForItem(1);
+        const int width = list->collectionView()->width();
+        return first && second && first->y() == second->y() && first->width() * 2 <= width + 1 &&
+               width <= 375;
+    }));
+}
