@@ -132,6 +132,9 @@ void VCRightMenu::prepareItems()
         // Logging in and registering are offered only to a customer who is not logged in.
         if (code == 8 || ((code == 12 || code == 13) && loggedIn))
             continue;
+        // QR scanning is offered only where the build scans: elsewhere the row would do nothing.
+        if (code == 20 && !ModulesManager::qrEnabled())
+            continue;
         m_arrItems.append(item);
     }
 }

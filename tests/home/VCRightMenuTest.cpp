@@ -150,17 +150,16 @@ TEST_F(VCRightMenuTest, TheDiallerGetsTheNumberWithItsSpacesEscapedAndTheMenuClo
     EXPECT_FALSE(page()->isRightViewVisible());
 }
 
-TEST_F(VCRightMenuTest, QrScanningWithTheModuleOffOnlyLogsTheCode)
+TEST_F(VCRightMenuTest, WithTheQrModuleOffTheScanRowIsNotOffered)
 {
-    VCRightMenu *right = startWithRightMenu({menuItem("20", "اسکن")});
+    // A row that could do nothing is left out; the rows around it stay.
+    VCRightMenu *right = startWithRightMenu(
+        {menuItem("7", "جستجو"), menuItem("20", "اسکن"), menuItem("6", "سبد")});
     ASSERT_NE(right, nullptr);
-    platform::LogRecorder log;
-    platform::OpenedAddressRecorder opened;
-    right->table_v()->tapRow(0);
-    ASSERT_EQ(log.entries().size(), 1u);
-    EXPECT_EQ(log.entries()[0].text, "ACTION = 20");
-    EXPECT_EQ(openedScreen(), nullptr);
-    EXPECT_TRUE(opened.entries().empty());
+    ASSERT_EQ(right->table_v()->numberOfRows(), 2);
+    EXPECT_EQ(json::text(json::object(right->arr_items().at(0)), QStringLiteral("title")),
+              "جستجو");
+    EXPECT_EQ(json::text(json::object(right->arr_items().at(1)), QStringLiteral("title")), "سبد");
 }
 
 TEST_F(VCRightMenuTest, TheLoginRowOpensTheLoginScreenOrTheAccountDialog)
