@@ -15,6 +15,9 @@ PostCell::PostCell(QWidget *parent)
     setLayoutDirection(Qt::RightToLeft);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
+    // Room at the line ends: a wrapped line of Persian with Latin in it may draw a little wider
+    // than it was measured.
+    m_title->setContentsMargins(6, 0, 6, 0);
     m_picture->setContentMode(platform::ImageView::ContentMode::AspectFill);
 }
 

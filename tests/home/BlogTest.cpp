@@ -175,3 +175,30 @@ TEST_F(BlogTest, AnEmptyListSaysSoAndAsksAgainTheNextTimeItIsShown)
     EXPECT_EQ(loadedList(blog)->arr_posts().size(), 8);
     EXPECT_EQ(listRequests("gpost").size(), 2u);
 }
+
+TEST_F(BlogTest, EveryTitleOfTheListIsDrawnWholeWithinItsRow)
+{
+    VCBlog *blog = openBlog();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return blog->tabStrip() != nullptr; }));
+    VCBlogPostList *all = loadedList(blog);
+    ASSERT_NE(all, nullptr);
+    // Titles of every length, Latin within Persian among them ("بررسی لپ‌تاپ L5: ...").
+    for (int row = 0; row < all->arr_posts().size(); ++row) {
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            all->tableV()->scrollToRow(row);
+            return all->tableV()->cellForRow(row) != nullptr;
+        }));
+        auto *cell = qobject_cast<CellBlogPost *>(all->tableV()->cellForRow(row));
+        ASSERT_NE(cell, nullptr);
+        QLabel *title = cell->title();
+        EXPECT_TRUE(cell->rect().contains(title->geometry())) << title->text().toStdString();
+        // No letter cut at either edge of the title.
+        const QImage ink = title->grab().toImage();
+        int cut = 0;
+        for (int y = 0; y < ink.height(); ++y) {
+            for (const int x : {0, 1, ink.width() - 2, ink.width() - 1})
+                cut += qGray(ink.pixel(x, y)) < 128;
+        }
+        EXPECT_EQ(cut, 0) << title->text().toStdString();
+    }
+}
