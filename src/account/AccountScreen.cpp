@@ -1,7 +1,7 @@
 #include "AccountScreen.h"
 
+#include <views/ViewStyle.h>
 #include <core/AppSetting.h>
-#include <core/Helper.h>
 #include <core/LInkMaker.h>
 #include <core/ScreenToast.h>
 
@@ -83,8 +83,7 @@ QPushButton *AccountScreen::makeHideKeyboardButton()
     button->setObjectName(QStringLiteral("btn_hidkb"));
     button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    ViewStyle::setTextButton(button);
     platform::Screen::whenSized(
         button, [button] { button->setFixedSize(platform::Screen::width(), 120); });
     connect(button, &QPushButton::clicked, this, [this] { hideKB(); });
@@ -118,12 +117,8 @@ void AccountScreen::paintButton(QPushButton *button, const QString &backgroundKe
                                 const QString &textKey, int cornerRadius)
 {
     const AppSetting apps;
-    button->setStyleSheet(
-        QStringLiteral(
-            "QPushButton { border: none; border-radius: %3px; background: %1; color: %2; }")
-            .arg(Helper::cssColor(apps.getColor(backgroundKey)),
-                 Helper::cssColor(apps.getColor(textKey)))
-            .arg(cornerRadius));
+    ViewStyle::setFlatButton(button, apps.getColor(backgroundKey), apps.getColor(textKey),
+                             cornerRadius);
 }
 
 void AccountScreen::paintBackground()

@@ -4,8 +4,8 @@
 #include "ProfForgetPassword.h"
 #include "ProfLogin.h"
 
+#include <views/ViewStyle.h>
 #include <core/AppSetting.h>
-#include <core/Helper.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
 #include <core/ModulesManager.h>
@@ -137,12 +137,8 @@ void VCLogin::prepareFontsColors()
     paintBackground();
     paintButton(m_btnLogin, QStringLiteral("COLOR_LOGINBUTTON_BG"),
                 QStringLiteral("COLOR_LOGINBUTTON_TEXT"));
-    m_btnForget->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
-            .arg(Helper::cssColor(apps.getColor(QStringLiteral("COLOR_LOGIN_FORGETPPASS_TEXT")))));
-    m_btnRegister->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
-            .arg(Helper::cssColor(apps.getColor(QStringLiteral("COLOR_LOGIN_REGISTER_TEXT")))));
+    ViewStyle::setTextButton(m_btnForget, ViewStyle::color("COLOR_LOGIN_FORGETPPASS_TEXT"));
+    ViewStyle::setTextButton(m_btnRegister, ViewStyle::color("COLOR_LOGIN_REGISTER_TEXT"));
     m_signInButton->setStyleSheet(QStringLiteral(
         "QPushButton { border: 1px solid #DADCE0; border-radius: 4px; background: #FFFFFF; "
         "color: #3C4043; }"));

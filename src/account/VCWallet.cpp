@@ -167,7 +167,7 @@ int VCWallet::numberOfRows(platform::TableView *view)
 
 platform::CollectionViewCell *VCWallet::cellForRow(platform::TableView *view, int row)
 {
-    auto *cell = static_cast<CellWalletTrans *>(view->dequeueReusableCell(kTransCellId, row));
+    auto *cell = view->dequeue<CellWalletTrans>(kTransCellId, row);
     if (cell)
         cell->setValues(m_arrTrans.at(row));
     return cell;

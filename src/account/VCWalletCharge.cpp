@@ -1,16 +1,14 @@
 #include "VCWalletCharge.h"
 
-#include <views/CellPeymentMethods.h>
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
 #include <core/UserSetting.h>
 #include <core/WalletSetting.h>
 #include <views/LoadStateView.h>
+#include <views/PaymentMethodList.h>
 
-#include <platform/FitLabel.h>
 #include <platform/FloatingTextField.h>
-#include <platform/ImageView.h>
 #include <platform/LinearLayout.h>
 #include <platform/Log.h>
 #include <platform/NavigationController.h>
@@ -27,7 +25,6 @@ using platform::Log;
 
 namespace {
 
-const QString kMethodCellId = QStringLiteral("CellPeymentMethods");
 // The price the methods are asked for with: the top-up's methods do not depend on the amount.
 constexpr qint64 MethodsPrice = 1000;
 
@@ -40,11 +37,7 @@ VCWalletCharge::VCWalletCharge(QWidget *parent)
     setTitle(ScreenTitle);
 }
 
-VCWalletCharge::~VCWalletCharge()
-{
-    if (m_tblPaymentMethods)
-        m_tblPaymentMethods->setDataSource(nullptr);
-}
+VCWalletCharge::~VCWalletCharge() = default;
 
 qint64 VCWalletCharge::typedAmount(const QString &text)
 {
@@ -74,11 +67,9 @@ void VCWalletCharge::viewDidLoad()
 
     m_lblMethods = new QLabel(QStringLiteral("روش پرداخت"), this);
     m_lblMethods->setObjectName(QStringLiteral("lblMethods"));
-    m_tblPaymentMethods = new platform::TableView(this);
+    m_tblPaymentMethods = new PaymentMethodList(this);
     m_tblPaymentMethods->setObjectName(QStringLiteral("tblPaymentMethods"));
-    m_tblPaymentMethods->registerCell(kMethodCellId, [] { return new CellPeymentMethods; });
-    m_tblPaymentMethods->setScrollEnabled(false);
-    m_tblPaymentMethods->setDataSource(this);
+    m_tblPaymentMethods->onTap = [this](int row) { chooseMethod(row); };
     // The methods and, in their place while they are not there, their load state; the area
     // is as tall as what it shows.
     auto *methodsArea = new QWidget(this);
@@ -150,48 +141,12 @@ void VCWalletCharge::handlePaymentMethodsResult(const ShopReply &reply)
 {
     m_arrPeymentMethods = json::array(json::member(reply.json, QStringLiteral("payment_methods")));
     m_methodId = QString();
-    m_methodRow = -1;
     m_lblMethods->setVisible(!m_arrPeymentMethods.isEmpty());
-    m_tblPaymentMethods->reloadData();
+    m_tblPaymentMethods->setChosenRow(-1);
+    m_tblPaymentMethods->setChoices(PaymentMethodList::paymentMethods(m_arrPeymentMethods));
     m_methodsState->loaded(m_arrPeymentMethods.isEmpty());
     if (m_arrPeymentMethods.size() == 1)
         chooseMethod(0);
-}
-
-int VCWalletCharge::numberOfRows(platform::TableView *view)
-{
-    Q_UNUSED(view)
-    return int(m_arrPeymentMethods.size());
-}
-
-platform::CollectionViewCell *VCWalletCharge::cellForRow(platform::TableView *view, int row)
-{
-    auto *cell = static_cast<CellPeymentMethods *>(view->dequeueReusableCell(kMethodCellId, row));
-    if (!cell)
-        return cell;
-    const QJsonValue method = json::at(m_arrPeymentMethods, row);
-    cell->lbl()->setTextFormat(Qt::PlainText);
-    cell->lbl()->setText(json::text(method, QStringLiteral("title")));
-    const QJsonValue icon = json::member(method, QStringLiteral("icon"));
-    const bool hasIcon = icon.isString() && !icon.toString().isEmpty();
-    cell->img()->setVisible(hasIcon);
-    if (hasIcon)
-        cell->img()->setImage(LInkMaker::pictureUrl(icon.toString()));
-    cell->setChecked(row == m_methodRow);
-    return cell;
-}
-
-int VCWalletCharge::heightForRow(platform::TableView *view, int row)
-{
-    Q_UNUSED(view)
-    Q_UNUSED(row)
-    return 50;
-}
-
-void VCWalletCharge::didSelectRow(platform::TableView *view, int row)
-{
-    Q_UNUSED(view)
-    chooseMethod(row);
 }
 
 void VCWalletCharge::chooseMethod(int row)
@@ -199,7 +154,6 @@ void VCWalletCharge::chooseMethod(int row)
     const QJsonValue method = json::at(m_arrPeymentMethods, row);
     if (!method.isObject())
         return;
-    m_methodRow = row;
     m_methodId = json::text(method, QStringLiteral("id"));
     m_methodTitle = json::text(method, QStringLiteral("title"));
     const QJsonValue description = json::member(method, QStringLiteral("description"));
@@ -207,7 +161,7 @@ void VCWalletCharge::chooseMethod(int row)
     const int width = platform::Screen::width() - 2 * FormMargin;
     m_lblPaymentInfo->setFixedSize(width, m_lblPaymentInfo->heightForWidth(width));
     m_lblPaymentInfo->setVisible(!m_lblPaymentInfo->text().isEmpty());
-    m_tblPaymentMethods->reloadData();
+    m_tblPaymentMethods->setChosenRow(row);
 }
 
 void VCWalletCharge::clickPay()

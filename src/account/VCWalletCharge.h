@@ -4,7 +4,7 @@
 
 #include <core/ShopRequest.h>
 
-#include <platform/TableView.h>
+#include <views/PaymentMethodList.h>
 
 #include <QJsonArray>
 #include <QString>
@@ -25,7 +25,7 @@ class Spinner;
 // order for the wallet product, whose payment page then opens in the system browser, and the
 // screen goes back to where it came from. The methods show their loading, empty and failed
 // state in their own place; a failed read asks again from its «تلاش دوباره».
-class VCWalletCharge final : public AccountScreen, public platform::TableViewDataSource
+class VCWalletCharge final : public AccountScreen
 {
     Q_OBJECT
 public:
@@ -58,11 +58,6 @@ public:
     // The methods or the top-up order are on their way.
     [[nodiscard]] bool isBusy() const { return m_submitting || m_methodsLane.busy(); }
 
-    int numberOfRows(platform::TableView *view) override;
-    platform::CollectionViewCell *cellForRow(platform::TableView *view, int row) override;
-    int heightForRow(platform::TableView *view, int row) override;
-    void didSelectRow(platform::TableView *view, int row) override;
-
 protected:
     void viewDidLoad() override;
 
@@ -76,7 +71,6 @@ private:
     void chooseMethod(int row);
 
     QJsonArray m_arrPeymentMethods;
-    int m_methodRow = -1;
     std::optional<QString> m_methodId; // none until the list arrives
     QString m_methodTitle;
     RequestLane m_methodsLane;
@@ -85,7 +79,7 @@ private:
     platform::LinearLayout *m_form = nullptr;
     platform::FloatingTextField *m_txtAmount = nullptr;
     QLabel *m_lblMethods = nullptr;
-    platform::TableView *m_tblPaymentMethods = nullptr;
+    PaymentMethodList *m_tblPaymentMethods = nullptr;
     LoadStateView *m_methodsState = nullptr;
     QLabel *m_lblPaymentInfo = nullptr;
     QPushButton *m_btnPay = nullptr;

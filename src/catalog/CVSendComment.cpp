@@ -1,7 +1,7 @@
 #include "CVSendComment.h"
 
+#include <views/ViewStyle.h>
 #include <core/AppSetting.h>
-#include <core/Helper.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
 #include <core/ScreenToast.h>
@@ -95,11 +95,7 @@ CVSendComment::CVSendComment(QWidget *parent)
     title->setFont(apps.getFont(15));
     m_btnSend->setFont(apps.getFont(17));
     m_btnSend->setMinimumHeight(44);
-    m_btnSend->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
-                       " border-radius: 3px; }")
-            .arg(Helper::cssColor(apps.getColor(QStringLiteral("COLOR_ADDCARD_BG"))),
-                 Helper::cssColor(apps.getColor(QStringLiteral("COLOR_ADDCARD_TEXT")))));
+    ViewStyle::setFlatButton(m_btnSend, "COLOR_ADDCARD_BG", "COLOR_ADDCARD_TEXT", 3);
     m_txtComment->setStyleSheet(
         QStringLiteral("QPlainTextEdit { border: 1px solid #cfcfcf; border-radius: 3px; }"));
     QPalette error = m_lblError->palette();

@@ -3,6 +3,7 @@
 #include "VCShowProduct.h"
 #include "VCShowQR.h"
 
+#include <views/ViewStyle.h>
 #include <core/AppSetting.h>
 #include <core/ModulesManager.h>
 
@@ -39,8 +40,7 @@ QPushButton *iconButton(QWidget *parent, const QString &objectName, const QStrin
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(36, 40);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent;"
-                                         " color: #555555; }"));
+    ViewStyle::setTextButton(button, QColor(0x55, 0x55, 0x55));
     return button;
 }
 
@@ -194,10 +194,8 @@ void CVShowPContent::showFavourite()
     m_btnFav->setProperty("selected", m_chkFav);
     m_btnFav->setText(platform::IconFont::glyph(m_chkFav ? QStringLiteral("fa-heart")
                                                          : QStringLiteral("fa-heart-o")));
-    m_btnFav->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; background: transparent;"
-                       " color: %1; }")
-            .arg(m_chkFav ? QStringLiteral("#e0245e") : QStringLiteral("#555555")));
+    ViewStyle::setTextButton(m_btnFav,
+                             m_chkFav ? QColor(0xe0, 0x24, 0x5e) : QColor(0x55, 0x55, 0x55));
 }
 
 void CVShowPContent::clickFav()

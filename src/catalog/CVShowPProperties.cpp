@@ -102,8 +102,7 @@ int CVShowPProperties::numberOfRows(platform::TableView *view)
 
 platform::CollectionViewCell *CVShowPProperties::cellForRow(platform::TableView *view, int row)
 {
-    auto *cell = qobject_cast<CellProperties *>(
-        view->dequeueReusableCell(QStringLiteral("CellProperties"), row));
+    auto *cell = view->dequeue<CellProperties>(QStringLiteral("CellProperties"), row);
     if (!cell)
         return nullptr;
     const QJsonValue attribute = json::at(m_arrProperties, row);

@@ -154,8 +154,8 @@ int CategoryBrowser::numberOfItems(platform::CollectionView *view)
 platform::CollectionViewCell *CategoryBrowser::cellForItem(platform::CollectionView *view,
                                                            int index)
 {
-    auto *cell = qobject_cast<CategoryCell *>(view->dequeueReusableCell(
-        m_cellType == 2 ? QStringLiteral("CellCat2") : QStringLiteral("CellCat1"), index));
+    auto *cell = view->dequeue<CategoryCell>(
+        m_cellType == 2 ? QStringLiteral("CellCat2") : QStringLiteral("CellCat1"), index);
     if (!cell)
         return nullptr;
     if (index >= m_arrShow.size()) {

@@ -25,8 +25,7 @@ int DSFilterItems::numberOfRows(platform::TableView *view)
 
 platform::CollectionViewCell *DSFilterItems::cellForRow(platform::TableView *view, int row)
 {
-    auto *cell = qobject_cast<CellFilterItems *>(
-        view->dequeueReusableCell(QStringLiteral("CellFilterItems"), row));
+    auto *cell = view->dequeue<CellFilterItems>(QStringLiteral("CellFilterItems"), row);
     if (!cell)
         return nullptr;
     const QJsonValue option = json::at(m_arrItems, row);

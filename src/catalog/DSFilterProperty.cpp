@@ -19,8 +19,7 @@ int DSFilterProperty::numberOfRows(platform::TableView *view)
 
 platform::CollectionViewCell *DSFilterProperty::cellForRow(platform::TableView *view, int row)
 {
-    auto *cell = qobject_cast<CellFilterProperty *>(
-        view->dequeueReusableCell(QStringLiteral("CellFilterProperty"), row));
+    auto *cell = view->dequeue<CellFilterProperty>(QStringLiteral("CellFilterProperty"), row);
     if (!cell)
         return nullptr;
     cell->lblTitle()->setText(json::text(json::at(m_arr, row), QStringLiteral("label")));

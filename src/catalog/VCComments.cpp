@@ -94,8 +94,7 @@ int VCComments::numberOfRows(platform::TableView *view)
 
 platform::CollectionViewCell *VCComments::cellForRow(platform::TableView *view, int row)
 {
-    auto *cell =
-        qobject_cast<CellComment *>(view->dequeueReusableCell(QStringLiteral("CellComment"), row));
+    auto *cell = view->dequeue<CellComment>(QStringLiteral("CellComment"), row);
     if (!cell)
         return nullptr;
     const QJsonValue comment = json::at(m_arr, row);

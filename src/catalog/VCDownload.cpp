@@ -81,8 +81,7 @@ int VCDownload::numberOfRows(platform::TableView *view)
 
 platform::CollectionViewCell *VCDownload::cellForRow(platform::TableView *view, int row)
 {
-    auto *cell = qobject_cast<CellDownload *>(
-        view->dequeueReusableCell(QStringLiteral("CellDownload"), row));
+    auto *cell = view->dequeue<CellDownload>(QStringLiteral("CellDownload"), row);
     if (cell)
         cell->lbl_name()->setText(json::text(json::at(m_arrFiles, row), QStringLiteral("name")));
     return cell;

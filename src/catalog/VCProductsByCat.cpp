@@ -2,6 +2,7 @@
 
 #include "NavigationBarScrollHider.h"
 
+#include <views/ViewStyle.h>
 #include <core/AppSetting.h>
 #include <core/Helper.h>
 #include <core/Json.h>
@@ -67,8 +68,7 @@ QPushButton *topBarControl(QWidget *parent, QLabel *&icon, QLabel *&caption,
     button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    ViewStyle::setTextButton(button);
     auto *row = new QHBoxLayout(button);
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(6);

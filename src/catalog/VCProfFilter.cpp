@@ -6,8 +6,8 @@
 #include "DSFilterProperty.h"
 #include "VCProductsByCat.h"
 
+#include <views/ViewStyle.h>
 #include <core/AppSetting.h>
-#include <core/Helper.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
 #include <core/LinkMakerFilter.h>
@@ -114,18 +114,11 @@ void VCProfFilter::setAppreance()
     const AppSetting apps;
     apps.setAllFonts(this, 14);
     setTitle(FilterTitle);
-    const QString background =
-        Helper::cssColor(apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")));
-    const QString text =
-        Helper::cssColor(apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT")));
     m_btnFilter->setMinimumHeight(42);
     m_btnReset->setMinimumHeight(42);
-    m_btnFilter->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2;"
-                                              " border: none; border-radius: 4px; }")
-                                   .arg(background, text));
-    m_btnReset->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1;"
-                                             " border: 1px solid %1; border-radius: 4px; }")
-                                  .arg(background));
+    ViewStyle::setFlatButton(m_btnFilter, "COLOR_GENERAL_ACTIONBAR_BG",
+                             "COLOR_GENERAL_ACTIONBAR_TXT", 4);
+    ViewStyle::setOutlinedButton(m_btnReset, ViewStyle::color("COLOR_GENERAL_ACTIONBAR_BG"), 4);
 }
 
 void VCProfFilter::fetch()

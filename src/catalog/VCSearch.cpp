@@ -1,7 +1,7 @@
 #include "VCSearch.h"
 
+#include <views/ViewStyle.h>
 #include <core/AppSetting.h>
-#include <core/Helper.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
 
@@ -112,11 +112,8 @@ void VCSearch::prepareFontsColors()
     m_txtSearch->setPlaceholderText(Placeholder);
     m_txtSearch->setPlaceholderFont(apps.getFont(12));
     m_btnSearch->setMinimumHeight(36);
-    m_btnSearch->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
-                       " border-radius: 4px; padding: 0 16px; }")
-            .arg(Helper::cssColor(apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG"))),
-                 Helper::cssColor(apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT")))));
+    ViewStyle::setFlatButton(m_btnSearch, "COLOR_GENERAL_ACTIONBAR_BG",
+                             "COLOR_GENERAL_ACTIONBAR_TXT", 4, 16);
 }
 
 void VCSearch::viewWillAppear()

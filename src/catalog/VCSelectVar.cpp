@@ -2,8 +2,8 @@
 
 #include "CVVarPrd.h"
 
+#include <views/ViewStyle.h>
 #include <core/AppSetting.h>
-#include <core/Helper.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
 
@@ -60,10 +60,7 @@ void VCSelectVar::viewDidLoad()
     column->addWidget(m_btnNext);
 
     const AppSetting apps;
-    m_btnNext->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; background: %1; color: %2; }")
-            .arg(Helper::cssColor(apps.getColor(QStringLiteral("COLOR_ADDCARD_BG"))),
-                 Helper::cssColor(apps.getColor(QStringLiteral("COLOR_ADDCARD_TEXT")))));
+    ViewStyle::setFlatButton(m_btnNext, "COLOR_ADDCARD_BG", "COLOR_ADDCARD_TEXT");
     setTitle(FirstTitle);
 
     m_arrVar = m_prd ? m_prd->getVariationsProperty() : QJsonArray();

@@ -7,6 +7,7 @@
 #include <views/DSProduct.h>
 #include "NavigationBarScrollHider.h"
 
+#include <views/ViewStyle.h>
 #include <core/AppSetting.h>
 #include <core/Helper.h>
 #include <core/Json.h>
@@ -17,6 +18,7 @@
 #include <core/SettingShopTime.h>
 #include <core/ShopRequest.h>
 
+#include <views/HtmlPage.h>
 #include <views/LoadStateView.h>
 
 #include <platform/BarButtonItem.h>
@@ -39,32 +41,6 @@ using platform::Log;
 namespace {
 
 constexpr int AddButtonHeight = 50;
-
-// The description page. Each line ends with a line feed; the three %1 to %3 are the font's
-// name, the size and the description.
-const QString DescriptionTemplate = QStringLiteral("<html> \n"
-                                                   "<head> \n"
-                                                   "<style type=\"text/css\"> \n"
-                                                   "body { \n"
-                                                   "font-family: \"%1\"; \n"
-                                                   "font-size: %2; \n"
-                                                   "direction: rtl; \n"
-                                                   "margin-right: 20; \n"
-                                                   "margin-left: 20; \n"
-                                                   "width:100%; \n"
-                                                   "background-color: white;\n"
-                                                   "} \n"
-                                                   "*{ \n"
-                                                   "margin-left: 0; \n"
-                                                   "margin-right: 0; \n"
-                                                   "max-width: 99%; \n"
-                                                   "height: auto; \n"
-                                                   "} \n"
-                                                   "</style> \n"
-                                                   "</head> \n"
-                                                   "<body> \n"
-                                                   "%3</body> \n"
-                                                   "</html> \n");
 
 } // namespace
 
@@ -91,8 +67,7 @@ QVariant VCShowProduct::prdValue() const
 
 QString VCShowProduct::prepareHTMLContent(const QString &fontName, const QString &description)
 {
-    // Filled in one pass, so that a "%" in the description stays as it is.
-    return DescriptionTemplate.arg(fontName, QString::number(13), description);
+    return HtmlPage().page(fontName, description);
 }
 
 // ---- Loading ----
@@ -198,11 +173,7 @@ void VCShowProduct::prepare()
 void VCShowProduct::prepareFontColors()
 {
     const AppSetting apps;
-    m_btnAdd->setStyleSheet(
-        QStringLiteral(
-            "QPushButton { border: none; border-radius: 0; background: %1; color: %2; }")
-            .arg(Helper::cssColor(apps.getColor(QStringLiteral("COLOR_ADDCARD_BG"))),
-                 Helper::cssColor(apps.getColor(QStringLiteral("COLOR_ADDCARD_TEXT")))));
+    ViewStyle::setFlatButton(m_btnAdd, "COLOR_ADDCARD_BG", "COLOR_ADDCARD_TEXT");
     apps.setAllFonts(m_btnAdd, 17);
     QPalette background = palette();
     background.setColor(QPalette::Window, apps.getColor(QStringLiteral("COLOR_GENERAL_MAIN_BG")));

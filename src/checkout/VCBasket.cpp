@@ -136,7 +136,7 @@ void VCBasket::prepareFontsColors()
 {
     apps->setAllFonts(m_btnSubmit, 17);
     ViewStyle::setButtonColors(m_btnSubmit, ViewStyle::color("COLOR_COMPLETEORDER_BG"),
-                                   ViewStyle::color("COLOR_COMPLETEORDER_TEXT"));
+                               ViewStyle::color("COLOR_COMPLETEORDER_TEXT"));
     for (QLabel *label : {m_lblTotal, m_lblTotalT}) {
         apps->setAllFonts(label, 15);
         ViewStyle::setTextColor(label, ViewStyle::color("COLOR_BASKET_TOTAL_TEXT"));
@@ -292,7 +292,7 @@ int VCBasket::numberOfRows(platform::TableView *view)
 
 platform::CollectionViewCell *VCBasket::cellForRow(platform::TableView *view, int row)
 {
-    auto *cell = static_cast<CellBasket *>(view->dequeueReusableCell(kBasketCellId, row));
+    auto *cell = view->dequeue<CellBasket>(kBasketCellId, row);
     if (cell && row >= 0 && row < m_rows.size())
         fill(cell, m_rows.at(row));
     return cell;

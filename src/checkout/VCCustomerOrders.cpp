@@ -95,7 +95,9 @@ int VCCustomerOrders::numberOfRows(platform::TableView *view)
 platform::CollectionViewCell *VCCustomerOrders::cellForRow(platform::TableView *view, int row)
 {
     if (m_hasLogin) {
-        auto *cell = static_cast<CellCustomerOrders *>(view->dequeueReusableCell(kOrderCell, row));
+        auto *cell = view->dequeue<CellCustomerOrders>(kOrderCell, row);
+        if (!cell)
+            return nullptr;
         const QJsonValue order = json::at(m_arr, row);
         cell->lbl_date()->setText(OrderRecord::persianDate(order));
         cell->lbl_status()->setText(
@@ -106,7 +108,9 @@ platform::CollectionViewCell *VCCustomerOrders::cellForRow(platform::TableView *
             QStringLiteral("شماره سفارش:%1").arg(json::text(order, QStringLiteral("id"))));
         return cell;
     }
-    auto *cell = static_cast<CellUnRegOrder *>(view->dequeueReusableCell(kEntryCell, row));
+    auto *cell = view->dequeue<CellUnRegOrder>(kEntryCell, row);
+    if (!cell)
+        return nullptr;
     const QJsonValue entry = json::at(m_arrUnreg, row);
     cell->lbl_rah()->setText(
         QStringLiteral("کد رهگیری : %1").arg(json::text(entry, QStringLiteral("order_key"))));

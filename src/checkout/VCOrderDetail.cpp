@@ -12,6 +12,7 @@
 #include <core/ScreenToast.h>
 #include <core/UserSetting.h>
 
+#include <views/HtmlPage.h>
 #include <views/LoadStateView.h>
 
 #include <platform/Application.h>
@@ -36,32 +37,6 @@ namespace {
 
 const QString kItemCellId = QStringLiteral("CellOrderDetailItem");
 constexpr int PayHeight = 50;
-
-// The page around the summary. Each line ends with a line feed; %1 to %3 are the font's name,
-// the size and the content.
-const QString PageTemplate = QStringLiteral("<html> \n"
-                                            "<head> \n"
-                                            "<style type=\"text/css\"> \n"
-                                            "body { \n"
-                                            "font-family: \"%1\"; \n"
-                                            "font-size: %2; \n"
-                                            "direction: rtl; \n"
-                                            "margin-right: 20; \n"
-                                            "margin-left: 20; \n"
-                                            "width:98%; \n"
-                                            "background-color: white;\n"
-                                            "} \n"
-                                            "*{ \n"
-                                            "margin-left: 0; \n"
-                                            "margin-right: 0; \n"
-                                            "max-width: 97%; \n"
-                                            "height: auto; \n"
-                                            "} \n"
-                                            "</style> \n"
-                                            "</head> \n"
-                                            "<body> \n"
-                                            "%3<BR><BR></body> \n"
-                                            "</html> \n");
 
 // The summary's pieces, each after a line break. Shop values are escaped here, so nothing the
 // shop sends can add markup to the page.
@@ -120,8 +95,12 @@ bool VCOrderDetail::isLoading() const
 
 QString VCOrderDetail::addBody(const QString &fontName, const QString &content)
 {
-    // Filled in one pass, so that a "%" in the content stays as it is.
-    return PageTemplate.arg(fontName, QString::number(11), content);
+    HtmlPage page;
+    page.fontSize = 11;
+    page.width = QStringLiteral("width:98%;");
+    page.maxWidth = QStringLiteral("97%");
+    page.tail = QStringLiteral("<BR><BR>");
+    return page.page(fontName, content);
 }
 
 QString VCOrderDetail::summaryContent(const QJsonObject &order)
@@ -209,7 +188,7 @@ void VCOrderDetail::prepareFontsColors()
     const AppSetting apps;
     apps.setAllFonts(this, 15);
     ViewStyle::setButtonColors(m_btnPay, ViewStyle::color("COLOR_DETAILO_PAYBUTTON_BG"),
-                                   ViewStyle::color("COLOR_DETAILO_PAYBUTTON_TEXT"));
+                               ViewStyle::color("COLOR_DETAILO_PAYBUTTON_TEXT"));
     ViewStyle::setBackground(this, Qt::white);
 }
 
@@ -343,7 +322,7 @@ int VCOrderDetail::numberOfRows(platform::TableView *view)
 
 platform::CollectionViewCell *VCOrderDetail::cellForRow(platform::TableView *view, int row)
 {
-    auto *cell = static_cast<CellOrderDetailItem *>(view->dequeueReusableCell(kItemCellId, row));
+    auto *cell = view->dequeue<CellOrderDetailItem>(kItemCellId, row);
     if (!cell)
         return cell;
     const QJsonValue item = json::at(m_arrItems, row);

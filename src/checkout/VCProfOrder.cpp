@@ -59,7 +59,7 @@ void VCProfOrder::viewDidLoad()
     apps.setAllFonts(this, 14);
     ViewStyle::setBackground(this, ViewStyle::color("COLOR_GENERAL_MAIN_BG"));
     ViewStyle::setButtonColors(m_btnSubmit, ViewStyle::color("COLOR_SUBTMIORDER_BG"),
-                                   ViewStyle::color("COLOR_SUBMITORDER_TEXT"));
+                               ViewStyle::color("COLOR_SUBMITORDER_TEXT"));
     apps.setNavigationStyle(this);
 }
 
@@ -71,8 +71,7 @@ void VCProfOrder::BuildForm()
     hideKeyboard->setFlat(true);
     hideKeyboard->setFixedHeight(80);
     hideKeyboard->setFocusPolicy(Qt::NoFocus);
-    hideKeyboard->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    ViewStyle::setTextButton(hideKeyboard);
     connect(hideKeyboard, &QPushButton::clicked, this,
             [this] { platform::FloatingTextField::endEditing(this); });
 

@@ -1,6 +1,5 @@
 #include "VCSubmitOrders2.h"
 
-#include <views/CellPeymentMethods.h>
 #include <views/ViewStyle.h>
 #include "OrderRecord.h"
 #include "OrderRequest.h"
@@ -17,9 +16,7 @@
 #include <views/LoadStateView.h>
 
 #include <platform/Application.h>
-#include <platform/FitLabel.h>
 #include <platform/FloatingTextField.h>
-#include <platform/ImageView.h>
 #include <platform/LinearLayout.h>
 #include <platform/Log.h>
 #include <platform/NavigationController.h>
@@ -41,8 +38,22 @@ using platform::Log;
 
 namespace {
 
-const QString kMethodCellId = QStringLiteral("CellPeymentMethods");
-constexpr int RowHeight = 50;
+// A rate's row: its label, and its cost with the currency unit when it costs anything.
+QList<PaymentMethodList::Choice> shippingChoices(const QJsonArray &rates)
+{
+    const AppSetting apps;
+    QList<PaymentMethodList::Choice> choices;
+    for (const QJsonValue &rate : rates) {
+        const QString label = json::text(rate, QStringLiteral("label"));
+        const qint64 cost = json::integer64(rate, QStringLiteral("cost"));
+        choices.append({cost != 0 ? QStringLiteral("%1  :  %2 %3")
+                                        .arg(label, apps.priceSeperatorInt(cost),
+                                             apps.getValueText(QStringLiteral("DEFAULT_UNIT_APP")))
+                                  : label,
+                        QString()});
+    }
+    return choices;
+}
 constexpr int SideMargin = 14;
 
 QLabel *caption(const QString &text, QWidget *parent)
@@ -61,13 +72,7 @@ VCSubmitOrders2::VCSubmitOrders2(QWidget *parent)
     setTitle(ScreenTitle);
 }
 
-VCSubmitOrders2::~VCSubmitOrders2()
-{
-    for (platform::TableView *table : {m_tblPardakht, m_tblErsal}) {
-        if (table)
-            table->setDataSource(nullptr);
-    }
-}
+VCSubmitOrders2::~VCSubmitOrders2() = default;
 
 void VCSubmitOrders2::viewDidLoad()
 {
@@ -77,7 +82,7 @@ void VCSubmitOrders2::viewDidLoad()
     m_lblPayment = caption(PaymentCaption, this);
     m_lblPayment->setObjectName(QStringLiteral("lbl_payment"));
     m_paymentState = ViewStyle::sectionState(this, "paymentState", NoPaymentMethodsText);
-    m_tblPardakht = new platform::TableView(this);
+    m_tblPardakht = new PaymentMethodList(this);
     m_tblPardakht->setObjectName(QStringLiteral("tbl_pardakht"));
     m_lblPaymentInfo = new QLabel(this);
     m_lblPaymentInfo->setObjectName(QStringLiteral("lbl_payment_info"));
@@ -86,13 +91,10 @@ void VCSubmitOrders2::viewDidLoad()
     m_lblShipping = caption(ShippingCaption, this);
     m_lblShipping->setObjectName(QStringLiteral("lbl_shipping"));
     m_shippingState = ViewStyle::sectionState(this, "shippingState");
-    m_tblErsal = new platform::TableView(this);
+    m_tblErsal = new PaymentMethodList(this);
     m_tblErsal->setObjectName(QStringLiteral("tbl_ersal"));
-    for (platform::TableView *table : {m_tblPardakht, m_tblErsal}) {
-        table->registerCell(kMethodCellId, [] { return new CellPeymentMethods; });
-        table->setScrollEnabled(false);
-        table->setDataSource(this);
-    }
+    m_tblPardakht->onTap = [this](int row) { choosePaymentMethod(row); };
+    m_tblErsal->onTap = [this](int row) { chooseShippingRate(row); };
 
     m_couponRow = new QWidget(this);
     m_txtCopun = new platform::FloatingTextField(m_couponRow);
@@ -203,10 +205,10 @@ void VCSubmitOrders2::prepareFontsColor()
     apps.setAllFonts(m_btnSubmit, 15);
     ViewStyle::setBackground(this, ViewStyle::color("COLOR_GENERAL_MAIN_BG"));
     ViewStyle::setButtonColors(m_btnSubmit, ViewStyle::color("COLOR_SUBTMIORDER_BG"),
-                                   ViewStyle::color("COLOR_SUBMITORDER_TEXT"));
+                               ViewStyle::color("COLOR_SUBMITORDER_TEXT"));
     for (QPushButton *button : {m_btnCopun, m_btnWalletCharge}) {
         ViewStyle::setButtonColors(button, ViewStyle::color("COLOR_GENERAL_ACTIONBAR_BG"),
-                                       ViewStyle::color("COLOR_GENERAL_ACTIONBAR_TXT"));
+                                   ViewStyle::color("COLOR_GENERAL_ACTIONBAR_TXT"));
     }
     m_loadingg->setColor(ViewStyle::color("COLOR_GENERAL_ACTIONBAR_BG"));
     m_loadingg->setCircleSize(25);
@@ -328,10 +330,10 @@ void VCSubmitOrders2::paymentMethodsArrived(const ShopReply &reply)
             m_arrPeymentMethods.append(method);
     }
     m_paymentId.clear();
-    m_paymentRow = -1;
+    m_tblPardakht->setChosenRow(-1);
     m_paymentState->loaded(m_arrPeymentMethods.isEmpty());
     showTables();
-    m_tblPardakht->reloadData();
+    m_tblPardakht->setChoices(PaymentMethodList::paymentMethods(m_arrPeymentMethods));
     if (m_arrPeymentMethods.size() == 1)
         choosePaymentMethod(0);
     prepareShippingMethods();
@@ -351,11 +353,11 @@ void VCSubmitOrders2::shippingArrived(const ShopReply &reply)
     m_arrShippingMethods = json::array(json::member(reply.json, QStringLiteral("rates")));
     m_shippingId.clear();
     m_shippingTitle.clear();
-    m_shippingRow = -1;
+    m_tblErsal->setChosenRow(-1);
     m_shipingPrice = 0;
     m_shippingState->loaded();
     showTables();
-    m_tblErsal->reloadData();
+    m_tblErsal->setChoices(shippingChoices(m_arrShippingMethods));
     if (m_arrShippingMethods.size() == 1)
         chooseShippingRate(0);
     m_kol = json::integer64(reply.json, QStringLiteral("kol"));
@@ -381,61 +383,11 @@ void VCSubmitOrders2::showTables()
     m_lblShipping->setVisible(rates || !ratesShown);
 }
 
-int VCSubmitOrders2::numberOfRows(platform::TableView *view)
-{
-    return int(view == m_tblPardakht ? m_arrPeymentMethods.size() : m_arrShippingMethods.size());
-}
-
-platform::CollectionViewCell *VCSubmitOrders2::cellForRow(platform::TableView *view, int row)
-{
-    auto *cell = static_cast<CellPeymentMethods *>(view->dequeueReusableCell(kMethodCellId, row));
-    if (!cell)
-        return cell;
-    const AppSetting apps;
-    if (view == m_tblPardakht) {
-        const QJsonValue method = json::at(m_arrPeymentMethods, row);
-        cell->lbl()->setText(json::text(method, QStringLiteral("title")));
-        const QJsonValue icon = json::member(method, QStringLiteral("icon"));
-        cell->img()->setVisible(icon.isString() && !icon.toString().isEmpty());
-        if (cell->img()->isVisibleTo(cell))
-            cell->img()->setImage(LInkMaker::pictureUrl(icon.toString()));
-        cell->setChecked(row == m_paymentRow);
-    } else {
-        const QJsonValue rate = json::at(m_arrShippingMethods, row);
-        const QString label = json::text(rate, QStringLiteral("label"));
-        const qint64 cost = json::integer64(rate, QStringLiteral("cost"));
-        cell->lbl()->setText(cost != 0
-                                 ? QStringLiteral("%1  :  %2 %3")
-                                       .arg(label, apps.priceSeperatorInt(cost),
-                                            apps.getValueText(QStringLiteral("DEFAULT_UNIT_APP")))
-                                 : label);
-        cell->img()->hide();
-        cell->setChecked(row == m_shippingRow);
-    }
-    return cell;
-}
-
-int VCSubmitOrders2::heightForRow(platform::TableView *view, int row)
-{
-    Q_UNUSED(view)
-    Q_UNUSED(row)
-    return RowHeight;
-}
-
-void VCSubmitOrders2::didSelectRow(platform::TableView *view, int row)
-{
-    if (view == m_tblPardakht)
-        choosePaymentMethod(row);
-    else
-        chooseShippingRate(row);
-}
-
 void VCSubmitOrders2::choosePaymentMethod(int row)
 {
     const QJsonValue method = json::at(m_arrPeymentMethods, row);
     if (!method.isObject())
         return;
-    m_paymentRow = row;
     m_paymentId = json::text(method, QStringLiteral("id"));
     m_paymentTitle = json::text(method, QStringLiteral("title"));
     const QJsonValue description = json::member(method, QStringLiteral("description"));
@@ -444,7 +396,7 @@ void VCSubmitOrders2::choosePaymentMethod(int row)
     showTables();
     if (json::member(method, QStringLiteral("id")).isString())
         updateSubmitTitle();
-    m_tblPardakht->reloadData();
+    m_tblPardakht->setChosenRow(row);
 }
 
 void VCSubmitOrders2::chooseShippingRate(int row)
@@ -452,11 +404,10 @@ void VCSubmitOrders2::chooseShippingRate(int row)
     const QJsonValue rate = json::at(m_arrShippingMethods, row);
     if (!rate.isObject())
         return;
-    m_shippingRow = row;
     m_shippingId = json::text(rate, QStringLiteral("id"));
     m_shippingTitle = json::text(rate, QStringLiteral("label"));
     m_shipingPrice = json::integer64(rate, QStringLiteral("cost"));
-    m_tblErsal->reloadData();
+    m_tblErsal->setChosenRow(row);
     preparePrice();
 }
 

@@ -2,7 +2,8 @@
 
 #include <core/ShopRequest.h>
 
-#include <platform/TableView.h>
+#include <views/PaymentMethodList.h>
+
 #include <platform/ViewController.h>
 
 #include <QJsonArray>
@@ -34,7 +35,7 @@ class Spinner;
 // on top of the root screen; anything else keeps the basket and says so. With the wallet module
 // and a login, the wallet panel shows the balance, opens the top-up and lets the customer pay as
 // much of the order as the wallet holds ("pay_from_wallet"; the shop takes it).
-class VCSubmitOrders2 final : public platform::ViewController, public platform::TableViewDataSource
+class VCSubmitOrders2 final : public platform::ViewController
 {
     Q_OBJECT
     Q_PROPERTY(QJsonObject dic_order READ dic_order WRITE setDic_order)
@@ -109,10 +110,6 @@ public:
     void clickWalletCharge();
 
     // ---- The two choice tables ----
-    int numberOfRows(platform::TableView *view) override;
-    platform::CollectionViewCell *cellForRow(platform::TableView *view, int row) override;
-    int heightForRow(platform::TableView *view, int row) override;
-    void didSelectRow(platform::TableView *view, int row) override;
 
 protected:
     void viewDidLoad() override;
@@ -155,8 +152,6 @@ private:
     QJsonObject m_dicOrder;
     QJsonArray m_arrPeymentMethods;
     QJsonArray m_arrShippingMethods;
-    int m_paymentRow = -1;
-    int m_shippingRow = -1;
     QString m_paymentId;
     QString m_paymentTitle;
     QString m_shippingId;
@@ -178,11 +173,11 @@ private:
     platform::LinearLayout *m_page = nullptr;
     QLabel *m_lblPayment = nullptr;
     LoadStateView *m_paymentState = nullptr;
-    platform::TableView *m_tblPardakht = nullptr;
+    PaymentMethodList *m_tblPardakht = nullptr;
     QLabel *m_lblPaymentInfo = nullptr;
     QLabel *m_lblShipping = nullptr;
     LoadStateView *m_shippingState = nullptr;
-    platform::TableView *m_tblErsal = nullptr;
+    PaymentMethodList *m_tblErsal = nullptr; // the shipping rates
     QWidget *m_couponRow = nullptr;
     platform::FloatingTextField *m_txtCopun = nullptr;
     QPushButton *m_btnCopun = nullptr;

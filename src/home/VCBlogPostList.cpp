@@ -62,8 +62,7 @@ int VCBlogPostList::numberOfRows(platform::TableView *)
 
 platform::CollectionViewCell *VCBlogPostList::cellForRow(platform::TableView *view, int row)
 {
-    auto *cell =
-        static_cast<CellBlogPost *>(view->dequeueReusableCell(CellBlogPost::Identifier, row));
+    auto *cell = view->dequeue<CellBlogPost>(CellBlogPost::Identifier, row);
     if (cell)
         cell->fill(json::object(json::at(m_arrPosts, row)));
     return cell;

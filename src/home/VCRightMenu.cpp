@@ -188,7 +188,7 @@ int VCRightMenu::numberOfRows(platform::TableView *)
 
 platform::CollectionViewCell *VCRightMenu::cellForRow(platform::TableView *view, int row)
 {
-    auto *cell = static_cast<CellRightMenu *>(view->dequeueReusableCell(kCellId, row));
+    auto *cell = view->dequeue<CellRightMenu>(kCellId, row);
     if (!cell)
         return nullptr;
     const QJsonValue item = json::at(m_arrItems, row);

@@ -2,29 +2,32 @@
 
 namespace platform {
 
-BarButtonItem::BarButtonItem(const QString &text, std::function<void()> onTap, QObject *parent)
+BarButtonItem::BarButtonItem(const QString &text, std::function<void()> tap, QObject *parent)
     : QObject(parent)
-    , onTap(std::move(onTap))
+    , onTap(std::move(tap))
     , m_kind(Kind::Text)
     , m_text(text)
-{}
+{
+}
 
-BarButtonItem::BarButtonItem(const QIcon &icon, std::function<void()> onTap, QObject *parent)
+BarButtonItem::BarButtonItem(const QIcon &icon, std::function<void()> tap, QObject *parent)
     : QObject(parent)
-    , onTap(std::move(onTap))
+    , onTap(std::move(tap))
     , m_kind(Kind::Icon)
     , m_icon(icon)
-{}
+{
+}
 
-BarButtonItem::BarButtonItem(const QString &glyph, const QFont &font, std::function<void()> onTap,
+BarButtonItem::BarButtonItem(const QString &glyph, const QFont &font, std::function<void()> tap,
                              QObject *parent)
     : QObject(parent)
-    , onTap(std::move(onTap))
+    , onTap(std::move(tap))
     , m_kind(Kind::Glyph)
     , m_text(glyph)
     , m_font(font)
     , m_hasFont(true)
-{}
+{
+}
 
 void BarButtonItem::setText(const QString &text)
 {

@@ -194,6 +194,15 @@ void CollectionView::registerCell(const QString &reuseIdentifier,
     m_pool.registerCell(reuseIdentifier, std::move(factory));
 }
 
+void logWrongCellKind(const QString &reuseIdentifier, const CollectionViewCell *cell,
+                      const char *wanted)
+{
+    const QString found =
+        cell ? QString::fromLatin1(cell->metaObject()->className()) : QStringLiteral("no cell");
+    Log::write(QStringLiteral("Cell \"%1\": %2 where %3 was expected")
+                   .arg(reuseIdentifier, found, QString::fromLatin1(wanted)));
+}
+
 CollectionViewCell *CollectionView::dequeueReusableCell(const QString &reuseIdentifier, int index)
 {
     return m_pool.dequeue(reuseIdentifier, index);
@@ -412,17 +421,17 @@ void CollectionView::relayoutKeepingInPlace(const QList<int> &changed)
     int anchorTop = 0;
     if (m_scrollEnabled && m_direction == ScrollDirection::Vertical) {
         for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it) {
-            if (it.value() && !changed.contains(it.key()) && it.key() < int(m_frames.size())) {
+            if (it.value() && !changed.contains(it.key()) && m_flow.contains(it.key())) {
                 anchor = it.key();
-                anchorTop = m_frames[size_t(anchor)].top() - m_offset;
+                anchorTop = m_flow.frame(anchor).top() - m_offset;
                 break;
             }
         }
     }
     computeLayout();
     updateGeometryForContent();
-    if (anchor >= 0 && anchor < int(m_frames.size()))
-        applyOffset(m_frames[size_t(anchor)].top() - anchorTop, false);
+    if (anchor >= 0 && m_flow.contains(anchor))
+        applyOffset(m_flow.frame(anchor).top() - anchorTop, false);
     else
         applyOffset(m_offset, false);
     KineticScroll::contentRangeChanged(this);
@@ -448,7 +457,7 @@ CollectionViewCell *CollectionView::cellForItem(int index) const
 
 QRect CollectionView::rectForItem(int index) const
 {
-    if (index < 0 || index >= int(m_frames.size()))
+    if (!m_flow.contains(index))
         return {};
     return viewRect(index);
 }
@@ -465,7 +474,7 @@ void CollectionView::setContentOffset(QPoint offset)
 
 int CollectionView::offsetFor(int index, ScrollPosition position) const
 {
-    const QRect frame = m_frames[size_t(index)];
+    const QRect frame = m_flow.frame(index);
     const bool vertical = m_direction == ScrollDirection::Vertical;
     const int start = vertical ? frame.top() : frame.left();
     const int length = vertical ? frame.height() : frame.width();
@@ -489,7 +498,7 @@ int CollectionView::offsetFor(int index, ScrollPosition position) const
 
 void CollectionView::scrollToItem(int index, ScrollPosition position)
 {
-    if (index < 0 || index >= int(m_frames.size()))
+    if (!m_flow.contains(index))
         return;
     if (m_scrollEnabled) {
         // Items that size themselves are measured as they come into view, which can move the
@@ -564,8 +573,7 @@ void CollectionView::relayout()
 
 void CollectionView::computeLayout()
 {
-    m_frames.clear();
-    m_lines.clear();
+    m_flow.clear();
     const int n = m_count;
     std::vector<QSize> sizes;
     sizes.reserve(size_t(n));
@@ -574,72 +582,21 @@ void CollectionView::computeLayout()
         QSize s = m_dataSource ? m_dataSource->sizeForItem(this, i) : m_itemSize;
         if (!self)
             return;
-        sizes.push_back(s.expandedTo(QSize(0, 0)));
+        sizes.push_back(s);
     }
-    m_frames.resize(size_t(n));
-
-    if (m_direction == ScrollDirection::Horizontal) {
-        m_headerHeight = 0;
-        m_footerHeight = 0;
-        // One row: the spacing between neighbours is the line spacing, as in a flow that
-        // scrolls sideways; items are centred across the row.
-        const int across = height() - m_inset.top() - m_inset.bottom();
-        int x = m_inset.left();
-        int tallest = 0;
-        for (int i = 0; i < n; ++i) {
-            const QSize s = sizes[size_t(i)];
-            const int y = m_inset.top() + std::max(0, (across - s.height()) / 2);
-            m_frames[size_t(i)] = QRect(QPoint(x, y), s);
-            m_lines.push_back({i, i, x, x + s.width()});
-            x += s.width() + (i + 1 < n ? m_lineSpacing : 0);
-            tallest = std::max(tallest, s.height());
-        }
-        m_contentSize = QSize(x + m_inset.right(), tallest + m_inset.top() + m_inset.bottom());
-        return;
-    }
-
-    m_headerHeight = supplementaryHeight(m_header);
-    m_footerHeight = supplementaryHeight(m_footer);
-    // Rows filled from the leading edge; full rows spread their items over the whole width,
-    // and the last row keeps the spacing of the row above so that columns line up.
-    const int avail = std::max(0, width() - m_inset.left() - m_inset.right());
-    int y = m_headerHeight + m_inset.top();
-    double previousSpacing = -1;
-    int i = 0;
-    while (i < n) {
-        const int first = i;
-        int used = sizes[size_t(i)].width();
-        int tallest = sizes[size_t(i)].height();
-        ++i;
-        while (i < n && used + m_interitemSpacing + sizes[size_t(i)].width() <= avail) {
-            used += m_interitemSpacing + sizes[size_t(i)].width();
-            tallest = std::max(tallest, sizes[size_t(i)].height());
-            ++i;
-        }
-        const int count = i - first;
-        int widths = 0;
-        for (int k = first; k < i; ++k)
-            widths += sizes[size_t(k)].width();
-        double spacing = m_interitemSpacing;
-        if (count > 1) {
-            const double spread = double(avail - widths) / (count - 1);
-            if (i < n)
-                spacing = spread;
-            else if (previousSpacing >= 0 && previousSpacing <= spread)
-                spacing = previousSpacing;
-            previousSpacing = spacing;
-        }
-        double x = m_inset.left();
-        for (int k = first; k < i; ++k) {
-            const QSize s = sizes[size_t(k)];
-            const int top = y + (tallest - s.height()) / 2;
-            m_frames[size_t(k)] = QRect(QPoint(int(std::lround(x)), top), s);
-            x += s.width() + spacing;
-        }
-        m_lines.push_back({first, i - 1, y, y + tallest});
-        y += tallest + (i < n ? m_lineSpacing : 0);
-    }
-    m_contentSize = QSize(width(), y + m_inset.bottom() + m_footerHeight);
+    const bool vertical = m_direction == ScrollDirection::Vertical;
+    m_headerHeight = vertical ? supplementaryHeight(m_header) : 0;
+    m_footerHeight = vertical ? supplementaryHeight(m_footer) : 0;
+    FlowLayout::Metrics metrics;
+    metrics.vertical = vertical;
+    metrics.viewSize = size();
+    metrics.inset = m_inset;
+    metrics.lineSpacing = m_lineSpacing;
+    metrics.interitemSpacing = m_interitemSpacing;
+    metrics.headerHeight = m_headerHeight;
+    metrics.footerHeight = m_footerHeight;
+    m_flow.compute(sizes, metrics);
+    m_contentSize = m_flow.contentSize();
 }
 
 void CollectionView::updateGeometryForContent()
@@ -669,7 +626,7 @@ QPoint CollectionView::offsetPoint() const
 
 QRect CollectionView::viewRect(int index) const
 {
-    return mirrored(m_frames[size_t(index)].translated(-offsetPoint()));
+    return mirrored(m_flow.frame(index).translated(-offsetPoint()));
 }
 
 int CollectionView::maxScrollOffset() const
@@ -704,41 +661,15 @@ QRect CollectionView::visibleLogicalRect() const
     return mirrored(r).translated(offsetPoint());
 }
 
-std::vector<int> CollectionView::indexesIn(const QRect &logical) const
-{
-    std::vector<int> out;
-    if (logical.isEmpty() || m_lines.empty())
-        return out;
-    const bool vertical = m_direction == ScrollDirection::Vertical;
-    const int from = vertical ? logical.top() : logical.left();
-    const int to = vertical ? logical.bottom() + 1 : logical.right() + 1;
-    // Lines are in order along the scroll axis.
-    auto it = std::partition_point(m_lines.cbegin(), m_lines.cend(),
-                                   [from](const Line &line) { return line.end <= from; });
-    for (; it != m_lines.cend() && it->start < to; ++it) {
-        for (int i = it->first; i <= it->last; ++i) {
-            const QRect &frame = m_frames[size_t(i)];
-            if (!frame.isEmpty() && frame.intersects(logical))
-                out.push_back(i);
-        }
-    }
-    return out;
-}
-
 int CollectionView::itemAt(QPoint viewPos) const
 {
-    const QPoint logical = mirrored(QRect(viewPos, QSize(1, 1))).topLeft() + offsetPoint();
-    for (int i : indexesIn(QRect(logical, QSize(1, 1)))) {
-        if (m_frames[size_t(i)].contains(logical))
-            return i;
-    }
-    return -1;
+    return m_flow.itemAt(mirrored(QRect(viewPos, QSize(1, 1))).topLeft() + offsetPoint());
 }
 
 void CollectionView::placeVisibleCells()
 {
     for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it) {
-        if (it.value() && it.key() < int(m_frames.size()))
+        if (it.value() && m_flow.contains(it.key()))
             it.value()->setGeometry(viewRect(it.key()));
     }
     placeSupplementaryViews();
@@ -800,7 +731,7 @@ void CollectionView::updateVisibleCells()
     QPointer<CollectionView> self(this);
     for (int pass = 0; pass < MaxSizingPasses; ++pass) {
         const std::vector<int> wanted =
-            m_dataSource ? indexesIn(visibleLogicalRect()) : std::vector<int>();
+            m_dataSource ? m_flow.indexesIn(visibleLogicalRect()) : std::vector<int>();
 
         // Cells that left the view go back to the pool first, so the new ones reuse them.
         for (auto it = m_visible.begin(); it != m_visible.end();) {
@@ -1064,7 +995,7 @@ void CollectionView::paintEvent(QPaintEvent * /*event*/)
     if (m_separatorColor.isValid() && m_lineSpacing > 0 &&
         m_direction == ScrollDirection::Vertical) {
         const QRect shown = QRect(QPoint(0, m_offset), size());
-        for (const Line &line : m_lines) {
+        for (const FlowLayout::Line &line : m_flow.lines()) {
             if (line.end + m_lineSpacing <= shown.top())
                 continue;
             if (line.end >= shown.bottom() + 1)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FlowLayout.h"
+
 #include <QColor>
 #include <QHash>
 #include <QList>
@@ -42,6 +44,19 @@ private:
 };
 
 class CollectionView;
+
+// A dequeued cell as the kind the caller registered under that identifier. A cell of another
+// kind (or none: an identifier nobody registered) gives nullptr and a log line; the data source
+// then returns nullptr and the view shows nothing there.
+void logWrongCellKind(const QString &reuseIdentifier, const CollectionViewCell *cell,
+                      const char *wanted);
+template <typename T> T *cellOfKind(CollectionViewCell *cell, const QString &reuseIdentifier)
+{
+    auto *typed = dynamic_cast<T *>(cell);
+    if (!typed)
+        logWrongCellKind(reuseIdentifier, cell, T::staticMetaObject.className());
+    return typed;
+}
 
 // What a collection view shows. The view asks for a cell only when its frame comes into
 // the part of the view the customer can see.
@@ -127,6 +142,11 @@ public:
                       std::function<CollectionViewCell *()> factory);
     // A free cell of that identifier, or a new one.
     CollectionViewCell *dequeueReusableCell(const QString &reuseIdentifier, int index);
+    // The same as the kind T (see cellOfKind): nullptr, logged, for a cell of another kind.
+    template <typename T> T *dequeue(const QString &reuseIdentifier, int index)
+    {
+        return cellOfKind<T>(dequeueReusableCell(reuseIdentifier, index), reuseIdentifier);
+    }
 
     void setScrollDirection(ScrollDirection d);
     [[nodiscard]] ScrollDirection scrollDirection() const { return m_direction; }
@@ -201,15 +221,6 @@ protected:
 private:
     friend class TableView;
 
-    // One row of a vertical grid, or one item of a horizontal row, along the scroll axis.
-    struct Line
-    {
-        int first = 0;
-        int last = 0;
-        int start = 0;
-        int end = 0;
-    };
-
     void relayout();
     // Lays out again after those items changed their sizes; the first item in view whose
     // size did not change keeps its place on screen.
@@ -233,7 +244,6 @@ private:
     [[nodiscard]] QPoint offsetPoint() const;
     [[nodiscard]] QRect viewRect(int index) const;
     [[nodiscard]] QRect visibleLogicalRect() const;
-    [[nodiscard]] std::vector<int> indexesIn(const QRect &logical) const;
     [[nodiscard]] int itemAt(QPoint viewPos) const;
     [[nodiscard]] int maxScrollOffset() const;
     [[nodiscard]] int offsetFor(int index, ScrollPosition position) const;
@@ -260,8 +270,7 @@ private:
     ScrollIndicator *m_indicator;
 
     int m_count = 0;
-    std::vector<QRect> m_frames;
-    std::vector<Line> m_lines;
+    FlowLayout m_flow;
     QSize m_contentSize{0, 0};
     QSize m_reportedSize{-1, -1};
     int m_offset = 0; // own scroll position along the scroll axis

@@ -53,6 +53,11 @@ public:
     void setDataSource(TableViewDataSource *source);
     void registerCell(const QString &id, std::function<CollectionViewCell *()> factory);
     CollectionViewCell *dequeueReusableCell(const QString &id, int row);
+    // The same as the kind T (see cellOfKind): nullptr, logged, for a cell of another kind.
+    template <typename T> T *dequeue(const QString &id, int row)
+    {
+        return cellOfKind<T>(dequeueReusableCell(id, row), id);
+    }
 
     // Rows of AutomaticHeight not measured yet count with this height (44).
     void setEstimatedRowHeight(int height);

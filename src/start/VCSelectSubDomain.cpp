@@ -85,7 +85,9 @@ int VCSelectSubDomain::numberOfRows(platform::TableView *view)
 
 platform::CollectionViewCell *VCSelectSubDomain::cellForRow(platform::TableView *view, int row)
 {
-    auto *cell = static_cast<CellSubDomain *>(view->dequeueReusableCell(kCellSubDomain, row));
+    auto *cell = view->dequeue<CellSubDomain>(kCellSubDomain, row);
+    if (!cell)
+        return nullptr;
     const QJsonValue entry = json::at(m_arr, row);
     cell->lblTitle()->setText(json::text(entry, QStringLiteral("name")));
     // The placeholder stays until the picture arrives, and when the address is no picture.

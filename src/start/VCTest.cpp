@@ -1,5 +1,7 @@
 #include "VCTest.h"
 
+#include "PreviewLook.h"
+
 #include "CellDemoApps.h"
 #include "PreviewReturnButton.h"
 
@@ -35,25 +37,11 @@ const QString kCellDemoApps = QStringLiteral("CellDemoApps");
 const QString kTestEmail = QStringLiteral("test_email");
 const QString kTestKey = QStringLiteral("test_key");
 const QString kBaseUrl = QStringLiteral("base_url");
-// The preview screens' own green, and the text on it.
-const QColor kGreen(0x2e, 0x7d, 0x32);
+const QColor kGreen = previewlook::Green;
 
 QPushButton *previewButton(const QString &name, const QString &title, bool primary)
 {
-    auto *b = new QPushButton(title);
-    b->setObjectName(name);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setMinimumHeight(44);
-    b->setStyleSheet(primary
-                         ? QStringLiteral("QPushButton { background-color: #2e7d32;"
-                                          " color: white; border: none;"
-                                          " border-radius: 8px; padding: 8px 16px; }"
-                                          "QPushButton:pressed { background-color: #1b5e20; }")
-                         : QStringLiteral("QPushButton { background-color: transparent;"
-                                          " color: #2e7d32; border: 1px solid #a5d6a7;"
-                                          " border-radius: 8px; padding: 8px 16px; }"
-                                          "QPushButton:pressed { background-color: #e8f5e9; }"));
-    return b;
+    return previewlook::button(name, title, primary);
 }
 
 QString previewBuildSetting(const QString &key)
@@ -265,7 +253,9 @@ int VCTest::numberOfItems(platform::CollectionView *view)
 
 platform::CollectionViewCell *VCTest::cellForItem(platform::CollectionView *view, int index)
 {
-    auto *cell = static_cast<CellDemoApps *>(view->dequeueReusableCell(kCellDemoApps, index));
+    auto *cell = view->dequeue<CellDemoApps>(kCellDemoApps, index);
+    if (!cell)
+        return nullptr;
     const QJsonValue entry = json::at(m_demoApps, index);
     cell->lbl()->setText(json::text(entry, QStringLiteral("name")));
     cell->img()->setImage(LInkMaker::pictureUrl(json::text(entry, QStringLiteral("pic"))));

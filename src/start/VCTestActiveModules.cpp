@@ -1,5 +1,7 @@
 #include "VCTestActiveModules.h"
 
+#include "PreviewLook.h"
+
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/PrefSetting.h>
@@ -81,7 +83,7 @@ void VCTestActiveModules::viewDidLoad()
         label->setStyleSheet(QStringLiteral("color: #212121;"));
         auto *toggle = new platform::Switch;
         toggle->setObjectName(QString::fromLatin1(module.preference));
-        toggle->setOnTintColor(QColor(0x2e, 0x7d, 0x32));
+        toggle->setOnTintColor(previewlook::Green);
         toggle->setChecked(prefs.ReadBoolKey(QString::fromLatin1(module.preference)));
         label->setBuddy(toggle);
         line->addWidget(label, 1);
@@ -90,14 +92,7 @@ void VCTestActiveModules::viewDidLoad()
         m_switches[i] = toggle;
     }
 
-    m_btnSave = new QPushButton(QStringLiteral("ذخیره"));
-    m_btnSave->setObjectName(QStringLiteral("btnSave"));
-    m_btnSave->setMinimumHeight(44);
-    m_btnSave->setCursor(Qt::PointingHandCursor);
-    m_btnSave->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: #2e7d32; color: white; border: none;"
-                       " border-radius: 8px; padding: 8px 16px; }"
-                       "QPushButton:pressed { background-color: #1b5e20; }"));
+    m_btnSave = previewlook::button(QStringLiteral("btnSave"), QStringLiteral("ذخیره"), true);
     connect(m_btnSave, &QPushButton::clicked, this, [this] { clickSave(); });
     m_btnHelp = new QPushButton(QStringLiteral("راهنمای ماژول‌ها"));
     m_btnHelp->setObjectName(QStringLiteral("btnHelp"));

@@ -1,5 +1,7 @@
 #include "CellPrd12.h"
 
+#include "ViewStyle.h"
+
 #include <core/Helper.h>
 #include <core/AppSetting.h>
 #include <core/Json.h>
@@ -20,7 +22,6 @@
 #include <QVariant>
 
 namespace {
-
 
 QPushButton *newButton(const QString &name, QWidget *parent)
 {
@@ -74,19 +75,17 @@ CellPrd12::CellPrd12(QWidget *parent)
     awakeFromNib(12);
     const AppSetting apps;
     apps.setAllFonts(m_btnNew2Basket, 12);
-    m_btnNew2Basket->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: %1; color: %2; border: none;"
-                       " border-radius: 1px; }")
-            .arg(Helper::cssColor(apps.getColor(QStringLiteral("BG_BTN_BASKET_CELL"))),
-                 Helper::cssColor(apps.getColor(QStringLiteral("TXT_BTN_BASKET_CELL")))));
+    ViewStyle::setFlatButton(m_btnNew2Basket, "BG_BTN_BASKET_CELL", "TXT_BTN_BASKET_CELL", 1);
     apps.setAllFonts(m_viewAdd, 14);
     m_viewAdd->setAttribute(Qt::WA_StyledBackground);
-    const QString stepperText = Helper::cssColor(apps.getColor(QStringLiteral("TXT_INCREASE_CELL")));
+    const QString stepperText =
+        Helper::cssColor(apps.getColor(QStringLiteral("TXT_INCREASE_CELL")));
     m_viewAdd->setStyleSheet(
         QStringLiteral("QWidget#viewAdd { background-color: %1; border-radius: 1px; }"
                        " QPushButton { background: transparent; border: none; color: %2; }"
                        " QLabel { color: %2; }")
-            .arg(Helper::cssColor(apps.getColor(QStringLiteral("BG_BTN_INCREASE_CELL"))), stepperText));
+            .arg(Helper::cssColor(apps.getColor(QStringLiteral("BG_BTN_INCREASE_CELL"))),
+                 stepperText));
 
     connect(m_btnNew2Basket, &QPushButton::clicked, this, [this] { clickNew2Basket(); });
     connect(m_btnADD, &QPushButton::clicked, this, [this] { clickADD(); });

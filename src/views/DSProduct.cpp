@@ -129,8 +129,7 @@ platform::CollectionViewCell *DSProduct::cellForItem(platform::CollectionView *v
         return nullptr;
 
     const QString id = reuseIdentifier(m_cellType);
-    auto *cell =
-        id.isEmpty() ? nullptr : qobject_cast<ProductCell *>(view->dequeueReusableCell(id, index));
+    auto *cell = id.isEmpty() ? nullptr : view->dequeue<ProductCell>(id, index);
     if (!cell) {
         platform::Log::write(QStringLiteral("NULL CELL"));
         return nullptr;

@@ -1,7 +1,8 @@
 #include "LoadStateView.h"
 
+#include "ViewStyle.h"
+
 #include <core/AppSetting.h>
-#include <core/Helper.h>
 #include <core/ShopRequest.h>
 
 #include <platform/Spinner.h>
@@ -92,10 +93,7 @@ void LoadStateView::setEmptyText(const QString &text)
 void LoadStateView::setColors(const QColor &accent, const QColor &accentText)
 {
     m_spinner->setColor(accent);
-    m_retryButton->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
-                       " border-radius: 6px; padding: 0 18px; }")
-            .arg(Helper::cssColor(accent), Helper::cssColor(accentText)));
+    ViewStyle::setFlatButton(m_retryButton, accent, accentText, 6, 18);
 }
 
 void LoadStateView::loading()

@@ -38,7 +38,7 @@ void ViewStyle::setBackground(QWidget *widget, const QColor &color)
 }
 
 void ViewStyle::setButtonColors(QAbstractButton *button, const QColor &background,
-                                    const QColor &title)
+                                const QColor &title)
 {
     button->setStyleSheet(
         QStringLiteral("QAbstractButton { border: none; border-radius: 0; padding: 6px 10px;"
@@ -50,6 +50,40 @@ void ViewStyle::setButtonColors(QAbstractButton *button, const QColor &backgroun
                  Helper::cssColor(QColor(title.red(), title.green(), title.blue(), 140))));
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
+}
+
+void ViewStyle::setFlatButton(QAbstractButton *button, const QColor &background,
+                              const QColor &title, int radius, int sidePadding)
+{
+    const QString padding =
+        sidePadding >= 0 ? QStringLiteral(" padding: 0 %1px;").arg(sidePadding) : QString();
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
+                                         " border-radius: %3px;%4 }")
+                              .arg(Helper::cssColor(background), Helper::cssColor(title))
+                              .arg(radius)
+                              .arg(padding));
+}
+
+void ViewStyle::setFlatButton(QAbstractButton *button, const char *background, const char *title,
+                              int radius, int sidePadding)
+{
+    setFlatButton(button, color(background), color(title), radius, sidePadding);
+}
+
+void ViewStyle::setTextButton(QAbstractButton *button, const QColor &title)
+{
+    const QString titleRule =
+        title.isValid() ? QStringLiteral(" color: %1;").arg(Helper::cssColor(title)) : QString();
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent;%1 }").arg(titleRule));
+}
+
+void ViewStyle::setOutlinedButton(QAbstractButton *button, const QColor &color, int radius)
+{
+    button->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1;"
+                                         " border: 1px solid %1; border-radius: %2px; }")
+                              .arg(Helper::cssColor(color))
+                              .arg(radius));
 }
 
 void ViewStyle::setFieldLook(platform::FloatingTextField *field, const QString &placeholder)
@@ -91,8 +125,7 @@ void ViewStyle::fitToScreenWidth(platform::LinearLayout *page)
     });
 }
 
-LoadStateView *ViewStyle::sectionState(QWidget *parent, const char *name,
-                                           const QString &emptyText)
+LoadStateView *ViewStyle::sectionState(QWidget *parent, const char *name, const QString &emptyText)
 {
     constexpr int SectionStateHeight = 64;
     LoadStateView *state = LoadStateView::inLayout(parent, emptyText);

@@ -12,7 +12,7 @@ class FloatingTextField;
 class LinearLayout;
 } // namespace platform
 
-// The look of the checkout screens' widgets: colours from the shop's settings, and sizes.
+// The shared look of the shop's widgets: colours from the shop's settings, button kinds, sizes.
 class ViewStyle final
 {
 public:
@@ -25,9 +25,22 @@ public:
     [[nodiscard]] static QColor color(const char *setting);
     static void setTextColor(QWidget *widget, const QColor &color);
     static void setBackground(QWidget *widget, const QColor &color);
-    // A flat button with square corners in these colours.
+    // A flat button with square corners in these colours, darker while pressed, its title
+    // faded while disabled; a pointing hand, no focus.
     static void setButtonColors(QAbstractButton *button, const QColor &background,
                                 const QColor &title);
+    // A flat push button without border in these colours, its corners rounded by the radius
+    // (0: square), padded sideways by that much when given.
+    static void setFlatButton(QAbstractButton *button, const QColor &background,
+                              const QColor &title, int radius = 0, int sidePadding = -1);
+    // The same in the colours of two settings ("COLOR_ADDCARD_BG", "COLOR_ADDCARD_TEXT").
+    static void setFlatButton(QAbstractButton *button, const char *background, const char *title,
+                              int radius = 0, int sidePadding = -1);
+    // A push button that is only its title (or its content): no border, no background; the
+    // title in that colour when one is given.
+    static void setTextButton(QAbstractButton *button, const QColor &title = QColor());
+    // A white push button outlined in the colour, its title in that colour.
+    static void setOutlinedButton(QAbstractButton *button, const QColor &color, int radius);
     // A form field in the text field kit's own look: green tint, very dark grey text, dark
     // grey placeholder in the app font at 12 (the kit aligns the text right).
     static void setFieldLook(platform::FloatingTextField *field, const QString &placeholder);

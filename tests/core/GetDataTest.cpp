@@ -237,8 +237,8 @@ TEST_F(GetDataTest, AScreenThatIsGoneHearsNothing)
     // The screen records what it hears in a log that outlives it.
     struct Screen : GetDataDelegate
     {
-        explicit Screen(std::vector<QString> &heard)
-            : heard(heard)
+        explicit Screen(std::vector<QString> &log)
+            : heard(log)
         {
         }
         void onCompleteData(const QByteArray &, const std::optional<QString> &) override

@@ -3,6 +3,7 @@
 #include <platform/CollectionView.h>
 #include <platform/KineticScroll.h>
 #include <platform/LinearLayout.h>
+#include <platform/Log.h>
 
 #include <support/TestSupport.h>
 
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 using platform::CollectionView;
@@ -39,8 +41,8 @@ private:
 class ProbeSource final : public platform::CollectionViewDataSource
 {
 public:
-    explicit ProbeSource(int count)
-        : count(count)
+    explicit ProbeSource(int items)
+        : count(items)
     {
     }
 
@@ -241,6 +243,40 @@ TEST(CollectionView, ASelfScrollingGridAsksOnlyWhatTheWindowShowsAndScrollsToAnI
     grid->scrollToItem(500);
     EXPECT_EQ(visibleIndexes(*grid), range(500, 507));
     EXPECT_EQ(std::set<int>(source.asked.begin(), source.asked.end()), range(500, 507));
+}
+
+TEST(CollectionView, ACellOfAnotherKindThanAskedIsLoggedAndItsItemLeftEmpty)
+{
+    // Given a grid whose identifier makes plain cells, and a source that asks for probe cells
+    struct WrongKindSource final : platform::CollectionViewDataSource
+    {
+        int numberOfItems(CollectionView * /*view*/) override { return 2; }
+        CollectionViewCell *cellForItem(CollectionView *view, int index) override
+        {
+            ++asked;
+            return view->dequeue<ProbeCell>(CellId, index);
+        }
+        int asked = 0;
+    } source;
+    platform::LogRecorder log;
+    QWidget window;
+    window.resize(375, 400);
+    auto *grid = new CollectionView(&window);
+    grid->setGeometry(0, 0, 375, 400);
+    grid->setItemSize(QSize(187, 100));
+    grid->registerCell(CellId, [] { return new CollectionViewCell; });
+    grid->setDataSource(&source);
+
+    // When the grid shows
+    window.show();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return source.asked >= 2; }));
+
+    // Then nothing is shown, nothing is cast, and the log says which identifier was wrong
+    EXPECT_TRUE(grid->visibleCells().isEmpty());
+    EXPECT_TRUE(
+        std::any_of(log.entries().begin(), log.entries().end(), [](const platform::LogLine &line) {
+            return line.text.startsWith("Cell \"Cell\": ");
+        }));
 }
 
 TEST(CollectionView, RightToLeftGridsStartAtTheRightAndRowsAtTheRightEdge)

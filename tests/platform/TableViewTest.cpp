@@ -115,8 +115,8 @@ const QString NoteId = QStringLiteral("Note");
 class Notes final : public platform::TableViewDataSource
 {
 public:
-    explicit Notes(std::vector<int> words)
-        : words(std::move(words))
+    explicit Notes(std::vector<int> rows)
+        : words(std::move(rows))
     {
     }
     int numberOfRows(TableView * /*view*/) override { return int(words.size()); }

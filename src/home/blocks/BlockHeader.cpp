@@ -1,8 +1,8 @@
 #include "BlockHeader.h"
 
 #include <core/AppSetting.h>
-#include <core/Helper.h>
 #include <views/LoadStateView.h>
+#include <views/ViewStyle.h>
 
 #include <platform/CollectionView.h>
 
@@ -21,9 +21,11 @@ BlockHeader::Views BlockHeader::build(QWidget *block, const QString &moreTitle, 
     views.title = new QLabel(block);
     views.title->setObjectName(QStringLiteral("lbl_title"));
     views.title->setTextFormat(Qt::PlainText); // the shop's words
-    views.more = new QPushButton(moreTitle, block);
-    views.more->setObjectName(QStringLiteral("btn_more"));
-    views.more->setFocusPolicy(Qt::NoFocus);
+    if (!moreTitle.isEmpty()) {
+        views.more = new QPushButton(moreTitle, block);
+        views.more->setObjectName(QStringLiteral("btn_more"));
+        views.more->setFocusPolicy(Qt::NoFocus);
+    }
     views.panel = new QWidget(block);
     views.panel->setObjectName(QStringLiteral("view_bg"));
     views.items = new platform::CollectionView(block);
@@ -31,10 +33,11 @@ BlockHeader::Views BlockHeader::build(QWidget *block, const QString &moreTitle, 
     views.items->setBackgroundColor(Qt::transparent);
     views.state = new LoadStateView(views.items);
 
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(4, 0, 4, 0);
-    header->addWidget(views.title, 1);
-    header->addWidget(views.more);
+    views.header = new QHBoxLayout;
+    views.header->setContentsMargins(4, 0, 4, 0);
+    views.header->addWidget(views.title, 1);
+    if (views.more)
+        views.header->addWidget(views.more);
     auto *body = new QGridLayout;
     body->setContentsMargins(0, 0, 0, 0);
     // The panel lies behind the items.
@@ -43,10 +46,11 @@ BlockHeader::Views BlockHeader::build(QWidget *block, const QString &moreTitle, 
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addLayout(header);
+    column->addLayout(views.header);
     column->addLayout(body, 1);
     views.title->setFixedHeight(headerHeight);
-    views.more->setFixedHeight(headerHeight - 6);
+    if (views.more)
+        views.more->setFixedHeight(headerHeight - 6);
 
     const AppSetting apps;
     apps.setAllFonts(views.title, 15);
@@ -54,12 +58,11 @@ BlockHeader::Views BlockHeader::build(QWidget *block, const QString &moreTitle, 
     titlePalette.setColor(QPalette::WindowText,
                           apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")));
     views.title->setPalette(titlePalette);
-    apps.setAllFonts(views.more, 12);
-    views.more->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: %1; color: %2; border: none;"
-                       " border-radius: 5px; padding: 0 10px; }")
-            .arg(Helper::cssColor(apps.getColor(QStringLiteral("COLOR_MOREBUTTON_BG"))),
-                 Helper::cssColor(apps.getColor(QStringLiteral("COLOR_MOREBUTTON_TEXT")))));
+    if (views.more) {
+        apps.setAllFonts(views.more, 12);
+        ViewStyle::setFlatButton(views.more, "COLOR_MOREBUTTON_BG", "COLOR_MOREBUTTON_TEXT", 5,
+                                 10);
+    }
     QPalette panelPalette = views.panel->palette();
     panelPalette.setColor(QPalette::Window, apps.getColor(QStringLiteral("COLOR_PRODUCTCELL_BG")));
     views.panel->setPalette(panelPalette);

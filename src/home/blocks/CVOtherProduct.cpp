@@ -1,5 +1,7 @@
 #include "CVOtherProduct.h"
 
+#include "BlockHeader.h"
+
 #include <home/VCMainPage.h>
 
 #include <core/AppSetting.h>
@@ -9,11 +11,8 @@
 #include <platform/Log.h>
 #include <platform/Window.h>
 
-#include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
-#include <QPalette>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -33,35 +32,22 @@ CVOtherProduct::CVOtherProduct(VCMainPage *page, int poffset, QWidget *parent)
     platform::Screen::whenSized(this,
                                 [this] { setFixedSize(platform::Screen::width(), kBlockHeight); });
 
-    m_lblTitle = new QLabel(this);
-    m_lblTitle->setObjectName(QStringLiteral("lbl_title"));
-    m_lblTitle->setTextFormat(Qt::PlainText);
-    m_lblTitle->setFixedHeight(kHeaderHeight);
-    m_collectionV = new platform::CollectionView(this);
-    m_collectionV->setObjectName(QStringLiteral("collectionV"));
-
-    m_header = new QHBoxLayout;
-    m_header->setContentsMargins(4, 0, 4, 0);
-    m_header->addWidget(m_lblTitle, 1);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    column->addLayout(m_header);
-    column->addWidget(m_collectionV, 1);
+    // A title over the row, no more button; the products come with the block, so the panel
+    // and the load state stay hidden.
+    m_views = BlockHeader::build(this, QString(), kHeaderHeight);
+    m_views.panel->hide();
+    m_lblTitle = m_views.title;
+    m_collectionV = m_views.items;
+    m_header = m_views.header;
 
     m_collectionV->setScrollDirection(platform::CollectionView::ScrollDirection::Horizontal);
     m_collectionV->setMinimumInteritemSpacing(0);
     m_collectionV->setMinimumLineSpacing(0);
     m_collectionV->setSectionInset({});
     m_collectionV->setItemSize(kRowItemSize);
-    m_collectionV->setBackgroundColor(Qt::transparent);
 
     const AppSetting apps;
     apps.setAllFonts(m_lblTitle, 12);
-    QPalette palette = m_lblTitle->palette();
-    palette.setColor(QPalette::WindowText,
-                     apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")));
-    m_lblTitle->setPalette(palette);
 
     m_ds = new DSProduct(m_arr, this);
     m_ds->setVcParent(page);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BlockHeader.h"
+
 #include <views/DSProduct.h>
 #include <core/ObjProduct.h>
 
@@ -51,4 +53,5 @@ private:
     platform::CollectionView *m_collectionV = nullptr;
     QLabel *m_lblTitle = nullptr;
     QHBoxLayout *m_header = nullptr;
+    BlockHeader::Views m_views;
 };

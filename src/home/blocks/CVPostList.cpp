@@ -117,7 +117,7 @@ int CVPostList::numberOfItems(platform::CollectionView *)
 
 platform::CollectionViewCell *CVPostList::cellForItem(platform::CollectionView *view, int index)
 {
-    auto *cell = static_cast<CellPost *>(view->dequeueReusableCell(CellPost::Identifier, index));
+    auto *cell = view->dequeue<CellPost>(CellPost::Identifier, index);
     if (cell)
         cell->fill(json::object(json::at(m_arr, index)));
     return cell;

@@ -6,6 +6,7 @@
 #include <core/Json.h>
 #include <core/LInkMaker.h>
 #include <core/ShopRequest.h>
+#include <views/HtmlPage.h>
 #include <views/LoadStateView.h>
 
 #include <platform/Fonts.h>
@@ -148,35 +149,16 @@ void VCPostShow::preparePost()
 
 QString VCPostShow::prepareHTMLContent(const QString &body)
 {
-    const QString format = QStringLiteral("<html> \n"
-                                          "<head> \n"
-                                          "<style type=\"text/css\"> \n"
-                                          "body { \n"
-                                          "font-family: \"%1\"; \n"
-                                          "font-size: %2; \n"
-                                          "direction: rtl; \n"
-                                          "margin-right: 10; \n"
-                                          "margin-left: 10; \n"
-                                          "width: auto; \n"
-                                          "overflow-wrap: anywhere; \n"
-                                          "background-color: white;\n"
-                                          "} \n"
-                                          "*{ \n"
-                                          "margin-left: 0; \n"
-                                          "margin-right: 0; \n"
-                                          "max-width: 99%; \n"
-                                          "height: auto; \n"
-                                          "} \n"
-                                          "</style> \n"
-                                          "</head> \n"
-                                          "<body> \n"
-                                          "%3</body> \n"
-                                          "</html> \n");
     // The app font by the name of the face it is drawn with here, so that the web engine
     // finds it as the rest of the app does.
     const QString name = AppSetting().getFontName();
     const QStringList faces = platform::Fonts::substitutes(name);
-    return format.arg(faces.isEmpty() ? name : faces.first(), QString::number(15), body);
+    HtmlPage page;
+    page.fontSize = 15;
+    page.margin = 10;
+    page.width = QStringLiteral("width: auto;");
+    page.wrapAnywhere = true;
+    return page.page(faces.isEmpty() ? name : faces.first(), body);
 }
 
 void VCPostShow::webViewDidFinishLoad(bool ok)
