@@ -36,7 +36,7 @@ build_tree "$dir" "" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g0" \
 echo "test.sh: $dir built after $(since_start)"
 
 # The sanitizers really are in: a build that lost them fails here rather than passing unchecked.
-if [ "$sanitize" = ON ] && ! ldd "$dir/tests/test_core" | grep -q libasan; then
+if [ "$sanitize" = ON ] && ! ldd "$dir/tests/test_core" | grep libasan >/dev/null; then
     echo "test.sh: $dir/tests/test_core is not built with AddressSanitizer" >&2
     exit 1
 fi
