@@ -2,6 +2,7 @@
 // connection. A server whose small replies wait for the client's delayed acknowledgement (a
 // reply written as head and body, without TCP_NODELAY) answers every request after the first
 // about 40 ms late; the ratio of the two, printed in the same run, shows it whatever the machine.
+#include "Harness.h"
 #include "Statistics.h"
 
 #include <demoshop/RawConnection.h>
@@ -39,24 +40,24 @@ void BM_KeptAliveRepliesAgainstTheFirst(benchmark::State &state)
     for (auto _ : state) {
         demoshop::RawConnection connection(g_shop->port(), ReplyTimeoutMs);
         if (!connection.connected()) {
-            state.SkipWithError("cannot connect to the demo shop");
+            bench::fail(state, "cannot connect to the demo shop");
             return;
         }
         for (int i = 0; i < RequestsPerConnection; ++i) {
             const auto sent = Clock::now();
             if (!connection.sendGet(SmallRequest)) {
-                state.SkipWithError("the request could not be sent");
+                bench::fail(state, "the request could not be sent");
                 return;
             }
             const demoshop::RawConnection::Reply reply = connection.receive();
             if (reply.status == 0) {
-                state.SkipWithError(i == 0 ? "no reply on a new connection"
-                                           : "no reply on the kept-alive connection");
+                bench::fail(state, i == 0 ? "no reply on a new connection"
+                                          : "no reply on the kept-alive connection");
                 return;
             }
             if (reply.status != 200 || reply.body.empty()) {
                 const std::string statusLine = reply.head.substr(0, reply.head.find('\r'));
-                state.SkipWithError(("unexpected reply: " + statusLine).c_str());
+                bench::fail(state, "unexpected reply: " + statusLine);
                 return;
             }
             (i == 0 ? first : later).push_back(millisecondsSince(sent));
@@ -81,9 +82,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_demo_shop: the demo shop cannot listen\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = bench::run(argc, argv);
     g_shop.reset();
-    return 0;
+    return status;
 }

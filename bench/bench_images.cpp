@@ -1,7 +1,7 @@
 // Pictures: decoding a 1600x1600 JPEG product photo down to a cell's size on a worker thread
 // (against decoding it whole and scaling it, as a loader without a target size does), and
-// the memory the memory cache takes for N product pictures at a cell's size, loaded through
-// the image loader from the demo shop on 127.0.0.1.
+// loading N product pictures at a cell's size through the image loader from the demo shop on
+// 127.0.0.1, with the memory the memory cache then takes.
 #include <platform/Application.h>
 #include <platform/ImageDecoder.h>
 #include <platform/ImageLoader.h>
@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
+
+#include "Harness.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,8 +56,10 @@ void BM_DecodeJpegAtCellSizeOnAWorker(benchmark::State &state)
     for (auto _ : state) {
         const QImage image = onAWorker(
             [&] { return platform::ImageDecoder::decode(bytes, pixels, Qt::KeepAspectRatio); });
-        if (image.isNull())
-            state.SkipWithError("the photo did not decode");
+        if (image.isNull()) {
+            bench::fail(state, "the photo did not decode");
+            break;
+        }
         benchmark::DoNotOptimize(image.constBits());
     }
 }
@@ -74,6 +78,10 @@ void BM_DecodeJpegWholeThenScaleOnAWorker(benchmark::State &state)
             return platform::ImageDecoder::decode(bytes).scaled(pixels, Qt::KeepAspectRatio,
                                                                 Qt::SmoothTransformation);
         });
+        if (image.isNull()) {
+            bench::fail(state, "the photo did not decode");
+            break;
+        }
         benchmark::DoNotOptimize(image.constBits());
     }
 }
@@ -85,7 +93,7 @@ BENCHMARK(BM_DecodeJpegWholeThenScaleOnAWorker)
 
 // N product photos at a cell's size: each iteration starts with an empty memory cache and
 // loads them from the disk cache (the first from the shop), decoded on the loader's workers.
-void BM_MemoryCacheHoldingProductPicturesAtCellSize(benchmark::State &state)
+void BM_LoadProductPicturesAtCellSizeIntoMemoryCache(benchmark::State &state)
 {
     static const int ids[] = {101, 102, 103, 104, 105, 106, 125, 126, 127, 128, 129, 107,
                               108, 109, 110, 130, 131, 132, 111, 112, 113, 133, 134, 114,
@@ -98,10 +106,12 @@ void BM_MemoryCacheHoldingProductPicturesAtCellSize(benchmark::State &state)
         loader.clearMemoryCache();
         QEventLoop loop;
         int answered = 0;
+        int pictures = 0;
         for (int i = 0; i < count; ++i) {
             const QUrl address(QString::fromStdString(g_shop->baseUrl()) +
                                QStringLiteral("/media/product-%1.jpg").arg(ids[i]));
-            loader.load(address, pixels, Qt::KeepAspectRatio, nullptr, [&](const QImage &) {
+            loader.load(address, pixels, Qt::KeepAspectRatio, nullptr, [&](const QImage &image) {
+                pictures += image.isNull() ? 0 : 1;
                 if (++answered == count)
                     loop.quit();
             });
@@ -109,8 +119,11 @@ void BM_MemoryCacheHoldingProductPicturesAtCellSize(benchmark::State &state)
         QTimer::singleShot(30000, &loop, &QEventLoop::quit);
         if (answered < count)
             loop.exec();
-        if (answered < count)
-            state.SkipWithError("the pictures did not arrive");
+        if (answered < count || pictures < count) {
+            bench::fail(state,
+                        std::to_string(count - pictures) + " of the pictures did not arrive");
+            break;
+        }
     }
     const double bytes = double(loader.memoryCacheBytes());
     state.counters["pictures"] = double(loader.memoryCachePictures());
@@ -118,7 +131,7 @@ void BM_MemoryCacheHoldingProductPicturesAtCellSize(benchmark::State &state)
     state.counters["KiB_per_picture"] = bytes / 1024 / std::max(1, count);
     state.counters["whole_photos_KiB"] = double(count) * 1600 * 1600 * 4 / 1024;
 }
-BENCHMARK(BM_MemoryCacheHoldingProductPicturesAtCellSize)
+BENCHMARK(BM_LoadProductPicturesAtCellSizeIntoMemoryCache)
     ->Arg(12)
     ->Arg(48)
     ->Unit(benchmark::kMillisecond)
@@ -135,11 +148,18 @@ int main(int argc, char **argv)
     platform::ImageLoader::instance().setDiskCacheDirectory(g_dir->filePath("images"));
     g_shop = std::make_unique<demoshop::Server>(
         demoshop::Options{DEMO_SHOP_DATA_DIR, DEMO_SHOP_MEDIA_DIR, "", ""});
-    g_shop->start(0);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (g_shop->start(0) < 0) {
+        std::fprintf(stderr, "bench_images: the demo shop cannot listen\n");
+        return 1;
+    }
+    if (productPhoto().isEmpty()) {
+        std::fprintf(stderr, "bench_images: the demo shop's product photo is missing\n");
+        return 1;
+    }
+    const int status = bench::run(
+        argc, argv,
+        {{"BM_DecodeJpegAtCellSizeOnAWorker/1", "BM_DecodeJpegWholeThenScaleOnAWorker/1"},
+         {"BM_DecodeJpegAtCellSizeOnAWorker/2", "BM_DecodeJpegWholeThenScaleOnAWorker/2"}});
     g_shop->stop();
-    return 0;
+    return status;
 }

@@ -1,14 +1,17 @@
-// The product page and the product list against the demo shop on 127.0.0.1: the time from a
-// product's reply to its page laid out with the first picture of the slider, the prices and
-// the HTML description (about 20 KB naming 10 pictures), and the cell widgets alive while the
-// product list holds 1,000 products.
+// The product page and the product list against the demo shop on 127.0.0.1: the time from
+// opening a product's page to the page laid out with the first picture of the slider, the
+// prices and the HTML description (about 20 KB naming 10 pictures), against the same request,
+// HTML and pictures laid out in a bare QTextBrowser; and the cell widgets alive while the
+// product list holds 1,000 products and is scrolled through.
 #include <app/ScreenRegistry.h>
 #include <catalog/CVShowPContent.h>
 #include <catalog/CVShowPSlider.h>
 #include <catalog/VCProductsByCat.h>
 #include <catalog/VCShowProduct.h>
 #include <core/AppSetting.h>
+#include <core/LInkMaker.h>
 
+#include <demoshop/RawConnection.h>
 #include <demoshop/Server.h>
 
 #include <platform/Application.h>
@@ -30,10 +33,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QWheelEvent>
 
 #include "EventLoop.h"
+#include "Harness.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,27 +57,50 @@ QString base()
     return QString::fromStdString(g_shop->baseUrl());
 }
 
-// The reply of one product whose description is about 20 KB of text naming 10 pictures.
-QByteArray productReply()
+constexpr int ProductId = 999999;
+
+// The pictures of the product: the slider's five, then the ten its description names. Every one
+// is a picture the demo shop has.
+QStringList sliderPictures()
 {
-    QString description;
+    QStringList addresses{QStringLiteral("%1/media/product-161.jpg").arg(base())};
+    for (int n = 2; n <= 5; ++n)
+        addresses << QStringLiteral("%1/media/product-161-%2.png").arg(base()).arg(n);
+    return addresses;
+}
+
+QStringList descriptionPictures()
+{
+    QStringList addresses;
+    for (int n = 101; n <= 110; ++n)
+        addresses << QStringLiteral("%1/media/product-%2.jpg").arg(base()).arg(n);
+    return addresses;
+}
+
+// The description: about 20 KB of text naming the description's pictures.
+QString description()
+{
+    const QStringList pictures = descriptionPictures();
+    QString text;
     const QString paragraph =
         QStringLiteral("<p>این محصول با بهترین مواد ساخته شده و برای استفاده روزانه مناسب است. "
                        "<a href=\"https://example.com/guide\">راهنما</a> را ببینید.</p>");
-    for (int n = 0; description.size() < 20000; ++n) {
-        description += paragraph;
-        if (n % 4 == 0 && n / 4 < 10)
-            description += QStringLiteral("<p><img src=\"%1/media/product-%2.png\"></p>")
-                               .arg(base())
-                               .arg(101 + n / 4);
+    for (int n = 0; text.size() < 20000; ++n) {
+        text += paragraph;
+        if (n % 4 == 0 && n / 4 < pictures.size())
+            text += QStringLiteral("<p><img src=\"%1\"></p>").arg(pictures.at(n / 4));
     }
+    return text;
+}
+
+// The reply of the one product.
+QByteArray productReply()
+{
     QJsonArray images;
-    for (int n = 1; n <= 5; ++n)
-        images.append(QJsonObject{
-            {"src", QStringLiteral("%1/media/product-161%2.png")
-                        .arg(base(), n == 1 ? QString() : QStringLiteral("-%1").arg(n))}});
+    for (const QString &address : sliderPictures())
+        images.append(QJsonObject{{"src", address}});
     const QJsonObject record{{"title", "محصول نمونه"},
-                             {"id", 161},
+                             {"id", ProductId},
                              {"type", "simple"},
                              {"price", "450000"},
                              {"regular_price", "450000"},
@@ -78,7 +109,7 @@ QByteArray productReply()
                              {"in_stock", true},
                              {"managing_stock", false},
                              {"purchaseable", true},
-                             {"description", description},
+                             {"description", description()},
                              {"short_description", ""},
                              {"images", images},
                              {"featured_src", images.at(0).toObject().value("src")},
@@ -86,10 +117,41 @@ QByteArray productReply()
     return QJsonDocument(QJsonObject{{"products", QJsonArray{record}}}).toJson();
 }
 
-void BM_ProductReplyToLaidOutPage(benchmark::State &state)
+// The first of the addresses that the demo shop does not answer with a picture; empty when it
+// has them all.
+QString missingPicture(const QStringList &addresses)
 {
-    // The shop answers the page's request for its product with the reply above.
-    g_shop->setFault("velmora_related", demoshop::Fault{0, 0, false, productReply().toStdString()});
+    demoshop::RawConnection connection(g_shop->port(), 5000);
+    for (const QString &address : addresses) {
+        const std::string target = QUrl(address).path().toStdString();
+        if (!connection.sendGet(target))
+            return address;
+        const demoshop::RawConnection::Reply reply = connection.receive();
+        if (reply.status != 200 ||
+            QImage::fromData(QByteArray::fromStdString(reply.body)).isNull())
+            return address;
+    }
+    return {};
+}
+
+// The product page's set-up: the shop answers the page's request for its product with the reply
+// above, and has every picture the reply names. Empty when it holds, else what is wrong.
+QString setUpProduct()
+{
+    if (const QString missing = missingPicture(sliderPictures() + descriptionPictures());
+        !missing.isEmpty())
+        return QStringLiteral("the demo shop has no picture at ") + missing;
+    g_shop->setFault("velmora_related",
+                     demoshop::Fault{0, 0, false, productReply().toStdString()});
+    return {};
+}
+
+void BM_OpenProductPageToLaidOut(benchmark::State &state)
+{
+    if (const QString broken = setUpProduct(); !broken.isEmpty()) {
+        bench::fail(state, broken.toStdString());
+        return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         platform::ImageLoader::instance().clearMemoryCache();
@@ -99,7 +161,7 @@ void BM_ProductReplyToLaidOutPage(benchmark::State &state)
         window.show();
         auto *page = qobject_cast<VCShowProduct *>(
             platform::Storyboard::named("Main").instantiate("VCShowProduct"));
-        page->setProperty("pid", QStringLiteral("999999"));
+        page->setProperty("pid", QString::number(ProductId));
         state.ResumeTiming();
 
         nav->pushViewController(page);
@@ -114,15 +176,95 @@ void BM_ProductReplyToLaidOutPage(benchmark::State &state)
                    page->webview()->height() == page->webview()->contentHeight();
         });
         if (!ready) {
-            state.SkipWithError("the product page was not laid out");
+            bench::fail(state, "the product page was not laid out");
+            break;
+        }
+        if (page->content()->lbl_price()->text().isEmpty() ||
+            page->webview()->htmlString().isEmpty()) {
+            bench::fail(state, "the product page shows no product");
             break;
         }
     }
     g_shop->clearFaults();
 }
-BENCHMARK(BM_ProductReplyToLaidOutPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenProductPageToLaidOut)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_AliveCellsWhileTheListHoldsThousandProducts(benchmark::State &state)
+// The reference: the same request, then the same HTML laid out in a bare QTextBrowser at the
+// page's width with the slider's first picture and the description's pictures, fetched from the
+// shop as they are named.
+void BM_SameRequestHtmlAndPicturesInABareTextBrowser(benchmark::State &state)
+{
+    if (const QString broken = setUpProduct(); !broken.isEmpty()) {
+        bench::fail(state, broken.toStdString());
+        return;
+    }
+    const QUrl productAddress = QUrl::fromEncoded(
+        LInkMaker().getProductsByID(QStringLiteral("[%1]").arg(ProductId)).toUtf8(),
+        QUrl::StrictMode);
+    static const QRegularExpression picture(QStringLiteral("<img src=\"([^\"]+)\""));
+    QNetworkAccessManager network;
+    for (auto _ : state) {
+        QTextBrowser browser;
+        browser.setFixedWidth(platform::Screen::width());
+        browser.show();
+        int pending = -1;
+        QImage firstPicture;
+        auto fetch = [&](const QUrl &address, const std::function<void(const QImage &)> &done) {
+            QNetworkReply *reply = network.get(QNetworkRequest(address));
+            QObject::connect(reply, &QNetworkReply::finished, &browser, [reply, done] {
+                reply->deleteLater();
+                done(QImage::fromData(reply->readAll()));
+            });
+        };
+        QNetworkReply *product = network.get(QNetworkRequest(productAddress));
+        QObject::connect(product, &QNetworkReply::finished, &browser, [&] {
+            product->deleteLater();
+            const QJsonObject record = QJsonDocument::fromJson(product->readAll())
+                                           .object()
+                                           .value("products")
+                                           .toArray()
+                                           .at(0)
+                                           .toObject();
+            const QString html = record.value("description").toString();
+            browser.setHtml(html);
+            QStringList addresses{
+                record.value("images").toArray().at(0).toObject().value("src").toString()};
+            for (auto match = picture.globalMatch(html); match.hasNext();)
+                addresses << match.next().captured(1);
+            pending = int(addresses.size());
+            for (int i = 0; i < addresses.size(); ++i) {
+                fetch(QUrl(addresses.at(i)),
+                      [&, i, address = addresses.at(i)](const QImage &image) {
+                          if (i == 0)
+                              firstPicture = image;
+                          else
+                              browser.document()->addResource(QTextDocument::ImageResource,
+                                                              QUrl(address), image);
+                          if (--pending == 0) {
+                              browser.document()->markContentsDirty(
+                                  0, browser.document()->characterCount());
+                              browser.document()->setTextWidth(browser.width());
+                              browser.document()->size();
+                          }
+                      });
+            }
+        });
+        if (!runUntil([&] { return pending == 0; })) {
+            bench::fail(state, "the reply or a picture did not arrive");
+            break;
+        }
+        if (firstPicture.isNull() || browser.document()->size().height() <= 0) {
+            bench::fail(state, "a picture did not decode or the text was not laid out");
+            break;
+        }
+    }
+    g_shop->clearFaults();
+}
+BENCHMARK(BM_SameRequestHtmlAndPicturesInABareTextBrowser)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_ScrollAListOfThousandProductsDownAndUp(benchmark::State &state)
 {
     // The favourites list answers one record per id asked, repeats included.
     QJsonArray ids;
@@ -138,7 +280,7 @@ void BM_AliveCellsWhileTheListHoldsThousandProducts(benchmark::State &state)
     list->setProperty("arr_pid", ids);
     nav->pushViewController(list);
     if (!runUntil([&] { return list->arr().size() == 1000; })) {
-        state.SkipWithError("the list did not load");
+        bench::fail(state, "the list did not load its 1,000 products");
         return;
     }
     platform::CollectionView *grid = list->collectionView();
@@ -156,15 +298,17 @@ void BM_AliveCellsWhileTheListHoldsThousandProducts(benchmark::State &state)
             maxVisible = std::max(maxVisible, int(grid->visibleCells().size()));
         }
     }
+    if (maxAlive == 0 || maxVisible == 0) {
+        bench::fail(state, "the list made no cell");
+        return;
+    }
     const int perRow = std::max(1, grid->width() / std::max(1, grid->itemSize().width()));
     state.counters["products"] = double(list->arr().size());
     state.counters["max_visible_cells"] = maxVisible;
     state.counters["max_alive_cells"] = maxAlive;
     state.counters["goal_cells"] = maxVisible + 2 * perRow; // the visible rows plus two
 }
-BENCHMARK(BM_AliveCellsWhileTheListHoldsThousandProducts)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_ScrollAListOfThousandProductsDownAndUp)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -180,7 +324,10 @@ int main(int argc, char **argv)
     platform::ImageLoader::instance().setDiskCacheDirectory(g_dir->filePath("images"));
     g_shop = std::make_unique<demoshop::Server>(
         demoshop::Options{DEMO_SHOP_DATA_DIR, DEMO_SHOP_MEDIA_DIR, "", ""});
-    g_shop->start(0);
+    if (g_shop->start(0) < 0) {
+        std::fprintf(stderr, "bench_product_page: the demo shop cannot listen\n");
+        return 1;
+    }
     QJsonObject settings = platform::BuildSettings::current().all();
     settings.insert("SHOP_URL", QString::fromStdString(g_shop->baseUrl()));
     platform::BuildSettings::setCurrent(settings);
@@ -190,9 +337,9 @@ int main(int argc, char **argv)
         QString::fromUtf8(document.readAll()).replace(QStringLiteral("{{BASE}}"), base()));
     app::registerScreens();
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = bench::run(
+        argc, argv,
+        {{"BM_OpenProductPageToLaidOut", "BM_SameRequestHtmlAndPicturesInABareTextBrowser"}});
     g_shop->stop();
-    return 0;
+    return status;
 }

@@ -1,14 +1,18 @@
-// Settings reads while the main page builds, and storing a newly fetched document.
+// Settings reads while the main page builds, against a plain hash lookup of the same keys (what
+// a read cannot be quicker than), and storing a newly fetched document.
 #include <core/AppSetting.h>
 #include <core/PrefSetting.h>
 
 #include <platform/UserDefaults.h>
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+
+#include "Harness.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,8 +24,8 @@ QString bigDocument(int variant)
     QJsonArray settings;
     for (int i = 0; i < 600; ++i)
         settings.append(QJsonObject{{"key", QStringLiteral("COLOR_KEY_%1").arg(i)},
-                                    {"value", QStringLiteral("%1").arg(i * 2654435761u % 0xFFFFFF, 6, 16,
-                                                                       QLatin1Char('0'))}});
+                                    {"value", QStringLiteral("%1").arg(i * 2654435761u % 0xFFFFFF,
+                                                                       6, 16, QLatin1Char('0'))}});
     settings.append(QJsonObject{{"key", "NAVIGATION_BUTTON"}, {"value", "0"}});
     QJsonArray blocks;
     for (int i = 0; i < 700; ++i)
@@ -32,7 +36,8 @@ QString bigDocument(int variant)
                                   {"variant", variant}});
     QJsonArray states;
     for (int i = 1; i <= 31; ++i)
-        states.append(QJsonObject{{"id", QString::number(i)}, {"name", QStringLiteral("استان %1").arg(i)}});
+        states.append(
+            QJsonObject{{"id", QString::number(i)}, {"name", QStringLiteral("استان %1").arg(i)}});
     const QJsonObject doc{{"shop_setting", settings}, {"main_page", blocks}, {"states", states}};
     return QString::fromUtf8(QJsonDocument(doc).toJson(QJsonDocument::Compact));
 }
@@ -47,39 +52,70 @@ struct Store
     }
 };
 
+// The key of the i-th colour setting of the document.
+QString colorKey(int i)
+{
+    return QStringLiteral("COLOR_KEY_%1").arg(i % 600);
+}
+
 void BM_GetValue(benchmark::State &state)
 {
     Store store;
     AppSetting apps;
+    if (apps.getValue(colorKey(7)).toString().isEmpty()) {
+        bench::fail(state, "the stored document has no value for its keys");
+        return;
+    }
     int i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(apps.getValue(QStringLiteral("COLOR_KEY_%1").arg(i++ % 600)));
+        benchmark::DoNotOptimize(apps.getValue(colorKey(i++)));
 }
 BENCHMARK(BM_GetValue);
+
+// The reference: the same keys looked up in a hash of the document's settings.
+void BM_HashLookupOfTheSameKeys(benchmark::State &state)
+{
+    QHash<QString, QString> settings;
+    for (int i = 0; i < 600; ++i)
+        settings.insert(colorKey(i), QString::number(i));
+    int i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(settings.value(colorKey(i++)));
+}
+BENCHMARK(BM_HashLookupOfTheSameKeys);
 
 void BM_GetColor(benchmark::State &state)
 {
     Store store;
     AppSetting apps;
+    if (!apps.getColor(colorKey(7)).isValid()) {
+        bench::fail(state, "the stored document has no colour for its keys");
+        return;
+    }
     int i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(apps.getColor(QStringLiteral("COLOR_KEY_%1").arg(i++ % 600)));
+        benchmark::DoNotOptimize(apps.getColor(colorKey(i++)));
 }
 BENCHMARK(BM_GetColor);
 
-// The first read after a new document pays for one parse.
-void BM_FirstReadAfterNewDocument(benchmark::State &state)
+// A new document stored as a preference, then the first read, which pays for one parse.
+void BM_StoreDocumentThenFirstRead(benchmark::State &state)
 {
     Store store;
     const QString doc = bigDocument(1);
+    PrefSetting().WriteKey("setting_data", doc);
+    if (AppSetting().getValue("NAVIGATION_BUTTON").toString() != QStringLiteral("0")) {
+        bench::fail(state, "the stored document does not read back");
+        return;
+    }
     for (auto _ : state) {
         PrefSetting().WriteKey("setting_data", doc);
         benchmark::DoNotOptimize(AppSetting().getValue("NAVIGATION_BUTTON"));
     }
 }
-BENCHMARK(BM_FirstReadAfterNewDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreDocumentThenFirstRead)->Unit(benchmark::kMillisecond);
 
-void BM_UpdateSetting(benchmark::State &state)
+void BM_UpdateSettingWithA200KBDocument(benchmark::State &state)
 {
     Store store;
     const QString docs[2] = {bigDocument(1), bigDocument(2)};
@@ -87,15 +123,14 @@ void BM_UpdateSetting(benchmark::State &state)
     for (auto _ : state)
         AppSetting().UpdateSetting(docs[i++ % 2]);
 }
-BENCHMARK(BM_UpdateSetting)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateSettingWithA200KBDocument)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run(argc, argv,
+                      {{"BM_GetValue", "BM_HashLookupOfTheSameKeys"},
+                       {"BM_GetColor", "BM_HashLookupOfTheSameKeys"}});
 }

@@ -145,6 +145,19 @@ TEST_F(DemoShopServer, TakesBodiesUpToTheLimitWithALengthOrInChunks)
     EXPECT_EQ(seen[1].body, "in=ab+c");
 }
 
+TEST_F(DemoShopServer, TakesAFormBodyOfOneMegabyteAsPhpDoes)
+{
+    // An order of many lines or a long order note: far above the HTTP library's own 8 KB limit
+    // for form bodies.
+    const std::string body = "in=" + std::string(1024 * 1024, 'a');
+    auto reply = client().Post("/?GET_setting", body, "application/x-www-form-urlencoded");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    const std::vector<RecordedRequest> seen = shop.requestsTo("GET_setting");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].body.size(), body.size());
+}
+
 TEST_F(DemoShopServer, RefusesABodyOverTheLimitBeforeReadingIt)
 {
     // Each head announces 200 MB, of which only a few bytes are ever sent: the refusal can come

@@ -72,6 +72,9 @@ TEST_F(MainPageScrollTest, ADragAnywhereOnThePageScrollsItAndTapsStillOpenWhatTh
     CVSlider *slider = items<CVSlider>().value(0);
     CV1Banner *banner = items<CV1Banner>().value(0);
     ASSERT_TRUE(slider && banner);
+    // The slides stay put on their own (a slow build takes longer than one slide's turn): only
+    // a drag could move them.
+    slider->slideshow()->stop();
     const int slide = slider->slideshow()->currentIndex();
 
     EXPECT_EQ(dragUpOn(slider, {150, 150}), 100) << "the slide show";
