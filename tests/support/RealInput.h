@@ -7,7 +7,10 @@
 // under the pointer and on to its parents as it does for a real wheel. Positions are in the
 // given widget's coordinates.
 
+#include "TestSupport.h"
+
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
@@ -50,6 +53,47 @@ inline void release(QWidget *widget, QPoint pos, int ms = StepMs)
 inline void click(QWidget *widget, QPoint pos)
 {
     QTest::mouseClick(windowOf(widget), Qt::LeftButton, {}, inWindow(widget, pos));
+}
+
+// Whether a finger at pos of the widget lands on it: the widget shows in a shown window and
+// nothing else (a sibling, an overlay, the edge of a scrolled area) lies over that point.
+inline ::testing::AssertionResult reachable(QWidget *widget, QPoint pos)
+{
+    const auto describe = [](const QWidget *w) {
+        return std::string(w->metaObject()->className()) + " \"" + w->objectName().toStdString() +
+               "\"";
+    };
+    if (!widget)
+        return ::testing::AssertionFailure() << "no widget to tap";
+    if (!widget->isVisible() || !windowOf(widget) || !windowOf(widget)->isVisible())
+        return ::testing::AssertionFailure() << describe(widget) << " is not shown";
+    if (!widget->rect().contains(pos))
+        return ::testing::AssertionFailure() << "the point is outside " << describe(widget);
+    QWidget *top = widget->window();
+    QWidget *under = top->childAt(top->mapFromGlobal(widget->mapToGlobal(pos)));
+    if (under != widget && !widget->isAncestorOf(under)) {
+        return ::testing::AssertionFailure()
+               << describe(widget) << " is covered there by "
+               << (under ? describe(under) : std::string("nothing of its window"));
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A finger's tap on the widget (at its middle unless a point is given) through the window, once
+// the widget shows there and nothing covers it (a test fails when that does not come about);
+// the events it causes are handled before it returns.
+inline void tap(QWidget *widget, QPoint pos = QPoint(-1, -1))
+{
+    if (widget && pos.x() < 0)
+        pos = widget->rect().center();
+    const QPointer<QWidget> target(widget);
+    testsupport::waitUntil([&] { return target && bool(reachable(target, pos)); }, 5000);
+    if (const ::testing::AssertionResult can = reachable(target, pos); !can) {
+        ADD_FAILURE() << can.message();
+        return;
+    }
+    click(target, pos);
+    testsupport::pump(1);
 }
 
 // Press at from, move to to in even steps, rest there for restMs (0: not at all) and let go.
