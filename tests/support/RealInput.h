@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
@@ -79,21 +80,52 @@ inline ::testing::AssertionResult reachable(QWidget *widget, QPoint pos)
     return ::testing::AssertionSuccess();
 }
 
-// A finger's tap on the widget (at its middle unless a point is given) through the window, once
-// the widget shows there and nothing covers it (a test fails when that does not come about);
-// the events it causes are handled before it returns.
+// Scrolls every scrolled area the widget lies in so that it comes into view, as the customer
+// scrolls to what they are about to tap.
+inline void scrollIntoView(QWidget *widget)
+{
+    for (QWidget *w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(w))
+            area->ensureWidgetVisible(widget);
+    }
+}
+
+// Where a finger taps the widget: at pos, or else at the middle of what shows of it.
+inline QPoint tapPoint(QWidget *widget, QPoint pos)
+{
+    if (pos.x() >= 0 || !widget)
+        return pos;
+    const QRect shown = widget->visibleRegion().boundingRect();
+    return shown.isEmpty() ? widget->rect().center() : shown.center();
+}
+
+// A finger's tap on the widget (at pos, or the middle of what shows of it) through the window,
+// once the widget shows there and nothing covers it (a test fails when that does not come
+// about); the events it causes are handled before it returns.
 inline void tap(QWidget *widget, QPoint pos = QPoint(-1, -1))
 {
-    if (widget && pos.x() < 0)
-        pos = widget->rect().center();
     const QPointer<QWidget> target(widget);
-    testsupport::waitUntil([&] { return target && bool(reachable(target, pos)); }, 5000);
-    if (const ::testing::AssertionResult can = reachable(target, pos); !can) {
+    testsupport::waitUntil(
+        [&] { return target && bool(reachable(target, tapPoint(target, pos))); }, 5000);
+    if (const ::testing::AssertionResult can = reachable(target, tapPoint(target, pos)); !can) {
         ADD_FAILURE() << can.message();
         return;
     }
-    click(target, pos);
+    click(target, tapPoint(target, pos));
     testsupport::pump(1);
+}
+
+// The same tap after scrolling the widget into view (again while it is being laid out).
+inline void tapInView(QWidget *widget, QPoint pos = QPoint(-1, -1))
+{
+    const QPointer<QWidget> target(widget);
+    testsupport::waitUntil(
+        [&] {
+            scrollIntoView(target);
+            return target && bool(reachable(target, tapPoint(target, pos)));
+        },
+        2000);
+    tap(target, pos);
 }
 
 // Press at from, move to to in even steps, rest there for restMs (0: not at all) and let go.
