@@ -96,6 +96,7 @@ platform::LinearLayout *AccountScreen::makeFormOverButton(const QString &holderN
     auto *holder = new QWidget(this);
     holder->setObjectName(holderName);
     auto *form = new platform::LinearLayout(holder);
+    form->setObjectName(QStringLiteral("form"));
     auto *holderLayout = new QVBoxLayout(holder);
     holderLayout->setContentsMargins(0, 0, 0, 0);
     holderLayout->addWidget(form);

@@ -55,7 +55,6 @@ public:
     [[nodiscard]] QPushButton *btn_register() const { return m_btnRegister; }
     [[nodiscard]] platform::Spinner *loading() const { return m_loading; }
     [[nodiscard]] DownPicker *statesPicker() const { return m_statesPicker; }
-    [[nodiscard]] platform::LinearLayout *linearLayout() const { return m_form; }
 
 protected:
     void viewDidLoad() override;

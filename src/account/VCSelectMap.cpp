@@ -43,6 +43,7 @@ void VCSelectMap::viewDidLoad()
     AppSetting().setNavigationStyle(this);
     m_locationFind = false;
     m_mapView = new platform::MapView(this);
+    m_mapView->setObjectName(QStringLiteral("mapView"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_mapView);

@@ -32,7 +32,6 @@ public:
     void setLang(double lang) { m_lang = lang; }
     [[nodiscard]] double lang() const { return m_lang; }
 
-    [[nodiscard]] platform::MapView *mapView() const { return m_mapView; }
     [[nodiscard]] bool locationFound() const { return m_locationFind; }
 
 protected:

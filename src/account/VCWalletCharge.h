@@ -52,7 +52,6 @@ public:
     [[nodiscard]] platform::FloatingTextField *txtAmount() const { return m_txtAmount; }
     [[nodiscard]] platform::TableView *tblPaymentMethods() const { return m_tblPaymentMethods; }
     [[nodiscard]] QLabel *lblPaymentInfo() const { return m_lblPaymentInfo; }
-    [[nodiscard]] QPushButton *btnPay() const { return m_btnPay; }
     [[nodiscard]] platform::Spinner *loading() const { return m_loading; }
     [[nodiscard]] QString selectedMethodId() const { return m_methodId.value_or(QString()); }
     // The methods or the top-up order are on their way.

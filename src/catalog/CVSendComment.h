@@ -57,7 +57,6 @@ public:
     [[nodiscard]] platform::FloatingTextField *txt_email() const { return m_txtEmail; }
     [[nodiscard]] QPlainTextEdit *txt_comment() const { return m_txtComment; }
     [[nodiscard]] QPushButton *btn_send() const { return m_btnSend; }
-    [[nodiscard]] QPushButton *btn_close() const { return m_btnClose; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

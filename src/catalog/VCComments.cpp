@@ -119,13 +119,6 @@ void VCComments::clickSend()
     m_dropdown->showFrom(navigationController(), form);
 }
 
-CVSendComment *VCComments::form() const
-{
-    return m_dropdown && m_dropdown->isShown()
-               ? qobject_cast<CVSendComment *>(m_dropdown->contentView())
-               : nullptr;
-}
-
 platform::BarButtonItem *VCComments::btn_send() const
 {
     return m_btnSend;

@@ -45,8 +45,6 @@ public:
     [[nodiscard]] platform::TableView *table_v() const { return m_tableV; }
     [[nodiscard]] platform::BarButtonItem *btn_send() const;
     [[nodiscard]] platform::DropDownPanel *dropdownView_send() const { return m_dropdown; }
-    // The form the panel shows, or nullptr.
-    [[nodiscard]] CVSendComment *form() const;
 
 protected:
     void viewDidLoad() override;

@@ -38,7 +38,6 @@ public:
     [[nodiscard]] const QList<QUrl> &datasource() const { return m_datasource; }
     [[nodiscard]] platform::SlideShow *slidShow() const { return m_slidShow; }
     [[nodiscard]] QLabel *lbl_counter() const { return m_lblCounter; }
-    [[nodiscard]] QLabel *lblEmpty() const { return m_lblEmpty; }
 
 protected:
     void viewDidLoad() override;

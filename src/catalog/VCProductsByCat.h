@@ -97,7 +97,6 @@ public:
     [[nodiscard]] const std::optional<ObjProduct> &selected() const { return m_selected; }
     [[nodiscard]] DSProduct *ds() const { return m_ds; }
     [[nodiscard]] platform::CollectionView *collectionView() const { return m_collectionView; }
-    [[nodiscard]] QPushButton *btnSort() const { return m_btnSort; }
     [[nodiscard]] QPushButton *btnFilter() const { return m_btnFilter; }
     [[nodiscard]] platform::BarButtonItem *btnChangeCell() const;
 

@@ -73,7 +73,6 @@ public:
     [[nodiscard]] platform::TableView *tblItems() const { return m_tblItems; }
     [[nodiscard]] QCheckBox *swExist() const { return m_swExist; }
     [[nodiscard]] QPushButton *btnFilter() const { return m_btnFilter; }
-    [[nodiscard]] QPushButton *btnReset() const { return m_btnReset; }
 
 protected:
     void viewDidLoad() override;

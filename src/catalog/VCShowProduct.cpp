@@ -423,18 +423,3 @@ platform::BarButtonItem *VCShowProduct::btn_search() const
 {
     return m_btnSearch;
 }
-
-CVShowPSlider *VCShowProduct::slider() const
-{
-    return m_slider;
-}
-
-CVShowPContent *VCShowProduct::content() const
-{
-    return m_content;
-}
-
-CVShowPRelated *VCShowProduct::related() const
-{
-    return m_related;
-}

@@ -82,9 +82,6 @@ public:
     {
         return m_dropdownProperties;
     }
-    [[nodiscard]] CVShowPSlider *slider() const;
-    [[nodiscard]] CVShowPContent *content() const;
-    [[nodiscard]] CVShowPRelated *related() const;
     [[nodiscard]] int start_zoom() const { return m_startZoom; }
     [[nodiscard]] bool barsHidden() const;
     [[nodiscard]] const std::optional<ObjProduct> &selected() const { return m_selected; }

@@ -103,8 +103,6 @@ public:
     static inline const QString WalletPayTitle = QStringLiteral("پرداخت از موجودی کیف پول");
     [[nodiscard]] QWidget *viewWallet() const { return m_viewWallet; }
     [[nodiscard]] QLabel *lblWalletBalance() const { return m_lblWalletBalance; }
-    [[nodiscard]] QPushButton *btnWalletCharge() const { return m_btnWalletCharge; }
-    [[nodiscard]] QCheckBox *chkWalletPay() const { return m_chkWalletPay; }
     // What the wallet pays of the order as the summary shows it (0 when it is not used).
     [[nodiscard]] qint64 walletPart() const;
     void clickWalletCharge();

@@ -30,8 +30,6 @@ public:
 
     [[nodiscard]] const QJsonArray &arr_all_cats() const { return m_arrAllCats; }
     [[nodiscard]] const QJsonArray &arr_filtered_cats() const { return m_arrFilteredCats; }
-    // The tabs, once the categories have arrived.
-    [[nodiscard]] platform::TabStrip *tabStrip() const { return m_tabs; }
 
     // TabStripDelegate
     platform::ViewController *viewControllerForTab(platform::TabStrip *strip, int index) override;

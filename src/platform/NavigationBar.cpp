@@ -156,6 +156,7 @@ QList<BarButtonItem *> NavigationBar::rightItems() const
 NavigationBar::Button NavigationBar::makeButton(BarButtonItem *item)
 {
     Button b{item, new QToolButton(this), new BadgeBubble(this)};
+    b.button->setObjectName(item->objectName());
     b.button->setAutoRaise(true);
     b.button->setFocusPolicy(Qt::NoFocus);
     b.button->setToolButtonStyle(Qt::ToolButtonTextOnly);

@@ -172,6 +172,11 @@ WebView::WebView(QWidget *parent)
                         m_refused.remove(info.url());
                     return;
                 }
+                if (m_timedOut) {
+                    if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+                        m_timedOut = false;
+                    return;
+                }
                 switch (info.status()) {
                 case QWebEngineLoadingInfo::LoadStartedStatus:
                     if (!m_loading)
@@ -202,6 +207,7 @@ WebView::WebView(QWidget *parent)
         if (!m_loading)
             return;
         Log::write(QStringLiteral("WebView: %1 did not finish in time").arg(m_url.toString()));
+        m_timedOut = true;
         m_view->stop();
         finish(false);
     };
@@ -224,6 +230,7 @@ bool WebView::load(const QUrl &url, int timeoutMs)
     }
     m_url = url;
     m_isHtml = false;
+    m_timedOut = false;
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
     begin(timeoutMs);
     m_view->load(url);
@@ -234,6 +241,7 @@ void WebView::setHtml(const QString &html)
 {
     m_html = html;
     m_isHtml = true;
+    m_timedOut = false;
     m_url = QUrl();
     begin(DefaultTimeoutMs);
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);

@@ -103,6 +103,9 @@ private:
     bool m_isHtml = false;
     bool m_expectingHtml = false; // the next navigation is our own HTML text
     bool m_loading = false;
+    // A load was stopped for taking too long: the engine's late reports of it (it may still
+    // report its start) are no load of ours, up to its last report or our next load.
+    bool m_timedOut = false;
     bool m_showsSpinner = true;
     bool m_scrollingEnabled = true;
     LinkPolicy m_linkPolicy = LinkPolicy::Follow;

@@ -361,11 +361,6 @@ void VCTest::goStart()
     connect(m_return, &QToolButton::clicked, this, [this] { returnToPreview(); });
 }
 
-PreviewReturnButton *VCTest::returnButton() const
-{
-    return m_return;
-}
-
 void VCTest::returnToPreview()
 {
     if (m_return)

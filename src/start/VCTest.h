@@ -55,16 +55,10 @@ public:
     [[nodiscard]] platform::FloatingTextField *txt_appkey() const { return m_txtAppkey; }
     [[nodiscard]] platform::CollectionView *colV() const { return m_colV; }
     [[nodiscard]] platform::Spinner *loading() const { return m_loading; }
-    [[nodiscard]] QPushButton *btnTest() const { return m_btnTest; }
     [[nodiscard]] QPushButton *btnDemo() const { return m_btnDemo; }
-    [[nodiscard]] QPushButton *btnModules() const { return m_btnModules; }
-    [[nodiscard]] QPushButton *btnSite() const { return m_btnSite; }
-    [[nodiscard]] QPushButton *btnHelp() const { return m_btnHelp; }
     [[nodiscard]] const QJsonArray &arr_demo_apps() const { return m_demoApps; }
     [[nodiscard]] QString str_demo_apps_link() const { return m_demoAppsLink; }
     [[nodiscard]] QString str_update_setting_link() const { return m_settingLink; }
-    // Present while a shop is shown over this screen: it brings the owner back here.
-    [[nodiscard]] PreviewReturnButton *returnButton() const;
 
     void clickTest();
     void clickDemo();

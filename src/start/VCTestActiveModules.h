@@ -30,8 +30,6 @@ public:
 
     // The switch of a preference ("m_wallet"), or nullptr.
     [[nodiscard]] platform::Switch *switchFor(const QString &preference) const;
-    [[nodiscard]] QPushButton *btnSave() const { return m_btnSave; }
-    [[nodiscard]] QPushButton *btnHelp() const { return m_btnHelp; }
     [[nodiscard]] QScrollArea *scroolV() const { return m_scroolV; }
 
     void clickSave();

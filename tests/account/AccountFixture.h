@@ -130,15 +130,7 @@ protected:
         }
     }
     // A finger tap in the middle of the widget (scrolled into view first).
-    static void tap(QWidget *widget)
-    {
-        for (QWidget *w = widget->parentWidget(); w; w = w->parentWidget()) {
-            if (auto *area = qobject_cast<QScrollArea *>(w))
-                area->ensureWidgetVisible(widget);
-        }
-        QTest::qWait(1);
-        realinput::click(widget, widget->rect().center());
-    }
+    static void tap(QWidget *widget) { realinput::tapInView(widget); }
     // Until the spinner stops (or its screen is gone).
     static bool waitIdle(const QPointer<platform::Spinner> &spinner)
     {

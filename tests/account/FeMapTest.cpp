@@ -47,14 +47,15 @@ TEST_F(FeMapTest, TheDefaultGivesThePointWithSixDecimals)
 
 TEST_F(FeMapTest, ThePointIsWrittenWithADotWhateverTheLocale)
 {
-    const QLocale saved;
+    const testsupport::AtScopeExit restore([saved = QLocale()] {
+        std::setlocale(LC_NUMERIC, "C");
+        QLocale::setDefault(saved);
+    });
     QLocale::setDefault(QLocale(QLocale::German));
     std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
     auto *view = show<FeMap>(element("map"));
     view->setLocation("AD", 35.5, -51.25);
     EXPECT_EQ(view->getValue(), "35.500000,-51.250000");
-    std::setlocale(LC_NUMERIC, "C");
-    QLocale::setDefault(saved);
 }
 
 TEST_F(FeMapTest, AnElementTheCustomerMayNotChangeHasNoPicker)

@@ -52,7 +52,7 @@ TEST_F(VCGetInvaitorCodeTest, TheScreenExplainsWhatToTypeFromTheSettings)
 {
     registerAndLogIn();
     VCGetInvaitorCode *screen = openScreen();
-    EXPECT_EQ(screen->title(), VCGetInvaitorCode::ScreenTitle);
+    EXPECT_EQ(screen->title(), QStringLiteral("معرف شما"));
     EXPECT_TRUE(screen->lblInfo()->text().startsWith("اگر دوستی شما را"));
     EXPECT_EQ(screen->txtCode()->placeholderText(), "کد معرف");
 }
@@ -64,14 +64,14 @@ TEST_F(VCGetInvaitorCodeTest, AnInviterIsAcceptedOnceAndThenRefusedWithTheShopsR
     registerAndLogIn();
 
     VCGetInvaitorCode *screen = openScreen();
-    EXPECT_EQ(submit(screen, ""), QStringList{VCGetInvaitorCode::EmptyCodeText});
+    EXPECT_EQ(submit(screen, ""), QStringList{QStringLiteral("کد معرف را وارد کنید")});
     EXPECT_TRUE(shop().server().requestsTo("/dravik/apply_icode").empty());
 
     EXPECT_EQ(submit(screen, "SNNOPE99"), QStringList{"کد معرف «SNNOPE99» پیدا نشد"});
     EXPECT_EQ(top(), screen) << "stays, the code as typed";
     EXPECT_EQ(screen->txtCode()->text(), "SNNOPE99");
 
-    EXPECT_EQ(submit(screen, code), QStringList{VCGetInvaitorCode::AcceptedText});
+    EXPECT_EQ(submit(screen, code), QStringList{QStringLiteral("معرف شما ثبت شد")});
     EXPECT_TRUE(waitUntil([&] { return nav->viewControllers().size() == 1; }))
         << "back to the first screen";
 

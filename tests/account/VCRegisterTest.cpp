@@ -242,7 +242,8 @@ TEST_F(VCRegisterTest, AnEditSendsTheStoredPasswordAndMergesTheNewDetails)
     EXPECT_EQ(form->title(), "ویرایش اطلاعات");
     EXPECT_EQ(form->btn_register()->text(), "ویرایش اطلاعات");
     for (FloatingTextField *hidden : {form->txt_email(), form->txt_pass(), form->txt_pass2()})
-        EXPECT_FALSE(form->linearLayout()->views().contains(hidden));
+        EXPECT_FALSE(
+            testsupport::child<platform::LinearLayout>(form, "form")->views().contains(hidden));
     EXPECT_EQ(form->txt_name()->text(), "علی"); // from the stored record
     EXPECT_EQ(form->txt_ostan()->text(), "تهران");
 

@@ -52,7 +52,7 @@ protected:
     }
     static void tapMapAt(VCSelectMap *picker, QPoint at)
     {
-        realinput::click(picker->mapView(), at);
+        realinput::click(testsupport::child<platform::MapView>(picker, "mapView"), at);
     }
 };
 
@@ -64,7 +64,7 @@ TEST_F(VCSelectMapTest, APickerStartsAtThePointAndATapMovesTheMarkerThere)
     FeMap *element = showElement("35.699700,51.337000");
     VCSelectMap *picker = openPicker(element);
     ASSERT_NE(picker, nullptr);
-    platform::MapView *map = picker->mapView();
+    platform::MapView *map = testsupport::child<platform::MapView>(picker, "mapView");
     EXPECT_NEAR(map->cameraCentre().latitude, 35.6997, 1e-9);
     EXPECT_EQ(map->zoom(), 15);
     EXPECT_TRUE(map->isMarkerSelected());
@@ -96,10 +96,12 @@ TEST_F(VCSelectMapTest, WithoutAPointTheFirstFixMovesThePickerThereAndLaterOnesD
     ASSERT_TRUE(FakePositionSource::last()->isRunning());
 
     // A tap before the fix is overruled by the fix.
-    tapMapAt(picker, picker->mapView()->rect().center() + QPoint(30, 30));
+    tapMapAt(picker, testsupport::child<platform::MapView>(picker, "mapView")->rect().center() +
+                         QPoint(30, 30));
     FakePositionSource::last()->report(29.61, 52.53);
     EXPECT_EQ(element->getValue(), "29.610000,52.530000");
-    EXPECT_NEAR(picker->mapView()->cameraCentre().longitude, 52.53, 1e-9);
+    EXPECT_NEAR(testsupport::child<platform::MapView>(picker, "mapView")->cameraCentre().longitude,
+                52.53, 1e-9);
     FakePositionSource::last()->report(30, 53);
     EXPECT_EQ(element->getValue(), "29.610000,52.530000");
 }

@@ -41,7 +41,7 @@ protected:
     {
         platform::ToastRecorder toasts;
         retype(charge->txtAmount(), amount, false);
-        tap(charge->btnPay());
+        tap(testsupport::child<QPushButton>(charge, "btnPay"));
         return toastTexts(toasts);
     }
 };
@@ -106,7 +106,8 @@ TEST_F(VCWalletChargeTest, PayingBeforeTheMethodsArriveAsksForAMethod)
     registerAndLogIn();
     shop().server().setFault("GET_pay_methods", delayed(3000));
     VCWalletCharge *charge = openCharge(false);
-    EXPECT_EQ(pay(charge, "20000"), QStringList{VCWalletCharge::ChooseMethodText});
+    EXPECT_EQ(pay(charge, "20000"),
+              QStringList{QStringLiteral("لطفا یکی از روش های پرداخت را انتخاب کنید")});
     shop().server().clearFaults();
 }
 
@@ -184,7 +185,8 @@ TEST_F(VCWalletChargeTest, MethodsThatCouldNotBeReadAreReadAgainFromTheRetry)
         ASSERT_EQ(state->state(), LoadStateView::State::Failed) << reply;
         EXPECT_EQ(state->findChild<QLabel *>("loadStateText")->text(), "پاسخ فروشگاه خوانا نبود");
         EXPECT_EQ(charge->tblPaymentMethods()->numberOfRows(), 0);
-        EXPECT_EQ(pay(charge, "20000"), QStringList{VCWalletCharge::ChooseMethodText});
+        EXPECT_EQ(pay(charge, "20000"),
+                  QStringList{QStringLiteral("لطفا یکی از روش های پرداخت را انتخاب کنید")});
 
         shop().server().clearFaults();
         auto *retry = state->findChild<QPushButton *>("btnRetry");

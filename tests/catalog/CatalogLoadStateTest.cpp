@@ -78,9 +78,11 @@ protected:
                  auto *page = open<VCShowProduct>("VCShowProduct", [this](VCShowProduct *p) {
                      p->setProperty("prd", QVariant::fromValue(m_withRelated));
                  });
-                 page->linearLayoutView()->scrollArea()->ensureWidgetVisible(page->related());
+                 page->linearLayoutView()->scrollArea()->ensureWidgetVisible(
+                     testsupport::child<CVShowPRelated>(page, "CVShowPRelated"));
                  testsupport::pump(10);
-                 return static_cast<QWidget *>(page->related());
+                 return static_cast<QWidget *>(
+                     testsupport::child<CVShowPRelated>(page, "CVShowPRelated"));
              },
              [](QWidget *w) { return static_cast<CVShowPRelated *>(w)->arr().size(); }},
         };

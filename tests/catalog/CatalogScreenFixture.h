@@ -132,12 +132,11 @@ protected:
         return out;
     }
 
-    // A press and release at the middle of the widget (or at a point of it).
+    // A tap through the window at the middle of the widget (or at a point of it), scrolled into
+    // view first; it must show there uncovered.
     static void tap(QWidget *widget, QPoint at = QPoint(-1, -1))
     {
-        ASSERT_NE(widget, nullptr);
-        QTest::mouseClick(widget, Qt::LeftButton, {}, at.x() < 0 ? widget->rect().center() : at);
-        testsupport::pump(1);
+        realinput::tapInView(widget, at);
     }
 
     // Taps the bar's button of the item.
@@ -145,7 +144,10 @@ protected:
     {
         ASSERT_NE(item, nullptr);
         for (QToolButton *button : nav->navigationBar()->findChildren<QToolButton *>()) {
-            if (button->isVisible() && button->text() == item->text() && !item->text().isEmpty()) {
+            const bool its = item->objectName().isEmpty()
+                                 ? button->text() == item->text() && !item->text().isEmpty()
+                                 : button->objectName() == item->objectName();
+            if (button->isVisible() && its) {
                 tap(button);
                 return;
             }
@@ -188,8 +190,7 @@ protected:
     {
         QPushButton *button = retryButton(owner);
         ASSERT_NE(button, nullptr);
-        realinput::click(button, button->rect().center());
-        testsupport::pump(1);
+        realinput::tap(button);
     }
 
     // Turns the mouse wheel over the widget: notches > 0 scroll down.

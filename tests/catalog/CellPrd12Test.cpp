@@ -1,5 +1,7 @@
 #include "ProductFixtures.h"
 
+#include "support/RealInput.h"
+
 #include <views/CellPrd12.h>
 
 #include <platform/NavigationController.h>
@@ -50,15 +52,15 @@ TEST(CellPrd12, ButtonsChangeTheBasketAndTheStepperFollows)
     ASSERT_NE(cell, nullptr);
     EXPECT_FALSE(cell->viewAdd()->isVisibleTo(cell));
 
-    cell->btnNew2Basket()->click();
+    realinput::tap(cell->btnNew2Basket());
     EXPECT_EQ(AppSetting().ProductQBasket(7), 1);
     EXPECT_TRUE(cell->viewAdd()->isVisibleTo(cell));
     EXPECT_EQ(cell->lblCount()->text(), "1");
 
-    cell->btnADD()->click();
+    realinput::tap(cell->btnADD());
     EXPECT_EQ(cell->lblCount()->text(), "2");
-    cell->btnSUB()->click();
-    cell->btnSUB()->click();
+    realinput::tap(cell->btnSUB());
+    realinput::tap(cell->btnSUB());
     EXPECT_EQ(AppSetting().ProductQBasket(7), 0);
     EXPECT_FALSE(cell->viewAdd()->isVisibleTo(cell));
     EXPECT_EQ(b.owner.basketChanges, 4);
@@ -69,9 +71,10 @@ TEST(CellPrd12, RefusalShowsTheRulesToastAndKeepsTheCount)
     storeSettings();
     BasketCell single(product(8, {{"sold_individually", true}}));
     platform::ToastRecorder toasts;
-    single.cell()->btnNew2Basket()->click();
-    single.cell()->btnADD()->click();
-    EXPECT_EQ(toastTexts(toasts), QStringList{ObjProduct::SingleItemText});
+    realinput::tap(single.cell()->btnNew2Basket());
+    realinput::tap(single.cell()->btnADD());
+    EXPECT_EQ(toastTexts(toasts),
+              QStringList{QStringLiteral("شما مجاز به خرید یک واحد از این محصول هستید")});
     EXPECT_EQ(single.cell()->lblCount()->text(), "1");
     EXPECT_EQ(AppSetting().ProductQBasket(8), 1);
 }
@@ -92,12 +95,16 @@ TEST(CellPrd12, VariableProductButtonsNeverTouchTheBasket)
     storeSettings();
     AppSetting().ChangeBasket(1, 9, 91);
     BasketCell b(product(9, {{"type", "variable"}}));
-    // Without a screen to push on there is nothing to open either.
-    b.cell()->btnNew2Basket()->click();
-    b.cell()->btnADD()->click();
-    b.cell()->btnSUB()->click();
+    // Without a screen to push on there is nothing to open either. The stepper shows while
+    // the basket holds a variation; the add button of one it does not hold.
+    realinput::tap(b.cell()->btnADD());
+    realinput::tap(b.cell()->btnSUB());
+    BasketCell none(product(11, {{"type", "variable"}}));
+    realinput::tap(none.cell()->btnNew2Basket());
     EXPECT_EQ(AppSetting().ProductQBasket(9), 1);
+    EXPECT_EQ(AppSetting().ProductQBasket(11), 0);
     EXPECT_EQ(b.owner.basketChanges, 0);
+    EXPECT_EQ(none.owner.basketChanges, 0);
 }
 
 TEST(CellPrd12, CallForPriceButtonDialsTheShop)
@@ -105,7 +112,7 @@ TEST(CellPrd12, CallForPriceButtonDialsTheShop)
     storeSettings();
     BasketCell b(callForPrice(10, false));
     platform::OpenedAddressRecorder opened;
-    b.cell()->btnNew2Basket()->click();
+    realinput::tap(b.cell()->btnNew2Basket());
     ASSERT_EQ(opened.entries().size(), 1u);
     EXPECT_EQ(opened.entries().front().url, QUrl("tel:" + kTell));
     EXPECT_EQ(AppSetting().ProductQBasket(10), 0);

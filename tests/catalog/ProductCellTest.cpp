@@ -39,14 +39,15 @@ TEST(ProductCell, PriceAreaFollowsTheProductInEveryCellType)
         QString buttonTitle;
     } cases[] = {
         {"in stock", inStock(1), "1,500,000" + unit, "", "", false, true,
-         CellPrd12::AddToBasketText},
+         QStringLiteral("افزودن به سبد خرید")},
         {"on sale", onSale(2), "", "900,000" + unit, "1,200,000" + unit, false, true,
-         CellPrd12::AddToBasketText},
-        {"out of stock", outOfStock(3), "", "", "", true, false, CellPrd12::AddToBasketText},
-        {"call for price", callForPrice(4), ProductCell::CallForPriceText, "", "", false, true,
-         ProductCell::CallForPriceText},
-        {"call for price, out of stock", callForPrice(5, false), ProductCell::CallForPriceText, "",
-         "", false, true, ProductCell::CallForPriceText},
+         QStringLiteral("افزودن به سبد خرید")},
+        {"out of stock", outOfStock(3), "", "", "", true, false,
+         QStringLiteral("افزودن به سبد خرید")},
+        {"call for price", callForPrice(4), QStringLiteral("تماس بگیرید"), "", "", false, true,
+         QStringLiteral("تماس بگیرید")},
+        {"call for price, out of stock", callForPrice(5, false), QStringLiteral("تماس بگیرید"), "",
+         "", false, true, QStringLiteral("تماس بگیرید")},
     };
     for (int cellType : {1, 2, 21, 31}) {
         for (const auto &c : cases) {
@@ -112,15 +113,15 @@ TEST(ProductCell, EachCellStyleShowsOnePictureSizeForEveryProduct)
     longTitle.title = QString(60, QChar(u'س'));
     ObjProduct inBasket = inStock(6);
     AppSetting().ChangeBasket(2, 6, 0);
-    const QList<ObjProduct> products{longTitle, onSale(2),        outOfStock(3),
-                                     callForPrice(4), callForPrice(5, false), inBasket};
+    const QList<ObjProduct> products{
+        longTitle, onSale(2), outOfStock(3), callForPrice(4), callForPrice(5, false), inBasket};
     const struct
     {
         int cellType;
         QSize item;
     } styles[] = {
-        {1, {187, 175}}, {1, {140, 185}}, {1, {157, 175}}, {1, {187, 243}}, {1, {383, 175}},
-        {2, {187, 175}}, {2, {140, 185}}, {2, {157, 175}}, {2, {187, 243}}, {2, {383, 498}},
+        {1, {187, 175}},  {1, {140, 185}},  {1, {157, 175}},  {1, {187, 243}},  {1, {383, 175}},
+        {2, {187, 175}},  {2, {140, 185}},  {2, {157, 175}},  {2, {187, 243}},  {2, {383, 498}},
         {21, {374, 205}}, {21, {766, 421}}, {31, {374, 205}}, {31, {766, 421}},
     };
     for (const auto &style : styles) {

@@ -84,13 +84,12 @@ TEST_P(HeaderPrices, FollowTheFirstRuleThatApplies)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HeaderPrices,
-    ::testing::Values(PriceCase{"OnSale", catalogtest::onSale(1), "", "900,000 تومان",
-                                "1,200,000 تومان"},
-                      PriceCase{"InStock", catalogtest::inStock(2), "1,500,000 تومان", "", ""},
-                      PriceCase{"OutOfStock", catalogtest::outOfStock(3),
-                                CVShowPContent::OutOfStockText, "", ""},
-                      PriceCase{"CallForPrice", catalogtest::callForPrice(4, false),
-                                CVShowPContent::CallForPriceText, "", ""}),
+    ::testing::Values(
+        PriceCase{"OnSale", catalogtest::onSale(1), "", "900,000 تومان", "1,200,000 تومان"},
+        PriceCase{"InStock", catalogtest::inStock(2), "1,500,000 تومان", "", ""},
+        PriceCase{"OutOfStock", catalogtest::outOfStock(3), QStringLiteral("ناموجود"), "", ""},
+        PriceCase{"CallForPrice", catalogtest::callForPrice(4, false),
+                  QStringLiteral("تماس بگیرید"), "", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ProductPageBlocks, TheFirstPriceStartsAtTheRightEdgeAndAPriceRangeIsDrawnWhole)
@@ -98,7 +97,7 @@ TEST_F(ProductPageBlocks, TheFirstPriceStartsAtTheRightEdgeAndAPriceRangeIsDrawn
     // A variable product's price range, and a product on sale.
     for (const int id : {111, 125}) {
         VCShowProduct *page = openProduct(shopProduct(id));
-        CVShowPContent *header = page->content();
+        CVShowPContent *header = testsupport::child<CVShowPContent>(page, "CVShowPContent");
         ASSERT_NE(header, nullptr);
         QLabel *first =
             header->lbl_price()->isVisible() ? header->lbl_price() : header->lbl_price_onsale();
@@ -119,6 +118,8 @@ TEST_F(ProductPageBlocks, TheFavouriteToggledTwiceIsAddedAndThenRemovedEverywher
     PrefSetting().WriteArrKey("faved-prd", QJsonArray{7, 5, 7});
     CVShowPContent header(nullptr);
     header.setup(catalogtest::inStock(5));
+    header.resize(375, header.sizeHint().height());
+    header.show(); // in a window of its own, where the customer taps it
     EXPECT_TRUE(header.chk_fav());
     tap(header.btn_fav());
     EXPECT_FALSE(header.chk_fav());
@@ -153,7 +154,7 @@ TEST_F(ProductPageBlocks, ShareOffersTheTitleAndTheShareAddress)
 {
     platform::ShareRecorder shared;
     VCShowProduct *page = openProduct(catalogtest::inStock(114));
-    tap(page->content()->btn_share());
+    tap(testsupport::child<CVShowPContent>(page, "CVShowPContent")->btn_share());
     ASSERT_EQ(shared.entries().size(), 1u);
     EXPECT_EQ(shared.entries().front().texts, QStringList{"محصول 114"});
     ASSERT_EQ(shared.entries().front().addresses.size(), 1);
@@ -163,7 +164,7 @@ TEST_F(ProductPageBlocks, ShareOffersTheTitleAndTheShareAddress)
     platform::AlertView *sheet = platform::AlertView::current();
     ASSERT_NE(sheet, nullptr);
     for (QPushButton *button : sheet->findChildren<QPushButton *>()) {
-        if (button->text() == platform::ShareSheet::CopyAddressTitle) {
+        if (button->text() == QStringLiteral("کپی نشانی")) {
             tap(button);
             break;
         }
@@ -176,7 +177,7 @@ TEST_F(ProductPageBlocks, TheQrScreenShowsTheShareAddressAtLevelH)
     setModules({{"velmora_qr", true}});
     const ObjProduct product = catalogtest::inStock(161);
     VCShowProduct *page = openProduct(product);
-    tap(page->content()->btnQR());
+    tap(testsupport::child<CVShowPContent>(page, "CVShowPContent")->btnQR());
     auto *qr = qobject_cast<VCShowQR *>(top());
     ASSERT_NE(qr, nullptr);
     EXPECT_EQ(qr->data(), product.getURL());
@@ -195,7 +196,7 @@ TEST_F(ProductPageBlocks, TheAttributesPanelListsNamesAndOptionsAndAnyTapHidesIt
     ObjProduct product = catalogtest::inStock(20);
     product.attributes = QJsonArray{attribute("رنگ", {"مشکی", "سفید"}), attribute("وزن", {})};
     VCShowProduct *page = openProduct(product);
-    tap(page->content()->btn_properties());
+    tap(testsupport::child<CVShowPContent>(page, "CVShowPContent")->btn_properties());
     platform::DropDownPanel *panel = page->dropdownView_properties();
     ASSERT_TRUE(panel->isShown());
     EXPECT_EQ(panel->panelGeometry().top(), platform::NavigationBar::Height);
@@ -213,8 +214,11 @@ TEST_F(ProductPageBlocks, TheAttributesPanelListsNamesAndOptionsAndAnyTapHidesIt
     EXPECT_FALSE(panel->isShown());
 
     // Escape hides it too, and leaves the page where it is.
-    realinput::click(page->content()->btn_properties(),
-                     page->content()->btn_properties()->rect().center());
+    realinput::click(testsupport::child<CVShowPContent>(page, "CVShowPContent")->btn_properties(),
+                     testsupport::child<CVShowPContent>(page, "CVShowPContent")
+                         ->btn_properties()
+                         ->rect()
+                         .center());
     ASSERT_TRUE(panel->isShown());
     QWidget *focused = QApplication::focusWidget();
     QTest::keyClick(focused ? focused : window.get(), Qt::Key_Escape);
@@ -226,7 +230,7 @@ TEST_F(ProductPageBlocks, AnEmptyAttributeListShowsItsNotice)
 {
     CVShowPProperties properties(nullptr);
     properties.setup({});
-    EXPECT_EQ(properties.lbl_null()->text(), CVShowPProperties::NoPropertiesText);
+    EXPECT_EQ(properties.lbl_null()->text(), QStringLiteral("مشخصاتی وجود ندارد"));
     EXPECT_FALSE(properties.lbl_null()->isHidden());
     EXPECT_TRUE(properties.tableV()->isHidden());
 }
@@ -266,10 +270,10 @@ TEST_F(ProductPageBlocks, TheSliderStartsLateAndWrapsAround)
 TEST_F(ProductPageBlocks, ASliderWithoutPicturesNeitherCrashesNorOpensTheGallery)
 {
     VCShowProduct *page = openProduct(catalogtest::product(30, {{"featured_src", "x.png"}}));
-    ASSERT_NE(page->slider(), nullptr);
-    EXPECT_EQ(page->slider()->datasource().size(), 0);
+    ASSERT_NE(testsupport::childIfAny<CVShowPSlider>(page, "CVShowPSlider"), nullptr);
+    EXPECT_EQ(testsupport::child<CVShowPSlider>(page, "CVShowPSlider")->datasource().size(), 0);
     platform::LogRecorder log;
-    tap(page->slider()->slideshow());
+    tap(testsupport::child<CVShowPSlider>(page, "CVShowPSlider")->slideshow());
     page->goZoomPics(0);
     EXPECT_EQ(top(), page);
     EXPECT_EQ(page->start_zoom(), 0);
@@ -282,7 +286,7 @@ TEST_F(ProductPageBlocks, AnEmptyRelatedListLeavesTheStripEmpty)
     ASSERT_TRUE(waitUntil([&] { return targets("velmora_related").size() == 1; }));
     testsupport::pump(50);
     EXPECT_TRUE(strip.arr().isEmpty());
-    EXPECT_EQ(strip.lbl_title()->text(), CVShowPRelated::TitleText);
+    EXPECT_EQ(strip.lbl_title()->text(), QStringLiteral("محصولات مرتبط"));
     EXPECT_EQ(loadStateText(&strip), "محصول مرتبطی نیست");
 }
 
@@ -294,7 +298,7 @@ TEST_F(ProductPageBlocks, MarkupInTheShopsTextsIsShownAsText)
     setModules({{"velmora_dokan", true}});
     VCShowProduct *page =
         openProduct(catalogtest::product(31, {{"title", title}, {"store", store}}));
-    CVShowPContent *header = page->content();
+    CVShowPContent *header = testsupport::child<CVShowPContent>(page, "CVShowPContent");
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(header->lbl_title()->text(), title);
     EXPECT_EQ(header->lbl_store()->text(), store);

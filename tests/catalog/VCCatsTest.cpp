@@ -68,7 +68,7 @@ TEST_F(VCCatsTest, TheTreeIsWalkedLevelByLevelWithOneRequestDownToAProductList)
 {
     VCCats *top = openCats();
     ASSERT_TRUE(waitUntil([&] { return loaded(top); }));
-    EXPECT_EQ(top->title(), VCCats::TopTitle);
+    EXPECT_EQ(top->title(), QStringLiteral("دسته‌بندی محصولات"));
     QStringList names;
     for (const QJsonObject &record : top->arr_show())
         names.append(record["name"].toString());
@@ -161,6 +161,6 @@ TEST_F(VCCatsTest, WithCustomCategoriesTheCustomTreeTakesItsPlaceAndTheWayBackSt
     EXPECT_EQ(custom->property("parent").toLongLong(), 0) << "whatever the opener set";
     EXPECT_EQ(nav->viewControllers().size(), 2) << "the screen below is kept";
     ASSERT_TRUE(waitUntil([&] { return loaded(custom); }));
-    EXPECT_EQ(custom->title(), VCCustomeCat::TopTitle);
+    EXPECT_EQ(custom->title(), QStringLiteral("دسته‌بندی‌ها"));
     EXPECT_TRUE(targets("woocats").empty());
 }

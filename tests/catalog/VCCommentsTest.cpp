@@ -34,12 +34,18 @@ protected:
         return screen;
     }
 
+    // The review form the screen's panel shows.
+    static CVSendComment *shownForm(VCComments *screen)
+    {
+        return testsupport::child<CVSendComment>(screen->window(), "CVSendComment");
+    }
+
     // Opens the form from the bar and types into it.
     CVSendComment *writeReview(VCComments *screen, const QString &name, const QString &email,
                                const QString &text)
     {
         tapBarItem(screen->btn_send());
-        CVSendComment *form = screen->form();
+        CVSendComment *form = shownForm(screen);
         EXPECT_NE(form, nullptr);
         if (!form)
             return nullptr;
@@ -115,7 +121,8 @@ TEST_F(VCCommentsTest, AReviewOfAGuestIsSentAsTypedAndAnnouncedAsWaitingForModer
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->txt_name()->text() == "نگار") << "nothing filled in for a guest";
     tap(form->btn_send());
-    ASSERT_TRUE(waitUntil([&] { return toasted(toasts, CVSendComment::SentText); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return toasted(toasts, QStringLiteral("نظر شما پس از بازبینی منتشر میشود")); }));
     EXPECT_FALSE(screen->dropdownView_send()->isShown());
 
     const std::vector<QJsonObject> sent = sentReviews();
@@ -140,7 +147,8 @@ TEST_F(VCCommentsTest, ALoggedInCustomerWritesUnderTheNameAndEmailTheShopKnows)
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->txt_name()->text(), user.getFullName());
     tap(form->btn_send());
-    ASSERT_TRUE(waitUntil([&] { return toasted(toasts, CVSendComment::SentText); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return toasted(toasts, QStringLiteral("نظر شما پس از بازبینی منتشر میشود")); }));
     ASSERT_EQ(sentReviews().size(), 1u);
     EXPECT_EQ(sentReviews()[0]["comment_author_email"], QJsonValue("sima@example.com"));
     EXPECT_EQ(sentReviews()[0]["comment_author"], QJsonValue(user.getFullName()));
@@ -151,12 +159,12 @@ TEST_F(VCCommentsTest, AReviewTheShopRefusesIsNotAnnouncedAsSentAndTheFormStays)
     VCComments *screen = openComments(119);
     platform::ToastRecorder toasts;
     tapBarItem(screen->btn_send());
-    CVSendComment *form = screen->form();
+    CVSendComment *form = shownForm(screen);
     ASSERT_NE(form, nullptr);
     tap(form->btn_send()); // all three fields empty, sent as they are
     ASSERT_TRUE(waitUntil([&] { return !toasts.entries().empty(); }));
-    EXPECT_TRUE(toasts.entries()[0].text.startsWith(CVSendComment::NotSentText));
-    EXPECT_FALSE(toasted(toasts, CVSendComment::SentText));
+    EXPECT_TRUE(toasts.entries()[0].text.startsWith(QStringLiteral("نظر شما ثبت نشد")));
+    EXPECT_FALSE(toasted(toasts, QStringLiteral("نظر شما پس از بازبینی منتشر میشود")));
     EXPECT_TRUE(screen->dropdownView_send()->isShown());
     ASSERT_EQ(sentReviews().size(), 1u);
     EXPECT_EQ(sentReviews()[0]["comment_author"], QJsonValue(""));
@@ -167,7 +175,8 @@ TEST_F(VCCommentsTest, AReviewTheShopRefusesIsNotAnnouncedAsSentAndTheFormStays)
     realinput::type(form->txt_email(), "arash@example.com");
     realinput::type(form->txt_comment(), "خوب");
     tap(form->btn_send());
-    ASSERT_TRUE(waitUntil([&] { return toasted(toasts, CVSendComment::SentText); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return toasted(toasts, QStringLiteral("نظر شما پس از بازبینی منتشر میشود")); }));
 }
 
 TEST_F(VCCommentsTest, TwoTapsBeforeTheReplySendTwiceAndBothRepliesAreTold)
@@ -182,10 +191,10 @@ TEST_F(VCCommentsTest, TwoTapsBeforeTheReplySendTwiceAndBothRepliesAreTold)
     ASSERT_TRUE(waitUntil([&] { return toasts.entries().size() == 2; }));
     EXPECT_EQ(targets("scomments_woo").size(), 2u);
     // The shop keeps the review once: whichever reply comes first, one tells it was kept.
-    EXPECT_TRUE(toasted(toasts, CVSendComment::SentText));
+    EXPECT_TRUE(toasted(toasts, QStringLiteral("نظر شما پس از بازبینی منتشر میشود")));
     EXPECT_TRUE(std::any_of(toasts.entries().begin(), toasts.entries().end(),
                             [](const platform::ToastEntry &t) {
-                                return t.text.startsWith(CVSendComment::NotSentText);
+                                return t.text.startsWith(QStringLiteral("نظر شما ثبت نشد"));
                             }));
 }
 
@@ -209,7 +218,8 @@ TEST_F(VCCommentsTest, ASendingThatFailsKeepsWhatWasTypedAndSaysWhy)
 
     shop().server().clearFaults();
     tap(form->btn_send());
-    ASSERT_TRUE(waitUntil([&] { return toasted(toasts, CVSendComment::SentText); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return toasted(toasts, QStringLiteral("نظر شما پس از بازبینی منتشر میشود")); }));
     EXPECT_FALSE(screen->dropdownView_send()->isShown());
 }
 
@@ -217,8 +227,8 @@ TEST_F(VCCommentsTest, TheCloseButtonPutsTheFormAwayWithoutSending)
 {
     VCComments *screen = openComments(119);
     tapBarItem(screen->btn_send());
-    ASSERT_NE(screen->form(), nullptr);
-    tap(screen->form()->btn_close());
+    ASSERT_NE(shownForm(screen), nullptr);
+    tap(testsupport::child<QPushButton>(shownForm(screen), "btn_close"));
     EXPECT_FALSE(screen->dropdownView_send()->isShown());
     EXPECT_TRUE(targets("scomments_woo").empty());
 }
@@ -244,7 +254,7 @@ TEST_F(VCCommentsTest, ReturnGoesThroughTheFormAndSendsAWrittenReview)
 {
     VCComments *screen = openComments(119);
     tapBarItem(screen->btn_send());
-    CVSendComment *form = screen->form();
+    CVSendComment *form = shownForm(screen);
     ASSERT_NE(form, nullptr);
     realinput::click(form->txt_name(), form->txt_name()->rect().center());
     realinput::type(form->txt_name(), QStringLiteral("آرش"));
@@ -259,7 +269,8 @@ TEST_F(VCCommentsTest, ReturnGoesThroughTheFormAndSendsAWrittenReview)
     realinput::click(form->txt_email(), form->txt_email()->rect().center());
     platform::ToastRecorder toasts;
     press(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return toasted(toasts, CVSendComment::SentText); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return toasted(toasts, QStringLiteral("نظر شما پس از بازبینی منتشر میشود")); }));
     ASSERT_EQ(sentReviews().size(), 1u);
     EXPECT_EQ(sentReviews()[0].value("comment_content"), "خوب است");
 }
@@ -270,7 +281,7 @@ TEST_F(VCCommentsTest, EscapePutsTheFormAwayWithoutSending)
     // With the focus in a field, in the review, and nowhere in the form.
     for (int place = 0; place < 3; ++place) {
         tapBarItem(screen->btn_send());
-        CVSendComment *form = screen->form();
+        CVSendComment *form = shownForm(screen);
         ASSERT_NE(form, nullptr);
         QWidget *field = place == 0   ? static_cast<QWidget *>(form->txt_name())
                          : place == 1 ? static_cast<QWidget *>(form->txt_comment())

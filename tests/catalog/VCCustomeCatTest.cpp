@@ -60,7 +60,7 @@ TEST_F(VCCustomeCatTest, TheCustomTreeIsWalkedDownToAProductListWithOneRequest)
     EXPECT_EQ(sound->title(), "دنیای صدا");
     EXPECT_EQ(captions(sound), QStringList({"هدفون", "هندزفری", "اسپیکر"}));
     EXPECT_FALSE(sound->hasAllItemsRow()) << "a category with children has no list here";
-    EXPECT_EQ(top->backBarButtonTitle(), VCCustomeCat::BackTitle);
+    EXPECT_EQ(top->backBarButtonTitle(), QStringLiteral("بازگشت"));
 
     tapCaption(sound, "هندزفری");
     auto *list = qobject_cast<VCProductsByCat *>(this->top());

@@ -90,7 +90,9 @@ TEST_F(VCDownloadTest, OnlyWebAddressesAreOpened)
     }
     EXPECT_TRUE(opened.entries().empty());
     ASSERT_EQ(toasts.entries().size(), size_t(refused.size()));
-    EXPECT_EQ(toasts.entries()[0].text, VCDownload::CannotOpenText);
+    EXPECT_EQ(toasts.entries()[0].text,
+              QStringLiteral(
+                  "نشانی این فایل معتبر نیست و باز نمی‌شود"));
     EXPECT_EQ(top(), screen);
 
     // An address with letters a browser escapes opens escaped.

@@ -5,6 +5,7 @@
 #include <catalog/VCPicGallery.h>
 
 #include <platform/SlideShow.h>
+#include <platform/Timer.h>
 
 #include <QLabel>
 
@@ -84,8 +85,9 @@ TEST_F(VCPicGalleryTest, TheArrowKeysTurnThePicturesToo)
 TEST_F(VCPicGalleryTest, ATapOnThePictureChangesNothing)
 {
     VCPicGallery *gallery = openGallery(3, 1);
+    platform::TestClock clock; // any turn the tap started would be over after this
     tap(gallery->slidShow());
-    testsupport::pump(600);
+    clock.advance(600);
     EXPECT_EQ(gallery->lbl_counter()->text(), "2/3");
     EXPECT_EQ(top(), gallery);
 }
@@ -93,12 +95,15 @@ TEST_F(VCPicGalleryTest, ATapOnThePictureChangesNothing)
 TEST_F(VCPicGalleryTest, OneOrNoPicturesAndAStartOutsideThePicturesAreSafe)
 {
     VCPicGallery *one = openGallery(1, 0);
-    swipe(one, true);
-    testsupport::pump(600);
+    {
+        platform::TestClock clock;
+        swipe(one, true);
+        clock.advance(600);
+    }
     EXPECT_EQ(one->lbl_counter()->text(), "1/1");
 
     VCPicGallery *none = openGallery(0, 0);
-    EXPECT_TRUE(none->lblEmpty()->isVisible());
+    EXPECT_TRUE(testsupport::child<QLabel>(none, "lblEmpty")->isVisible());
     EXPECT_FALSE(none->slidShow()->isVisible());
     EXPECT_TRUE(none->lbl_counter()->text().isEmpty());
     swipe(none, true);

@@ -52,7 +52,7 @@ protected:
     // Taps the sort control and then the sheet's button of that title.
     void chooseSort(VCProductsByCat *list, const QString &title)
     {
-        tap(list->btnSort());
+        tap(testsupport::child<QPushButton>(list, "btnSort"));
         platform::AlertView *sheet = platform::AlertView::current();
         ASSERT_NE(sheet, nullptr);
         for (QPushButton *button : sheet->findChildren<QPushButton *>()) {
@@ -159,13 +159,14 @@ TEST_F(VCProductsByCatTest, AReplyOfAnEarlierSortIsDroppedNotAppended)
     chooseSort(list, VCProductsByCat::SortTitles.at(3)); // while the first page is on its way
     ASSERT_TRUE(waitUntil([&] { return targets("velmora_product_all").size() == 2; }));
     ASSERT_TRUE(waitUntil([&] { return loaded(list) && !list->arr().isEmpty(); }));
-    testsupport::pump(600); // the earlier reply has come too
-
+    // The earlier reply comes too, and is dropped.
+    EXPECT_TRUE(waitUntil([&] {
+        return std::any_of(log.entries().begin(), log.entries().end(),
+                           [](const platform::LogLine &l) {
+                               return l.text.contains("was dropped: a newer request replaced it");
+                           });
+    }));
     EXPECT_EQ(list->arr().size(), 28) << "one page, not two";
-    EXPECT_TRUE(
-        std::any_of(log.entries().begin(), log.entries().end(), [](const platform::LogLine &l) {
-            return l.text.contains("was dropped: a newer request replaced it");
-        }));
     qint64 previous = 0;
     for (const ObjProduct &product : list->arr()) {
         const qint64 price =
@@ -301,7 +302,8 @@ TEST_F(VCProductsByCatTest, EscapePutsTheSortSheetAwayAndKeepsTheOrder)
     VCProductsByCat *list = openList("accessories");
     ASSERT_TRUE(waitUntil([&] { return loaded(list); }));
     const std::size_t asked = targets("velmora_product_cat").size();
-    realinput::click(list->btnSort(), list->btnSort()->rect().center());
+    realinput::click(testsupport::child<QPushButton>(list, "btnSort"),
+                     testsupport::child<QPushButton>(list, "btnSort")->rect().center());
     ASSERT_NE(platform::AlertView::current(), nullptr);
     QWidget *focused = QApplication::focusWidget();
     QTest::keyClick(focused ? focused : window.get(), Qt::Key_Escape);

@@ -78,7 +78,7 @@ protected:
 TEST_F(VCProfFilterTest, ChosenOptionsGoBackInTheShopsFeatureOrderAndTheOrderChosen)
 {
     ASSERT_TRUE(waitUntil([&] { return featuresArrived(); }));
-    EXPECT_EQ(filter->title(), VCProfFilter::FilterTitle);
+    EXPECT_EQ(filter->title(), QStringLiteral("فیلتر کردن"));
     EXPECT_EQ(targets("/dravik/category_feature/").back(),
               "/dravik/category_feature/?in=%7B%22slug%22:%22earbuds%22%7D");
 
@@ -132,7 +132,7 @@ TEST_F(VCProfFilterTest, ResetClearsEveryChoiceAndAnEmptyFilterIsStillSentByPost
     tap(filter->swExist());
     EXPECT_EQ(decoded(filter->BuildFilter())["exist"], QJsonValue("true"));
 
-    tap(filter->btnReset());
+    tap(testsupport::child<QPushButton>(filter, "btnReset"));
     EXPECT_FALSE(optionShownChosen(0));
     EXPECT_FALSE(filter->swExist()->isChecked());
     EXPECT_EQ(decoded(filter->BuildFilter()),

@@ -62,7 +62,8 @@ TEST_F(VCSearchTest, OnlyPhrasesOfThreeCharactersOrMoreAreSearched)
     size_t requests = 0;
     for (const auto &c : cases) {
         searchFor(QString::fromUtf8(c.phrase));
-        EXPECT_EQ(search->txt_search()->errorText(), c.sent ? QString() : VCSearch::TooShortText)
+        EXPECT_EQ(search->txt_search()->errorText(),
+                  c.sent ? QString() : QStringLiteral("عبارت کوتاه است"))
             << c.phrase;
         if (c.sent)
             ++requests;

@@ -110,14 +110,14 @@ TEST_F(VCSelectVarTest, OneRowPerAttributeThatTellsVariationsApart)
     EXPECT_EQ(chooser->rows()[0]->lblTitle()->text(), "رنگ");
     EXPECT_EQ(chooser->rows()[1]->arr_names(), (QStringList{"کوچک", "بزرگ"}));
     EXPECT_EQ(chooser->rows()[1]->arr_slugs(), (QStringList{"small", "large"}));
-    EXPECT_EQ(chooser->btnNext()->text(), VCSelectVar::FirstTitle);
+    EXPECT_EQ(chooser->btnNext()->text(), QStringLiteral("انتخاب گزینه ها"));
 }
 
 TEST_F(VCSelectVarTest, OnlyOneAttributeChosenAsksForAllThenTheSecondFindsTheVariation)
 {
     VCSelectVar *chooser = openChooser(phone());
     choose(chooser->rows()[0], "مشکی");
-    EXPECT_EQ(chooser->btnNext()->text(), VCSelectVar::ChooseAllText);
+    EXPECT_EQ(chooser->btnNext()->text(), QStringLiteral("لطفا تمام گزینه ها را انتخاب کنید"));
     EXPECT_FALSE(chooser->selectedPRD().has_value());
 
     platform::LogRecorder log;
@@ -125,7 +125,7 @@ TEST_F(VCSelectVarTest, OnlyOneAttributeChosenAsksForAllThenTheSecondFindsTheVar
     ASSERT_TRUE(chooser->selectedPRD().has_value());
     EXPECT_EQ(chooser->selectedPRD()->id, 71);
     EXPECT_EQ(chooser->btnNext()->text(),
-              VCSelectVar::AddWithPriceText.arg(chooser->selectedPRD()->getPrice()));
+              QStringLiteral("%1  افزودن به سبد خرید").arg(chooser->selectedPRD()->getPrice()));
     EXPECT_TRUE(
         std::any_of(log.entries().begin(), log.entries().end(),
                     [](const platform::LogLine &l) { return l.text == "Product Found !!!"; }));
@@ -163,7 +163,7 @@ TEST_P(VariationMatching, FindsTheFirstVariationThatMatchesEveryChoice)
     chooser->selectProperty(1, GetParam().size);
     EXPECT_EQ(chooser->selectedPRD() ? chooser->selectedPRD()->id : 0, GetParam().found);
     if (!GetParam().found) {
-        EXPECT_EQ(chooser->btnNext()->text(), VCSelectVar::NoSuchProductText);
+        EXPECT_EQ(chooser->btnNext()->text(), QStringLiteral("محصول وجود ندارد"));
     }
 }
 

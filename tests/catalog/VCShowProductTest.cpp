@@ -60,7 +60,11 @@ protected:
         return names;
     }
 
-    static bool built(VCShowProduct *page) { return page->related() != nullptr && settled(page); }
+    static bool built(VCShowProduct *page)
+    {
+        return testsupport::childIfAny<CVShowPRelated>(page, "CVShowPRelated") != nullptr &&
+               settled(page);
+    }
 
     static bool logged(const platform::LogRecorder &log, const QString &part)
     {
@@ -94,9 +98,11 @@ TEST_F(VCShowProductTest, AProductWithDescriptionBuildsSliderHeaderDescriptionAn
     ASSERT_TRUE(waitUntil([&] { return built(page); }));
     EXPECT_EQ(stack(page), (QStringList{"CVShowPSlider", "CVShowPContent", "platform::HtmlView",
                                         "CVShowPRelated"}));
-    EXPECT_EQ(page->slider()->datasource().size(), 5);
-    EXPECT_EQ(page->btn_add()->text(), VCShowProduct::ChooseOptionsText);
-    ASSERT_TRUE(waitUntil([&] { return page->related()->arr().size() == 3; }));
+    EXPECT_EQ(testsupport::child<CVShowPSlider>(page, "CVShowPSlider")->datasource().size(), 5);
+    EXPECT_EQ(page->btn_add()->text(), QStringLiteral("انتخاب گزینه ها"));
+    ASSERT_TRUE(waitUntil([&] {
+        return testsupport::childIfAny<CVShowPRelated>(page, "CVShowPRelated")->arr().size() == 3;
+    }));
     EXPECT_EQ(targets("velmora_related").back(), "/?velmora_related&ids=%5B162,165,114%5D");
 
     // The description names two pictures: each arrival is another finished load; the view is
@@ -117,7 +123,7 @@ TEST_F(VCShowProductTest, DescriptionFallsBackToTheShortDescription)
     VCShowProduct *page = openProduct(shopProduct(162));
     ASSERT_TRUE(waitUntil([&] { return built(page); }));
     EXPECT_TRUE(page->webview()->htmlString().contains("کد کارت پس از پرداخت"));
-    EXPECT_EQ(page->btn_add()->text(), VCShowProduct::AddDownloadableText);
+    EXPECT_EQ(page->btn_add()->text(), QStringLiteral("افزودن به سبد خرید (قابل دانلود)"));
 }
 
 TEST_F(VCShowProductTest, WithoutAnyDescriptionTheRelatedStripFollowsTheHeader)
@@ -126,18 +132,19 @@ TEST_F(VCShowProductTest, WithoutAnyDescriptionTheRelatedStripFollowsTheHeader)
     EXPECT_TRUE(settled(page)) << "no spinner at all";
     EXPECT_EQ(stack(page), (QStringList{"CVShowPSlider", "CVShowPContent", "CVShowPRelated"}));
     testsupport::pump(20);
-    const QRect header = page->content()->geometry();
-    const QRect related = page->related()->geometry();
+    const QRect header = testsupport::child<CVShowPContent>(page, "CVShowPContent")->geometry();
+    const QRect related = testsupport::child<CVShowPRelated>(page, "CVShowPRelated")->geometry();
     EXPECT_EQ(related.top(), header.bottom() + 1 + 2);
     EXPECT_EQ(page->linearLayoutView()->usedHeight(),
-              page->slider()->height() + header.height() + 2 + related.height() + 60);
+              testsupport::child<CVShowPSlider>(page, "CVShowPSlider")->height() +
+                  header.height() + 2 + related.height() + 60);
 }
 
 TEST_F(VCShowProductTest, AnEmptyFeaturedPictureLeavesTheHeaderFirst)
 {
     VCShowProduct *page = openProduct(shopProduct(149));
     EXPECT_EQ(stack(page).value(0), "CVShowPContent");
-    EXPECT_EQ(page->slider(), nullptr);
+    EXPECT_EQ(testsupport::childIfAny<CVShowPSlider>(page, "CVShowPSlider"), nullptr);
 }
 
 struct AddTitleCase
@@ -164,24 +171,25 @@ TEST_P(AddButtonTitles, FollowTheOrderDownloadableVariableCallForPrice)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AddButtonTitles,
-    ::testing::Values(AddTitleCase{"Plain", 114, {}, VCShowProduct::AddToBasketText},
-                      AddTitleCase{"Downloadable", 159, {}, VCShowProduct::AddDownloadableText},
-                      AddTitleCase{"Variable", 109, {}, VCShowProduct::ChooseOptionsText},
-                      AddTitleCase{"VariableDownloadable",
-                                   109,
-                                   {{"downloadable", true}},
-                                   VCShowProduct::ChooseOptionsText},
-                      AddTitleCase{"VariableDownloadableCallForPrice",
-                                   109,
-                                   {{"downloadable", true}, {"price", "0"}},
-                                   VCShowProduct::CallText}),
+    ::testing::Values(
+        AddTitleCase{"Plain", 114, {}, QStringLiteral("افزودن به سبد خرید")},
+        AddTitleCase{"Downloadable", 159, {}, QStringLiteral("افزودن به سبد خرید (قابل دانلود)")},
+        AddTitleCase{"Variable", 109, {}, QStringLiteral("انتخاب گزینه ها")},
+        AddTitleCase{"VariableDownloadable",
+                     109,
+                     {{"downloadable", true}},
+                     QStringLiteral("انتخاب گزینه ها")},
+        AddTitleCase{"VariableDownloadableCallForPrice",
+                     109,
+                     {{"downloadable", true}, {"price", "0"}},
+                     QStringLiteral("تماس")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(VCShowProductTest, CallForPriceDials)
 {
     platform::OpenedAddressRecorder opened;
     VCShowProduct *page = openProduct(shopProduct(132));
-    EXPECT_EQ(page->btn_add()->text(), VCShowProduct::CallText);
+    EXPECT_EQ(page->btn_add()->text(), QStringLiteral("تماس"));
     tap(page->btn_add());
     ASSERT_EQ(opened.entries().size(), 1u);
     EXPECT_EQ(opened.entries().front().url.scheme(), "tel");
@@ -197,7 +205,7 @@ TEST_F(VCShowProductTest, AnUnavailableProductIsRefusedWithTheScreenToast)
         EXPECT_FALSE(page->btn_add()->isVisible());
         page->click_add(); // the button is hidden; the page still refuses
         ASSERT_EQ(toasts.entries().size(), 1u);
-        EXPECT_EQ(toasts.entries().front().text, VCShowProduct::NotInStockText);
+        EXPECT_EQ(toasts.entries().front().text, QStringLiteral("کالا موجود نیست"));
         EXPECT_TRUE(AppSetting().getBasket().isEmpty());
     }
 }
@@ -277,9 +285,11 @@ TEST_F(VCShowProductTest, ATappedLinkOpensInTheSystemBrowserAndThePageStays)
         }
     }
     ASSERT_GE(at.x(), 0);
-    page->linearLayoutView()->scrollArea()->ensureWidgetVisible(description);
-    testsupport::pump(10);
-    tap(description->viewport(), at);
+    // The customer scrolls the page to the link and taps it.
+    QScrollArea *area = page->linearLayoutView()->scrollArea();
+    const QPoint inPage = description->viewport()->mapTo(area->widget(), at);
+    area->ensureVisible(inPage.x(), inPage.y(), 0, 60);
+    realinput::tap(description->viewport(), at);
     ASSERT_EQ(opened.entries().size(), 1u);
     EXPECT_EQ(opened.entries().front().url, QUrl("https://example.com/guide"));
     EXPECT_EQ(top(), page);
@@ -300,7 +310,8 @@ TEST_F(VCShowProductTest, TheBarHidesWhileScrollingDownAndComesBackOnTheWayUp)
 TEST_F(VCShowProductTest, ATappedPictureOpensTheGalleryAtItsIndex)
 {
     VCShowProduct *page = openProduct(shopProduct(161));
-    platform::SlideShow *show = page->slider()->slideshow();
+    platform::SlideShow *show =
+        testsupport::child<CVShowPSlider>(page, "CVShowPSlider")->slideshow();
     show->next();
     show->next();
     tap(show);
@@ -315,11 +326,19 @@ TEST_F(VCShowProductTest, ATappedPictureOpensTheGalleryAtItsIndex)
 TEST_F(VCShowProductTest, ARelatedProductOpensItsOwnPage)
 {
     VCShowProduct *page = openProduct(shopProduct(163));
-    ASSERT_TRUE(
-        waitUntil([&] { return !page->related()->collectionV()->visibleCells().isEmpty(); }));
-    page->linearLayoutView()->scrollArea()->ensureWidgetVisible(page->related());
+    ASSERT_TRUE(waitUntil([&] {
+        return !testsupport::childIfAny<CVShowPRelated>(page, "CVShowPRelated")
+                    ->collectionV()
+                    ->visibleCells()
+                    .isEmpty();
+    }));
+    page->linearLayoutView()->scrollArea()->ensureWidgetVisible(
+        testsupport::child<CVShowPRelated>(page, "CVShowPRelated"));
     testsupport::pump(20);
-    platform::CollectionViewCell *cell = page->related()->collectionV()->visibleCells().first();
+    platform::CollectionViewCell *cell = testsupport::child<CVShowPRelated>(page, "CVShowPRelated")
+                                             ->collectionV()
+                                             ->visibleCells()
+                                             .first();
     tap(cell);
     auto *next = qobject_cast<VCShowProduct *>(top());
     ASSERT_NE(next, nullptr);
@@ -346,6 +365,6 @@ TEST_F(VCShowProductTest, ItsBarKeepsTheWayBackAndShowsTheBasketCountOnTheCart)
             back = button;
     }
     ASSERT_NE(back, nullptr);
-    QTest::mouseClick(back, Qt::LeftButton);
+    tap(back);
     EXPECT_TRUE(waitUntil([&] { return top() != page; }));
 }

@@ -52,7 +52,7 @@ TEST_F(VCBasketTest, AnEmptyBasketShowsOnlyItsTextAndAsksNothing)
     VCBasket *basket = open<VCBasket>("VCBasket");
     testsupport::pump(50);
     EXPECT_TRUE(basket->lbl_empbasket()->isVisible());
-    EXPECT_EQ(basket->lbl_empbasket()->text(), VCBasket::EmptyText);
+    EXPECT_EQ(basket->lbl_empbasket()->text(), QStringLiteral("سبد خرید شما خالی است"));
     EXPECT_FALSE(basket->btn_submit()->isVisible());
     EXPECT_FALSE(basket->tableV()->isVisible());
     EXPECT_FALSE(basket->vTotal()->isVisible());
@@ -91,12 +91,14 @@ TEST_F(VCBasketTest, LinesArePairedWithTheirProductsByIdWhateverTheReplyOrder)
     EXPECT_EQ(basket->rows()[1].product->id, 116);
     EXPECT_FALSE(basket->rows()[2].product.has_value());
     EXPECT_EQ(basket->total(), 390000 + 2 * 780000);
-    EXPECT_EQ(basket->basketCell(2)->lbl_title()->text(), VCBasket::MissingProductText);
+    EXPECT_EQ(basket->basketCell(2)->lbl_title()->text(),
+              QStringLiteral("این محصول دیگر در فروشگاه نیست"));
 
     // A line the shop no longer knows stops the checkout until it is removed.
     platform::ToastRecorder toasts;
     tap(basket->btn_submit());
-    EXPECT_EQ(toastTexts(toasts), QStringList{VCBasket::RemoveMissingText});
+    EXPECT_EQ(toastTexts(toasts),
+              QStringList{QStringLiteral("محصولی که دیگر در فروشگاه نیست را از سبد حذف کنید")});
     tap(basket->basketCell(2)->btn_del());
     settle(basket);
     EXPECT_EQ(lines().size(), 2);
@@ -147,7 +149,7 @@ TEST_F(VCBasketTest, TheButtonsAndTheTypedQuantityChangeTheLine)
     retype(basket->basketCell(1)->txt_count(), "5");
     settle(basket);
     EXPECT_EQ(lines()[1].quantity, 1);
-    EXPECT_EQ(toastTexts(toasts), QStringList{ObjProduct::OutOfStockText});
+    EXPECT_EQ(toastTexts(toasts), QStringList{QStringLiteral("محصول موجود نیست")});
     EXPECT_EQ(basket->basketCell(1)->txt_count()->text(), "1");
 }
 
@@ -208,7 +210,7 @@ TEST_F(VCBasketTest, BuyingWithLoginSendsAGuestToTheLoginScreen)
     VCBasket *basket = openBasket();
     platform::ToastRecorder toasts;
     tap(basket->btn_submit());
-    EXPECT_EQ(toastTexts(toasts), QStringList{VCBasket::LoginFirstText});
+    EXPECT_EQ(toastTexts(toasts), QStringList{QStringLiteral("جهت ثبت سفارش لطفا وارد شوید")});
     EXPECT_EQ(top()->storyboardIdentifier(), "VCLogin");
 
     nav->popViewController();
@@ -234,7 +236,8 @@ TEST_F(VCBasketTest, OneProductOutOfItsSellingTimeBlocksTheWholeBasket)
     VCBasket *basket = openBasket();
     platform::ToastRecorder toasts;
     tap(basket->btn_submit());
-    EXPECT_EQ(toastTexts(toasts), QStringList{VCBasket::OutOfTimeText});
+    EXPECT_EQ(toastTexts(toasts),
+              QStringList{QStringLiteral("خرید این محصولات در این زمان امکان پذیر نیست")});
     EXPECT_EQ(top(), basket);
 }
 
@@ -271,7 +274,8 @@ TEST_F(VCBasketTest, SubmitWaitsForTheLoadAndAFailedLoadShowsTheFailureWithARetr
     platform::ToastRecorder toasts;
     const int before = shop().requestCount("velmora_related");
     tap(basket->btn_submit());
-    EXPECT_EQ(toastTexts(toasts), QStringList{VCBasket::LoadFailedText});
+    EXPECT_EQ(toastTexts(toasts), QStringList{QStringLiteral("اطلاعات سبد خرید دریافت نشد؛ دوباره "
+                                                             "تلاش می‌کنیم")});
     EXPECT_EQ(top(), basket);
     ASSERT_TRUE(waitUntil([&] { return state->state() == LoadStateView::State::Failed; }));
     EXPECT_EQ(shop().requestCount("velmora_related"), before + 1);

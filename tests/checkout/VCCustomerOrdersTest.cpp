@@ -42,7 +42,7 @@ TEST_F(VCCustomerOrdersTest, AGuestWithoutEntriesSeesAnEmptyListAndNothingIsAske
     EXPECT_EQ(history->table_V()->numberOfRows(), 0);
     LoadStateView *state = loadState(history, "ordersState");
     EXPECT_EQ(state->state(), LoadStateView::State::Empty);
-    EXPECT_EQ(stateText(state), VCCustomerOrders::NoEntriesText);
+    EXPECT_EQ(stateText(state), QStringLiteral("سفارشی با این دستگاه ثبت نشده است"));
     EXPECT_TRUE(toasts.entries().empty());
     EXPECT_EQ(shop().requestCount("GET_order"), 0);
 }

@@ -25,7 +25,8 @@ TEST_F(VCOrderByIDTest, AnEmptyCodeAsksForOneAndSendsNothing)
     VCOrderByID *lookup = openLookup();
     platform::ToastRecorder toasts;
     tap(lookup->btnSubmit());
-    EXPECT_EQ(toastTexts(toasts), QStringList{VCOrderByID::EmptyCodeText});
+    EXPECT_EQ(toastTexts(toasts),
+              QStringList{QStringLiteral("لطفا کد رهگیری سفارش را وارد کنید")});
     testsupport::pump(50);
     EXPECT_EQ(shop().requestCount("GET_order"), 0);
 }

@@ -123,7 +123,8 @@ TEST_F(VCOrderDetailTest, ThePayButtonShowsOnlyForAnOrderAwaitingTheOnlinePaymen
 
     platform::ToastRecorder toasts;
     openDetail(onlinePaid)->click_pay();
-    EXPECT_EQ(toastTexts(toasts), QStringList{VCOrderDetail::CannotPayText});
+    EXPECT_EQ(toastTexts(toasts),
+              QStringList{QStringLiteral("امکان پرداخت این سفارش وجود ندارد")});
 }
 
 TEST_F(VCOrderDetailTest, AGuestPaysOnTheShopsPageAndTheOrderIsFetchedOnReturn)
@@ -131,6 +132,7 @@ TEST_F(VCOrderDetailTest, AGuestPaysOnTheShopsPageAndTheOrderIsFetchedOnReturn)
     window->windowHandle()->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     platform::Application::start();
+    const testsupport::AtScopeExit stop([] { platform::Application::stop(); });
     testsupport::pump(50); // the first activation, at the start
 
     const QJsonObject order = placed({{116, 0, 1}}, "zarinpal");

@@ -103,8 +103,9 @@ TEST_F(VCSubmitOrders2Test, TheProvincesMethodsAndRatesWaitForTheCustomersChoice
     tap(steps->btn_submit());
     choose(steps->tbl_ersal(), 0);
     tap(steps->btn_submit());
-    EXPECT_EQ(toastTexts(toasts), (QStringList{VCSubmitOrders2::ChooseShippingText,
-                                               VCSubmitOrders2::ChoosePaymentText}));
+    EXPECT_EQ(toastTexts(toasts),
+              (QStringList{QStringLiteral("لطفا یکی از روش های ارسال را انتخاب کنید"),
+                           QStringLiteral("لطفا یکی از روش های پرداخت را انتخاب کنید")}));
     EXPECT_EQ(summary(steps).at(2), "حمل و نقل: 45,000 تومان");
     EXPECT_EQ(summary(steps).at(3), "مجموع: 31,306,200 تومان");
     // The captions start at one right edge, and so do the amounts.
@@ -116,13 +117,13 @@ TEST_F(VCSubmitOrders2Test, TheProvincesMethodsAndRatesWaitForTheCustomersChoice
     }
 
     choose(steps->tbl_pardakht(), 3);
-    EXPECT_EQ(steps->btn_submit()->text(), VCSubmitOrders2::SubmitTitle);
+    EXPECT_EQ(steps->btn_submit()->text(), QStringLiteral("ثبت سفارش"));
     EXPECT_EQ(steps->lbl_payment_info()->text(),
               "مبلغ را هنگام تحویل سفارش با کارتخوان پیک بپردازید.");
     EXPECT_TRUE(
         static_cast<CellPeymentMethods *>(steps->tbl_pardakht()->cellForRow(3))->isChecked());
     choose(steps->tbl_pardakht(), 0);
-    EXPECT_EQ(steps->btn_submit()->text(), VCSubmitOrders2::SubmitAndPayTitle);
+    EXPECT_EQ(steps->btn_submit()->text(), QStringLiteral("ثبت سفارش و پرداخت"));
     EXPECT_FALSE(
         static_cast<CellPeymentMethods *>(steps->tbl_pardakht()->cellForRow(3))->isChecked());
     EXPECT_EQ(shop().requestCount("POST_order"), 0);
@@ -133,7 +134,7 @@ TEST_F(VCSubmitOrders2Test, OneMethodAndOneRateAreChosenWithoutATap)
     VCSubmitOrders2 *steps = openSteps("19");
     EXPECT_EQ(steps->selectedPaymentId(), "cod");
     EXPECT_EQ(steps->selectedShippingId(), "flat_rate:3");
-    EXPECT_EQ(steps->btn_submit()->text(), VCSubmitOrders2::SubmitTitle);
+    EXPECT_EQ(steps->btn_submit()->text(), QStringLiteral("ثبت سفارش"));
     EXPECT_EQ(summary(steps), (QStringList{"قیمت کل: 28,680,000 تومان", "حمل و نقل: 50,000 تومان",
                                            "مجموع: 28,730,000 تومان"}));
     // The rates were asked with the method already chosen.
@@ -162,7 +163,7 @@ TEST_F(VCSubmitOrders2Test, CouponsAreTriedAndTheSummaryFollowsTheShop)
     tap(steps->txt_copun());
     type(steps->txt_copun(), "nowruz"); // Enter tries it
     settle(steps);
-    EXPECT_EQ(toastTexts(toasts), QStringList{VCSubmitOrders2::CouponAcceptedText});
+    EXPECT_EQ(toastTexts(toasts), QStringList{QStringLiteral("کوپن شما اعمال شد")});
     EXPECT_EQ(steps->discount(), 2000000);
     EXPECT_EQ(summary(steps).at(1), "تخفیف: 2,000,000 تومان");
     EXPECT_EQ(summary(steps).at(2), "مجموع: 26,680,000 تومان");
@@ -179,7 +180,7 @@ TEST_F(VCSubmitOrders2Test, CouponsAreTriedAndTheSummaryFollowsTheShop)
     toasts.clear();
     retype(steps->txt_copun(), "yalda");
     settle(steps);
-    EXPECT_EQ(toastTexts(toasts), QStringList{VCSubmitOrders2::CouponRefusedText +
+    EXPECT_EQ(toastTexts(toasts), QStringList{QStringLiteral("کوپن شما معتبر نیست") +
                                               "\nمهلت استفاده از این کوپن تمام شده است"});
     EXPECT_FALSE(steps->okCoupon().has_value());
     EXPECT_EQ(summary(steps).size(), 2) << "the discount line is gone";
@@ -206,7 +207,9 @@ TEST_F(VCSubmitOrders2Test, ACouponAcceptedWithoutAUsableDiscountIsRefused)
         platform::ToastRecorder toasts;
         retype(steps->txt_copun(), "nowruz");
         settle(steps);
-        EXPECT_EQ(toastTexts(toasts), QStringList{VCSubmitOrders2::CouponUnusableText}) << reply;
+        EXPECT_EQ(toastTexts(toasts),
+                  QStringList{QStringLiteral("کوپن اعمال نشد؛ فروشگاه مبلغ تخفیف را اعلام نکرد")})
+            << reply;
         EXPECT_FALSE(steps->okCoupon().has_value()) << reply;
         EXPECT_EQ(steps->discount(), 0) << reply;
         EXPECT_FALSE(bodies("GET_shipping_methods").back().contains("coupon_lines")) << reply;
@@ -222,7 +225,7 @@ TEST_F(VCSubmitOrders2Test, ACouponTriedWhileTheRatesLoadTakesOnlyItsOwnReply)
 
     platform::LogRecorder log;
     steps->txt_copun()->setText("welcome");
-    steps->click_apply_copon();
+    tap(testsupport::child<QPushButton>(steps, "btn_copun"));
     ASSERT_TRUE(waitUntil([&] { return shop().requestCount("GET_shipping_methods") == 2; }));
     settle(steps);
     ASSERT_TRUE(steps->okCoupon().has_value()) << "the coupon's reply went to the coupon";
@@ -241,7 +244,7 @@ TEST_F(VCSubmitOrders2Test, TheShippingLineIsAlwaysTheCurrentChoice)
     choose(steps->tbl_ersal(), 0);
     choose(steps->tbl_pardakht(), 1);
     steps->txt_copun()->setText("nowruz");
-    steps->click_apply_copon();
+    tap(testsupport::child<QPushButton>(steps, "btn_copun"));
     settle(steps);
     EXPECT_EQ(bodies("GET_shipping_methods").back()["shipping_lines"][0]["method_id"].toString(),
               "flat_rate:5")
@@ -267,7 +270,8 @@ TEST_F(VCSubmitOrders2Test, AnOrderIsSentOnceWhileItIsOnItsWay)
     EXPECT_TRUE(steps->isBusy());
     EXPECT_TRUE(steps->loading()->isVisible());
     steps->click_submit();
-    tap(steps->btn_submit());
+    // A tap where the button is, whatever covers it while the order is on its way.
+    realinput::click(steps->btn_submit(), steps->btn_submit()->rect().center());
     ASSERT_TRUE(waitUntil([&] { return top() != steps; }));
     testsupport::pump(100);
     EXPECT_EQ(shop().requestCount("POST_order"), 1);
@@ -285,7 +289,7 @@ TEST_F(VCSubmitOrders2Test, APlacedOrderLeavesAnEntryAnEmptyBasketAndItsDetailOn
     ASSERT_NE(detail, nullptr);
     ASSERT_EQ(nav->viewControllers().size(), 2) << "the root, then the detail";
     EXPECT_TRUE(AppSetting().getBasket().isEmpty());
-    EXPECT_EQ(toastTexts(toasts), QStringList{VCSubmitOrders2::SubmittedText});
+    EXPECT_EQ(toastTexts(toasts), QStringList{QStringLiteral("سفارش شما با موفقیت ثبت شد")});
     const QJsonObject order = detail->dic_orders();
     EXPECT_EQ(order["status"].toString(), "processing");
     const QJsonArray entries = PrefSetting().ReadArrKey(SavedOrders::PreferenceKey);
@@ -314,8 +318,8 @@ TEST_F(VCSubmitOrders2Test, ARefusedOrderSaysWhyAndChangesNothing)
     tap(steps->btn_submit());
     ASSERT_TRUE(waitUntil([&] { return !steps->isBusy(); }));
     ASSERT_EQ(toasts.entries().size(), 1u);
-    EXPECT_TRUE(
-        toasts.entries().front().text.startsWith(VCSubmitOrders2::SubmitFailedText + "\n"));
+    EXPECT_TRUE(toasts.entries().front().text.startsWith(
+        QStringLiteral("در ثبت سفارش خطایی رخ داده است") + "\n"));
     EXPECT_TRUE(toasts.entries().front().text.contains("موجود است"));
     EXPECT_EQ(top(), steps);
     EXPECT_EQ(AppSetting().getBasket().size(), 1);
@@ -338,7 +342,9 @@ TEST_F(VCSubmitOrders2Test, AReplyWithoutTheOrdersNumberAndKeyIsNoOrder)
         tap(steps->btn_submit());
         ASSERT_TRUE(waitUntil([&] { return !steps->isBusy() && !toasts.entries().empty(); }))
             << reply;
-        EXPECT_EQ(toastTexts(toasts), QStringList{VCSubmitOrders2::SubmitFailedText}) << reply;
+        EXPECT_EQ(toastTexts(toasts),
+                  QStringList{QStringLiteral("در ثبت سفارش خطایی رخ داده است")})
+            << reply;
         EXPECT_EQ(top(), steps) << reply;
         EXPECT_EQ(AppSetting().getBasket().size(), 2) << reply;
         EXPECT_TRUE(PrefSetting().ReadArrKey(SavedOrders::PreferenceKey).isEmpty()) << reply;
@@ -403,7 +409,9 @@ TEST_F(VCSubmitOrders2Test, WhatFailedToArriveIsAskedForAgainBeforeTheSubmit)
     shop().server().clearFaults();
     platform::ToastRecorder toasts;
     tap(steps->btn_submit());
-    EXPECT_EQ(toastTexts(toasts), QStringList{VCSubmitOrders2::AskAgainText});
+    EXPECT_EQ(toastTexts(toasts),
+              QStringList{QStringLiteral("اطلاعات سفارش کامل دریافت نشد؛ دوباره تلاش "
+                                         "می‌کنیم")});
     settle(steps);
     EXPECT_EQ(rowTexts(steps->tbl_pardakht()).size(), 4);
     EXPECT_EQ(rowTexts(steps->tbl_ersal()).size(), 2);
@@ -464,12 +472,12 @@ TEST_F(VCSubmitOrders2WalletTest, PartOrAllOfTheOrderIsPaidFromTheWallet)
         topUpAtShop(c.balance);
         VCSubmitOrders2 *steps = openSteps();
         EXPECT_EQ(steps->lblWalletBalance()->text(), QString::fromUtf8(c.balanceText));
-        ASSERT_TRUE(steps->chkWalletPay()->isVisible());
+        ASSERT_TRUE(testsupport::child<QCheckBox>(steps, "chkWalletPay")->isVisible());
         chooseRow(steps->tbl_pardakht(), 0); // online
-        EXPECT_EQ(steps->btn_submit()->text(), VCSubmitOrders2::SubmitAndPayTitle);
+        EXPECT_EQ(steps->btn_submit()->text(), QStringLiteral("ثبت سفارش و پرداخت"));
 
-        tap(steps->chkWalletPay());
-        ASSERT_TRUE(steps->chkWalletPay()->isChecked());
+        tap(testsupport::child<QCheckBox>(steps, "chkWalletPay"));
+        ASSERT_TRUE(testsupport::child<QCheckBox>(steps, "chkWalletPay")->isChecked());
         const QStringList lines = summary(steps);
         EXPECT_EQ(lines.mid(lines.size() - 2),
                   (QStringList{QString::fromUtf8(c.fromWallet), QString::fromUtf8(c.left)}));
@@ -505,8 +513,8 @@ TEST_F(VCSubmitOrders2WalletTest, AnEmptyWalletOffersTheTopUpOnlyAndAGuestSeesNo
     registerAndLogIn();
     VCSubmitOrders2 *steps = openSteps();
     EXPECT_EQ(steps->lblWalletBalance()->text(), "موجودی : 0 تومان");
-    EXPECT_FALSE(steps->chkWalletPay()->isVisible());
-    tap(steps->btnWalletCharge());
+    EXPECT_FALSE(testsupport::child<QCheckBox>(steps, "chkWalletPay")->isVisible());
+    tap(testsupport::child<QPushButton>(steps, "btnWalletCharge"));
     EXPECT_TRUE(waitUntil([&] {
         return top() && top()->metaObject()->className() == QByteArray("VCWalletCharge");
     }));
@@ -534,7 +542,7 @@ TEST_F(VCSubmitOrders2WalletTest,
     topUpAtShop(500000);
     VCSubmitOrders2 *steps = openSteps();
     chooseRow(steps->tbl_pardakht(), 0);
-    QCheckBox *choice = steps->chkWalletPay();
+    QCheckBox *choice = testsupport::child<QCheckBox>(steps, "chkWalletPay");
     ASSERT_TRUE(choice->isVisible());
 
     // The box stands right of its text.

@@ -153,37 +153,42 @@ TEST(BasketRules, EachRefusalShowsItsToastAndStoresNothing)
     const Action nothing = [] { return true; };
     const Case cases[] = {
         {"a second unit of a product sold alone", add(watch(), 0), add(watch(), 0),
-         ObjProduct::SingleItemText},
+         QStringLiteral("شما مجاز به خرید یک واحد از این محصول هستید")},
         {"a count of 2 of a product sold alone", add(watch(), 0), set(watch(), 0, 2),
-         ObjProduct::SingleItemText},
+         QStringLiteral("شما مجاز به خرید یک واحد از این محصول هستید")},
         {"another variation of a product sold alone", add(soldAloneVariable, 81),
-         add(soldAloneVariable, 82), ObjProduct::SingleItemText},
+         add(soldAloneVariable, 82),
+         QStringLiteral("شما مجاز به خرید یک واحد از این محصول هستید")},
         {"one more while two of a product sold alone are already stored",
          [] {
              AppSetting().ChangeBasket(1, 8, 81);
              AppSetting().ChangeBasket(1, 8, 82);
              return true;
          },
-         add(soldAloneVariable, 81), ObjProduct::SingleItemText},
-        {"a count of 1 for another variation of a product sold alone",
-         add(soldAloneVariable, 81), set(soldAloneVariable, 82, 1), ObjProduct::SingleItemText},
+         add(soldAloneVariable, 81),
+         QStringLiteral("شما مجاز به خرید یک واحد از این محصول هستید")},
+        {"a count of 1 for another variation of a product sold alone", add(soldAloneVariable, 81),
+         set(soldAloneVariable, 82, 1),
+         QStringLiteral("شما مجاز به خرید یک واحد از این محصول هستید")},
         {"a third unit of a product with 2 in stock", both(add(tea(), 0), add(tea(), 0)),
-         add(tea(), 0), ObjProduct::OutOfStockText},
+         add(tea(), 0), QStringLiteral("محصول موجود نیست")},
         {"a variation with 1 in stock while another variation holds a unit", add(shirt(), 13),
-         add(shirt(), 11), ObjProduct::OutOfStockText},
+         add(shirt(), 11), QStringLiteral("محصول موجود نیست")},
         {"a variation the product does not have", nothing, add(shirt(), 99),
-         ObjProduct::OutOfStockText},
-        {"a variation out of stock", nothing, add(shirt(), 12), ObjProduct::OutOfStockText},
-        {"a product out of stock", nothing, add(outOfStock, 0), ObjProduct::OutOfStockText},
+         QStringLiteral("محصول موجود نیست")},
+        {"a variation out of stock", nothing, add(shirt(), 12),
+         QStringLiteral("محصول موجود نیست")},
+        {"a product out of stock", nothing, add(outOfStock, 0),
+         QStringLiteral("محصول موجود نیست")},
         {"a count beyond the stock of the product", nothing, set(tea(), 0, 3),
-         ObjProduct::OutOfStockText},
+         QStringLiteral("محصول موجود نیست")},
         {"a count beyond the stock of the variation", nothing, set(shirt(), 11, 2),
-         ObjProduct::OutOfStockText},
+         QStringLiteral("محصول موجود نیست")},
         {"a count that takes the product over its stock with its other variations",
          both(add(threeInStock, 91), add(threeInStock, 91)), set(threeInStock, 92, 2),
-         ObjProduct::OutOfStockText},
+         QStringLiteral("محصول موجود نیست")},
         {"a count of a variation the product does not have", nothing, set(shirt(), 99, 1),
-         ObjProduct::OutOfStockText},
+         QStringLiteral("محصول موجود نیست")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -223,7 +228,7 @@ TEST(BasketRules, LoweringALineIsAllowedWhateverIsLeftInStock)
 
     // Raising it again is tested against the stock.
     EXPECT_FALSE(shirt().basketChange(11, 4));
-    EXPECT_EQ(toastTexts(toasts), QStringList{ObjProduct::OutOfStockText});
+    EXPECT_EQ(toastTexts(toasts), QStringList{QStringLiteral("محصول موجود نیست")});
     EXPECT_EQ(storedLines(), (std::vector<Line>{{102, 0, 2}, {5, 11, 3}}));
 }
 
@@ -233,7 +238,7 @@ TEST(BasketRules, CountOfZeroOnAProductOutOfStockIsRefusedAndKeepsTheLine)
     const ObjProduct gone = fromJson(R"({"id": 4, "in_stock": false, "price": "10"})");
     platform::ToastRecorder toasts;
     EXPECT_FALSE(gone.basketChange(0, 0));
-    EXPECT_EQ(toastTexts(toasts), QStringList{ObjProduct::OutOfStockText});
+    EXPECT_EQ(toastTexts(toasts), QStringList{QStringLiteral("محصول موجود نیست")});
     EXPECT_EQ(storedLines(), (std::vector<Line>{{4, 0, 1}}));
     EXPECT_TRUE(gone.basketRemove(0)); // removing needs no stock
     EXPECT_TRUE(storedLines().empty());
@@ -241,8 +246,7 @@ TEST(BasketRules, CountOfZeroOnAProductOutOfStockIsRefusedAndKeepsTheLine)
 
 TEST(BasketRules, ProductOfAClosedCategoryIsRefusedOnlyWhileShopTimesAreOn)
 {
-    PrefSetting().WriteKey("shop_time",
-                           QString(R"({"product_categories": [{"name": "Drinks",
+    PrefSetting().WriteKey("shop_time", QString(R"({"product_categories": [{"name": "Drinks",
                                                                "is_schedule": 0}]})"));
     {
         ModulesScope modules({{"velmora_shoptime", true}});
@@ -250,7 +254,8 @@ TEST(BasketRules, ProductOfAClosedCategoryIsRefusedOnlyWhileShopTimesAreOn)
         EXPECT_FALSE(coffee().basketAdd(0));
         EXPECT_FALSE(coffee().basketChange(0, 2));
         EXPECT_EQ(toastTexts(toasts),
-                  (QStringList{ObjProduct::OutOfTimeText, ObjProduct::OutOfTimeText}));
+                  (QStringList{QStringLiteral("خرید محصول در این زمان امکان پذیر نیست"),
+                               QStringLiteral("خرید محصول در این زمان امکان پذیر نیست")}));
         EXPECT_TRUE(storedLines().empty());
         EXPECT_TRUE(shirt().basketAdd(13)); // category Clothes is not scheduled
     }

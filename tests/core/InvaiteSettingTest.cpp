@@ -118,8 +118,10 @@ TEST_F(InvaiteSettingTest, AnOwnCodeThatHoldsThePlaceholderIsPutInOnceAndAMissin
 
     shop().server().setFault("/dravik/get_icode", answering(R"({"my_score":3})"));
     InvaiteSetting::create()->invaiteSomeBody("کد: [my_invitecode]", nav);
-    ASSERT_TRUE(
-        waitUntil([&] { return toastTexts(toasts).contains(InvaiteSetting::CodeMissingText); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return toastTexts(toasts).contains(
+            QStringLiteral("کد معرف شما دریافت نشد؛ لطفا دوباره تلاش کنید"));
+    }));
     EXPECT_EQ(shared.entries().size(), 1u);
 }
 

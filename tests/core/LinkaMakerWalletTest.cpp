@@ -1,5 +1,7 @@
 #include <core/LinkaMakerWallet.h>
 
+#include "support/TestSupport.h"
+
 #include <platform/BuildSettings.h>
 
 #include <QJsonObject>
@@ -8,7 +10,9 @@
 
 TEST(LinkaMakerWallet, BuildsTheTwoRestAddressesOnTheShopBaseWithoutEscaping)
 {
-    const QJsonObject saved = platform::BuildSettings::current().all();
+    const testsupport::AtScopeExit restore([saved = platform::BuildSettings::current().all()] {
+        platform::BuildSettings::setCurrent(saved);
+    });
     platform::BuildSettings::setCurrent(
         {{"SHOP_URL", "http://shop.example/فروشگاه/"}, {"TEST_MODE", false}});
     const LinkaMakerWallet wallet;
@@ -16,5 +20,4 @@ TEST(LinkaMakerWallet, BuildsTheTwoRestAddressesOnTheShopBaseWithoutEscaping)
               QStringLiteral("http://shop.example/فروشگاه/wp-json/wp/v2/current_balance/42"));
     EXPECT_EQ(wallet.getWalletTrans(7),
               QStringLiteral("http://shop.example/فروشگاه/wp-json/wp/v2/wallet/7"));
-    platform::BuildSettings::setCurrent(saved);
 }

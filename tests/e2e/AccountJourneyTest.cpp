@@ -1,6 +1,7 @@
 // A customer registers from the side menu, logs out and in again, changes the password through
 // the account dialog and logs in with the new one; the demo shop keeps what they did.
 #include "account/AccountFixture.h"
+#include "JourneyFixture.h"
 
 #include <core/AppSetting.h>
 #include <platform/DownPicker.h>
@@ -19,11 +20,8 @@ protected:
     // Opens the right side menu and taps its login row.
     void tapLoginRow()
     {
-        page()->click_rightmenu();
-        auto *menu = qobject_cast<VCRightMenu *>(page()->rightView());
+        VCRightMenu *menu = journeytest::openSideMenu(page());
         ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(
-            waitUntil([this] { return page()->isRightViewVisible() && !page()->isSliding(); }));
         tap(menu->btn_login());
     }
     // Taps a button of the account dialog.

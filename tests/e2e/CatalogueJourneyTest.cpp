@@ -106,7 +106,6 @@ TEST_F(CatalogueJourney, CategoryTreeToFilteredListToProductPicturesAndAReviewKe
     // The category tree, three levels down.
     ASSERT_NE(main->btn_cat(), nullptr);
     main->linearLayoutView()->scrollArea()->ensureWidgetVisible(main->btn_cat());
-    testsupport::pump(10);
     tap(main->btn_cat());
     auto *cats = opened<VCCats>();
     ASSERT_NE(cats, nullptr);
@@ -141,8 +140,11 @@ TEST_F(CatalogueJourney, CategoryTreeToFilteredListToProductPicturesAndAReviewKe
     tap(list->collectionView()->cellForItem(0));
     auto *page = opened<VCShowProduct>();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return page->slider() && page->content(); }));
-    tap(page->slider()->slideshow());
+    ASSERT_TRUE(waitUntil([&] {
+        return testsupport::childIfAny<CVShowPSlider>(page, "CVShowPSlider") &&
+               testsupport::childIfAny<CVShowPContent>(page, "CVShowPContent");
+    }));
+    tap(testsupport::child<CVShowPSlider>(page, "CVShowPSlider")->slideshow());
     auto *gallery = opened<VCPicGallery>();
     ASSERT_NE(gallery, nullptr);
     EXPECT_EQ(gallery->lbl_counter()->text(), "1/2");
@@ -154,16 +156,17 @@ TEST_F(CatalogueJourney, CategoryTreeToFilteredListToProductPicturesAndAReviewKe
     ASSERT_EQ(openedScreen(), page);
 
     // Its reviews, and one more.
-    page->linearLayoutView()->scrollArea()->ensureWidgetVisible(page->content()->btn_comments());
+    page->linearLayoutView()->scrollArea()->ensureWidgetVisible(
+        testsupport::child<CVShowPContent>(page, "CVShowPContent")->btn_comments());
     testsupport::pump(10);
-    tap(page->content()->btn_comments());
+    tap(testsupport::child<CVShowPContent>(page, "CVShowPContent")->btn_comments());
     auto *comments = opened<VCComments>();
     ASSERT_NE(comments, nullptr);
     ASSERT_TRUE(waitUntil([&] { return comments->arr().size() == 3; }));
 
     platform::ToastRecorder toasts;
-    tapBar([](const QString &text) { return text == VCComments::SendTitle; });
-    CVSendComment *form = comments->form();
+    tapBar([](const QString &text) { return text == QStringLiteral("ثبت نظر"); });
+    auto *form = testsupport::child<CVSendComment>(comments->window(), "CVSendComment");
     ASSERT_NE(form, nullptr);
     realinput::type(form->txt_name(), "پریسا");
     realinput::type(form->txt_email(), "parisa@example.com");
@@ -172,7 +175,7 @@ TEST_F(CatalogueJourney, CategoryTreeToFilteredListToProductPicturesAndAReviewKe
     tap(form->btn_send());
     ASSERT_TRUE(waitUntil([&] {
         return !toasts.entries().empty() &&
-               toasts.entries().back().text == CVSendComment::SentText;
+               toasts.entries().back().text == QStringLiteral("نظر شما پس از بازبینی منتشر میشود");
     }));
     EXPECT_FALSE(comments->dropdownView_send()->isShown());
 

@@ -105,8 +105,7 @@ TEST_F(CheckoutJourney, MainPageToBasketToOrderToPaymentAndBack)
     const QListWidgetItem *tehran = wheel->findItems("تهران", Qt::MatchExactly).value(0);
     ASSERT_NE(tehran, nullptr);
     wheel->scrollToItem(tehran);
-    QTest::mouseClick(wheel->viewport(), Qt::LeftButton, {},
-                      wheel->visualItemRect(tehran).center());
+    realinput::tap(wheel->viewport(), wheel->visualItemRect(tehran).center());
     tap(form->statesPicker()->doneButton());
     ASSERT_EQ(form->txt_ostan()->text(), "تهران");
     tap(form->btn_submit());
@@ -120,7 +119,7 @@ TEST_F(CheckoutJourney, MainPageToBasketToOrderToPaymentAndBack)
     ASSERT_TRUE(waitUntil([&] { return !steps->isBusy() && steps->okCoupon(); }));
     tap(steps->tbl_ersal()->cellForRow(0));
     tap(steps->tbl_pardakht()->cellForRow(0));
-    EXPECT_EQ(steps->btn_submit()->text(), VCSubmitOrders2::SubmitAndPayTitle);
+    EXPECT_EQ(steps->btn_submit()->text(), QStringLiteral("ثبت سفارش و پرداخت"));
     tap(steps->btn_submit());
 
     // The new order's detail, on the main page.
@@ -166,6 +165,7 @@ TEST_F(CheckoutJourney, MainPageToBasketToOrderToPaymentAndBack)
     window->windowHandle()->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     platform::Application::start();
+    const testsupport::AtScopeExit stop([] { platform::Application::stop(); });
     testsupport::pump(50);
     ASSERT_TRUE(realinput::leaveAndComeBack(window.get())) << "to the browser and back";
     const bool refreshed = waitUntil(

@@ -1,7 +1,10 @@
 // A customer reads the shop's content: from the main page's post row into a post, follows a
 // link of the post (it opens outside the app), opens a shop page inside the app from the side
 // menu, and scans the QR picture of a product to land on its product page.
+#include "JourneyFixture.h"
 #include "home/MainPageFixture.h"
+
+#include <support/RealInput.h>
 
 #include <app/WebScreenRegistry.h>
 #include <home/VCRightMenu.h>
@@ -104,7 +107,7 @@ TEST_F(ContentJourney, PostRowPostLinkShopPageAndAScannedProduct)
     ASSERT_TRUE(waitUntil([&] { return (cell = guide->collectionV()->cellForItem(2)); }));
 
     // The post on choosing a phone, with its links.
-    QTest::mouseClick(cell, Qt::LeftButton);
+    realinput::tapInView(cell);
     auto *post = qobject_cast<VCPostShow *>(openedScreen());
     ASSERT_NE(post, nullptr);
     EXPECT_EQ(post->title(), QStringLiteral("چطور گوشی مناسب خودمان را انتخاب کنیم؟"));
@@ -121,18 +124,16 @@ TEST_F(ContentJourney, PostRowPostLinkShopPageAndAScannedProduct)
     ASSERT_GE(link.y(), 0);
     post->linearLayoutView()->scrollArea()->ensureVisible(0, link.y() + post->webview()->y(), 0,
                                                           60);
-    QTest::mouseClick(post->webview()->inputWidget(), Qt::LeftButton, {}, link);
+    realinput::tap(post->webview()->inputWidget(), link);
     ASSERT_TRUE(waitUntil([&] { return !opened.entries().empty(); }));
     EXPECT_EQ(opened.entries()[0].url, QUrl(shop().baseUrl() + "/?page_id=3"));
     EXPECT_EQ(openedScreen(), post);
 
     // Back on the main page, the left menu opens the same terms page inside the app.
     navigation()->popViewController();
-    main->click_leftmenu();
-    auto *left = qobject_cast<VCRightMenu *>(main->leftView());
+    VCRightMenu *left = journeytest::openSideMenu(main, false);
     ASSERT_NE(left, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return left->table_v()->cellForRow(3) != nullptr; }));
-    QTest::mouseClick(left->table_v()->cellForRow(3), Qt::LeftButton);
+    journeytest::tapMenuRow(left, QStringLiteral("قوانین و مقررات"));
     auto *web = qobject_cast<VCWebView *>(openedScreen());
     ASSERT_NE(web, nullptr);
     ASSERT_TRUE(
@@ -140,19 +141,14 @@ TEST_F(ContentJourney, PostRowPostLinkShopPageAndAScannedProduct)
     navigation()->popViewController();
 
     // The right menu's scan item, a QR picture from a file, and the product it names.
-    main->click_rightmenu();
-    auto *right = qobject_cast<VCRightMenu *>(main->rightView());
+    VCRightMenu *right = journeytest::openSideMenu(main);
     ASSERT_NE(right, nullptr);
-    int scanRow = -1;
-    for (int row = 0; row < right->arr_items().size(); ++row) {
-        if (right->arr_items().at(row)["action"].toVariant().toInt() == 20)
-            scanRow = row;
-    }
-    ASSERT_GE(scanRow, 0);
-    right->table_v()->tapRow(scanRow);
+    journeytest::tapMenuRow(right, QStringLiteral("اسکن کد QR"));
     auto *scanner = qobject_cast<platform::QrScanner *>(openedScreen());
     ASSERT_NE(scanner, nullptr);
-    EXPECT_EQ(scanner->message(), platform::QrScanner::NoCameraText);
+    EXPECT_EQ(scanner->message(),
+              QStringLiteral("دوربینی در دسترس نیست. می‌توانید "
+                             "تصویر کد QR را از یک فایل باز کنید."));
 
     QTest::mouseClick(scanner->pictureButton(), Qt::LeftButton);
     QFileDialog *dialog = nullptr;
@@ -163,7 +159,7 @@ TEST_F(ContentJourney, PostRowPostLinkShopPageAndAScannedProduct)
     dialog->selectFile(QStringLiteral(DEMO_SHOP_MEDIA_DIR "/qr-product.png"));
     QPushButton *open = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Open);
     ASSERT_TRUE(waitUntil([&] { return open->isEnabled(); }));
-    QTest::mouseClick(open, Qt::LeftButton);
+    realinput::tap(open);
 
     ASSERT_TRUE(waitUntil([&] { return openedScreen() != scanner; }));
     platform::ViewController *product = openedScreen();

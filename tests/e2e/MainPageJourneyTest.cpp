@@ -70,9 +70,9 @@ protected:
 QStringList expectedItems(const QJsonObject &document)
 {
     static const QHash<int, QString> viewOfType{
-        {1, "CV1Banner"}, {2, "CVHList"}, {3, "CVHList"}, {4, "CV4Banner"}, {5, "CVAmazing"},
-        {6, "CV3Banner"}, {7, "CV3Banner"}, {8, "CV2Banner"}, {9, "CVOtherProduct"},
-        {10, "CVPostList"}, {11, "CVPostList"}};
+        {1, "CV1Banner"},      {2, "CVHList"},     {3, "CVHList"},    {4, "CV4Banner"},
+        {5, "CVAmazing"},      {6, "CV3Banner"},   {7, "CV3Banner"},  {8, "CV2Banner"},
+        {9, "CVOtherProduct"}, {10, "CVPostList"}, {11, "CVPostList"}};
     QStringList names{"CVSlider", "QPushButton"};
     for (const QJsonValue &block : document.value("main_page").toArray())
         names.append(viewOfType.value(json::integer(block, "type")));
@@ -104,15 +104,15 @@ TEST_F(MainPageJourney, StartShopRebuild)
     ASSERT_TRUE(waitUntil([&] {
         for (platform::CollectionViewCell *visible : row->collectionV()->visibleCells()) {
             auto *candidate = qobject_cast<CellPrd12 *>(visible);
-            if (candidate && candidate->prd() && candidate->prd()->in_stock
-                && !candidate->btnNew2Basket()->isHidden()) {
+            if (candidate && candidate->prd() && candidate->prd()->in_stock &&
+                !candidate->btnNew2Basket()->isHidden()) {
                 cell = candidate;
                 return true;
             }
         }
         return false;
     }));
-    cell->btnNew2Basket()->click();
+    tap(cell->btnNew2Basket());
     EXPECT_EQ(AppSetting().getBasket().size(), 1);
     EXPECT_EQ(main->btn_basket_count()->text(), "1");
 
@@ -167,15 +167,7 @@ protected:
     // Opens the right side menu and taps the row with this title.
     void tapRightMenuRow(const QString &title)
     {
-        page()->click_rightmenu();
-        ASSERT_TRUE(
-            waitUntil([this] { return page()->isRightViewVisible() && !page()->isSliding(); }));
-        const int row = int(rowTitles(menu(true)).indexOf(title));
-        ASSERT_GE(row, 0) << title.toStdString();
-        platform::TableView *table = menu(true)->table_v();
-        ASSERT_TRUE(waitUntil([&] { return table->cellForRow(row) != nullptr; }));
-        QWidget *cell = table->cellForRow(row);
-        realinput::click(cell, cell->rect().center());
+        journeytest::tapMenuRow(journeytest::openSideMenu(page()), title);
     }
     void registerWithTheFixedForm()
     {
@@ -189,7 +181,7 @@ protected:
         tap(form->txt_ostan());
         QListWidget *wheel = form->statesPicker()->pickerView();
         ASSERT_NE(wheel, nullptr);
-        realinput::click(wheel->viewport(), wheel->visualItemRect(wheel->item(3)).center());
+        realinput::tap(wheel->viewport(), wheel->visualItemRect(wheel->item(3)).center());
         tap(form->statesPicker()->doneButton());
         type(form->txt_city(), "یزد");
         type(form->txt_tell(), "09131234567");
@@ -219,7 +211,7 @@ protected:
         tap(state->txtText());
         QListWidget *wheel = state->sPicker()->pickerView();
         ASSERT_NE(wheel, nullptr);
-        realinput::click(wheel->viewport(), wheel->visualItemRect(wheel->item(3)).center());
+        realinput::tap(wheel->viewport(), wheel->visualItemRect(wheel->item(3)).center());
         tap(state->sPicker()->doneButton());
         type(field("billing_city"), "یزد");
         type(field("national_id"), "0012345678");

@@ -64,7 +64,7 @@ protected:
         }
         if (!phones)
             return nullptr;
-        QTest::mouseClick(phones->btn_more(), Qt::LeftButton);
+        realinput::tapInView(phones->btn_more());
         VCProductsByCat *list = nullptr;
         waitUntil([&] {
             list =
@@ -124,23 +124,26 @@ TEST_F(PreviewJourney, SignInSeeTheShopTurnTheFilterOnAndSeeItThere)
     EXPECT_FALSE(list->btnFilter()->isVisible());
 
     // Back to the preview screen, where the owner switches the filter module on.
-    QPointer<PreviewReturnButton> back = preview->returnButton();
+    QPointer<PreviewReturnButton> back =
+        testsupport::child<PreviewReturnButton>(window.get(), "previewReturn");
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->isVisible());
-    realinput::click(back, back->rect().center());
+    realinput::tap(back);
     ASSERT_EQ(preview->presentedViewController(), nullptr);
-    QTest::mouseClick(preview->btnModules(), Qt::LeftButton);
+    testsupport::tapPreviewButton(preview, "btnModules");
     auto *modules = qobject_cast<VCTestActiveModules *>(preview->presentedViewController());
     ASSERT_NE(modules, nullptr);
     platform::Switch *filter = modules->switchFor("m_filter");
     modules->scroolV()->ensureWidgetVisible(filter);
-    QTest::mouseClick(filter, Qt::LeftButton);
-    modules->scroolV()->ensureWidgetVisible(modules->btnSave());
-    QTest::mouseClick(modules->btnSave(), Qt::LeftButton);
+    realinput::tap(filter);
+    auto *save = testsupport::child<QPushButton>(modules, "btnSave");
+    ASSERT_NE(save, nullptr);
+    modules->scroolV()->ensureWidgetVisible(save);
+    realinput::tap(save);
     ASSERT_TRUE(waitUntil([&] { return preview->presentedViewController() == nullptr; }));
 
     // Signing in again opens the same shop at once, now with the filter on its lists.
-    QTest::mouseClick(preview->btnTest(), Qt::LeftButton);
+    testsupport::tapPreviewButton(preview, "btnTest");
     page = shownMainPage();
     ASSERT_NE(page, nullptr);
     list = openPhoneList(page);
@@ -155,10 +158,11 @@ TEST_F(PreviewJourney, TheWayBackStandsInTheBarAndGivesWayToTheSideMenus)
     QTest::keyClicks(preview->txt_email(), "owner@setarehno.example");
     realinput::click(preview->txt_appkey(), preview->txt_appkey()->rect().center());
     QTest::keyClicks(preview->txt_appkey(), "246810");
-    realinput::click(preview->btnTest(), preview->btnTest()->rect().center());
+    testsupport::tapPreviewButton(preview, "btnTest");
     VCMainPage *page = shownMainPage();
     ASSERT_NE(page, nullptr);
-    QPointer<PreviewReturnButton> back = preview->returnButton();
+    QPointer<PreviewReturnButton> back =
+        testsupport::child<PreviewReturnButton>(window.get(), "previewReturn");
     ASSERT_NE(back, nullptr);
     platform::NavigationBar *bar = page->navigationController()->navigationBar();
     ASSERT_TRUE(waitUntil([&] { return clearInBar(back, bar); }));

@@ -3,6 +3,9 @@
 // the basket; the shop's request log shows each address the app sent.
 #include "home/MainPageFixture.h"
 
+#include <support/RealInput.h>
+
+#include <catalog/CVShowPRelated.h>
 #include <catalog/CVVarPrd.h>
 #include <catalog/VCProductsByCat.h>
 #include <catalog/VCSelectVar.h>
@@ -42,9 +45,7 @@ bool settled(QWidget *screen)
 
 void tap(QWidget *widget, QPoint at = QPoint(-1, -1))
 {
-    ASSERT_NE(widget, nullptr);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, at.x() < 0 ? widget->rect().center() : at);
-    testsupport::pump(1);
+    realinput::tapInView(widget, at);
 }
 
 void wheelDown(QWidget *widget)
@@ -90,7 +91,6 @@ TEST_F(ProductJourney, CategoryRowToSortedListToProductToVariationToBasket)
     CVHList *row = categoryRow("accessories");
     ASSERT_NE(row, nullptr);
     main->linearLayoutView()->scrollArea()->ensureWidgetVisible(row);
-    testsupport::pump(10);
     tap(row->btn_more());
     auto *list = qobject_cast<VCProductsByCat *>(openedScreen());
     ASSERT_NE(list, nullptr);
@@ -100,7 +100,7 @@ TEST_F(ProductJourney, CategoryRowToSortedListToProductToVariationToBasket)
                     std::string("/?velmora_product_cat&count=28&page=1&cat=accessories&")));
 
     // Cheapest first.
-    tap(list->btnSort());
+    tap(testsupport::child<QPushButton>(list, "btnSort"));
     for (QPushButton *button : platform::AlertView::current()->findChildren<QPushButton *>()) {
         if (button->text() == VCProductsByCat::SortTitles.at(3)) {
             tap(button); // closes the sheet and its buttons
@@ -125,9 +125,11 @@ TEST_F(ProductJourney, CategoryRowToSortedListToProductToVariationToBasket)
     tap(list->collectionView()->cellForItem(index));
     auto *page = qobject_cast<VCShowProduct *>(openedScreen());
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(waitUntil(
-        [&] { return page->related() != nullptr && !targets("velmora_related").empty(); }));
-    EXPECT_EQ(page->btn_add()->text(), VCShowProduct::ChooseOptionsText);
+    ASSERT_TRUE(waitUntil([&] {
+        return testsupport::childIfAny<CVShowPRelated>(page, "CVShowPRelated") != nullptr &&
+               !targets("velmora_related").empty();
+    }));
+    EXPECT_EQ(page->btn_add()->text(), QStringLiteral("انتخاب گزینه ها"));
     EXPECT_THAT(targets("velmora_related"),
                 ::testing::Contains(std::string("/?velmora_related&ids=%5B162,165,114%5D")));
 
@@ -137,12 +139,12 @@ TEST_F(ProductJourney, CategoryRowToSortedListToProductToVariationToBasket)
     ASSERT_NE(chooser, nullptr);
     ASSERT_EQ(chooser->rows().size(), 2);
     choose(chooser->rows()[0], "مشکی");
-    EXPECT_EQ(chooser->btnNext()->text(), VCSelectVar::ChooseAllText);
+    EXPECT_EQ(chooser->btnNext()->text(), QStringLiteral("لطفا تمام گزینه ها را انتخاب کنید"));
     choose(chooser->rows()[1], "دریچه کولر");
     ASSERT_TRUE(chooser->selectedPRD().has_value());
     EXPECT_EQ(chooser->selectedPRD()->id, 1611);
     EXPECT_EQ(chooser->btnNext()->text(),
-              VCSelectVar::AddWithPriceText.arg(chooser->selectedPRD()->getPrice()));
+              QStringLiteral("%1  افزودن به سبد خرید").arg(chooser->selectedPRD()->getPrice()));
 
     // Added, and on the basket.
     tap(chooser->btnNext());

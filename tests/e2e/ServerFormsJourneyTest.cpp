@@ -66,7 +66,7 @@ void choose(FormElementView *view, const QString &choice)
     const QListWidgetItem *item = wheel->findItems(choice, Qt::MatchExactly).value(0);
     ASSERT_NE(item, nullptr) << choice.toStdString();
     wheel->scrollToItem(item);
-    QTest::mouseClick(wheel->viewport(), Qt::LeftButton, {}, wheel->visualItemRect(item).center());
+    realinput::tap(wheel->viewport(), wheel->visualItemRect(item).center());
     tap(select->sPicker()->doneButton());
 }
 
@@ -101,7 +101,7 @@ TEST_F(ServerFormsJourney, RegisterWithTheShopsFormThenOrderWithItsOrderForm)
     }));
 
     // Registration through the shop's form.
-    main->goRegister();
+    journeytest::tapMenuRow(journeytest::openSideMenu(main), QStringLiteral("ثبت نام"));
     auto *registration = opened<VCProfRegister>();
     ASSERT_NE(registration, nullptr);
     const ServerForm &form = registration->form();

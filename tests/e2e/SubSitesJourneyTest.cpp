@@ -101,7 +101,7 @@ TEST_F(SubSitesJourney, PickAShopFillABasketAndPickTheOtherNextTime)
         }
         return false;
     }));
-    QTest::mouseClick(cell->btnNew2Basket(), Qt::LeftButton);
+    realinput::tap(cell->btnNew2Basket());
     EXPECT_EQ(AppSetting().getBasket().size(), 1);
     EXPECT_EQ(page->btn_basket_count()->text(), "1");
     EXPECT_TRUE(subSites->site(1).requestsTo("velmora_product_cat").empty());

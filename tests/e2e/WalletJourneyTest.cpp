@@ -2,6 +2,7 @@
 // in the app, sees the new balance; then pays part of an order from the wallet at checkout.
 // The shop keeps the wallet and the order as they were worked out there.
 #include "account/AccountFixture.h"
+#include "JourneyFixture.h"
 #include "support/RealInput.h"
 
 #include <account/VCWallet.h>
@@ -28,6 +29,14 @@ namespace {
 class WalletJourney : public accounttest::AccountTest
 {
 protected:
+    // The application's activation watch, started on the way back from the browser, ends with
+    // the test however it ends.
+    void TearDown() override
+    {
+        platform::Application::stop();
+        accounttest::AccountTest::TearDown();
+    }
+
     QJsonObject shopOrder(const QString &trackingCode)
     {
         auto reply = shopClient().Post(
@@ -61,10 +70,9 @@ TEST_F(WalletJourney, TopUpPayComeBackAndPayPartOfAnOrderFromTheWallet)
     ASSERT_GT(id, 0);
 
     // Log in from the side menu.
-    page()->click_rightmenu();
-    ASSERT_TRUE(
-        waitUntil([this] { return page()->isRightViewVisible() && !page()->isSliding(); }));
-    tap(qobject_cast<VCRightMenu *>(page()->rightView())->btn_login());
+    VCRightMenu *menu = journeytest::openSideMenu(page());
+    ASSERT_NE(menu, nullptr);
+    tap(menu->btn_login());
     VCLogin *login = shown<VCLogin>();
     ASSERT_NE(login, nullptr);
     type(login->MFtxt_uname(), "maryam@shop.example");
@@ -73,7 +81,7 @@ TEST_F(WalletJourney, TopUpPayComeBackAndPayPartOfAnOrderFromTheWallet)
     ASSERT_TRUE(waitUntil([this] { return UserSetting().hasLogin() && !openedScreen(); }));
 
     // The wallet: empty; top it up with 500,000.
-    page()->goWallet();
+    journeytest::tapMenuRow(journeytest::openSideMenu(page()), QStringLiteral("کیف پول"));
     VCWallet *wallet = shown<VCWallet>();
     ASSERT_NE(wallet, nullptr);
     auto *transactions = wallet->findChild<LoadStateView *>("transLoadState");
@@ -86,7 +94,7 @@ TEST_F(WalletJourney, TopUpPayComeBackAndPayPartOfAnOrderFromTheWallet)
     ASSERT_TRUE(waitUntil([&] { return !charge->selectedMethodId().isEmpty(); }));
     type(charge->txtAmount(), "500000");
     platform::OpenedAddressRecorder browser;
-    tap(charge->btnPay());
+    tap(testsupport::child<QPushButton>(charge, "btnPay"));
     ASSERT_TRUE(waitUntil([&] { return !browser.entries().empty(); }));
     const QUrl topUpPage = browser.entries().back().url;
     ASSERT_EQ(shown<VCWallet>(), wallet) << "back on the wallet";
@@ -101,7 +109,7 @@ TEST_F(WalletJourney, TopUpPayComeBackAndPayPartOfAnOrderFromTheWallet)
     // An order of 780,000 to Tehran by courier: 500,000 from the wallet, the rest online.
     navigation()->popToRootViewController();
     AppSetting().ChangeBasketForce(1, 116, 0);
-    page()->goBasket();
+    journeytest::tapBarButton(navigation(), page()->btn_basket());
     auto *basket = shown<VCBasket>();
     ASSERT_NE(basket, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !basket->isLoading(); }));
@@ -111,11 +119,14 @@ TEST_F(WalletJourney, TopUpPayComeBackAndPayPartOfAnOrderFromTheWallet)
     tap(form->btn_submit());
     auto *steps = shown<VCSubmitOrders2>();
     ASSERT_NE(steps, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return !steps->isBusy() && steps->chkWalletPay()->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return !steps->isBusy() &&
+               testsupport::childIfAny<QCheckBox>(steps, "chkWalletPay")->isVisible();
+    }));
     EXPECT_EQ(steps->lblWalletBalance()->text(), "موجودی : 500,000 تومان");
     tap(steps->tbl_ersal()->cellForRow(0));
     tap(steps->tbl_pardakht()->cellForRow(0));
-    tap(steps->chkWalletPay());
+    tap(testsupport::child<QCheckBox>(steps, "chkWalletPay"));
     tap(steps->btn_submit());
     auto *detail = shown<VCOrderDetail>();
     ASSERT_NE(detail, nullptr);

@@ -1,4 +1,5 @@
 #include "MainPageFixture.h"
+#include "support/RealInput.h"
 
 #include <home/CellBlogPost.h>
 #include <home/VCBlog.h>
@@ -21,7 +22,8 @@ class BlogTest : public mainpagetest::MainPageTest
 protected:
     static VCBlogPostList *shownList(VCBlog *blog)
     {
-        platform::TabStrip *tabs = blog->tabStrip();
+        // The tabs come with the categories.
+        auto *tabs = testsupport::childIfAny<platform::TabStrip>(blog, "tabStrip");
         return tabs ? qobject_cast<VCBlogPostList *>(tabs->pageAt(tabs->currentIndex())) : nullptr;
     }
 
@@ -72,7 +74,7 @@ protected:
         const QPoint at = tabs->titleRect(index).center();
         QWidget *under = tabs->childAt(at);
         ASSERT_NE(under, nullptr);
-        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(tabs, at));
+        realinput::tap(under, under->mapFrom(tabs, at));
     }
 };
 
@@ -84,8 +86,9 @@ TEST_F(BlogTest, TheBlogHasATabForAllPostsAndOnePerCategoryAndTheFirstListsEvery
     ASSERT_NE(blog, nullptr);
     EXPECT_EQ(blog->title(), QStringLiteral("وبلاگ فروشگاه"));
     EXPECT_EQ(blog->backBarButtonTitle(), QStringLiteral("بازگشت"));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return blog->tabStrip() != nullptr; }));
-    EXPECT_EQ(blog->tabStrip()->titles(),
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return testsupport::childIfAny<platform::TabStrip>(blog, "tabStrip") != nullptr; }));
+    EXPECT_EQ(testsupport::child<platform::TabStrip>(blog, "tabStrip")->titles(),
               QStringList({"همه مطالب", "اخبار فروشگاه", "راهنمای خرید", "راهنمای خرید گوشی",
                            "بررسی محصولات"}));
     EXPECT_FALSE(loadStateOf(blog)->isVisible());
@@ -100,9 +103,10 @@ TEST_F(BlogTest, TheBlogHasATabForAllPostsAndOnePerCategoryAndTheFirstListsEvery
 TEST_F(BlogTest, ATappedCategoryTitleListsThePostsOfThatCategory)
 {
     VCBlog *blog = openBlog();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return blog->tabStrip() != nullptr; }));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return testsupport::childIfAny<platform::TabStrip>(blog, "tabStrip") != nullptr; }));
     loadedList(blog);
-    tapTitle(blog->tabStrip(), 3);
+    tapTitle(testsupport::child<platform::TabStrip>(blog, "tabStrip"), 3);
 
     VCBlogPostList *phones = loadedList(blog);
     ASSERT_NE(phones, nullptr);
@@ -119,10 +123,11 @@ TEST_F(BlogTest, ATappedCategoryTitleListsThePostsOfThatCategory)
 TEST_F(BlogTest, ATappedRowOpensThePostWithItsRecord)
 {
     VCBlog *blog = openBlog();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return blog->tabStrip() != nullptr; }));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return testsupport::childIfAny<platform::TabStrip>(blog, "tabStrip") != nullptr; }));
     VCBlogPostList *all = loadedList(blog);
     ASSERT_TRUE(testsupport::waitUntil([&] { return all->tableV()->cellForRow(1) != nullptr; }));
-    QTest::mouseClick(all->tableV()->cellForRow(1), Qt::LeftButton);
+    realinput::tap(all->tableV()->cellForRow(1));
 
     platform::ViewController *post = openedScreen();
     ASSERT_NE(post, nullptr);
@@ -152,8 +157,10 @@ TEST_F(BlogTest, AReplyWithoutCategoriesGivesTheSingleTabOfAllPosts)
 {
     shop().server().setFault("cats", demoshop::Fault{.body = std::string("{\"result\":0}")});
     VCBlog *blog = openBlog();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return blog->tabStrip() != nullptr; }));
-    EXPECT_EQ(blog->tabStrip()->titles(), QStringList({"همه مطالب"}));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return testsupport::childIfAny<platform::TabStrip>(blog, "tabStrip") != nullptr; }));
+    EXPECT_EQ(testsupport::child<platform::TabStrip>(blog, "tabStrip")->titles(),
+              QStringList({"همه مطالب"}));
 }
 
 TEST_F(BlogTest, AnEmptyListSaysSoAndAsksAgainTheNextTimeItIsShown)
@@ -169,9 +176,9 @@ TEST_F(BlogTest, AnEmptyListSaysSoAndAsksAgainTheNextTimeItIsShown)
               QStringLiteral("هنوز مطلبی در این دسته منتشر نشده است."));
 
     shop().server().clearFaults();
-    tapTitle(blog->tabStrip(), 1);
+    tapTitle(testsupport::child<platform::TabStrip>(blog, "tabStrip"), 1);
     loadedList(blog);
-    tapTitle(blog->tabStrip(), 0);
+    tapTitle(testsupport::child<platform::TabStrip>(blog, "tabStrip"), 0);
     EXPECT_EQ(loadedList(blog)->arr_posts().size(), 8);
     EXPECT_EQ(listRequests("gpost").size(), 2u);
 }

@@ -151,7 +151,6 @@ TEST_F(CVHListPaging, AnEmptyCategoryIsAnEmptyRowNotAFailure)
                               demoshop::Fault{0, 0, false, std::string(R"({"products":[]})")});
     row.setupList("empty", QStringLiteral("خالی"), QJsonValue::Null);
     ASSERT_TRUE(waitUntil([&] { return m_shop->requestCount("velmora_product_cat") == 1; }));
-    testsupport::pump(100);
+    EXPECT_TRUE(waitUntil([&] { return stateOf(row) == LoadStateView::State::Empty; }));
     EXPECT_TRUE(row.arr().isEmpty());
-    EXPECT_EQ(stateOf(row), LoadStateView::State::Empty);
 }

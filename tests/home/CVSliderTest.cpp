@@ -1,4 +1,5 @@
 #include "MainPageFixture.h"
+#include "support/RealInput.h"
 
 #include <home/CVSlider.h>
 
@@ -16,6 +17,14 @@ protected:
     {
         MainPageTest::SetUp();
         start(demoDocument());
+    }
+
+    // The customer taps the slide show of a slider shown in a window of its own.
+    static void tap(CVSlider &slider)
+    {
+        slider.resize(375, 200);
+        slider.show();
+        realinput::tap(slider.slideshow());
     }
 };
 
@@ -42,14 +51,15 @@ void PrintTo(const SlideAction &action, std::ostream *os)
     *os << action.name;
 }
 class SlideActions : public CVSliderTest, public ::testing::WithParamInterface<SlideAction>
-{};
+{
+};
 
 TEST_P(SlideActions, ATapRunsTheSlidesCode)
 {
     const SlideAction &action = GetParam();
     CVSlider slider(page());
     slider.setup({slide(action.action, action.value)});
-    slider.slideshow()->tap();
+    tap(slider);
 
     if (QByteArray(action.opens).isEmpty()) {
         EXPECT_EQ(openedScreen(), nullptr);
@@ -65,15 +75,20 @@ TEST_P(SlideActions, ATapRunsTheSlidesCode)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SlideActions,
-    ::testing::Values(
-        SlideAction{"Product", 1, "108", "VCShowProduct", {{"pid", "108"}}},
-        SlideAction{"CategoryWithoutTitle", "2", "mobile", "VCProductsByCat",
-                    {{"slug", "mobile"}, {"str_title", ""}, {"sort", ""}}},
-        SlideAction{"WebPage", "3", "https://example.test/", "VCWebView",
-                    {{"str_url", "https://example.test/"}}},
-        SlideAction{"Zero", 0, "108", "", {}},
-        SlideAction{"Four", "4", "108", "", {}},
-        SlideAction{"NoAction", QJsonValue(QJsonValue::Undefined), "108", "", {}}),
+    ::testing::Values(SlideAction{"Product", 1, "108", "VCShowProduct", {{"pid", "108"}}},
+                      SlideAction{"CategoryWithoutTitle",
+                                  "2",
+                                  "mobile",
+                                  "VCProductsByCat",
+                                  {{"slug", "mobile"}, {"str_title", ""}, {"sort", ""}}},
+                      SlideAction{"WebPage",
+                                  "3",
+                                  "https://example.test/",
+                                  "VCWebView",
+                                  {{"str_url", "https://example.test/"}}},
+                      SlideAction{"Zero", 0, "108", "", {}},
+                      SlideAction{"Four", "4", "108", "", {}},
+                      SlideAction{"NoAction", QJsonValue(QJsonValue::Undefined), "108", "", {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CVSliderTest, StartsAfterFiveSecondsAndATapRunsTheSlideShownThen)
@@ -88,7 +103,7 @@ TEST_F(CVSliderTest, StartsAfterFiveSecondsAndATapRunsTheSlideShownThen)
     clock.advance(1); // the start changes the picture at once
     EXPECT_EQ(slider.slideshow()->currentIndex(), 1);
 
-    slider.slideshow()->tap();
+    tap(slider);
     ASSERT_NE(openedScreen(), nullptr);
     EXPECT_EQ(openedScreen()->property("pid").toString(), "102");
 }

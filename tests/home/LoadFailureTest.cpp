@@ -91,13 +91,20 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"BlogCategories", "cats", demoshop::Fault{.dropConnection = true, .body = {}},
                     QStringLiteral("ارتباط با فروشگاه برقرار نشد"),
                     [](LoadFailure &t) -> QWidget * { return t.openBlog(); },
-                    [](QWidget *blog) { return static_cast<VCBlog *>(blog)->tabStrip(); }},
+                    [](QWidget *blog) {
+                        return testsupport::childIfAny<platform::TabStrip>(blog, "tabStrip") !=
+                               nullptr;
+                    }},
         FailureCase{"BlogPostList", "gpost", demoshop::Fault{.status = 500, .body = {}},
                     QStringLiteral("فروشگاه در این لحظه پاسخ نمی‌دهد"),
                     [](LoadFailure &t) -> QWidget * {
                         VCBlog *blog = t.openBlog();
-                        EXPECT_TRUE(waitUntil([&] { return blog && blog->tabStrip(); }));
-                        return blog && blog->tabStrip() ? blog->tabStrip()->pageAt(0) : nullptr;
+                        platform::TabStrip *tabs = nullptr;
+                        EXPECT_TRUE(waitUntil([&] {
+                            return (tabs = testsupport::childIfAny<platform::TabStrip>(
+                                        blog, "tabStrip"));
+                        }));
+                        return tabs ? tabs->pageAt(0) : nullptr;
                     },
                     [](QWidget *list) {
                         return !static_cast<VCBlogPostList *>(list)->arr_posts().isEmpty();

@@ -9,6 +9,7 @@
 #include <platform/CollectionView.h>
 #include <platform/LinearLayout.h>
 #include <platform/SlideShow.h>
+#include <platform/Timer.h>
 
 #include <QPushButton>
 #include <QScrollArea>
@@ -25,8 +26,7 @@ protected:
     [[nodiscard]] platform::LinearLayout *content() const { return page()->linearLayoutView(); }
     [[nodiscard]] int pageOffset() const { return content()->contentOffset().y(); }
 
-    template <typename T>
-    [[nodiscard]] QList<T *> items() const
+    template <typename T> [[nodiscard]] QList<T *> items() const
     {
         QList<T *> found;
         for (QWidget *view : content()->views()) {
@@ -64,6 +64,9 @@ protected:
 
 TEST_F(MainPageScrollTest, ADragAnywhereOnThePageScrollsItAndTapsStillOpenWhatTheyShow)
 {
+    // The slide show turns by itself only when the clock is advanced: however long the test
+    // takes, a slide it sees changed was changed by a drag.
+    platform::TestClock clock;
     start(demoDocument());
     CVHList *row = list(CVHList::RowLayout);
     CVHList *grid = list(CVHList::GridLayout);

@@ -1,4 +1,5 @@
 #include "MainPageFixture.h"
+#include "support/RealInput.h"
 
 #include <home/CellPost.h>
 #include <home/VCBlogPostList.h>
@@ -97,7 +98,8 @@ TEST_F(PostBlocksTest, ATappedPostOpensThePostPageWithItsRecordAndNoRequest)
     startWithPostBlocks();
     platform::CollectionView *posts = row->collectionV();
     ASSERT_TRUE(testsupport::waitUntil([&] { return posts->cellForItem(0) != nullptr; }));
-    QTest::mouseClick(posts->cellForItem(0), Qt::LeftButton);
+    page()->linearLayoutView()->scrollArea()->ensureWidgetVisible(posts->cellForItem(0));
+    realinput::tap(posts->cellForItem(0));
 
     platform::ViewController *post = openedScreen();
     ASSERT_NE(post, nullptr);
@@ -109,12 +111,13 @@ TEST_F(PostBlocksTest, ATappedPostOpensThePostPageWithItsRecordAndNoRequest)
 TEST_F(PostBlocksTest, TheMoreButtonOfTheWholeBlogOpensTheListOfEveryPost)
 {
     startWithPostBlocks();
-    QTest::mouseClick(grid->btn_more(), Qt::LeftButton);
+    page()->linearLayoutView()->scrollArea()->ensureWidgetVisible(grid->btn_more());
+    realinput::tap(grid->btn_more());
     auto *list = qobject_cast<VCBlogPostList *>(openedScreen());
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->cat_id(), 0);
     ASSERT_TRUE(testsupport::waitUntil([&] { return list->arr_posts().size() == 8; }));
-    EXPECT_EQ(list->title(), VCBlogPostList::DefaultTitle);
+    EXPECT_EQ(list->title(), QStringLiteral("مطالب وبلاگ"));
 }
 
 TEST_F(PostBlocksTest, ABlockWhoseRequestFailsSaysSoAndAsksAgainAtTheNextActivation)

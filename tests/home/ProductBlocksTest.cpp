@@ -162,7 +162,7 @@ TEST_F(ProductBlocks, AllProductsListPagesThroughTheWholeCatalogue)
 {
     CVHList list(CVHList::AllProductsLayout, nullptr, 0);
     list.setupListAll();
-    EXPECT_EQ(list.lbl_title()->text(), CVHList::AllProductsTitle);
+    EXPECT_EQ(list.lbl_title()->text(), QStringLiteral("تمام محصولات فروشگاه"));
     EXPECT_FALSE(list.btn_more()->isVisibleTo(&list));
     ASSERT_TRUE(testsupport::waitUntil([&] { return !list.arr().isEmpty(); }));
     ASSERT_EQ(list.arr().size(), CVHList::PageSize);
@@ -204,7 +204,6 @@ TEST_F(ProductBlocks, NextPageIsNotAskedForTwiceWhileItIsOnItsWay)
     EXPECT_EQ(state->state(), LoadStateView::State::Loading);
     // The last cell is drawn again while page 2 is on its way.
     list.collectionV()->reloadData();
-    testsupport::pump(50);
 
     ASSERT_TRUE(testsupport::waitUntil([&] { return list.arr().size() > CVHList::PageSize; }));
     EXPECT_EQ(allProductRequests(), 2);

@@ -1,4 +1,6 @@
 #include "MainPageFixture.h"
+#include "e2e/JourneyFixture.h"
+#include "support/RealInput.h"
 
 #include <home/QRScanner.h>
 #include <home/VCRightMenu.h>
@@ -53,11 +55,11 @@ protected:
         menus.replace(0, menu("1", QJsonArray{menuItem(20, QStringLiteral("اسکن کد QR"))}));
         doc.insert("menu", menus);
         start(doc);
-        auto *right = qobject_cast<VCRightMenu *>(page()->rightView());
+        VCRightMenu *right = journeytest::openSideMenu(page());
         EXPECT_NE(right, nullptr);
         if (!right)
             return nullptr;
-        right->table_v()->tapRow(0);
+        journeytest::tapMenuRow(right, QStringLiteral("اسکن کد QR"));
         return qobject_cast<platform::QrScanner *>(openedScreen());
     }
 };
@@ -135,8 +137,9 @@ TEST_F(QRScannerTest, AnotherShopsProductOrGarbageIsRefusedWithANoticeAndTheScan
     scanner->processFrame(qrPicture("qr-other-host.png")); // still in view: no second notice
     scanner->processFrame(qrPicture("qr-garbage.png"));
     ASSERT_EQ(toasts.entries().size(), 2u);
-    EXPECT_EQ(toasts.entries()[0].text, QRScanner::ForeignProductText);
-    EXPECT_EQ(toasts.entries()[1].text, QRScanner::NotAnAddressText);
+    EXPECT_EQ(toasts.entries()[0].text, QStringLiteral("این کد QR به محصولی از این فروشگاه اشاره "
+                                                       "نمی‌کند."));
+    EXPECT_EQ(toasts.entries()[1].text, QStringLiteral("این کد QR نشانی قابل باز کردنی ندارد."));
     EXPECT_EQ(openedScreen(), scanner);
     EXPECT_TRUE(scanner->isScanning());
 }
@@ -150,7 +153,7 @@ TEST_F(QRScannerTest, APictureWithNoCodeSaysSo)
     const QString file = testsupport::testDataDir() + QStringLiteral("/blank.png");
     ASSERT_TRUE(blank.save(file));
     EXPECT_FALSE(scanner->scanPictureFile(file));
-    EXPECT_EQ(scanner->message(), platform::QrScanner::NoCodeText);
+    EXPECT_EQ(scanner->message(), QStringLiteral("در این تصویر کد QR پیدا نشد."));
     EXPECT_EQ(openedScreen(), scanner);
 }
 

@@ -1,4 +1,6 @@
 #include "MainPageFixture.h"
+#include "e2e/JourneyFixture.h"
+#include "support/RealInput.h"
 
 #include <home/CV1Banner.h>
 #include <home/CV2Banner.h>
@@ -75,7 +77,7 @@ TEST_F(ShopText, AnHtmlTitleIsShownAsItsTextWhereverTheShopNamesSomething)
     menus.replace(0, mainpagetest::menu("1", QJsonArray{mainpagetest::menuItem(17, kHtml)}));
     doc.insert("menu", menus);
     start(doc);
-    page()->click_rightmenu();
+    journeytest::openSideMenu(page());
 
     const struct
     {

@@ -1,4 +1,6 @@
 #include "MainPageFixture.h"
+#include "e2e/JourneyFixture.h"
+#include "support/RealInput.h"
 
 #include <core/AppSetting.h>
 #include <core/ObjProduct.h>
@@ -22,6 +24,7 @@
 #include <platform/Log.h>
 #include <platform/Toast.h>
 
+#include <QScrollArea>
 #include <QLabel>
 #include <QPushButton>
 
@@ -47,8 +50,7 @@ protected:
             names.append(QString::fromLatin1(view->metaObject()->className()));
         return names;
     }
-    template <typename T>
-    [[nodiscard]] QList<T *> items() const
+    template <typename T> [[nodiscard]] QList<T *> items() const
     {
         QList<T *> found;
         for (QWidget *view : page()->linearLayoutView()->views()) {
@@ -72,9 +74,8 @@ QStringList linesOf(const platform::LogRecorder &log,
 
 bool blockLine(const QString &line)
 {
-    return line.startsWith(QLatin1String("type ")) || line.startsWith(QLatin1String("post "))
-           || line.startsWith(QLatin1String("Main Page"))
-           || line.contains(QLatin1String("skipped"));
+    return line.startsWith(QLatin1String("type ")) || line.startsWith(QLatin1String("post ")) ||
+           line.startsWith(QLatin1String("Main Page")) || line.contains(QLatin1String("skipped"));
 }
 
 QJsonObject demoBlock(int index)
@@ -84,8 +85,8 @@ QJsonObject demoBlock(int index)
 
 QJsonObject wideBanner(const QString &title = QStringLiteral("حراج"))
 {
-    return QJsonObject{{"type", "1"}, {"pic", ""}, {"title", title}, {"action", "2"},
-                       {"value", "laptop"}};
+    return QJsonObject{
+        {"type", "1"}, {"pic", ""}, {"title", title}, {"action", "2"}, {"value", "laptop"}};
 }
 
 QJsonValue bannerValue(const QString &key, int entries)
@@ -106,30 +107,28 @@ TEST_F(VCMainPageTest, BlocksAreBuiltInListOrderByTypeAndUnknownTypesAreSkippedS
     const QJsonObject amazing = demoBlock(2); // "action" 0, "pic" 86400
     QJsonObject expired = amazing;
     expired.insert("action", "90000");
-    doc.insert("main_page",
-               QJsonArray{wideBanner(),
-                          QJsonObject{{"type", "2"}, {"value", "mobile"}, {"title", "a"}},
-                          QJsonObject{{"type", 3}, {"value", "accessories"}, {"title", "b"}},
-                          QJsonObject{{"type", "4"}, {"value", bannerValue("banner4", 4)}},
-                          amazing, expired,
-                          QJsonObject{{"type", "6"}, {"value", bannerValue("banner4", 3)}},
-                          QJsonObject{{"type", "7"}, {"value", bannerValue("banner4", 3)}},
-                          QJsonObject{{"type", "8"}, {"value", bannerValue("banner2", 2)}},
-                          demoBlock(8), QJsonObject{{"type", "10"}, {"value", "3"}},
-                          QJsonObject{{"type", "11"}, {"value", 3}}, QJsonObject{{"type", 0}},
-                          QJsonObject{{"type", "12"}}, QJsonObject{{"value", "x"}}});
+    doc.insert(
+        "main_page",
+        QJsonArray{wideBanner(), QJsonObject{{"type", "2"}, {"value", "mobile"}, {"title", "a"}},
+                   QJsonObject{{"type", 3}, {"value", "accessories"}, {"title", "b"}},
+                   QJsonObject{{"type", "4"}, {"value", bannerValue("banner4", 4)}}, amazing,
+                   expired, QJsonObject{{"type", "6"}, {"value", bannerValue("banner4", 3)}},
+                   QJsonObject{{"type", "7"}, {"value", bannerValue("banner4", 3)}},
+                   QJsonObject{{"type", "8"}, {"value", bannerValue("banner2", 2)}}, demoBlock(8),
+                   QJsonObject{{"type", "10"}, {"value", "3"}},
+                   QJsonObject{{"type", "11"}, {"value", 3}}, QJsonObject{{"type", 0}},
+                   QJsonObject{{"type", "12"}}, QJsonObject{{"value", "x"}}});
     platform::LogRecorder log;
     start(doc);
 
     const QStringList lines = linesOf(log, [](const QString &line) {
         return line.startsWith(QLatin1String("type ")) || line.startsWith(QLatin1String("post "));
     });
-    EXPECT_EQ(lines, QStringList({"type 1 Banner*1", "type 2 Horizantal List",
-                                  "type 3 Vertical List", "type 4 Banner*4",
-                                  "type 5 Amazynig orders", "type 5 Amazynig orders",
-                                  "type 6 Banner*3 right", "type 6 Banner*3 left",
-                                  "type 6 Banner*2", "type 9 other product", "post horizantal",
-                                  "post vertical"}));
+    EXPECT_EQ(lines,
+              QStringList({"type 1 Banner*1", "type 2 Horizantal List", "type 3 Vertical List",
+                           "type 4 Banner*4", "type 5 Amazynig orders", "type 5 Amazynig orders",
+                           "type 6 Banner*3 right", "type 6 Banner*3 left", "type 6 Banner*2",
+                           "type 9 other product", "post horizantal", "post vertical"}));
     EXPECT_EQ(itemClasses(),
               QStringList({"CVSlider", "QPushButton", "CV1Banner", "CVHList", "CVHList",
                            "CV4Banner", "CVAmazing", "CV3Banner", "CV3Banner", "CV2Banner",
@@ -166,7 +165,8 @@ void PrintTo(const MainPageShape &shape, std::ostream *os)
     *os << shape.name;
 }
 class MainPageShapes : public VCMainPageTest, public ::testing::WithParamInterface<MainPageShape>
-{};
+{
+};
 
 TEST_P(MainPageShapes, OnlyAnEmptyOrMissingListShowsAllProducts)
 {
@@ -194,11 +194,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MainPageShape{"null", QJsonValue(QJsonValue::Null), false, {}},
         MainPageShape{"empty", QJsonArray(), true, {"Main Page is empty!!!", "type 3 ALL List"}},
-        MainPageShape{"missing", QJsonValue(QJsonValue::Undefined), true,
+        MainPageShape{"missing",
+                      QJsonValue(QJsonValue::Undefined),
+                      true,
                       {"Main Page is empty!!!", "type 3 ALL List"}},
-        MainPageShape{"object", QJsonObject{{"type", "1"}}, false,
+        MainPageShape{"object",
+                      QJsonObject{{"type", "1"}},
+                      false,
                       {"Main page skipped: \"main_page\" is not a list"}},
-        MainPageShape{"text", QStringLiteral("[]"), false,
+        MainPageShape{"text",
+                      QStringLiteral("[]"),
+                      false,
                       {"Main page skipped: \"main_page\" is not a list"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -213,7 +219,8 @@ void PrintTo(const BadBlock &bad, std::ostream *os)
     *os << bad.name;
 }
 class BadBlocks : public VCMainPageTest, public ::testing::WithParamInterface<BadBlock>
-{};
+{
+};
 
 TEST_P(BadBlocks, AreSkippedWithAReasonAndTheRestIsBuilt)
 {
@@ -281,7 +288,8 @@ TEST_F(VCMainPageTest, TheCategoryButtonShowsOnlyForTheTextOne)
     serveAgain(doc);
     ASSERT_NE(page()->btn_cat(), nullptr);
     EXPECT_EQ(page()->btn_cat()->text(), "مشاهده لیست دسته بندی محصولات");
-    page()->btn_cat()->click();
+    page()->linearLayoutView()->scrollArea()->ensureWidgetVisible(page()->btn_cat());
+    realinput::tap(page()->btn_cat());
     ASSERT_NE(openedScreen(), nullptr);
     EXPECT_EQ(openedScreen()->storyboardIdentifier(), "VCCats");
 }
@@ -294,9 +302,9 @@ TEST_F(VCMainPageTest, TheFirstBuildPutsTheMenuButtonsAroundTheBasketAndSearch)
     const QList<platform::BarButtonItem *> left = page()->leftBarButtonItems();
     ASSERT_EQ(left.size(), 4);
     EXPECT_EQ(left[0]->objectName(), "L");
-    EXPECT_EQ(left.mid(1), QList<platform::BarButtonItem *>({page()->btn_basket(),
-                                                             page()->btn_basket_count(),
-                                                             page()->btn_search()}));
+    EXPECT_EQ(left.mid(1),
+              QList<platform::BarButtonItem *>(
+                  {page()->btn_basket(), page()->btn_basket_count(), page()->btn_search()}));
     ASSERT_EQ(page()->rightBarButtonItems().size(), 1);
     EXPECT_EQ(page()->rightBarButtonItems()[0]->objectName(), "R");
     EXPECT_EQ(page()->title(), "فروشگاه نمونه");
@@ -324,7 +332,8 @@ void PrintTo(const LeftRule &rule, std::ostream *os)
     *os << rule.sceneItems << " items, left menu " << rule.leftMenu;
 }
 class LeftMenuButton : public VCMainPageTest, public ::testing::WithParamInterface<LeftRule>
-{};
+{
+};
 
 TEST_P(LeftMenuButton, IsAddedUnlessTheLeftItemsNumberOneOrFour)
 {
@@ -413,7 +422,8 @@ void PrintTo(const DeepLink &link, std::ostream *os)
     *os << link.target;
 }
 class DeepLinks : public VCMainPageTest, public ::testing::WithParamInterface<DeepLink>
-{};
+{
+};
 
 TEST_P(DeepLinks, OpenTheirTargetOnActivationAndAreThenCleared)
 {
@@ -480,8 +490,8 @@ TEST_F(VCMainPageTest, ObserversGoAtTheFirstDisappearance)
     setSetting(changed, "shop_name", "سوم");
     PrefSetting().WriteKey("next_view", "goCat");
     serveAgain(changed);
-    EXPECT_TRUE(linesOf(log, [](const QString &l) { return l.startsWith("Successfully"); })
-                    .isEmpty());
+    EXPECT_TRUE(
+        linesOf(log, [](const QString &l) { return l.startsWith("Successfully"); }).isEmpty());
     EXPECT_EQ(PrefSetting().ReadText("next_view"), "goCat"); // waits for a page that observes
 }
 
@@ -498,7 +508,8 @@ void PrintTo(const Login &login, std::ostream *os)
     *os << login.name;
 }
 class AccountDialog : public VCMainPageTest, public ::testing::WithParamInterface<Login>
-{};
+{
+};
 
 TEST_P(AccountDialog, OffersPasswordChangeOnlyOutsideAGoogleLogin)
 {
@@ -515,9 +526,9 @@ TEST_P(AccountDialog, OffersPasswordChangeOnlyOutsideAGoogleLogin)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AccountDialog,
-    ::testing::Values(Login{"Google", 2, {"ویرایش اطلاعات", "خروج از حساب", "بازگشت"}},
-                      Login{"Password", 0,
-                            {"ویرایش اطلاعات", "تغییر رمز عبور", "خروج از حساب", "بازگشت"}}),
+    ::testing::Values(
+        Login{"Google", 2, {"ویرایش اطلاعات", "خروج از حساب", "بازگشت"}},
+        Login{"Password", 0, {"ویرایش اطلاعات", "تغییر رمز عبور", "خروج از حساب", "بازگشت"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(VCMainPageTest, LoggingOutFromTheAccountDialogBringsBackLoginAndRegistration)
@@ -571,14 +582,15 @@ void PrintTo(const Operation &op, std::ostream *os)
     *os << op.name;
 }
 class NavigationOperations : public VCMainPageTest, public ::testing::WithParamInterface<Operation>
-{};
+{
+};
 
 TEST_P(NavigationOperations, OpenTheirScreenWithItsValuesAndCloseTheMenus)
 {
     const Operation &op = GetParam();
     PrefSetting().WriteArrKey("faved-prd", QJsonArray{5, 7});
     start(demoDocument());
-    page()->click_rightmenu();
+    journeytest::openSideMenu(page());
     ASSERT_TRUE(page()->isRightViewVisible());
     ASSERT_TRUE(page()->btnCloseMenu()->isVisible());
 
@@ -595,27 +607,36 @@ TEST_P(NavigationOperations, OpenTheirScreenWithItsValuesAndCloseTheMenus)
 INSTANTIATE_TEST_SUITE_P(
     Table, NavigationOperations,
     ::testing::Values(
-        Operation{"ByCategory",
-                  [](VCMainPage *p) { p->goByCat("mobile", "گوشی", "orderby=date&order=DESC"); },
+        Operation{
+            "ByCategory",
+            [](VCMainPage *p) { p->goByCat("mobile", "گوشی", "orderby=date&order=DESC"); },
+            "VCProductsByCat",
+            {{"slug", "mobile"}, {"str_title", "گوشی"}, {"sort", "orderby=date&order=DESC"}}},
+        Operation{"Favourites",
+                  [](VCMainPage *p) { p->goFav(); },
                   "VCProductsByCat",
-                  {{"slug", "mobile"},
-                   {"str_title", "گوشی"},
-                   {"sort", "orderby=date&order=DESC"}}},
-        Operation{"Favourites", [](VCMainPage *p) { p->goFav(); }, "VCProductsByCat",
                   {{"slug", "PRD_BY_IDS"}, {"str_title", ""}, {"arr_pid", QJsonArray{5, 7}}}},
-        Operation{"ProductById", [](VCMainPage *p) { p->goByProductID("101"); }, "VCShowProduct",
+        Operation{"ProductById",
+                  [](VCMainPage *p) { p->goByProductID("101"); },
+                  "VCShowProduct",
                   {{"pid", "101"}}},
-        Operation{"WebPage", [](VCMainPage *p) { p->goByLink("https://example.test/"); },
-                  "VCWebView", {{"str_url", "https://example.test/"}}},
-        Operation{"Blog", [](VCMainPage *p) { p->goBlog("وبلاگ"); }, "VCBlog",
-                  {{"str_title", "وبلاگ"}}},
+        Operation{"WebPage",
+                  [](VCMainPage *p) { p->goByLink("https://example.test/"); },
+                  "VCWebView",
+                  {{"str_url", "https://example.test/"}}},
+        Operation{
+            "Blog", [](VCMainPage *p) { p->goBlog("وبلاگ"); }, "VCBlog", {{"str_title", "وبلاگ"}}},
         Operation{"Categories", [](VCMainPage *p) { p->goCats(); }, "VCCats", {{"parent", 0}}},
-        Operation{"SubCategories", [](VCMainPage *p) { p->goBySubCatByID(14, "جانبی"); },
-                  "VCCats", {{"parent", 14}, {"parent_name", "جانبی"}, {"open_sub_cat", true}},
+        Operation{"SubCategories",
+                  [](VCMainPage *p) { p->goBySubCatByID(14, "جانبی"); },
+                  "VCCats",
+                  {{"parent", 14}, {"parent_name", "جانبی"}, {"open_sub_cat", true}},
                   false},
         Operation{"Login", [](VCMainPage *p) { p->goLogin(); }, "VCLogin", {}},
-        Operation{"CustomerOrders", [](VCMainPage *p) { p->goCustomerOrders("سفارش‌ها"); },
-                  "VCCustomerOrders", {}},
+        Operation{"CustomerOrders",
+                  [](VCMainPage *p) { p->goCustomerOrders("سفارش‌ها"); },
+                  "VCCustomerOrders",
+                  {}},
         Operation{"OrderLookup", [](VCMainPage *p) { p->goOrderByID(); }, "VCOrderByID", {}},
         Operation{"Basket", [](VCMainPage *p) { p->goBasket(); }, "VCBasket", {}},
         Operation{"Register", [](VCMainPage *p) { p->goRegister(); }, "VCRegister", {}}),

@@ -1,4 +1,6 @@
 #include "MainPageFixture.h"
+#include "e2e/JourneyFixture.h"
+#include "support/RealInput.h"
 
 #include <core/Json.h>
 #include <core/PrefSetting.h>
@@ -34,6 +36,25 @@ protected:
         return qobject_cast<VCRightMenu *>(page()->rightView());
     }
 
+    // The customer opens the menu by its bar button (unless it is open) and taps a row of it.
+    void tapRow(int row)
+    {
+        VCRightMenu *menu = page()->isRightViewVisible()
+                                ? qobject_cast<VCRightMenu *>(page()->rightView())
+                                : journeytest::openSideMenu(page());
+        ASSERT_NE(menu, nullptr);
+        QWidget *cell = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (cell = menu->table_v()->cellForRow(row)); }));
+        realinput::tap(cell);
+    }
+    // And its login button.
+    void tapLogin()
+    {
+        VCRightMenu *menu = journeytest::openSideMenu(page());
+        ASSERT_NE(menu, nullptr);
+        realinput::tap(menu->btn_login());
+    }
+
     [[nodiscard]] static QList<int> codesShown(const VCRightMenu *menu)
     {
         QList<int> codes;
@@ -55,7 +76,8 @@ void PrintTo(const LoginState &state, std::ostream *os)
     *os << (state.loggedIn ? "logged in" : "logged out");
 }
 class MenuItems : public VCRightMenuTest, public ::testing::WithParamInterface<LoginState>
-{};
+{
+};
 
 TEST_P(MenuItems, CodeEightNeverShowsAndLoginAndRegistrationOnlyWhileLoggedOut)
 {
@@ -85,7 +107,8 @@ void PrintTo(const MenuAction &action, std::ostream *os)
     *os << action.name;
 }
 class MenuActions : public VCRightMenuTest, public ::testing::WithParamInterface<MenuAction>
-{};
+{
+};
 
 TEST_P(MenuActions, ATappedRowRunsItsCode)
 {
@@ -93,8 +116,9 @@ TEST_P(MenuActions, ATappedRowRunsItsCode)
     PrefSetting().WriteArrKey("faved-prd", QJsonArray{9});
     VCRightMenu *right = startWithRightMenu({menuItem(action.code, action.title, action.value)});
     ASSERT_NE(right, nullptr);
+    journeytest::openSideMenu(page());
     platform::LogRecorder log;
-    right->table_v()->tapRow(0);
+    tapRow(0);
 
     EXPECT_EQ(log.entries().front().text,
               QStringLiteral("ACTION = %1").arg(json::toInt(action.code)));
@@ -112,39 +136,53 @@ TEST_P(MenuActions, ATappedRowRunsItsCode)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MenuActions,
-    ::testing::Values(
-        MenuAction{"Product", "1", "108", "", "VCShowProduct", {{"pid", "108"}}},
-        MenuAction{"Category", 2, "mobile", "گوشی", "VCProductsByCat",
-                   {{"slug", "mobile"}, {"str_title", "گوشی"}, {"sort", ""}}},
-        MenuAction{"WebPage", "3", "https://example.test/p", "", "VCWebView",
-                   {{"str_url", "https://example.test/p"}}},
-        MenuAction{"Orders", "4", "", "سفارش‌ها", "VCCustomerOrders", {}},
-        MenuAction{"AllProducts", "5", "orderby=price&order=ASC", "همه", "VCProductsByCat",
-                   {{"slug", "HAME_MAHSOLAT"},
-                    {"str_title", "همه"},
-                    {"sort", "orderby=price&order=ASC"}}},
-        MenuAction{"Basket", "6", "", "", "VCBasket", {}},
-        MenuAction{"Search", "7", "", "", "VCSearch", {}},
-        MenuAction{"Favourites", "9", "", "", "VCProductsByCat",
-                   {{"slug", "PRD_BY_IDS"}, {"arr_pid", QJsonArray{9}}}},
-        MenuAction{"Categories", "10", "", "", "VCCats", {{"parent", 0}}},
-        MenuAction{"Blog", "11", "", "وبلاگ", "VCBlog", {{"str_title", "وبلاگ"}}},
-        MenuAction{"Login", "12", "", "", "VCLogin", {}},
-        MenuAction{"Register", "13", "", "", "VCRegister", {}},
-        MenuAction{"OrderLookup", "15", "", "", "VCOrderByID", {}},
-        MenuAction{"Seventeen", "17", "", "", "", {}},
-        MenuAction{"WalletWithTheModuleOff", "18", "", "", "", {}},
-        MenuAction{"Unknown", "99", "", "", "", {}},
-        MenuAction{"NoCode", QJsonValue(), "", "", "", {}}),
+    ::testing::Values(MenuAction{"Product", "1", "108", "", "VCShowProduct", {{"pid", "108"}}},
+                      MenuAction{"Category",
+                                 2,
+                                 "mobile",
+                                 "گوشی",
+                                 "VCProductsByCat",
+                                 {{"slug", "mobile"}, {"str_title", "گوشی"}, {"sort", ""}}},
+                      MenuAction{"WebPage",
+                                 "3",
+                                 "https://example.test/p",
+                                 "",
+                                 "VCWebView",
+                                 {{"str_url", "https://example.test/p"}}},
+                      MenuAction{"Orders", "4", "", "سفارش‌ها", "VCCustomerOrders", {}},
+                      MenuAction{"AllProducts",
+                                 "5",
+                                 "orderby=price&order=ASC",
+                                 "همه",
+                                 "VCProductsByCat",
+                                 {{"slug", "HAME_MAHSOLAT"},
+                                  {"str_title", "همه"},
+                                  {"sort", "orderby=price&order=ASC"}}},
+                      MenuAction{"Basket", "6", "", "", "VCBasket", {}},
+                      MenuAction{"Search", "7", "", "", "VCSearch", {}},
+                      MenuAction{"Favourites",
+                                 "9",
+                                 "",
+                                 "",
+                                 "VCProductsByCat",
+                                 {{"slug", "PRD_BY_IDS"}, {"arr_pid", QJsonArray{9}}}},
+                      MenuAction{"Categories", "10", "", "", "VCCats", {{"parent", 0}}},
+                      MenuAction{"Blog", "11", "", "وبلاگ", "VCBlog", {{"str_title", "وبلاگ"}}},
+                      MenuAction{"Login", "12", "", "", "VCLogin", {}},
+                      MenuAction{"Register", "13", "", "", "VCRegister", {}},
+                      MenuAction{"OrderLookup", "15", "", "", "VCOrderByID", {}},
+                      MenuAction{"Seventeen", "17", "", "", "", {}},
+                      MenuAction{"WalletWithTheModuleOff", "18", "", "", "", {}},
+                      MenuAction{"Unknown", "99", "", "", "", {}},
+                      MenuAction{"NoCode", QJsonValue(), "", "", "", {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(VCRightMenuTest, TheDiallerGetsTheNumberWithItsSpacesEscapedAndTheMenuCloses)
 {
     VCRightMenu *right = startWithRightMenu({menuItem("16", "تماس", "021 8877 6655")});
     ASSERT_NE(right, nullptr);
-    page()->click_rightmenu();
     platform::OpenedAddressRecorder opened;
-    right->table_v()->tapRow(0);
+    tapRow(0);
     ASSERT_EQ(opened.entries().size(), 1u);
     EXPECT_EQ(opened.entries()[0].url.toString(QUrl::FullyEncoded), "tel:021%208877%206655");
     EXPECT_FALSE(page()->isRightViewVisible());
@@ -167,7 +205,7 @@ TEST_F(VCRightMenuTest, TheLoginRowOpensTheLoginScreenOrTheAccountDialog)
     VCRightMenu *right = startWithRightMenu({menuItem("7")});
     ASSERT_NE(right, nullptr);
     EXPECT_EQ(right->lbl_login()->text(), "ورود / ثبت نام");
-    right->btn_login()->click();
+    tapLogin();
     ASSERT_NE(openedScreen(), nullptr);
     EXPECT_EQ(openedScreen()->storyboardIdentifier(), "VCLogin");
 
@@ -175,11 +213,11 @@ TEST_F(VCRightMenuTest, TheLoginRowOpensTheLoginScreenOrTheAccountDialog)
     // The same menu follows the login.
     UserSetting user;
     user.setLogin(true);
-    user.setCustomer(QJsonObject{{"first_name", "سارا"}, {"last_name", "احمدی"},
-                                 {"email", "sara@example.test"}});
+    user.setCustomer(QJsonObject{
+        {"first_name", "سارا"}, {"last_name", "احمدی"}, {"email", "sara@example.test"}});
     ASSERT_TRUE(waitUntil([&] { return right->lbl_login()->text() == "سارا احمدی"; }));
     EXPECT_EQ(page()->rightView(), right);
     platform::AlertRecorder alerts;
-    right->btn_login()->click();
+    tapLogin();
     EXPECT_EQ(alerts.entries().size(), 1u);
 }

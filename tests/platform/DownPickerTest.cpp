@@ -87,8 +87,8 @@ TEST_F(DownPickerTest, OpeningAnEmptyFieldChoosesTheFirstOptionAtOnce)
     ASSERT_TRUE(picker->isOpen());
     EXPECT_EQ(events, (QStringList{"changed:قرمز", "began"}));
     EXPECT_EQ(field->placeholderText(), DownPicker::DefaultPlaceholderWhileSelecting);
-    EXPECT_EQ(picker->doneButton()->text(), DownPicker::DefaultDoneText);
-    EXPECT_EQ(picker->cancelButton()->text(), DownPicker::DefaultCancelText);
+    EXPECT_EQ(picker->doneButton()->text(), QStringLiteral("انتخاب"));
+    EXPECT_EQ(picker->cancelButton()->text(), QStringLiteral("انصراف"));
     EXPECT_EQ(picker->selectedIndex(), 0);
 }
 

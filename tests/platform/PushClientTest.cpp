@@ -74,7 +74,6 @@ TEST(PushClient, BadPayloadsAreReadSafely)
         EXPECT_TRUE(opened->body.isEmpty());
         EXPECT_EQ(opened->additionalData.has_value(), c.hasData);
     }
-    PushClient::stop();
 }
 
 TEST(PushClient, OversizedPayloadIsNotHandedOver)
@@ -87,7 +86,6 @@ TEST(PushClient, OversizedPayloadIsNotHandedOver)
     EXPECT_FALSE(PushClient::handToRunningInstance(appId, huge));
     testsupport::pump(50);
     EXPECT_FALSE(opened);
-    PushClient::stop();
 }
 
 TEST(PushClient, AnAppOfAnotherDataFolderNeverTakesThePayload)
@@ -100,6 +98,7 @@ TEST(PushClient, AnAppOfAnotherDataFolderNeverTakesThePayload)
     };
     const QString appId = uniqueApplicationId();
     int opened = 0;
+    const testsupport::AtScopeExit ownFolderAgain([] { testsupport::resetPreferences(); });
     useDataFolder(first);
     PushClient::start(appId, [&](const PushNotification &) { ++opened; });
 
@@ -110,6 +109,4 @@ TEST(PushClient, AnAppOfAnotherDataFolderNeverTakesThePayload)
     useDataFolder(first);
     EXPECT_TRUE(PushClient::handToRunningInstance(appId, R"({"title":"اول"})"));
     EXPECT_TRUE(testsupport::waitUntil([&] { return opened == 1; }));
-    PushClient::stop();
-    testsupport::resetPreferences();
 }

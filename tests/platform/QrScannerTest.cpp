@@ -82,7 +82,11 @@ TEST(QrScannerDecode, ReadsTheTextOfAQrPictureAndNothingFromOtherPictures)
 TEST_F(QrScannerTest, WithoutACameraTheScreenSaysSoAndOffersAPictureFile)
 {
     EXPECT_FALSE(scanner->hasCamera());
-    EXPECT_EQ(scanner->message(), QrScanner::NoCameraText);
+    EXPECT_EQ(
+        scanner->message(),
+        QStringLiteral(
+            "دوربینی در دسترس نیست. می‌توانید تصویر کد QR "
+            "را از یک فایل باز کنید."));
     EXPECT_TRUE(scanner->pictureButton()->isVisible());
     EXPECT_FALSE(scanner->switchCameraButton()->isVisible());
     EXPECT_FALSE(scanner->torchButton()->isVisible());
@@ -114,14 +118,15 @@ TEST_F(QrScannerTest, APictureWithoutACodeOrAFileThatIsNoPictureIsExplained)
     file.close();
 
     EXPECT_FALSE(scanner->scanPictureFile(notAPicture));
-    EXPECT_EQ(scanner->message(), QrScanner::UnreadableText);
+    EXPECT_EQ(scanner->message(),
+              QStringLiteral("این فایل تصویر خوانده نشد. تصویر دیگری انتخاب کنید."));
 
     QImage blank(200, 200, QImage::Format_RGB32);
     blank.fill(Qt::white);
     const QString blankFile = testsupport::testDataDir() + QStringLiteral("/blank.png");
     ASSERT_TRUE(blank.save(blankFile));
     choosePicture(blankFile);
-    EXPECT_EQ(scanner->message(), QrScanner::NoCodeText);
+    EXPECT_EQ(scanner->message(), QStringLiteral("در این تصویر کد QR پیدا نشد."));
     EXPECT_TRUE(results.isEmpty());
     EXPECT_TRUE(scanner->isScanning());
 }

@@ -27,11 +27,11 @@ TEST(ShareSheet, OffersTextsAndAddressesInOrderAndCopiesThem)
     platform::AlertView *sheet = platform::AlertView::current();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->message(), "گوشی X9\nhttps://shop.test/?p=101");
-    EXPECT_EQ(sheet->buttonTitles(), (QStringList{platform::ShareSheet::CopyAllTitle,
-                                                  platform::ShareSheet::CopyAddressTitle,
-                                                  platform::ShareSheet::CloseTitle}));
+    EXPECT_EQ(sheet->buttonTitles(),
+              (QStringList{QStringLiteral("کپی متن و نشانی"), QStringLiteral("کپی نشانی"),
+                           QStringLiteral("بستن")}));
     for (QPushButton *button : sheet->findChildren<QPushButton *>()) {
-        if (button->text() == platform::ShareSheet::CopyAllTitle)
+        if (button->text() == QStringLiteral("کپی متن و نشانی"))
             QTest::mouseClick(button, Qt::LeftButton);
     }
     EXPECT_EQ(QApplication::clipboard()->text(), "گوشی X9\nhttps://shop.test/?p=101");

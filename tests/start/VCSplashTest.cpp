@@ -233,8 +233,15 @@ TEST_F(VCSplashTest, AReplyOfAnEarlierPreparationIsIgnored)
     ASSERT_TRUE(waitUntil([&] { return shop().requestCount("GET_setting") == 1; }));
     shop().server().clearFaults();
     shop().server().setSettingsDocument(documentWith("0", "جدید").toStdString());
+    platform::LogRecorder log;
     activate();
-    testsupport::pump(700); // the slow reply arrives now
+    // The slow reply arrives, and is dropped for the newer one.
+    EXPECT_TRUE(waitUntil([&] {
+        return std::any_of(log.entries().begin(), log.entries().end(),
+                           [](const platform::LogLine &l) {
+                               return l.text.contains("was dropped: a newer request replaced it");
+                           });
+    }));
     EXPECT_EQ(AppSetting().getValueText("CFBundleName"), "جدید");
     EXPECT_EQ(presentedMain(), "ui_nav_main");
 }

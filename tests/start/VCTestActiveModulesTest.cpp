@@ -5,6 +5,8 @@
 #include <start/VCTestActiveModules.h>
 
 #include "support/DemoShop.h"
+#include "support/SubSitesFixture.h"
+#include "support/RealInput.h"
 #include "support/TestSupport.h"
 
 #include <platform/BuildSettings.h>
@@ -52,7 +54,7 @@ protected:
         preview = static_cast<VCTest *>(platform::Storyboard::named("Main").instantiate("VCTest"));
         window->setRootViewController(preview);
         window->show();
-        QTest::mouseClick(preview->btnModules(), Qt::LeftButton);
+        testsupport::tapPreviewButton(preview, "btnModules");
         return qobject_cast<VCTestActiveModules *>(preview->presentedViewController());
     }
 
@@ -61,7 +63,16 @@ protected:
     {
         platform::Switch *toggle = screen->switchFor(preference);
         screen->scroolV()->ensureWidgetVisible(toggle);
-        QTest::mouseClick(toggle, Qt::LeftButton);
+        realinput::tap(toggle);
+    }
+
+    // The owner taps «ذخیره» where it is shown, scrolling to it first.
+    static void tapSave(VCTestActiveModules *screen)
+    {
+        auto *save = testsupport::child<QPushButton>(screen, "btnSave");
+        ASSERT_NE(save, nullptr);
+        screen->scroolV()->ensureWidgetVisible(save);
+        realinput::tap(save);
     }
 
     std::unique_ptr<platform::Window> window;
@@ -96,7 +107,7 @@ TEST_F(VCTestActiveModulesTest, SavingTurnsTheModulesOnAndOffAndGoesBack)
     tap(screen, "m_multisite");
     tap(screen, "m_wallet");
     EXPECT_FALSE(ModulesManager::proFilterEnabled()); // nothing counts before saving
-    QTest::mouseClick(screen->btnSave(), Qt::LeftButton);
+    tapSave(screen);
     EXPECT_TRUE(ModulesManager::proFilterEnabled());
     EXPECT_TRUE(ModulesManager::multiSiteEnabled());
     EXPECT_FALSE(ModulesManager::walletEnabled());
@@ -114,7 +125,7 @@ TEST_F(VCTestActiveModulesTest, SavingAllOffTurnsEveryModuleOff)
     ASSERT_NE(screen, nullptr);
     for (const auto &module : VCTestActiveModules::modules())
         tap(screen, QString::fromLatin1(module.preference));
-    QTest::mouseClick(screen->btnSave(), Qt::LeftButton);
+    tapSave(screen);
     for (const QString &key : {ModulesManager::RegisterModule, ModulesManager::OrderModule,
                                ModulesManager::ShopTimeModule, ModulesManager::CustomCatModule,
                                ModulesManager::FilterModule, ModulesManager::GoogleLoginModule,

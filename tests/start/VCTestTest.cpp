@@ -25,6 +25,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QImage>
 #include <QTest>
 
@@ -51,7 +52,7 @@ protected:
     {
         type(preview->txt_email(), email);
         type(preview->txt_appkey(), key);
-        QTest::mouseClick(preview->btnTest(), Qt::LeftButton);
+        testsupport::tapPreviewButton(preview, "btnTest");
     }
 
     [[nodiscard]] VCSplash *shownShop() const
@@ -128,8 +129,9 @@ TEST_F(VCTestTest, TheOwnerSignsInAndTheirShopIsLoadedFromScratch)
     EXPECT_EQ(signIns[0].method, "POST");
     EXPECT_EQ(signIns[0].body, "email=owner@setarehno.example&app_key=246810");
     // The start-up screen takes over, and the owner has a way back.
-    ASSERT_NE(preview->returnButton(), nullptr);
-    EXPECT_TRUE(preview->returnButton()->isVisible());
+    auto *back = testsupport::child<PreviewReturnButton>(window.get(), "previewReturn");
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->isVisible());
 }
 
 TEST_F(VCTestTest, TheFormIsWrittenFromTheRightAndEnterGoesOnToTheKeyAndSignsIn)
@@ -169,7 +171,7 @@ TEST_F(VCTestTest, ThePairReachesThePanelAsTypedWhateverItHolds)
     // "+", "&" and "=" would change the form's meaning unescaped.
     preview->txt_email()->setText("sara+shop@setarehno.example");
     preview->txt_appkey()->setText("1&2=3");
-    QTest::mouseClick(preview->btnTest(), Qt::LeftButton);
+    testsupport::tapPreviewButton(preview, "btnTest");
     ASSERT_TRUE(waitUntil([&] { return shownShop() != nullptr; }));
     EXPECT_EQ(PrefSetting().ReadText("base_url"), subSites->siteUrl(0));
     const auto signIns = shop().server().requestsTo("/panel/api/geturl");
@@ -197,7 +199,7 @@ TEST_F(VCTestTest, EmptyFieldsAreNeitherSentNorStored)
     platform::ToastRecorder toasts;
     signIn(kOwnerEmail, "");
     ASSERT_EQ(toasts.entries().size(), 1u);
-    EXPECT_EQ(toasts.entries()[0].text, VCTest::MissingFieldsText);
+    EXPECT_EQ(toasts.entries()[0].text, QStringLiteral("لطفا ایمیل و کلید اپ را وارد کنید"));
     EXPECT_EQ(PrefSetting().ReadText("test_email"), "N/A");
     testsupport::pump(50);
     EXPECT_TRUE(shop().server().requestsTo("/panel/api/geturl").empty());
@@ -230,7 +232,7 @@ TEST_F(VCTestTest, TheSameShopAgainMovesOnAtOnceAndKeepsTheBasketAndLogin)
     EXPECT_EQ(AppSetting().getBasket().size(), 1);
     EXPECT_TRUE(UserSetting().hasLogin());
     ASSERT_FALSE(toasts.entries().empty());
-    EXPECT_EQ(toasts.entries().back().text, VCTest::PreparingText);
+    EXPECT_EQ(toasts.entries().back().text, QStringLiteral("اپلیکیشن در حال آماده سازی است"));
     testsupport::pump(50);
     EXPECT_EQ(preview->str_update_setting_link(), ""); // no settings request of its own
 }
@@ -239,10 +241,11 @@ TEST_F(VCTestTest, TheWayBackLeadsToThePreviewScreenAndTheFormIsFilledAgain)
 {
     signIn(kOwnerEmail, kOwnerKey);
     ASSERT_TRUE(waitUntil([&] { return shownShop() != nullptr; }));
-    QPointer<PreviewReturnButton> back = preview->returnButton();
+    QPointer<PreviewReturnButton> back =
+        testsupport::child<PreviewReturnButton>(window.get(), "previewReturn");
     ASSERT_NE(back, nullptr);
     preview->txt_email()->clear();
-    realinput::click(back, back->rect().center());
+    realinput::tap(back);
     EXPECT_EQ(preview->presentedViewController(), nullptr);
     ASSERT_TRUE(waitUntil([&] { return back.isNull(); }));
     EXPECT_EQ(preview->txt_email()->text(), kOwnerEmail);
@@ -254,7 +257,7 @@ TEST_F(VCTestTest, AnAddressThatIsNoShopIsRefused)
     PrefSetting().WriteKey("base_url", shop().baseUrl());
     preview->prepareURL("file:///etc/passwd");
     ASSERT_EQ(toasts.entries().size(), 1u);
-    EXPECT_EQ(toasts.entries()[0].text, VCTest::BadAddressText);
+    EXPECT_EQ(toasts.entries()[0].text, QStringLiteral("نشانی فروشگاهی که پنل فرستاد معتبر نیست"));
     EXPECT_EQ(PrefSetting().ReadText("base_url"), shop().baseUrl());
     EXPECT_EQ(shownShop(), nullptr);
 }
@@ -304,8 +307,8 @@ TEST_F(VCTestTest, APanelWithoutDemoShopsSaysSo)
 TEST_F(VCTestTest, TheMakersPagesOpenInTheBrowser)
 {
     platform::OpenedAddressRecorder opened;
-    QTest::mouseClick(preview->btnSite(), Qt::LeftButton);
-    QTest::mouseClick(preview->btnHelp(), Qt::LeftButton);
+    testsupport::tapPreviewButton(preview, "btnSite");
+    testsupport::tapPreviewButton(preview, "btnHelp");
     ASSERT_EQ(opened.entries().size(), 2u);
     EXPECT_EQ(opened.entries()[0].url, QUrl("https://maker.example/"));
     EXPECT_EQ(opened.entries()[1].url, QUrl("https://maker.example/help/preview"));

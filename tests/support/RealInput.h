@@ -7,7 +7,11 @@
 // under the pointer and on to its parents as it does for a real wheel. Positions are in the
 // given widget's coordinates.
 
+#include "TestSupport.h"
+
 #include <QCoreApplication>
+#include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
@@ -50,6 +54,78 @@ inline void release(QWidget *widget, QPoint pos, int ms = StepMs)
 inline void click(QWidget *widget, QPoint pos)
 {
     QTest::mouseClick(windowOf(widget), Qt::LeftButton, {}, inWindow(widget, pos));
+}
+
+// Whether a finger at pos of the widget lands on it: the widget shows in a shown window and
+// nothing else (a sibling, an overlay, the edge of a scrolled area) lies over that point.
+inline ::testing::AssertionResult reachable(QWidget *widget, QPoint pos)
+{
+    const auto describe = [](const QWidget *w) {
+        return std::string(w->metaObject()->className()) + " \"" + w->objectName().toStdString() +
+               "\"";
+    };
+    if (!widget)
+        return ::testing::AssertionFailure() << "no widget to tap";
+    if (!widget->isVisible() || !windowOf(widget) || !windowOf(widget)->isVisible())
+        return ::testing::AssertionFailure() << describe(widget) << " is not shown";
+    if (!widget->rect().contains(pos))
+        return ::testing::AssertionFailure() << "the point is outside " << describe(widget);
+    QWidget *top = widget->window();
+    QWidget *under = top->childAt(top->mapFromGlobal(widget->mapToGlobal(pos)));
+    if (under != widget && !widget->isAncestorOf(under)) {
+        return ::testing::AssertionFailure()
+               << describe(widget) << " is covered there by "
+               << (under ? describe(under) : std::string("nothing of its window"));
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Scrolls every scrolled area the widget lies in so that it comes into view, as the customer
+// scrolls to what they are about to tap.
+inline void scrollIntoView(QWidget *widget)
+{
+    for (QWidget *w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(w))
+            area->ensureWidgetVisible(widget);
+    }
+}
+
+// Where a finger taps the widget: at pos, or else at the middle of what shows of it.
+inline QPoint tapPoint(QWidget *widget, QPoint pos)
+{
+    if (pos.x() >= 0 || !widget)
+        return pos;
+    const QRect shown = widget->visibleRegion().boundingRect();
+    return shown.isEmpty() ? widget->rect().center() : shown.center();
+}
+
+// A finger's tap on the widget (at pos, or the middle of what shows of it) through the window,
+// once the widget shows there and nothing covers it (a test fails when that does not come
+// about); the events it causes are handled before it returns.
+inline void tap(QWidget *widget, QPoint pos = QPoint(-1, -1))
+{
+    const QPointer<QWidget> target(widget);
+    testsupport::waitUntil(
+        [&] { return target && bool(reachable(target, tapPoint(target, pos))); }, 5000);
+    if (const ::testing::AssertionResult can = reachable(target, tapPoint(target, pos)); !can) {
+        ADD_FAILURE() << can.message();
+        return;
+    }
+    click(target, tapPoint(target, pos));
+    testsupport::pump(1);
+}
+
+// The same tap after scrolling the widget into view (again while it is being laid out).
+inline void tapInView(QWidget *widget, QPoint pos = QPoint(-1, -1))
+{
+    const QPointer<QWidget> target(widget);
+    testsupport::waitUntil(
+        [&] {
+            scrollIntoView(target);
+            return target && bool(reachable(target, tapPoint(target, pos)));
+        },
+        2000);
+    tap(target, pos);
 }
 
 // Press at from, move to to in even steps, rest there for restMs (0: not at all) and let go.

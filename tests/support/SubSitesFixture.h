@@ -3,6 +3,7 @@
 // Builds of the sub-sites module and preview builds against the demo shop: the demo's main
 // domain with its two sub-site shops, the demo panel, and a window for the app.
 #include "DemoShop.h"
+#include "RealInput.h"
 #include "TestSupport.h"
 
 #include <start/VCTest.h>
@@ -12,6 +13,7 @@
 #include <platform/Window.h>
 
 #include <QJsonObject>
+#include <QPushButton>
 
 #include <memory>
 
@@ -81,5 +83,13 @@ protected:
 
     VCTest *preview = nullptr;
 };
+
+// The owner taps a button of the preview screen where it is shown, scrolling to it first.
+inline void tapPreviewButton(VCTest *preview, const char *name)
+{
+    auto *button = child<QPushButton>(preview, QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr);
+    realinput::tapInView(button);
+}
 
 } // namespace testsupport

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QList>
+#include <QObject>
 #include <QString>
 
 #include <functional>
+#include <utility>
+
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -14,5 +19,55 @@ void pump(int ms = 0);
 // A fresh, empty preference store in the test's own temporary folder.
 void resetPreferences();
 [[nodiscard]] QString testDataDir();
+
+// The one object of type T under root with the object name, as a test finds a widget of a
+// screen; fails the test and gives nullptr when there is none or more than one.
+template <typename T> [[nodiscard]] T *child(const QObject *root, const QString &name)
+{
+    if (!root) {
+        ADD_FAILURE() << "no object to look for \"" << name.toStdString() << "\" in";
+        return nullptr;
+    }
+    const QList<T *> found = root->findChildren<T *>(name);
+    if (found.size() != 1) {
+        ADD_FAILURE() << found.size() << " objects named \"" << name.toStdString() << "\" of type "
+                      << T::staticMetaObject.className() << " under "
+                      << root->metaObject()->className() << " (one expected)";
+        return nullptr;
+    }
+    return found.first();
+}
+
+// The same for an object that may not be there yet (nullptr then, no failure): for waits.
+template <typename T> [[nodiscard]] T *childIfAny(const QObject *root, const QString &name)
+{
+    const QList<T *> found = root ? root->findChildren<T *>(name) : QList<T *>();
+    if (found.size() > 1) {
+        ADD_FAILURE() << found.size() << " objects named \"" << name.toStdString() << "\" of type "
+                      << T::staticMetaObject.className() << " (one expected)";
+    }
+    return found.size() == 1 ? found.first() : nullptr;
+}
+
+// Runs its function when the scope ends, however the test leaves it (a failed assertion too):
+// what a test changes in the process (settings, locale, environment) is put back.
+class AtScopeExit final
+{
+public:
+    explicit AtScopeExit(std::function<void()> fn)
+        : m_fn(std::move(fn))
+    {
+    }
+    ~AtScopeExit()
+    {
+        if (m_fn)
+            m_fn();
+    }
+    AtScopeExit(const AtScopeExit &) = delete;
+    AtScopeExit &operator=(const AtScopeExit &) = delete;
+
+private:
+    std::function<void()> m_fn;
+};
 
 } // namespace testsupport

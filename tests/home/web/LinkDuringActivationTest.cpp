@@ -48,6 +48,7 @@ TEST_F(LinkDuringActivation, OpensTheWebPageInTheSameNativeWindowWithoutACrash)
     }
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     platform::Application::start();
+    const testsupport::AtScopeExit stop([] { platform::Application::stop(); });
     window->windowHandle()->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     const WId native = window->winId();

@@ -97,7 +97,7 @@ TEST_F(VCPostShowTest, ATappedLinkOpensOutsideTheAppAndThePageStaysAsItIs)
     const int height = page->webview()->height();
 
     platform::OpenedAddressRecorder opened;
-    QTest::mouseClick(page->webview()->inputWidget(), Qt::LeftButton, {}, QPoint(150, 200));
+    realinput::tap(page->webview()->inputWidget(), QPoint(150, 200));
     ASSERT_TRUE(testsupport::waitUntil([&] { return !opened.entries().empty(); }));
     EXPECT_EQ(opened.entries()[0].url, QUrl("https://example.org/guide"));
     testsupport::pump(300);

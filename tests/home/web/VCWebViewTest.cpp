@@ -99,14 +99,16 @@ TEST_F(VCWebViewTest, APageThatFailsIsExplainedAndLoadedAgainOnRequest)
     ASSERT_TRUE(loaded(web));
     ASSERT_EQ(loadStateOf(web)->state(), LoadStateView::State::Failed);
     EXPECT_TRUE(loadStateOf(web)->isVisible());
-    EXPECT_EQ(loadStateText(web), VCWebView::FailedText);
+    EXPECT_EQ(
+        loadStateText(web),
+        QStringLiteral("صفحه باز نشد. اتصال اینترنت را بررسی کنید یا آن را در مرورگر باز کنید."));
 
     shop().server().clearFaults();
     auto *retry = loadStateOf(web)->findChild<QPushButton *>(QStringLiteral("btnRetry"));
-    realinput::click(retry, retry->rect().center());
-    testsupport::pump(50);
-    ASSERT_TRUE(loaded(web));
-    EXPECT_FALSE(loadStateOf(web)->isVisible());
+    realinput::tap(retry);
+    // The page is loaded again and the notice goes.
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return !web->webview()->isLoading() && !loadStateOf(web)->isVisible(); }, 30000));
     EXPECT_EQ(web->title(), QStringLiteral("درباره ما"));
 }
 
@@ -117,7 +119,9 @@ TEST_F(VCWebViewTest, AnAddressThatIsNoWebPageIsRefusedWithANotice)
         VCWebView *web = open(address);
         ASSERT_NE(web, nullptr);
         EXPECT_TRUE(loadStateOf(web)->isVisible()) << address.toStdString();
-        EXPECT_EQ(loadStateText(web), VCWebView::NotAnAddressText);
+        EXPECT_EQ(loadStateText(web),
+                  QStringLiteral(
+                      "این نشانی یک صفحه وب نیست و باز نمی‌شود."));
         EXPECT_FALSE(loadStateOf(web)->findChild<QPushButton *>("btnRetry")->isVisible());
         EXPECT_FALSE(web->webview()->isLoading());
         EXPECT_TRUE(web->rightBarButtonItems().isEmpty()) << "nothing to open in the browser";
