@@ -241,7 +241,7 @@ void BM_ScrollAGridOfThousandProductsOnAPage(benchmark::State &state)
     }
     QScrollBar *bar = layout->scrollArea()->verticalScrollBar();
     // The page is laid out once the window has shown: the grid makes its first cells.
-    if (!runUntil([&] { return bar->maximum() > 0 && grid->aliveCellCount() > 0; }, 5000)) {
+    if (!runUntil([&] { return bar->maximum() > 0 && grid->aliveCellCount() > 0; })) {
         bench::fail(state, "the grid made no cell");
         return;
     }
