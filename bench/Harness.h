@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,6 +22,13 @@ namespace bench {
 inline void fail(benchmark::State &state, const std::string &why)
 {
     state.SkipWithError(why.c_str());
+}
+
+// BENCH_BRIEF set (the test command sets it): a benchmark that repeats work by its own loop
+// does a little of it, so that a broken one is found quickly; its figures then say little.
+[[nodiscard]] inline bool brief()
+{
+    return std::getenv("BENCH_BRIEF") != nullptr;
 }
 
 // "measured" against "reference": benchmark names, or a name's first parts ("BM_X/50").

@@ -76,6 +76,60 @@ QString settingsDocumentWithBlocks(int blocks)
     return QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Compact));
 }
 
+// Runs first: what the main page benchmarks leave behind (pages still loading pictures) does
+// not slow its set-up.
+void BM_ScrollAGridOfThousandProductsOnAPage(benchmark::State &state)
+{
+    // 1,000 products: the demo shop's catalogue, repeated.
+    const QList<ObjProduct> catalogue = ParseData().toProduct([] {
+        QFile file(QStringLiteral(DEMO_SHOP_DATA_DIR "/products.json"));
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll());
+    }());
+    QList<ObjProduct> products;
+    while (!catalogue.isEmpty() && products.size() < 1000)
+        products.append(catalogue.at(products.size() % catalogue.size()));
+
+    platform::Window window;
+    auto *layout = new platform::LinearLayout;
+    auto *grid = new platform::CollectionView;
+    DSProduct source(products);
+    DSProduct::registerCells(grid, {1});
+    grid->setScrollEnabled(false);
+    grid->setItemSize(QSize(platform::Screen::width() / 2 - 15, 260));
+    grid->setDataSource(&source);
+    grid->setFixedWidth(platform::Screen::width() - 20);
+    layout->addView(grid, QMargins(10, 5, 10, 5));
+    auto *screen = new platform::ViewController;
+    auto *box = new QVBoxLayout(screen);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(layout);
+    window.setRootViewController(screen);
+    window.show();
+    if (products.size() != 1000) {
+        bench::fail(state, "the grid does not hold 1,000 products");
+        return;
+    }
+    QScrollBar *bar = layout->scrollArea()->verticalScrollBar();
+    // The page is laid out once the window has shown: the grid makes its first cells.
+    if (!runUntil([&] { return bar->maximum() > 0 && grid->aliveCellCount() > 0; })) {
+        bench::fail(state, "the grid made no cell");
+        return;
+    }
+    int maxAlive = 0;
+    for (auto _ : state) {
+        for (int y = 0; y <= bar->maximum(); y += 300) {
+            bar->setValue(y);
+            QCoreApplication::processEvents();
+            maxAlive = std::max(maxAlive, grid->aliveCellCount());
+        }
+        bar->setValue(0);
+    }
+    state.counters["products"] = double(grid->numberOfItems());
+    state.counters["max_alive_cells"] = maxAlive;
+}
+BENCHMARK(BM_ScrollAGridOfThousandProductsOnAPage)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Watches for the main page's "main_page_ready" while it lives.
 class ReadyWatch final
 {
@@ -206,58 +260,6 @@ BENCHMARK(BM_SameRequestsWithABareNetworkAccessManager)
     ->Arg(200)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-
-void BM_ScrollAGridOfThousandProductsOnAPage(benchmark::State &state)
-{
-    // 1,000 products: the demo shop's catalogue, repeated.
-    const QList<ObjProduct> catalogue = ParseData().toProduct([] {
-        QFile file(QStringLiteral(DEMO_SHOP_DATA_DIR "/products.json"));
-        file.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(file.readAll());
-    }());
-    QList<ObjProduct> products;
-    while (!catalogue.isEmpty() && products.size() < 1000)
-        products.append(catalogue.at(products.size() % catalogue.size()));
-
-    platform::Window window;
-    auto *layout = new platform::LinearLayout;
-    auto *grid = new platform::CollectionView;
-    DSProduct source(products);
-    DSProduct::registerCells(grid, {1});
-    grid->setScrollEnabled(false);
-    grid->setItemSize(QSize(platform::Screen::width() / 2 - 15, 260));
-    grid->setDataSource(&source);
-    grid->setFixedWidth(platform::Screen::width() - 20);
-    layout->addView(grid, QMargins(10, 5, 10, 5));
-    auto *screen = new platform::ViewController;
-    auto *box = new QVBoxLayout(screen);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(layout);
-    window.setRootViewController(screen);
-    window.show();
-    if (products.size() != 1000) {
-        bench::fail(state, "the grid does not hold 1,000 products");
-        return;
-    }
-    QScrollBar *bar = layout->scrollArea()->verticalScrollBar();
-    // The page is laid out once the window has shown: the grid makes its first cells.
-    if (!runUntil([&] { return bar->maximum() > 0 && grid->aliveCellCount() > 0; }, 5000)) {
-        bench::fail(state, "the grid made no cell");
-        return;
-    }
-    int maxAlive = 0;
-    for (auto _ : state) {
-        for (int y = 0; y <= bar->maximum(); y += 300) {
-            bar->setValue(y);
-            QCoreApplication::processEvents();
-            maxAlive = std::max(maxAlive, grid->aliveCellCount());
-        }
-        bar->setValue(0);
-    }
-    state.counters["products"] = double(grid->numberOfItems());
-    state.counters["max_alive_cells"] = maxAlive;
-}
-BENCHMARK(BM_ScrollAGridOfThousandProductsOnAPage)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

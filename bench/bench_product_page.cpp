@@ -287,11 +287,12 @@ void BM_ScrollAListOfThousandProductsDownAndUp(benchmark::State &state)
     int maxAlive = 0;
     int maxVisible = 0;
     for (auto _ : state) {
-        for (int step = 0; step < 400; ++step) {
+        const int steps = bench::brief() ? 40 : 400;
+        for (int step = 0; step < steps; ++step) {
             const QPointF at = grid->rect().center();
             QWheelEvent wheel(at, grid->mapToGlobal(at), QPoint(),
-                              QPoint(0, step < 200 ? -720 : 720), Qt::NoButton, Qt::NoModifier,
-                              Qt::NoScrollPhase, false);
+                              QPoint(0, step < steps / 2 ? -720 : 720), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(grid, &wheel);
             QCoreApplication::processEvents();
             maxAlive = std::max(maxAlive, grid->aliveCellCount());

@@ -46,7 +46,7 @@ echo "test.sh: $dir tested after $(since_start)"
 
 # Every benchmark runs briefly, so that a broken one fails here (numbers: run them by hand, on
 # an optimised build). A benchmark fails when its set-up is broken; its output says why.
-export BENCH_STARTUP_RUNS=1
+export BENCH_STARTUP_RUNS=1 BENCH_BRIEF=1
 for b in "$dir"/bench/bench_*; do
     if [ -f "$b" ] && [ -x "$b" ]; then
         if ! out=$("$b" --benchmark_min_time=0.01 2>&1); then
