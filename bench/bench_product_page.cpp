@@ -5,6 +5,7 @@
 // product list holds 1,000 products and is scrolled through.
 #include <app/ScreenRegistry.h>
 #include <catalog/CVShowPContent.h>
+#include <catalog/CVShowPRelated.h>
 #include <catalog/CVShowPSlider.h>
 #include <catalog/VCProductsByCat.h>
 #include <catalog/VCShowProduct.h>
@@ -166,12 +167,14 @@ void BM_OpenProductPageToLaidOut(benchmark::State &state)
 
         nav->pushViewController(page);
         const bool ready = runUntil([&] {
-            if (!page->slider() || !page->content() || !page->related())
+            auto *slider = page->findChild<CVShowPSlider *>();
+            auto *content = page->findChild<CVShowPContent *>();
+            if (!slider || !content || !page->findChild<CVShowPRelated *>())
                 return false;
             bool picture = false;
-            for (auto *view : page->slider()->findChildren<platform::ImageView *>())
+            for (auto *view : slider->findChildren<platform::ImageView *>())
                 picture = picture || (view->isVisible() && !view->isShowingPlaceholder());
-            return picture && !page->content()->lbl_price()->text().isEmpty() &&
+            return picture && !content->lbl_price()->text().isEmpty() &&
                    page->webview()->pendingPictureCount() == 0 &&
                    page->webview()->height() == page->webview()->contentHeight();
         });
@@ -179,7 +182,7 @@ void BM_OpenProductPageToLaidOut(benchmark::State &state)
             bench::fail(state, "the product page was not laid out");
             break;
         }
-        if (page->content()->lbl_price()->text().isEmpty() ||
+        if (page->findChild<CVShowPContent *>()->lbl_price()->text().isEmpty() ||
             page->webview()->htmlString().isEmpty()) {
             bench::fail(state, "the product page shows no product");
             break;

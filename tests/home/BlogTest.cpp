@@ -186,7 +186,8 @@ TEST_F(BlogTest, AnEmptyListSaysSoAndAsksAgainTheNextTimeItIsShown)
 TEST_F(BlogTest, EveryTitleOfTheListIsDrawnWholeWithinItsRow)
 {
     VCBlog *blog = openBlog();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return blog->tabStrip() != nullptr; }));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return testsupport::childIfAny<platform::TabStrip>(blog, "tabStrip") != nullptr; }));
     VCBlogPostList *all = loadedList(blog);
     ASSERT_NE(all, nullptr);
     // Titles of every length, Latin within Persian among them ("بررسی لپ‌تاپ L5: ...").
