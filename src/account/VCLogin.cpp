@@ -135,14 +135,13 @@ void VCLogin::prepareFontsColors()
     glyphs.setFamilies({apps.getFont(14).family(), platform::IconFont::Family});
     m_signInButton->setFont(glyphs);
     paintBackground();
-    paintButton(m_btnLogin, QStringLiteral("COLOR_LOGINBUTTON_BG"),
-                QStringLiteral("COLOR_LOGINBUTTON_TEXT"));
+    paintButton(m_btnLogin, ColorKey::LoginButtonBg, ColorKey::LoginButtonText);
     m_btnForget->setStyleSheet(
         QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
-            .arg(Helper::cssColor(apps.getColor(QStringLiteral("COLOR_LOGIN_FORGETPPASS_TEXT")))));
+            .arg(Helper::cssColor(apps.getColor(ColorKey::LoginForgetPassText))));
     m_btnRegister->setStyleSheet(
         QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
-            .arg(Helper::cssColor(apps.getColor(QStringLiteral("COLOR_LOGIN_REGISTER_TEXT")))));
+            .arg(Helper::cssColor(apps.getColor(ColorKey::LoginRegisterText))));
     m_signInButton->setStyleSheet(QStringLiteral(
         "QPushButton { border: 1px solid #DADCE0; border-radius: 4px; background: #FFFFFF; "
         "color: #3C4043; }"));

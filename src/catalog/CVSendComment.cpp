@@ -98,8 +98,8 @@ CVSendComment::CVSendComment(QWidget *parent)
     m_btnSend->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
                        " border-radius: 3px; }")
-            .arg(Helper::cssColor(apps.getColor(QStringLiteral("COLOR_ADDCARD_BG"))),
-                 Helper::cssColor(apps.getColor(QStringLiteral("COLOR_ADDCARD_TEXT")))));
+            .arg(Helper::cssColor(apps.getColor(ColorKey::AddCardBg)),
+                 Helper::cssColor(apps.getColor(ColorKey::AddCardText))));
     m_txtComment->setStyleSheet(
         QStringLiteral("QPlainTextEdit { border: 1px solid #cfcfcf; border-radius: 3px; }"));
     QPalette error = m_lblError->palette();

@@ -114,10 +114,8 @@ void VCProfFilter::setAppreance()
     const AppSetting apps;
     apps.setAllFonts(this, 14);
     setTitle(FilterTitle);
-    const QString background =
-        Helper::cssColor(apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")));
-    const QString text =
-        Helper::cssColor(apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT")));
+    const QString background = Helper::cssColor(apps.getColor(ColorKey::GeneralActionBarBg));
+    const QString text = Helper::cssColor(apps.getColor(ColorKey::GeneralActionBarText));
     m_btnFilter->setMinimumHeight(42);
     m_btnReset->setMinimumHeight(42);
     m_btnFilter->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2;"

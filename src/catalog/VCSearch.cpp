@@ -100,10 +100,10 @@ void VCSearch::prepareFontsColors()
     apps.setAllFonts(this, 12);
     m_btnSearch->setFont(apps.getFont(15));
     QPalette background = palette();
-    background.setColor(QPalette::Window, apps.getColor(QStringLiteral("COLOR_GENERAL_MAIN_BG")));
+    background.setColor(QPalette::Window, apps.getColor(ColorKey::GeneralMainBg));
     setPalette(background);
     setAutoFillBackground(true);
-    m_collectionV->setBackgroundColor(apps.getColor(QStringLiteral("COLOR_GENERAL_MAIN_BG")));
+    m_collectionV->setBackgroundColor(apps.getColor(ColorKey::GeneralMainBg));
 
     // The text field kit's green tint, very dark grey text and dark grey placeholder.
     m_txtSearch->setTintColor(QColor(0x00, 0x96, 0x88));
@@ -115,8 +115,8 @@ void VCSearch::prepareFontsColors()
     m_btnSearch->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
                        " border-radius: 4px; padding: 0 16px; }")
-            .arg(Helper::cssColor(apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG"))),
-                 Helper::cssColor(apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT")))));
+            .arg(Helper::cssColor(apps.getColor(ColorKey::GeneralActionBarBg)),
+                 Helper::cssColor(apps.getColor(ColorKey::GeneralActionBarText))));
 }
 
 void VCSearch::viewWillAppear()

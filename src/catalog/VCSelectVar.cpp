@@ -62,8 +62,8 @@ void VCSelectVar::viewDidLoad()
     const AppSetting apps;
     m_btnNext->setStyleSheet(
         QStringLiteral("QPushButton { border: none; background: %1; color: %2; }")
-            .arg(Helper::cssColor(apps.getColor(QStringLiteral("COLOR_ADDCARD_BG"))),
-                 Helper::cssColor(apps.getColor(QStringLiteral("COLOR_ADDCARD_TEXT")))));
+            .arg(Helper::cssColor(apps.getColor(ColorKey::AddCardBg)),
+                 Helper::cssColor(apps.getColor(ColorKey::AddCardText))));
     setTitle(FirstTitle);
 
     m_arrVar = m_prd ? m_prd->getVariationsProperty() : QJsonArray();

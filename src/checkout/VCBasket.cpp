@@ -135,15 +135,15 @@ void VCBasket::viewDidLoad()
 void VCBasket::prepareFontsColors()
 {
     apps->setAllFonts(m_btnSubmit, 17);
-    ViewStyle::setButtonColors(m_btnSubmit, ViewStyle::color("COLOR_COMPLETEORDER_BG"),
-                                   ViewStyle::color("COLOR_COMPLETEORDER_TEXT"));
+    ViewStyle::setButtonColors(m_btnSubmit, ViewStyle::color(ColorKey::CompleteOrderBg),
+                               ViewStyle::color(ColorKey::CompleteOrderText));
     for (QLabel *label : {m_lblTotal, m_lblTotalT}) {
         apps->setAllFonts(label, 15);
-        ViewStyle::setTextColor(label, ViewStyle::color("COLOR_BASKET_TOTAL_TEXT"));
+        ViewStyle::setTextColor(label, ViewStyle::color(ColorKey::BasketTotalText));
     }
-    ViewStyle::setBackground(m_vTotal, ViewStyle::color("COLOR_BASKET_TOTAL_BG"));
+    ViewStyle::setBackground(m_vTotal, ViewStyle::color(ColorKey::BasketTotalBg));
     apps->setAllFonts(m_lblEmpbasket, 25);
-    m_tableV->setBackgroundColor(ViewStyle::color("COLOR_BASKET_LIST_BG"));
+    m_tableV->setBackgroundColor(ViewStyle::color(ColorKey::BasketListBg));
     if (json::toInt(apps->getValue(QStringLiteral("NAVIGATION_BUTTON"))) == 1) {
         apps->setNavigationStyle(this);
         apps->setTabBarStyle(this);

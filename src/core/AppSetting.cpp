@@ -162,7 +162,7 @@ QJsonValue AppSetting::getMenu(const QString &position) const
     return QJsonValue(QJsonValue::Undefined);
 }
 
-QColor AppSetting::getColor(const QString &key) const
+QColor AppSetting::getColor(ColorKey key) const
 {
-    return colorFromHexString(QStringLiteral("#") + getValueText(key));
+    return colorFromHexString(QStringLiteral("#") + getValueText(colorKeyText(key)));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColorKey.h"
 #include "StoredDocument.h"
 
 #include <QColor>
@@ -56,7 +57,7 @@ public:
 
     // "#" + getValue(key) through the hex-colour parser. A missing setting ("#NULL") gives
     // opaque black, as the parser gives for any text it cannot read.
-    [[nodiscard]] QColor getColor(const QString &key) const;
+    [[nodiscard]] QColor getColor(ColorKey key) const;
 
     // The parsed document (undefined when missing or unparsable).
     [[nodiscard]] QJsonValue document() const;

@@ -77,8 +77,8 @@ void AppSetting::setNavigationStyle(platform::ViewController *vc) const
     platform::NavigationController *nav = vc ? vc->navigationController() : nullptr;
     if (!nav)
         return;
-    const QColor text = getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT"));
-    nav->setBarBackgroundColor(getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")));
+    const QColor text = getColor(ColorKey::GeneralActionBarText);
+    nav->setBarBackgroundColor(getColor(ColorKey::GeneralActionBarBg));
     nav->setBarItemColor(text);
     nav->setBarTitleColor(text);
     nav->setBarTitleFont(getFont(15));
@@ -92,12 +92,12 @@ void AppSetting::setTabBarStyle(platform::ViewController *vc) const
     if (!tabs)
         return;
     platform::TabBar *bar = tabs->tabBar();
-    const QColor background = getColor(QStringLiteral("COLOR_GENERAL_TABBAR_BG"));
+    const QColor background = getColor(ColorKey::GeneralTabBarBg);
     bar->setBackgroundImage(imageWithColor(background, QRect(QPoint(0, 0), bar->size())));
     // The colour itself too, for a bar that has not been laid out yet (empty image).
     bar->setBackgroundColor(background);
-    bar->setSelectedTintColor(getColor(QStringLiteral("COLOR_GENERAL_TABBAR_SEL")));
-    bar->setUnselectedTintColor(getColor(QStringLiteral("COLOR_GENERAL_TABBAR_TXT")));
+    bar->setSelectedTintColor(getColor(ColorKey::GeneralTabBarSelected));
+    bar->setUnselectedTintColor(getColor(ColorKey::GeneralTabBarText));
     const QFont titleFont = getFont(10);
     for (platform::ViewController *screen : tabs->viewControllers()) {
         if (platform::TabBarItem *item = tabs->tabBarItem(screen))
@@ -120,9 +120,8 @@ QImage AppSetting::imageWithColor(const QColor &color, const QRect &bounds) cons
 void AppSetting::showToast(const QString &text)
 {
     const AppSetting apps;
-    Helper::showToast(text, apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT")),
-                      apps.getFont(12),
-                      apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")), false);
+    Helper::showToast(text, apps.getColor(ColorKey::GeneralActionBarText), apps.getFont(12),
+                      apps.getColor(ColorKey::GeneralActionBarBg), false);
 }
 
 bool AppSetting::IsValidEmail(const QString &text)

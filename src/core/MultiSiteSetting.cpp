@@ -54,9 +54,10 @@ QJsonValue MultiSiteSetting::getValueMainDomain(const QString &key) const
     return QJsonValue(kSettingMissing);
 }
 
-QColor MultiSiteSetting::getColor(const QString &key) const
+QColor MultiSiteSetting::getColor(ColorKey key) const
 {
-    return colorFromHexString(QStringLiteral("#") + json::toText(getValueMainDomain(key)));
+    return colorFromHexString(QStringLiteral("#") +
+                              json::toText(getValueMainDomain(colorKeyText(key))));
 }
 
 QJsonArray MultiSiteSetting::getSubDomains() const

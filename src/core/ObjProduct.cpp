@@ -6,7 +6,7 @@
 #include "ModulesManager.h"
 #include "PrefSetting.h"
 #include "PriceText.h"
-#include "SettingShopTime.h"
+#include "ShopTimeSchedule.h"
 
 #include <platform/Log.h>
 
@@ -352,7 +352,7 @@ bool ObjProduct::isFaved() const
 
 bool ObjProduct::sellingTimeAllows() const
 {
-    return !ModulesManager::shopTimeEnabled() || SettingShopTime().isValidTime(*this);
+    return !ModulesManager::shopTimeEnabled() || shoptime::categoriesOpen(categories);
 }
 
 bool ObjProduct::basketAdd(int variationId) const

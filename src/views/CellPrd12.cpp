@@ -77,16 +77,16 @@ CellPrd12::CellPrd12(QWidget *parent)
     m_btnNew2Basket->setStyleSheet(
         QStringLiteral("QPushButton { background-color: %1; color: %2; border: none;"
                        " border-radius: 1px; }")
-            .arg(Helper::cssColor(apps.getColor(QStringLiteral("BG_BTN_BASKET_CELL"))),
-                 Helper::cssColor(apps.getColor(QStringLiteral("TXT_BTN_BASKET_CELL")))));
+            .arg(Helper::cssColor(apps.getColor(ColorKey::CellBasketButtonBg)),
+                 Helper::cssColor(apps.getColor(ColorKey::CellBasketButtonText))));
     apps.setAllFonts(m_viewAdd, 14);
     m_viewAdd->setAttribute(Qt::WA_StyledBackground);
-    const QString stepperText = Helper::cssColor(apps.getColor(QStringLiteral("TXT_INCREASE_CELL")));
+    const QString stepperText = Helper::cssColor(apps.getColor(ColorKey::CellIncreaseText));
     m_viewAdd->setStyleSheet(
         QStringLiteral("QWidget#viewAdd { background-color: %1; border-radius: 1px; }"
                        " QPushButton { background: transparent; border: none; color: %2; }"
                        " QLabel { color: %2; }")
-            .arg(Helper::cssColor(apps.getColor(QStringLiteral("BG_BTN_INCREASE_CELL"))), stepperText));
+            .arg(Helper::cssColor(apps.getColor(ColorKey::CellIncreaseBg)), stepperText));
 
     connect(m_btnNew2Basket, &QPushButton::clicked, this, [this] { clickNew2Basket(); });
     connect(m_btnADD, &QPushButton::clicked, this, [this] { clickADD(); });

@@ -15,9 +15,9 @@
 #include <QPalette>
 #include <QWidget>
 
-QColor ViewStyle::color(const char *setting)
+QColor ViewStyle::color(ColorKey setting)
 {
-    return AppSetting().getColor(QString::fromLatin1(setting));
+    return AppSetting().getColor(setting);
 }
 
 void ViewStyle::setTextColor(QWidget *widget, const QColor &color)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <core/ColorKey.h>
+
 #include <QColor>
 #include <QString>
 
@@ -21,8 +23,8 @@ public:
     // The height of the button along the foot of the basket and the checkout steps.
     static constexpr int SubmitHeight = 50;
 
-    // The colour of the setting ("COLOR_BASKET_TOTAL_TEXT").
-    [[nodiscard]] static QColor color(const char *setting);
+    // The colour of the setting.
+    [[nodiscard]] static QColor color(ColorKey setting);
     static void setTextColor(QWidget *widget, const QColor &color);
     static void setBackground(QWidget *widget, const QColor &color);
     // A flat button with square corners in these colours.

@@ -51,17 +51,16 @@ BlockHeader::Views BlockHeader::build(QWidget *block, const QString &moreTitle, 
     const AppSetting apps;
     apps.setAllFonts(views.title, 15);
     QPalette titlePalette = views.title->palette();
-    titlePalette.setColor(QPalette::WindowText,
-                          apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")));
+    titlePalette.setColor(QPalette::WindowText, apps.getColor(ColorKey::GeneralActionBarBg));
     views.title->setPalette(titlePalette);
     apps.setAllFonts(views.more, 12);
     views.more->setStyleSheet(
         QStringLiteral("QPushButton { background-color: %1; color: %2; border: none;"
                        " border-radius: 5px; padding: 0 10px; }")
-            .arg(Helper::cssColor(apps.getColor(QStringLiteral("COLOR_MOREBUTTON_BG"))),
-                 Helper::cssColor(apps.getColor(QStringLiteral("COLOR_MOREBUTTON_TEXT")))));
+            .arg(Helper::cssColor(apps.getColor(ColorKey::MoreButtonBg)),
+                 Helper::cssColor(apps.getColor(ColorKey::MoreButtonText))));
     QPalette panelPalette = views.panel->palette();
-    panelPalette.setColor(QPalette::Window, apps.getColor(QStringLiteral("COLOR_PRODUCTCELL_BG")));
+    panelPalette.setColor(QPalette::Window, apps.getColor(ColorKey::ProductCellBg));
     views.panel->setPalette(panelPalette);
     views.panel->setAutoFillBackground(true);
     return views;

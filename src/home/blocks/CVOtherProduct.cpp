@@ -59,8 +59,7 @@ CVOtherProduct::CVOtherProduct(VCMainPage *page, int poffset, QWidget *parent)
     const AppSetting apps;
     apps.setAllFonts(m_lblTitle, 12);
     QPalette palette = m_lblTitle->palette();
-    palette.setColor(QPalette::WindowText,
-                     apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")));
+    palette.setColor(QPalette::WindowText, apps.getColor(ColorKey::GeneralActionBarBg));
     m_lblTitle->setPalette(palette);
 
     m_ds = new DSProduct(m_arr, this);
