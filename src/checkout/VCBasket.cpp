@@ -169,10 +169,10 @@ void VCBasket::showEmpty(bool empty)
 
 void VCBasket::prepareBasketItems()
 {
-    QList<AppSetting::BasketLine> lines;
+    QList<BasketStore::BasketLine> lines;
     QStringList ids;
     for (const QJsonValue &text : apps->getBasket()) {
-        const AppSetting::BasketLine line = AppSetting::readBasketLine(text);
+        const BasketStore::BasketLine line = BasketStore::readBasketLine(text);
         if (!line.valid)
             continue;
         lines.append(line);
@@ -218,11 +218,11 @@ void VCBasket::basketFailed(const ShopFailure &failure)
     m_state->failed(failure, [this] { prepareBasketItems(); });
 }
 
-QList<VCBasket::Row> VCBasket::paired(const QList<AppSetting::BasketLine> &lines,
+QList<VCBasket::Row> VCBasket::paired(const QList<BasketStore::BasketLine> &lines,
                                       const QList<ObjProduct> &products)
 {
     QList<Row> rows;
-    for (const AppSetting::BasketLine &line : lines) {
+    for (const BasketStore::BasketLine &line : lines) {
         Row row{line, std::nullopt};
         for (const ObjProduct &product : products) {
             if (product.id == line.product_id) {

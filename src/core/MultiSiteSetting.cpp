@@ -33,13 +33,13 @@ QString MultiSiteSetting::getMainDomainSettingURL() const
 void MultiSiteSetting::UpdateMainDomainSetting(const QString &text)
 {
     StoredDocument(kMainDomainSettings, QStringLiteral("main-domain settings"),
-                   AppSetting::isSettingsDocument)
+                   ShopSettings::isSettingsDocument)
         .update(text);
 }
 
 bool MultiSiteSetting::hasMainDomainDocument() const
 {
-    return AppSetting::isSettingsDocument(mainDomainDocument());
+    return ShopSettings::isSettingsDocument(mainDomainDocument());
 }
 
 QJsonValue MultiSiteSetting::getValueMainDomain(const QString &key) const

@@ -1,6 +1,7 @@
 #include "ObjProduct.h"
 
 #include "AppSetting.h"
+#include "BasketStore.h"
 #include "Json.h"
 #include "LInkMaker.h"
 #include "ModulesManager.h"
@@ -45,7 +46,7 @@ bool sameIgnoringCase(const QString &a, const QString &b)
 qint64 lineQuantity(int productId, int variationId)
 {
     for (const QJsonValue &text : AppSetting().getBasket()) {
-        const AppSetting::BasketLine line = AppSetting::readBasketLine(text);
+        const BasketStore::BasketLine line = BasketStore::readBasketLine(text);
         if (line.valid && line.product_id == productId && line.variation_id == variationId)
             return std::max(line.quantity, 0);
     }
