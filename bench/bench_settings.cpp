@@ -1,6 +1,7 @@
 // Settings reads while the main page builds, against a plain hash lookup of the same keys (what
 // a read cannot be quicker than), and storing a newly fetched document.
 #include <core/AppSetting.h>
+#include <core/ColorKey.h>
 #include <core/PrefSetting.h>
 
 #include <platform/UserDefaults.h>
@@ -26,6 +27,9 @@ QString bigDocument(int variant)
         settings.append(QJsonObject{{"key", QStringLiteral("COLOR_KEY_%1").arg(i)},
                                     {"value", QStringLiteral("%1").arg(i * 2654435761u % 0xFFFFFF,
                                                                        6, 16, QLatin1Char('0'))}});
+    // The real colour settings too, which getColor reads by their typed keys.
+    for (const ColorKey key : AllColorKeys)
+        settings.append(QJsonObject{{"key", colorKeyText(key)}, {"value", "1e88e5"}});
     settings.append(QJsonObject{{"key", "NAVIGATION_BUTTON"}, {"value", "0"}});
     QJsonArray blocks;
     for (int i = 0; i < 700; ++i)
@@ -88,13 +92,13 @@ void BM_GetColor(benchmark::State &state)
 {
     Store store;
     AppSetting apps;
-    if (!apps.getColor(colorKey(7)).isValid()) {
+    if (!apps.getColor(AllColorKeys[7]).isValid()) {
         bench::fail(state, "the stored document has no colour for its keys");
         return;
     }
     int i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(apps.getColor(colorKey(i++)));
+        benchmark::DoNotOptimize(apps.getColor(AllColorKeys[i++ % AllColorKeys.size()]));
 }
 BENCHMARK(BM_GetColor);
 

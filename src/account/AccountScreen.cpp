@@ -40,7 +40,7 @@ platform::Spinner *AccountScreen::makeSpinner()
 {
     auto *spinner = new platform::Spinner(this);
     spinner->setObjectName(QStringLiteral("loading"));
-    spinner->setColor(AppSetting().getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")));
+    spinner->setColor(AppSetting().getColor(ColorKey::GeneralActionBarBg));
     spinner->setCircleSize(25);
     spinner->stopAnimating();
     return spinner;
@@ -56,7 +56,7 @@ platform::ImageView *AccountScreen::makeBackground(const QString &settingKey)
     // A veil of the screen's colour over the picture keeps the form readable on any picture.
     auto *veil = new QWidget(background);
     veil->setObjectName(QStringLiteral("veil"));
-    QColor tint = apps.getColor(QStringLiteral("COLOR_GENERAL_MAIN_BG"));
+    QColor tint = apps.getColor(ColorKey::GeneralMainBg);
     tint.setAlphaF(0.72f);
     QPalette palette = veil->palette();
     palette.setColor(QPalette::Window, tint);
@@ -104,8 +104,7 @@ platform::LinearLayout *AccountScreen::makeFormOverButton(const QString &holderN
     button->setParent(this);
     button->setFixedHeight(50);
     button->setFocusPolicy(Qt::NoFocus);
-    paintButton(button, QStringLiteral("COLOR_REGISTERBUTTON_BG"),
-                QStringLiteral("COLOR_REGISTERBUTTON_TEXT"), 0);
+    paintButton(button, ColorKey::RegisterButtonBg, ColorKey::RegisterButtonText, 0);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -114,8 +113,8 @@ platform::LinearLayout *AccountScreen::makeFormOverButton(const QString &holderN
     return form;
 }
 
-void AccountScreen::paintButton(QPushButton *button, const QString &backgroundKey,
-                                const QString &textKey, int cornerRadius)
+void AccountScreen::paintButton(QPushButton *button, ColorKey backgroundKey, ColorKey textKey,
+                                int cornerRadius)
 {
     const AppSetting apps;
     ViewStyle::setFlatButton(button, apps.getColor(backgroundKey), apps.getColor(textKey),
@@ -126,8 +125,7 @@ void AccountScreen::paintBackground()
 {
     // A palette rather than a style sheet: a sheet would restyle the form's fields too.
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window,
-                     AppSetting().getColor(QStringLiteral("COLOR_GENERAL_MAIN_BG")));
+    palette.setColor(QPalette::Window, AppSetting().getColor(ColorKey::GeneralMainBg));
     setPalette(palette);
     setAutoFillBackground(true);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <core/ColorKey.h>
+
 #include <platform/FloatingTextField.h>
 #include <platform/ViewController.h>
 
@@ -44,8 +46,8 @@ protected:
     // the screen, and the button, 50 points high in the register-button colours, under it.
     platform::LinearLayout *makeFormOverButton(const QString &holderName, QPushButton *button);
     // A button in the colours of two settings.
-    static void paintButton(QPushButton *button, const QString &backgroundKey,
-                            const QString &textKey, int cornerRadius = 4);
+    static void paintButton(QPushButton *button, ColorKey backgroundKey, ColorKey textKey,
+                            int cornerRadius = 4);
     // The screen's own background: "COLOR_GENERAL_MAIN_BG".
     void paintBackground();
     // Ends editing in the screen (the hide-keyboard button and the Done bar).

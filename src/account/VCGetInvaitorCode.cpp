@@ -87,10 +87,8 @@ void VCGetInvaitorCode::setApprance()
     apps.setAllFonts(this, 12);
     m_lblInfo->setFixedHeight(m_lblInfo->heightForWidth(m_lblInfo->width()));
     paintBackground();
-    paintButton(m_btnSubmit, QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG"),
-                QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT"));
-    paintButton(m_btnCancel, QStringLiteral("COLOR_GENERAL_MAIN_BG"),
-                QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG"));
+    paintButton(m_btnSubmit, ColorKey::GeneralActionBarBg, ColorKey::GeneralActionBarText);
+    paintButton(m_btnCancel, ColorKey::GeneralMainBg, ColorKey::GeneralActionBarBg);
     apps.setNavigationStyle(this);
 }
 

@@ -135,10 +135,10 @@ void VCLogin::prepareFontsColors()
     glyphs.setFamilies({apps.getFont(14).family(), platform::IconFont::Family});
     m_signInButton->setFont(glyphs);
     paintBackground();
-    paintButton(m_btnLogin, QStringLiteral("COLOR_LOGINBUTTON_BG"),
-                QStringLiteral("COLOR_LOGINBUTTON_TEXT"));
-    ViewStyle::setTextButton(m_btnForget, ViewStyle::color("COLOR_LOGIN_FORGETPPASS_TEXT"));
-    ViewStyle::setTextButton(m_btnRegister, ViewStyle::color("COLOR_LOGIN_REGISTER_TEXT"));
+    paintButton(m_btnLogin, ColorKey::LoginButtonBg,
+                ColorKey::LoginButtonText);
+    ViewStyle::setTextButton(m_btnForget, ViewStyle::color(ColorKey::LoginForgetPassText));
+    ViewStyle::setTextButton(m_btnRegister, ViewStyle::color(ColorKey::LoginRegisterText));
     m_signInButton->setStyleSheet(QStringLiteral(
         "QPushButton { border: 1px solid #DADCE0; border-radius: 4px; background: #FFFFFF; "
         "color: #3C4043; }"));

@@ -210,7 +210,7 @@ void VCProfRegister::handleSMSResult(const QJsonValue &reply, const QString &mob
 
 void VCProfRegister::showCodeDialog(const QString &code, const QString &mobile)
 {
-    const QColor band = AppSetting().getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG"));
+    const QColor band = AppSetting().getColor(ColorKey::GeneralActionBarBg);
     auto *alert = new platform::AlertView(window());
     alert->setObjectName(QStringLiteral("smsCodeAlert"));
     alert->setTextField(QStringLiteral("کد پیامکی"));

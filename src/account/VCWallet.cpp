@@ -88,8 +88,7 @@ void VCWallet::setApprance()
     apps.setAllFonts(this, 15);
     apps.setAllFonts(m_lblMojodi, 18);
     paintBackground();
-    paintButton(m_btnSharj, QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG"),
-                QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT"));
+    paintButton(m_btnSharj, ColorKey::GeneralActionBarBg, ColorKey::GeneralActionBarText);
     apps.setNavigationStyle(this);
 }
 

@@ -95,7 +95,7 @@ CVSendComment::CVSendComment(QWidget *parent)
     title->setFont(apps.getFont(15));
     m_btnSend->setFont(apps.getFont(17));
     m_btnSend->setMinimumHeight(44);
-    ViewStyle::setFlatButton(m_btnSend, "COLOR_ADDCARD_BG", "COLOR_ADDCARD_TEXT", 3);
+    ViewStyle::setFlatButton(m_btnSend, ColorKey::AddCardBg, ColorKey::AddCardText, 3);
     m_txtComment->setStyleSheet(
         QStringLiteral("QPlainTextEdit { border: 1px solid #cfcfcf; border-radius: 3px; }"));
     QPalette error = m_lblError->palette();

@@ -124,10 +124,10 @@ CVShowPContent::CVShowPContent(VCShowProduct *page, QWidget *parent)
          {static_cast<QWidget *>(m_lblPriceOnsale), static_cast<QWidget *>(m_lblStore),
           static_cast<QWidget *>(m_btnComments), static_cast<QWidget *>(m_btnProperties)})
         apps.setAllFonts(w, 12);
-    setTextColor(m_lblPrice, apps.getColor(QStringLiteral("COLOR_PRODUCT_PRICE_TEXT")));
-    setTextColor(m_lblPriceOnsale, apps.getColor(QStringLiteral("COLOR_PRODUCT_PRICE_TEXT")));
-    setTextColor(m_lblPriceRegular, apps.getColor(QStringLiteral("COLOR_PRODUCT_PRICEOFF_TEXT")));
-    setTextColor(m_lblTitle, apps.getColor(QStringLiteral("COLOR_PRODUC_TTITLE_TEXT")));
+    setTextColor(m_lblPrice, apps.getColor(ColorKey::ProductPriceText));
+    setTextColor(m_lblPriceOnsale, apps.getColor(ColorKey::ProductPriceText));
+    setTextColor(m_lblPriceRegular, apps.getColor(ColorKey::ProductPriceOffText));
+    setTextColor(m_lblTitle, apps.getColor(ColorKey::ProductTitleText));
     m_btnQR->setVisible(ModulesManager::qrEnabled());
     // The captions stay whole whatever the font.
     for (QPushButton *button : {m_btnComments, m_btnProperties})

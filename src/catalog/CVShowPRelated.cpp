@@ -45,8 +45,7 @@ CVShowPRelated::CVShowPRelated(VCShowProduct *page, QWidget *parent)
     m_collectionV->setBackgroundColor(Qt::transparent);
     apps.setAllFonts(m_lblTitle, 12);
     QPalette palette = m_lblTitle->palette();
-    palette.setColor(QPalette::WindowText,
-                     apps.getColor(QStringLiteral("COLOR_PRODUC_TTITLE_TEXT")));
+    palette.setColor(QPalette::WindowText, apps.getColor(ColorKey::ProductTitleText));
     m_lblTitle->setPalette(palette);
 
     m_collectionV->setScrollDirection(platform::CollectionView::ScrollDirection::Horizontal);

@@ -24,7 +24,7 @@ CVShowPSlider::CVShowPSlider(QWidget *parent)
     layout->addWidget(m_slideshow);
     m_slideshow->setObjectName(QStringLiteral("slideshow"));
 
-    const QColor gallery = AppSetting().getColor(QStringLiteral("COLOR_PRODUCTGALLERY_BG"));
+    const QColor gallery = AppSetting().getColor(ColorKey::ProductGalleryBg);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, gallery);
     setPalette(palette);

@@ -32,8 +32,7 @@ CategoryCell::CategoryCell(QWidget *parent)
     setPalette(palette);
     setAutoFillBackground(true);
     QPalette glyph = m_glyph->palette();
-    glyph.setColor(QPalette::WindowText,
-                   apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")));
+    glyph.setColor(QPalette::WindowText, apps.getColor(ColorKey::GeneralActionBarBg));
     m_glyph->setPalette(glyph);
     m_glyph->setFont(platform::IconFont::font(30));
     m_glyph->setText(platform::IconFont::glyph(QStringLiteral("fa-th-large")));

@@ -28,7 +28,6 @@ CellDownload::CellDownload(QWidget *parent)
     apps.setAllFonts(this, 12);
     glyph->setFont(platform::IconFont::font(18));
     QPalette tint = glyph->palette();
-    tint.setColor(QPalette::WindowText,
-                  apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")));
+    tint.setColor(QPalette::WindowText, apps.getColor(ColorKey::GeneralActionBarBg));
     glyph->setPalette(tint);
 }

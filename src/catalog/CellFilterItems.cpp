@@ -38,7 +38,7 @@ void CellFilterItems::setChosen(bool chosen)
                                                       : QStringLiteral("fa-square-o")));
     QPalette palette = m_check->palette();
     palette.setColor(QPalette::WindowText,
-                     chosen ? AppSetting().getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG"))
+                     chosen ? AppSetting().getColor(ColorKey::GeneralActionBarBg)
                             : QColor(0x9e, 0x9e, 0x9e));
     m_check->setPalette(palette);
 }

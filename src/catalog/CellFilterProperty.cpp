@@ -28,8 +28,8 @@ CellFilterProperty::CellFilterProperty(QWidget *parent)
     apps.setAllFonts(m_lblCount, 10);
     m_lblCount->setStyleSheet(
         QStringLiteral("QLabel { background: %1; color: %2; border-radius: 11px; }")
-            .arg(Helper::cssColor(apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG"))),
-                 Helper::cssColor(apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT")))));
+            .arg(Helper::cssColor(apps.getColor(ColorKey::GeneralActionBarBg)),
+                 Helper::cssColor(apps.getColor(ColorKey::GeneralActionBarText))));
     setMinimumHeight(44);
     setAutoFillBackground(true);
     setCurrent(false);

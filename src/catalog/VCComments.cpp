@@ -50,7 +50,7 @@ void VCComments::viewDidLoad()
     m_btnSend->setObjectName(QStringLiteral("btn_send"));
     setRightBarButtonItems({m_btnSend});
 
-    m_tableV->setBackgroundColor(AppSetting().getColor(QStringLiteral("COLOR_GENERAL_MAIN_BG")));
+    m_tableV->setBackgroundColor(AppSetting().getColor(ColorKey::GeneralMainBg));
     m_tableV->registerCell(QStringLiteral("CellComment"), [] { return new CellComment; });
     m_tableV->setDataSource(this);
     fetch();

@@ -54,7 +54,7 @@ void VCDownload::viewDidLoad()
     column->addWidget(m_tableV, 1);
     m_state = new LoadStateView(m_tableV, NoFilesText);
     m_tableV->registerCell(QStringLiteral("CellDownload"), [] { return new CellDownload; });
-    m_tableV->setBackgroundColor(AppSetting().getColor(QStringLiteral("COLOR_GENERAL_MAIN_BG")));
+    m_tableV->setBackgroundColor(AppSetting().getColor(ColorKey::GeneralMainBg));
 
     const QJsonArray downloads = m_prd ? m_prd->downloads : QJsonArray();
     Log::write(QString::fromUtf8(QJsonDocument(downloads).toJson(QJsonDocument::Compact)));

@@ -41,7 +41,7 @@ void VCPicGallery::viewDidLoad()
     const AppSetting apps;
     apps.setAllFonts(this, 14);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, apps.getColor(QStringLiteral("COLOR_PRODUCTGALLERY_BG")));
+    palette.setColor(QPalette::Window, apps.getColor(ColorKey::ProductGalleryBg));
     setPalette(palette);
     setAutoFillBackground(true);
 

@@ -181,11 +181,11 @@ void VCProductsByCat::prepareFontsColors()
 {
     const AppSetting apps;
     QPalette background = palette();
-    background.setColor(QPalette::Window, apps.getColor(QStringLiteral("COLOR_GENERAL_MAIN_BG")));
+    background.setColor(QPalette::Window, apps.getColor(ColorKey::GeneralMainBg));
     setPalette(background);
     m_viewTopBar->setPalette(QPalette(Qt::white));
     m_viewTopBarSep->setPalette(QPalette(QColor(0xdd, 0xdd, 0xdd)));
-    m_collectionView->setBackgroundColor(apps.getColor(QStringLiteral("COLOR_GENERAL_MAIN_BG")));
+    m_collectionView->setBackgroundColor(apps.getColor(ColorKey::GeneralMainBg));
 
     const QFont icons = platform::IconFont::font(20);
     const struct
@@ -202,7 +202,7 @@ void VCProductsByCat::prepareFontsColors()
     apps.setAllFonts(m_lblSortTitle, 13);
     apps.setAllFonts(m_lblFilterTitle, 13);
     Helper::setBarButtonStyle(m_btnChangeCell, QStringLiteral("fa-list-ul"), 20,
-                              apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT")));
+                              apps.getColor(ColorKey::GeneralActionBarText));
 
     if (ModulesManager::proFilterEnabled()) {
         m_btnFilter->show();
@@ -331,8 +331,8 @@ void VCProductsByCat::setFilter(const QString &filter)
 void VCProductsByCat::clickSort()
 {
     const AppSetting apps;
-    const QColor text = apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT"));
-    const QColor background = apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG"));
+    const QColor text = apps.getColor(ColorKey::GeneralActionBarText);
+    const QColor background = apps.getColor(ColorKey::GeneralActionBarBg);
     auto *sheet = new platform::AlertView(window());
     sheet->setObjectName(QStringLiteral("sortSheet"));
     sheet->setButtonStyle(text, background, apps.getFont(15));

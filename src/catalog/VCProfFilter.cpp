@@ -116,9 +116,9 @@ void VCProfFilter::setAppreance()
     setTitle(FilterTitle);
     m_btnFilter->setMinimumHeight(42);
     m_btnReset->setMinimumHeight(42);
-    ViewStyle::setFlatButton(m_btnFilter, "COLOR_GENERAL_ACTIONBAR_BG",
-                             "COLOR_GENERAL_ACTIONBAR_TXT", 4);
-    ViewStyle::setOutlinedButton(m_btnReset, ViewStyle::color("COLOR_GENERAL_ACTIONBAR_BG"), 4);
+    ViewStyle::setFlatButton(m_btnFilter, ColorKey::GeneralActionBarBg,
+                             ColorKey::GeneralActionBarText, 4);
+    ViewStyle::setOutlinedButton(m_btnReset, ViewStyle::color(ColorKey::GeneralActionBarBg), 4);
 }
 
 void VCProfFilter::fetch()

@@ -100,10 +100,10 @@ void VCSearch::prepareFontsColors()
     apps.setAllFonts(this, 12);
     m_btnSearch->setFont(apps.getFont(15));
     QPalette background = palette();
-    background.setColor(QPalette::Window, apps.getColor(QStringLiteral("COLOR_GENERAL_MAIN_BG")));
+    background.setColor(QPalette::Window, apps.getColor(ColorKey::GeneralMainBg));
     setPalette(background);
     setAutoFillBackground(true);
-    m_collectionV->setBackgroundColor(apps.getColor(QStringLiteral("COLOR_GENERAL_MAIN_BG")));
+    m_collectionV->setBackgroundColor(apps.getColor(ColorKey::GeneralMainBg));
 
     // The text field kit's green tint, very dark grey text and dark grey placeholder.
     m_txtSearch->setTintColor(QColor(0x00, 0x96, 0x88));
@@ -112,8 +112,8 @@ void VCSearch::prepareFontsColors()
     m_txtSearch->setPlaceholderText(Placeholder);
     m_txtSearch->setPlaceholderFont(apps.getFont(12));
     m_btnSearch->setMinimumHeight(36);
-    ViewStyle::setFlatButton(m_btnSearch, "COLOR_GENERAL_ACTIONBAR_BG",
-                             "COLOR_GENERAL_ACTIONBAR_TXT", 4, 16);
+    ViewStyle::setFlatButton(m_btnSearch, ColorKey::GeneralActionBarBg,
+                             ColorKey::GeneralActionBarText, 4, 16);
 }
 
 void VCSearch::viewWillAppear()

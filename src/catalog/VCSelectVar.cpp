@@ -60,7 +60,7 @@ void VCSelectVar::viewDidLoad()
     column->addWidget(m_btnNext);
 
     const AppSetting apps;
-    ViewStyle::setFlatButton(m_btnNext, "COLOR_ADDCARD_BG", "COLOR_ADDCARD_TEXT");
+    ViewStyle::setFlatButton(m_btnNext, ColorKey::AddCardBg, ColorKey::AddCardText);
     setTitle(FirstTitle);
 
     m_arrVar = m_prd ? m_prd->getVariationsProperty() : QJsonArray();

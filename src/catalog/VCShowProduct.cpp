@@ -173,16 +173,16 @@ void VCShowProduct::prepare()
 void VCShowProduct::prepareFontColors()
 {
     const AppSetting apps;
-    ViewStyle::setFlatButton(m_btnAdd, "COLOR_ADDCARD_BG", "COLOR_ADDCARD_TEXT");
+    ViewStyle::setFlatButton(m_btnAdd, ColorKey::AddCardBg, ColorKey::AddCardText);
     apps.setAllFonts(m_btnAdd, 17);
     QPalette background = palette();
-    background.setColor(QPalette::Window, apps.getColor(QStringLiteral("COLOR_GENERAL_MAIN_BG")));
+    background.setColor(QPalette::Window, apps.getColor(ColorKey::GeneralMainBg));
     setPalette(background);
 }
 
 void VCShowProduct::prepareNavigationButtons()
 {
-    const QColor text = AppSetting().getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT"));
+    const QColor text = AppSetting().getColor(ColorKey::GeneralActionBarText);
     Helper::setBarButtonStyle(m_btnBasket, QStringLiteral("fa-shopping-cart"), 24, text);
     Helper::setBarButtonStyle(m_btnSearch, QStringLiteral("fa-search"), 24, text);
 }
@@ -370,7 +370,7 @@ void VCShowProduct::updateBasketCountIcon()
 {
     const AppSetting apps;
     Helper::setBasketBadge(m_btnBasket, m_btnBasketCount, apps.getBasket().size(),
-                           apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT")));
+                           apps.getColor(ColorKey::GeneralActionBarText));
 }
 
 void VCShowProduct::prepareForSegue(const QString &identifier,

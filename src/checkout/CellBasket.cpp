@@ -174,22 +174,22 @@ CellBasket::CellBasket(QWidget *parent)
 void CellBasket::awakeFromNib()
 {
     const AppSetting apps;
-    ViewStyle::setBackground(this, ViewStyle::color("COLOR_BASKET_LIST_BG"));
+    ViewStyle::setBackground(this, ViewStyle::color(ColorKey::BasketListBg));
     apps.setAllFonts(m_lblTitle, 15);
-    ViewStyle::setTextColor(m_lblTitle, ViewStyle::color("COLOR_BASKET_P_TITLE_TEXT"));
+    ViewStyle::setTextColor(m_lblTitle, ViewStyle::color(ColorKey::BasketProductTitleText));
     apps.setAllFonts(m_lblProperty, 12);
     const struct
     {
         QList<QLabel *> labels;
-        const char *text;
-        const char *background;
+        ColorKey text;
+        ColorKey background;
     } prices[] = {
         {{m_lblUnitPrice, m_lblUnitPriceT},
-         "COLOR_BASKET_PRICEVAHED_TEXT",
-         "COLOR_BASKET_PRICEVAHED_BG"},
+         ColorKey::BasketPriceVahedText,
+         ColorKey::BasketPriceVahedBg},
         {{m_lblTotalPrice, m_lblTotalPriceT},
-         "COLOR_BASKET_PRICEKOL_TEXT",
-         "COLOR_BASKET_PRICEKOL_BG"},
+         ColorKey::BasketPriceKolText,
+         ColorKey::BasketPriceKolBg},
     };
     for (const auto &style : prices) {
         for (QLabel *label : style.labels) {
@@ -198,12 +198,12 @@ void CellBasket::awakeFromNib()
             ViewStyle::setBackground(label, ViewStyle::color(style.background));
         }
     }
-    const QColor count = ViewStyle::color("COLOR_BASKET_COUNT_TEXT");
+    const QColor count = ViewStyle::color(ColorKey::BasketCountText);
     apps.setAllFonts(m_lblCountT, 12);
     ViewStyle::setTextColor(m_lblCountT, count);
     apps.setAllFonts(m_btnDel, 12);
-    ViewStyle::setButtonColors(m_btnDel, ViewStyle::color("COLOR_BASKET_DEL_BG"),
-                                   ViewStyle::color("COLOR_BASKET_DEL_TEXT"));
+    ViewStyle::setButtonColors(m_btnDel, ViewStyle::color(ColorKey::BasketDelBg),
+                               ViewStyle::color(ColorKey::BasketDelText));
     apps.setAllFonts(m_txtCount, 15);
     m_txtCount->setTextColor(count);
     m_txtCount->setTintColor(count);

@@ -39,8 +39,8 @@ CellOrderDetailItem::CellOrderDetailItem(QWidget *parent)
     const AppSetting apps;
     apps.setAllFonts(this, 10);
     m_lblDownload->setFont(platform::IconFont::font(20));
-    const QColor text = ViewStyle::color("COLOR_DETAILO_PAYITEM_TEXT");
-    ViewStyle::setBackground(this, ViewStyle::color("COLOR_DETAILO_PAYITEM_BG"));
+    const QColor text = ViewStyle::color(ColorKey::DetailPayItemText);
+    ViewStyle::setBackground(this, ViewStyle::color(ColorKey::DetailPayItemBg));
     for (QLabel *label : {m_lblName, m_lblQ, m_lblTotal, m_lblDownload})
         ViewStyle::setTextColor(label, text);
 

@@ -135,15 +135,15 @@ void VCBasket::viewDidLoad()
 void VCBasket::prepareFontsColors()
 {
     apps->setAllFonts(m_btnSubmit, 17);
-    ViewStyle::setButtonColors(m_btnSubmit, ViewStyle::color("COLOR_COMPLETEORDER_BG"),
-                               ViewStyle::color("COLOR_COMPLETEORDER_TEXT"));
+    ViewStyle::setButtonColors(m_btnSubmit, ViewStyle::color(ColorKey::CompleteOrderBg),
+                               ViewStyle::color(ColorKey::CompleteOrderText));
     for (QLabel *label : {m_lblTotal, m_lblTotalT}) {
         apps->setAllFonts(label, 15);
-        ViewStyle::setTextColor(label, ViewStyle::color("COLOR_BASKET_TOTAL_TEXT"));
+        ViewStyle::setTextColor(label, ViewStyle::color(ColorKey::BasketTotalText));
     }
-    ViewStyle::setBackground(m_vTotal, ViewStyle::color("COLOR_BASKET_TOTAL_BG"));
+    ViewStyle::setBackground(m_vTotal, ViewStyle::color(ColorKey::BasketTotalBg));
     apps->setAllFonts(m_lblEmpbasket, 25);
-    m_tableV->setBackgroundColor(ViewStyle::color("COLOR_BASKET_LIST_BG"));
+    m_tableV->setBackgroundColor(ViewStyle::color(ColorKey::BasketListBg));
     if (json::toInt(apps->getValue(QStringLiteral("NAVIGATION_BUTTON"))) == 1) {
         apps->setNavigationStyle(this);
         apps->setTabBarStyle(this);
@@ -169,10 +169,10 @@ void VCBasket::showEmpty(bool empty)
 
 void VCBasket::prepareBasketItems()
 {
-    QList<AppSetting::BasketLine> lines;
+    QList<BasketStore::BasketLine> lines;
     QStringList ids;
     for (const QJsonValue &text : apps->getBasket()) {
-        const AppSetting::BasketLine line = AppSetting::readBasketLine(text);
+        const BasketStore::BasketLine line = BasketStore::readBasketLine(text);
         if (!line.valid)
             continue;
         lines.append(line);
@@ -218,11 +218,11 @@ void VCBasket::basketFailed(const ShopFailure &failure)
     m_state->failed(failure, [this] { prepareBasketItems(); });
 }
 
-QList<VCBasket::Row> VCBasket::paired(const QList<AppSetting::BasketLine> &lines,
+QList<VCBasket::Row> VCBasket::paired(const QList<BasketStore::BasketLine> &lines,
                                       const QList<ObjProduct> &products)
 {
     QList<Row> rows;
-    for (const AppSetting::BasketLine &line : lines) {
+    for (const BasketStore::BasketLine &line : lines) {
         Row row{line, std::nullopt};
         for (const ObjProduct &product : products) {
             if (product.id == line.product_id) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <core/AppSetting.h>
+#include <core/BasketStore.h>
 #include <core/ObjProduct.h>
 #include <core/ShopRequest.h>
 
@@ -52,7 +53,7 @@ public:
     // One row: a basket line and, once the shop has described it, its product.
     struct Row
     {
-        AppSetting::BasketLine line;
+        BasketStore::BasketLine line;
         std::optional<ObjProduct> product;
         // The unit price of the line's variation (the product's price without one).
         [[nodiscard]] qint64 unitPrice() const;
@@ -95,7 +96,7 @@ private:
     void showEmpty(bool empty);
     void basketFailed(const ShopFailure &failure);
     // Rows for the lines, with the products of the list where their ids match.
-    [[nodiscard]] static QList<Row> paired(const QList<AppSetting::BasketLine> &lines,
+    [[nodiscard]] static QList<Row> paired(const QList<BasketStore::BasketLine> &lines,
                                            const QList<ObjProduct> &products);
     void showRows(const QList<Row> &rows);
     void fill(CellBasket *cell, const Row &row);

@@ -55,10 +55,10 @@ void VCOrderByID::prepareAppreance()
 {
     const AppSetting apps;
     apps.setAllFonts(this, 13);
-    ViewStyle::setBackground(this, ViewStyle::color("COLOR_GENERAL_MAIN_BG"));
+    ViewStyle::setBackground(this, ViewStyle::color(ColorKey::GeneralMainBg));
     ViewStyle::setFieldLook(m_txtOrderID, Placeholder);
-    ViewStyle::setButtonColors(m_btnSubmit, ViewStyle::color("COLOR_GENERAL_ACTIONBAR_BG"),
-                                   ViewStyle::color("COLOR_GENERAL_ACTIONBAR_TXT"));
+    ViewStyle::setButtonColors(m_btnSubmit, ViewStyle::color(ColorKey::GeneralActionBarBg),
+                               ViewStyle::color(ColorKey::GeneralActionBarText));
 }
 
 void VCOrderByID::clickSubmit()

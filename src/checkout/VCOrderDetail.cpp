@@ -187,8 +187,8 @@ void VCOrderDetail::prepareFontsColors()
 {
     const AppSetting apps;
     apps.setAllFonts(this, 15);
-    ViewStyle::setButtonColors(m_btnPay, ViewStyle::color("COLOR_DETAILO_PAYBUTTON_BG"),
-                               ViewStyle::color("COLOR_DETAILO_PAYBUTTON_TEXT"));
+    ViewStyle::setButtonColors(m_btnPay, ViewStyle::color(ColorKey::DetailPayButtonBg),
+                               ViewStyle::color(ColorKey::DetailPayButtonText));
     ViewStyle::setBackground(this, Qt::white);
 }
 

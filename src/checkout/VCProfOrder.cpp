@@ -57,9 +57,9 @@ void VCProfOrder::viewDidLoad()
 
     const AppSetting apps;
     apps.setAllFonts(this, 14);
-    ViewStyle::setBackground(this, ViewStyle::color("COLOR_GENERAL_MAIN_BG"));
-    ViewStyle::setButtonColors(m_btnSubmit, ViewStyle::color("COLOR_SUBTMIORDER_BG"),
-                               ViewStyle::color("COLOR_SUBMITORDER_TEXT"));
+    ViewStyle::setBackground(this, ViewStyle::color(ColorKey::GeneralMainBg));
+    ViewStyle::setButtonColors(m_btnSubmit, ViewStyle::color(ColorKey::SubmitOrderBg),
+                               ViewStyle::color(ColorKey::SubmitOrderText));
     apps.setNavigationStyle(this);
 }
 

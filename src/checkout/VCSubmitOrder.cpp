@@ -135,12 +135,12 @@ void VCSubmitOrder::prepareFontColors()
     apps.setAllFonts(m_btnSubmit, 15);
     for (FloatingTextField *field : fields())
         apps.setAllFonts(field, 14);
-    ViewStyle::setBackground(this, ViewStyle::color("COLOR_GENERAL_MAIN_BG"));
-    ViewStyle::setButtonColors(m_btnSubmit, ViewStyle::color("COLOR_SUBTMIORDER_BG"),
-                                   ViewStyle::color("COLOR_SUBMITORDER_TEXT"));
+    ViewStyle::setBackground(this, ViewStyle::color(ColorKey::GeneralMainBg));
+    ViewStyle::setButtonColors(m_btnSubmit, ViewStyle::color(ColorKey::SubmitOrderBg),
+                               ViewStyle::color(ColorKey::SubmitOrderText));
     apps.setAllFonts(m_btnLogin, 14);
     ViewStyle::setButtonColors(m_btnLogin, Qt::transparent,
-                                   ViewStyle::color("COLOR_GENERAL_ACTIONBAR_BG"));
+                               ViewStyle::color(ColorKey::GeneralActionBarBg));
 }
 
 void VCSubmitOrder::prepareStatesPicker()

@@ -203,14 +203,14 @@ void VCSubmitOrders2::prepareFontsColor()
     apps.setAllFonts(m_lblPayment, 14);
     apps.setAllFonts(m_lblShipping, 14);
     apps.setAllFonts(m_btnSubmit, 15);
-    ViewStyle::setBackground(this, ViewStyle::color("COLOR_GENERAL_MAIN_BG"));
-    ViewStyle::setButtonColors(m_btnSubmit, ViewStyle::color("COLOR_SUBTMIORDER_BG"),
-                               ViewStyle::color("COLOR_SUBMITORDER_TEXT"));
+    ViewStyle::setBackground(this, ViewStyle::color(ColorKey::GeneralMainBg));
+    ViewStyle::setButtonColors(m_btnSubmit, ViewStyle::color(ColorKey::SubmitOrderBg),
+                               ViewStyle::color(ColorKey::SubmitOrderText));
     for (QPushButton *button : {m_btnCopun, m_btnWalletCharge}) {
-        ViewStyle::setButtonColors(button, ViewStyle::color("COLOR_GENERAL_ACTIONBAR_BG"),
-                                   ViewStyle::color("COLOR_GENERAL_ACTIONBAR_TXT"));
+        ViewStyle::setButtonColors(button, ViewStyle::color(ColorKey::GeneralActionBarBg),
+                                   ViewStyle::color(ColorKey::GeneralActionBarText));
     }
-    m_loadingg->setColor(ViewStyle::color("COLOR_GENERAL_ACTIONBAR_BG"));
+    m_loadingg->setColor(ViewStyle::color(ColorKey::GeneralActionBarBg));
     m_loadingg->setCircleSize(25);
 }
 

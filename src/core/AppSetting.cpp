@@ -1,73 +1,15 @@
 #include "AppSetting.h"
 
-#include "HexColor.h"
-#include "Json.h"
-#include "ParseData.h"
-#include "PrefSetting.h"
+#include "BasketStore.h"
+#include "Formatting.h"
+#include "Look.h"
 #include "ShopRequest.h"
-#include "StoredDocument.h"
 
 #include <platform/Log.h>
 #include <platform/NotificationCenter.h>
-#include <platform/UserDefaults.h>
 
-#include <QHash>
-#include <QJsonArray>
-#include <QJsonObject>
-
-namespace {
-
-const QString kSettingData = QStringLiteral("setting_data");
-
-// The parsed document, kept until "setting_data" is written again. The main page reads
-// hundreds of settings while it builds; this way the text is parsed once per new document.
-struct ParsedDocument
-{
-    quint64 revision = 0;
-    const platform::UserDefaults *store = nullptr;
-    QJsonValue root = QJsonValue(QJsonValue::Undefined);
-    QHash<QString, QJsonValue> values; // first "shop_setting" entry of each key
-};
-
-ParsedDocument &cache()
-{
-    static ParsedDocument doc;
-    return doc;
-}
-
-// Fills the cache from a parsed document (the root of the text stored at that revision).
-void fill(ParsedDocument &doc, const platform::UserDefaults &store, const QJsonValue &root)
-{
-    doc = ParsedDocument();
-    doc.store = &store;
-    doc.revision = store.revision(kSettingData);
-    doc.root = root;
-    for (const QJsonValue &entry :
-         json::array(json::member(doc.root, QStringLiteral("shop_setting")))) {
-        const QJsonValue key = json::member(entry, QStringLiteral("key"));
-        if (!key.isString() || doc.values.contains(key.toString()))
-            continue;
-        const QJsonValue value = json::member(entry, QStringLiteral("value"));
-        // An entry without a "value" reads as null, as a missing member of a dictionary does.
-        doc.values.insert(key.toString(), value.isUndefined() ? QJsonValue() : value);
-    }
-}
-
-const ParsedDocument &parsed()
-{
-    ParsedDocument &doc = cache();
-    const auto &store = platform::UserDefaults::standard();
-    if (doc.store != &store || doc.revision != store.revision(kSettingData))
-        fill(doc, store, ParseData().toDic(PrefSetting().ReadKey(kSettingData)));
-    return doc;
-}
-
-} // namespace
-
-bool AppSetting::isSettingsDocument(const QJsonValue &document)
-{
-    return document.isObject() && json::member(document, QStringLiteral("shop_setting")).isArray();
-}
+#include <QFont>
+#include <QImage>
 
 ReplyKind AppSetting::settingsReplyKind()
 {
@@ -77,9 +19,9 @@ ReplyKind AppSetting::settingsReplyKind()
 StoredDocument::Result AppSetting::UpdateSetting(const QString &text)
 {
     QJsonValue root;
-    const auto result =
-        StoredDocument(kSettingData, QStringLiteral("settings"), isSettingsDocument)
-            .update(text, &root);
+    const auto result = StoredDocument(ShopSettings::PreferenceKey, QStringLiteral("settings"),
+                                       ShopSettings::isSettingsDocument)
+                            .update(text, &root);
     switch (result) {
     case StoredDocument::Result::Rejected:
         break;
@@ -88,7 +30,7 @@ StoredDocument::Result AppSetting::UpdateSetting(const QString &text)
         break;
     case StoredDocument::Result::Stored:
         // The readers take the document just parsed rather than parsing the text again.
-        fill(cache(), platform::UserDefaults::standard(), root);
+        ShopSettings::adopt(root);
         platform::Log::write(QStringLiteral("Feach Settings Updated !!"));
         platform::NotificationCenter::defaultCenter().post(SettingUpdatedNotification, this);
         break;
@@ -96,73 +38,185 @@ StoredDocument::Result AppSetting::UpdateSetting(const QString &text)
     return result;
 }
 
+// ---- Reads of the document ----
+
 bool AppSetting::hasDocument() const
 {
-    return isSettingsDocument(parsed().root);
-}
-
-QJsonValue AppSetting::document() const
-{
-    return parsed().root;
+    return ShopSettings::hasDocument();
 }
 
 QJsonValue AppSetting::getValue(const QString &key) const
 {
-    const auto &doc = parsed();
-    const auto it = doc.values.constFind(key);
-    return it == doc.values.constEnd() ? QJsonValue(kSettingMissing) : *it;
+    return ShopSettings::getValue(key);
 }
 
 QString AppSetting::getValueText(const QString &key) const
 {
-    return json::toText(getValue(key));
+    return ShopSettings::getValueText(key);
 }
 
 QJsonValue AppSetting::getStates() const
 {
-    return json::member(parsed().root, QStringLiteral("states"));
+    return ShopSettings::getStates();
 }
 
 QStringList AppSetting::getStatesNames() const
 {
-    QStringList names;
-    for (const QJsonValue &state : json::array(getStates()))
-        names.append(json::text(state, QStringLiteral("name")));
-    return names;
+    return ShopSettings::getStatesNames();
 }
 
 QString AppSetting::convertStateID2stateName(const QString &stateId) const
 {
-    QString name = stateId;
-    for (const QJsonValue &state : json::array(getStates())) {
-        const QJsonValue id = json::member(state, QStringLiteral("id"));
-        if ((id.isString() || id.isDouble()) && json::toText(id) == stateId)
-            name = json::text(state, QStringLiteral("name")); // the last match wins
-    }
-    return name;
+    return ShopSettings::convertStateID2stateName(stateId);
 }
 
 QJsonValue AppSetting::getSlider() const
 {
-    return json::member(parsed().root, QStringLiteral("slider"));
+    return ShopSettings::getSlider();
 }
 
 QJsonValue AppSetting::getMainPageElements() const
 {
-    return json::member(parsed().root, QStringLiteral("main_page"));
+    return ShopSettings::getMainPageElements();
 }
 
 QJsonValue AppSetting::getMenu(const QString &position) const
 {
-    for (const QJsonValue &menu :
-         json::array(json::member(parsed().root, QStringLiteral("menu")))) {
-        if (json::text(menu, QStringLiteral("position")) == position)
-            return json::member(menu, QStringLiteral("items"));
-    }
-    return QJsonValue(QJsonValue::Undefined);
+    return ShopSettings::getMenu(position);
 }
 
-QColor AppSetting::getColor(const QString &key) const
+QColor AppSetting::getColor(ColorKey key) const
 {
-    return colorFromHexString(QStringLiteral("#") + getValueText(key));
+    return ShopSettings::getColor(key);
+}
+
+QJsonValue AppSetting::document() const
+{
+    return ShopSettings::document();
+}
+
+QJsonValue AppSetting::getDefaultPrdPic() const
+{
+    return ShopSettings::getValue(QStringLiteral("default_product_images"));
+}
+
+QJsonValue AppSetting::getCall2Price() const
+{
+    return ShopSettings::getValue(QStringLiteral("calltoprice_price"));
+}
+
+QJsonValue AppSetting::getCall2PriceTell() const
+{
+    return ShopSettings::getValue(QStringLiteral("calltoprice_tell"));
+}
+
+// ---- Look ----
+
+void AppSetting::showToast(const QString &text)
+{
+    Look::showToast(text);
+}
+
+QString AppSetting::getSelectedFont() const
+{
+    return Look::getSelectedFont();
+}
+
+QString AppSetting::getFontName() const
+{
+    return Look::getSelectedFont();
+}
+
+QFont AppSetting::getFont(int size) const
+{
+    return Look::getFont(size);
+}
+
+void AppSetting::setAllFonts(QWidget *view, int size) const
+{
+    Look::setAllFonts(view, size);
+}
+
+void AppSetting::setAllFonts(QWidget *view, const QFont &font)
+{
+    Look::setAllFonts(view, font);
+}
+
+void AppSetting::setNavigationStyle(platform::ViewController *vc) const
+{
+    Look::setNavigationStyle(vc);
+}
+
+void AppSetting::setTabBarStyle(platform::ViewController *vc) const
+{
+    Look::setTabBarStyle(vc);
+}
+
+QImage AppSetting::imageWithColor(const QColor &color, const QRect &bounds) const
+{
+    return Look::imageWithColor(color, bounds);
+}
+
+void AppSetting::preloadImages(const QStringList &addresses) const
+{
+    Look::preloadImages(addresses);
+}
+
+// ---- Formatting ----
+
+QString AppSetting::priceFormator(const QString &price)
+{
+    return Formatting::priceFormator(price);
+}
+
+QString AppSetting::priceSeperatorInt(qint64 value) const
+{
+    return Formatting::priceSeperatorInt(value);
+}
+
+bool AppSetting::IsValidEmail(const QString &text)
+{
+    return Formatting::IsValidEmail(text);
+}
+
+bool AppSetting::IsValidPostCode(const QString &text)
+{
+    return Formatting::IsValidPostCode(text);
+}
+
+bool AppSetting::IsValidPhone(const QString &text)
+{
+    return Formatting::IsValidPhone(text);
+}
+
+// ---- Basket store ----
+
+QJsonArray AppSetting::getBasket() const
+{
+    return BasketStore::getBasket();
+}
+
+qint64 AppSetting::ProductQBasket(int productId) const
+{
+    return BasketStore::ProductQBasket(productId);
+}
+
+void AppSetting::ChangeBasket(int step, int prID, int varID)
+{
+    BasketStore::ChangeBasket(step, prID, varID);
+}
+
+void AppSetting::ChangeBasketForce(int quantity, int prID, int varID)
+{
+    BasketStore::ChangeBasketForce(quantity, prID, varID);
+}
+
+void AppSetting::delfromBasket(int prID, int varID)
+{
+    BasketStore::delfromBasket(prID, varID);
+}
+
+void AppSetting::emptyBasket()
+{
+    BasketStore::emptyBasket();
 }

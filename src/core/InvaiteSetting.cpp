@@ -58,10 +58,9 @@ void InvaiteSetting::updateMyInfo(platform::AlertView *alert)
                 added = button;
         }
         if (added) {
-            added->setStyleSheet(
-                QStringLiteral("QPushButton { background: %1; color: %2; }")
-                    .arg(apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")).name(),
-                         apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT")).name()));
+            added->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; }")
+                                     .arg(apps.getColor(ColorKey::GeneralActionBarBg).name(),
+                                          apps.getColor(ColorKey::GeneralActionBarText).name()));
             added->setFont(apps.getFont(15));
         }
         return added;

@@ -33,13 +33,13 @@ QString MultiSiteSetting::getMainDomainSettingURL() const
 void MultiSiteSetting::UpdateMainDomainSetting(const QString &text)
 {
     StoredDocument(kMainDomainSettings, QStringLiteral("main-domain settings"),
-                   AppSetting::isSettingsDocument)
+                   ShopSettings::isSettingsDocument)
         .update(text);
 }
 
 bool MultiSiteSetting::hasMainDomainDocument() const
 {
-    return AppSetting::isSettingsDocument(mainDomainDocument());
+    return ShopSettings::isSettingsDocument(mainDomainDocument());
 }
 
 QJsonValue MultiSiteSetting::getValueMainDomain(const QString &key) const
@@ -54,9 +54,10 @@ QJsonValue MultiSiteSetting::getValueMainDomain(const QString &key) const
     return QJsonValue(kSettingMissing);
 }
 
-QColor MultiSiteSetting::getColor(const QString &key) const
+QColor MultiSiteSetting::getColor(ColorKey key) const
 {
-    return colorFromHexString(QStringLiteral("#") + json::toText(getValueMainDomain(key)));
+    return colorFromHexString(QStringLiteral("#") +
+                              json::toText(getValueMainDomain(colorKeyText(key))));
 }
 
 QJsonArray MultiSiteSetting::getSubDomains() const

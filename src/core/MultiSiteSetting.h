@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ColorKey.h"
+
 #include <QColor>
 #include <QJsonArray>
 #include <QJsonValue>
@@ -22,7 +24,7 @@ public:
     // the text "NULL" when there is none.
     [[nodiscard]] QJsonValue getValueMainDomain(const QString &key) const;
     // "#" + getValueMainDomain(key) through the hex-colour parser ("#NULL": opaque black).
-    [[nodiscard]] QColor getColor(const QString &key) const;
+    [[nodiscard]] QColor getColor(ColorKey key) const;
 
     // The sub-sites in display order: the entries of "subdomains" that are objects with a
     // "subdomain" address of http or https (its trailing "/" taken off); the others are left

@@ -1,12 +1,13 @@
 #include "ObjProduct.h"
 
 #include "AppSetting.h"
+#include "BasketStore.h"
 #include "Json.h"
 #include "LInkMaker.h"
 #include "ModulesManager.h"
 #include "PrefSetting.h"
 #include "PriceText.h"
-#include "SettingShopTime.h"
+#include "ShopTimeSchedule.h"
 
 #include <platform/Log.h>
 
@@ -45,7 +46,7 @@ bool sameIgnoringCase(const QString &a, const QString &b)
 qint64 lineQuantity(int productId, int variationId)
 {
     for (const QJsonValue &text : AppSetting().getBasket()) {
-        const AppSetting::BasketLine line = AppSetting::readBasketLine(text);
+        const BasketStore::BasketLine line = BasketStore::readBasketLine(text);
         if (line.valid && line.product_id == productId && line.variation_id == variationId)
             return std::max(line.quantity, 0);
     }
@@ -352,7 +353,7 @@ bool ObjProduct::isFaved() const
 
 bool ObjProduct::sellingTimeAllows() const
 {
-    return !ModulesManager::shopTimeEnabled() || SettingShopTime().isValidTime(*this);
+    return !ModulesManager::shopTimeEnabled() || shoptime::categoriesOpen(categories);
 }
 
 bool ObjProduct::basketAdd(int variationId) const

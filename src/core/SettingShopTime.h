@@ -1,16 +1,15 @@
 #pragma once
 
+#include "ShopTimeSchedule.h"
+
 #include <QString>
 
 class ObjProduct;
 
 // The shop-times module: the shop stops the sale of whole categories outside their selling
 // hours. The server decides which categories are closed; the app keeps its latest verdict (the
-// category schedule, preference "shop_time") and refuses products of a closed category.
-//
-// Schedule document: {"product_categories": [{"name": "Pizza", "is_schedule": 1}, ...]};
-// "is_schedule" 1 (number or text) means the category may be bought now, anything else that it
-// may not. Categories that are not listed are always open.
+// category schedule, preference "shop_time", ShopTimeSchedule.h) and refuses products of a
+// closed category.
 class SettingShopTime final
 {
 public:
@@ -23,5 +22,5 @@ public:
     // document without a list, allows every product.
     [[nodiscard]] bool isValidTime(const ObjProduct &product) const;
 
-    static inline const QString PreferenceKey = QStringLiteral("shop_time");
+    static inline const QString &PreferenceKey = shoptime::PreferenceKey;
 };

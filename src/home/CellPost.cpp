@@ -31,9 +31,8 @@ CellPost::CellPost(QWidget *parent)
     // Room for two lines of the title; the picture takes the rest.
     lbl_title()->setFixedHeight(2 * QFontMetrics(lbl_title()->font()).lineSpacing() + 2);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(
-        QStringLiteral("CellPost { background-color: %1; border-radius: 2px; }"
-                       " QLabel#lbl_title { color: %2; background: transparent; }")
-            .arg(Helper::cssColor(apps.getColor(QStringLiteral("COLOR_PRODUCTCELL_BG"))),
-                 Helper::cssColor(apps.getColor(QStringLiteral("COLOR_PRODUCTCELL_TITLE_TEXT")))));
+    setStyleSheet(QStringLiteral("CellPost { background-color: %1; border-radius: 2px; }"
+                                 " QLabel#lbl_title { color: %2; background: transparent; }")
+                      .arg(Helper::cssColor(apps.getColor(ColorKey::ProductCellBg)),
+                           Helper::cssColor(apps.getColor(ColorKey::ProductCellTitleText))));
 }

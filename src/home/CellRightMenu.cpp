@@ -19,7 +19,7 @@ CellRightMenu::CellRightMenu(QWidget *parent)
     m_lblTitle->setObjectName(QStringLiteral("lbl_title"));
     m_lblTitle->setTextFormat(Qt::PlainText);
     QPalette pal = m_lblTitle->palette();
-    pal.setColor(QPalette::WindowText, AppSetting().getColor(QStringLiteral("COLOR_MENU_TEXT")));
+    pal.setColor(QPalette::WindowText, AppSetting().getColor(ColorKey::MenuText));
     m_lblTitle->setPalette(pal);
 
     auto *layout = new QHBoxLayout(this);

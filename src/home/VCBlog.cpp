@@ -65,7 +65,7 @@ void VCBlog::reloadCats()
     auto *tabs = new platform::TabStrip(titles, this, this);
     tabs->setObjectName(QStringLiteral("tabStrip"));
     const AppSetting apps;
-    const QColor accent = apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG"));
+    const QColor accent = apps.getColor(ColorKey::GeneralActionBarBg);
     tabs->setTitleColors(Qt::black, accent);
     tabs->setTitleFonts(apps.getFont(10), apps.getFont(13));
     tabs->setIndicatorColor(accent);

@@ -546,8 +546,8 @@ bool VCMainPage::isTabMode() const
 
 void VCMainPage::prepareColors()
 {
-    const QColor actionBar = apps->getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG"));
-    m_navTextColor = apps->getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT"));
+    const QColor actionBar = apps->getColor(ColorKey::GeneralActionBarBg);
+    m_navTextColor = apps->getColor(ColorKey::GeneralActionBarText);
     if (platform::NavigationController *nav = navigationController()) {
         nav->setBarItemColor(m_navTextColor);
         nav->setBarBackgroundColor(actionBar);
@@ -560,7 +560,7 @@ void VCMainPage::prepareColors()
         QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
                        " border-radius: 20px; }")
             .arg(styleSheetColor(actionBar), styleSheetColor(m_navTextColor)));
-    const QColor background = apps->getColor(QStringLiteral("COLOR_GENERAL_MAIN_BG"));
+    const QColor background = apps->getColor(ColorKey::GeneralMainBg);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, background);
     setPalette(pal);
@@ -568,11 +568,11 @@ void VCMainPage::prepareColors()
 
     if (QPushButton *button = m_btnCat) {
         apps->setAllFonts(button, 14);
-        const QColor text = apps->getColor(QStringLiteral("COLOR_CATLISTBUTTON_TEXT"));
+        const QColor text = apps->getColor(ColorKey::CatListButtonText);
         button->setStyleSheet(
             QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
                            " border-radius: 5px; padding-top: 5px; padding-left: 39px; }")
-                .arg(styleSheetColor(apps->getColor(QStringLiteral("COLOR_CATLISTBUTTON_BG"))),
+                .arg(styleSheetColor(apps->getColor(ColorKey::CatListButtonBg)),
                      styleSheetColor(text)));
         // The picture sits 15 points from the right edge, the title is centred beside it.
         auto *image = button->findChild<QLabel *>(QStringLiteral("btn_cat_image"));
@@ -819,14 +819,14 @@ void VCMainPage::goUserInfo()
     QPixmap picture = QPixmap::fromImage(avatar.image());
     if (picture.isNull()) // no picture at hand: the user glyph
         picture = glyphPixmap(QStringLiteral("fa-user"), 72, m_navTextColor);
-    alert->showCustom(picture, apps->getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")),
-                      QString(), QStringLiteral("  \u200c "), QString());
+    alert->showCustom(picture, apps->getColor(ColorKey::GeneralActionBarBg), QString(),
+                      QStringLiteral("  \u200c "), QString());
 
     // The page's own buttons in the action-bar colours and the app font.
     const QString style =
         QStringLiteral("QPushButton { background: %1; color: %2; }")
-            .arg(styleSheetColor(apps->getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG"))),
-                 styleSheetColor(apps->getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT"))));
+            .arg(styleSheetColor(apps->getColor(ColorKey::GeneralActionBarBg)),
+                 styleSheetColor(apps->getColor(ColorKey::GeneralActionBarText)));
     for (QPushButton *button : alert->findChildren<QPushButton *>()) {
         if (alert->buttonTitles().contains(button->text())) {
             button->setStyleSheet(style);

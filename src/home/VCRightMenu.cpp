@@ -148,17 +148,17 @@ void VCRightMenu::prepare()
 
 void VCRightMenu::prepareColors()
 {
-    const QColor menuBackground = apps->getColor(QStringLiteral("COLOR_MENU_BG"));
+    const QColor menuBackground = apps->getColor(ColorKey::MenuBg);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, menuBackground);
     setPalette(pal);
     m_tableV->setBackgroundColor(menuBackground);
 
-    const QColor barText = apps->getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT"));
+    const QColor barText = apps->getColor(ColorKey::GeneralActionBarText);
     m_btnLogin->setAutoFillBackground(true);
     m_btnLogin->setStyleSheet(
         QStringLiteral("QPushButton#btn_login { background: %1; border: none; }")
-            .arg(colorName(apps->getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")))));
+            .arg(colorName(apps->getColor(ColorKey::GeneralActionBarBg))));
     for (QLabel *label : {m_lblLogin, m_lblIcLogin}) {
         QPalette labelPal = label->palette();
         labelPal.setColor(QPalette::WindowText, barText);

@@ -67,8 +67,8 @@ void VCSelectSubDomain::styleBar()
                                          : buildinfo::appName());
     m_bar->setTitle(title());
     const MultiSiteSetting mainDomain;
-    const QColor background = mainDomain.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG"));
-    const QColor text = mainDomain.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT"));
+    const QColor background = mainDomain.getColor(ColorKey::GeneralActionBarBg);
+    const QColor text = mainDomain.getColor(ColorKey::GeneralActionBarText);
     m_bar->setBackgroundColor(background);
     m_bar->setTitleColor(text);
     m_bar->setItemColor(text);

@@ -77,7 +77,7 @@ void VCSplash::Prepare()
     showSplashPicture(picture);
 
     m_loading->setStyle(1);
-    m_loading->setColor(apps->getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")));
+    m_loading->setColor(apps->getColor(ColorKey::GeneralActionBarBg));
 }
 
 void VCSplash::showSplashPicture(const QString &address)

@@ -58,8 +58,8 @@ LoadStateView::LoadStateView(QWidget *parent, QWidget *content, const QString &e
     m_spinner->setCircleSize(platform::Spinner::DefaultCircleSize);
     apps.setAllFonts(m_text, 14);
     apps.setAllFonts(m_retryButton, 13);
-    setColors(apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")),
-              apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT")));
+    setColors(apps.getColor(ColorKey::GeneralActionBarBg),
+              apps.getColor(ColorKey::GeneralActionBarText));
 
     m_layout->setContentsMargins(16, 8, 16, 8);
     m_layout->setSpacing(12);

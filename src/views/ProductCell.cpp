@@ -69,24 +69,24 @@ ProductCell::ProductCell(QWidget *parent)
 void ProductCell::awakeFromNib(int titleSize)
 {
     const AppSetting apps;
-    setBackground(this, apps.getColor(QStringLiteral("COLOR_PRODUCTCELL_BG")));
-    setBackground(m_viewDevider, apps.getColor(QStringLiteral("COLOR_LIST_PRICE_DEVIDER_BG")));
+    setBackground(this, apps.getColor(ColorKey::ProductCellBg));
+    setBackground(m_viewDevider, apps.getColor(ColorKey::ListPriceDividerBg));
 
     const struct
     {
         platform::FitLabel *label;
         int size;
-        const char *color;
+        ColorKey color;
     } styles[] = {
-        {m_lblTitle, titleSize, "COLOR_PRODUCTCELL_TITLE_TEXT"},
-        {m_lblPrice, 12, "COLOR_PRODUCTCELL_PRICE_TEXT"},
-        {m_lblPriceOnsale, 12, "COLOR_PRODUCTCELL_PRICE_TEXT"},
-        {m_lblPriceRegular, 11, "COLOR_PRODUCTCELL_OFFPRICE_TEXT"},
-        {m_lblNamojod, 12, "UNAVAILABLE_PRODUCT_COLOR"},
+        {m_lblTitle, titleSize, ColorKey::ProductCellTitleText},
+        {m_lblPrice, 12, ColorKey::ProductCellPriceText},
+        {m_lblPriceOnsale, 12, ColorKey::ProductCellPriceText},
+        {m_lblPriceRegular, 11, ColorKey::ProductCellOffPriceText},
+        {m_lblNamojod, 12, ColorKey::UnavailableProduct},
     };
     for (const auto &style : styles) {
         apps.setAllFonts(style.label, style.size);
-        setTextColor(style.label, apps.getColor(QString::fromLatin1(style.color)));
+        setTextColor(style.label, apps.getColor(style.color));
     }
 }
 

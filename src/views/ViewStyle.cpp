@@ -15,9 +15,9 @@
 #include <QPalette>
 #include <QWidget>
 
-QColor ViewStyle::color(const char *setting)
+QColor ViewStyle::color(ColorKey setting)
 {
-    return AppSetting().getColor(QString::fromLatin1(setting));
+    return AppSetting().getColor(setting);
 }
 
 void ViewStyle::setTextColor(QWidget *widget, const QColor &color)
@@ -64,7 +64,7 @@ void ViewStyle::setFlatButton(QAbstractButton *button, const QColor &background,
                               .arg(padding));
 }
 
-void ViewStyle::setFlatButton(QAbstractButton *button, const char *background, const char *title,
+void ViewStyle::setFlatButton(QAbstractButton *button, ColorKey background, ColorKey title,
                               int radius, int sidePadding)
 {
     setFlatButton(button, color(background), color(title), radius, sidePadding);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <core/ColorKey.h>
+
 #include <QColor>
 #include <QString>
 
@@ -21,8 +23,8 @@ public:
     // The height of the button along the foot of the basket and the checkout steps.
     static constexpr int SubmitHeight = 50;
 
-    // The colour of the setting ("COLOR_BASKET_TOTAL_TEXT").
-    [[nodiscard]] static QColor color(const char *setting);
+    // The colour of the setting.
+    [[nodiscard]] static QColor color(ColorKey setting);
     static void setTextColor(QWidget *widget, const QColor &color);
     static void setBackground(QWidget *widget, const QColor &color);
     // A flat button with square corners in these colours, darker while pressed, its title
@@ -33,8 +35,8 @@ public:
     // (0: square), padded sideways by that much when given.
     static void setFlatButton(QAbstractButton *button, const QColor &background,
                               const QColor &title, int radius = 0, int sidePadding = -1);
-    // The same in the colours of two settings ("COLOR_ADDCARD_BG", "COLOR_ADDCARD_TEXT").
-    static void setFlatButton(QAbstractButton *button, const char *background, const char *title,
+    // The same in the colours of two settings (ColorKey::AddCardBg, ColorKey::AddCardText).
+    static void setFlatButton(QAbstractButton *button, ColorKey background, ColorKey title,
                               int radius = 0, int sidePadding = -1);
     // A push button that is only its title (or its content): no border, no background; the
     // title in that colour when one is given.

@@ -28,7 +28,7 @@ inline void storeSettings(const QString &defaultProductCell = QString())
         QJsonObject{{"key", "calltoprice_price"}, {"value", "0"}},
         QJsonObject{{"key", "calltoprice_tell"}, {"value", kTell}},
         QJsonObject{{"key", "DEFAULT_UNIT_APP"}, {"value", QStringLiteral("تومان")}},
-        QJsonObject{{"key", "UNAVAILABLE_PRODUCT_COLOR"}, {"value", "9CA3AF"}},
+        QJsonObject{{"key", colorKeyText(ColorKey::UnavailableProduct)}, {"value", "9CA3AF"}},
     };
     if (!defaultProductCell.isNull())
         shopSetting.append(

@@ -1,6 +1,7 @@
 #include "CatalogScreenFixture.h"
 
 #include <catalog/CVVarPrd.h>
+#include <core/BasketStore.h>
 #include <catalog/VCSelectVar.h>
 #include <platform/DownPicker.h>
 #include <core/ParseData.h>
@@ -197,7 +198,7 @@ TEST_F(VCSelectVarTest, TheShopsEscapedPersianSlugMatchesAndTheFirstOfTwoVariati
 
     // The add button puts that variation into the basket and heads for the basket.
     tap(chooser->btnNext());
-    const AppSetting::BasketLine line = AppSetting::readBasketLine(AppSetting().getBasket()[0]);
+    const BasketStore::BasketLine line = BasketStore::readBasketLine(AppSetting().getBasket()[0]);
     EXPECT_EQ(line.product_id, 161);
     EXPECT_EQ(line.variation_id, 1613);
     EXPECT_EQ(top()->storyboardIdentifier(), "VCBasket");

@@ -2,6 +2,7 @@
 
 #include <checkout/CellBasket.h>
 #include <checkout/VCBasket.h>
+#include <core/BasketStore.h>
 #include <core/ModulesManager.h>
 #include <core/PrefSetting.h>
 #include <core/SettingShopTime.h>
@@ -29,11 +30,11 @@ protected:
         return basket;
     }
 
-    static QList<AppSetting::BasketLine> lines()
+    static QList<BasketStore::BasketLine> lines()
     {
-        QList<AppSetting::BasketLine> out;
+        QList<BasketStore::BasketLine> out;
         for (const QJsonValue &text : AppSetting().getBasket())
-            out.append(AppSetting::readBasketLine(text));
+            out.append(BasketStore::readBasketLine(text));
         return out;
     }
 

@@ -12,10 +12,10 @@
 
 namespace {
 
-const char *kDocument = R"({
+const QString kDocument = QString::fromUtf8(R"({
   "shop_setting": [
     {"key": "NAVIGATION_BUTTON", "value": "1"},
-    {"key": "COLOR_GENERAL_ACTIONBAR_BG", "value": "1a2b3c"},
+    {"key": "%1", "value": "1a2b3c"},
     {"key": "DEFAULT_UNIT_APP", "value": "تومان"},
     {"key": "TWICE", "value": "first"},
     {"key": "TWICE", "value": "second"},
@@ -32,7 +32,8 @@ const char *kDocument = R"({
   "slider": null,
   "main_page": [{"type": "2"}],
   "menu": [{"position": "1", "items": [{"title": "خانه"}]}]
-})";
+})")
+                              .arg(colorKeyText(ColorKey::GeneralActionBarBg));
 
 struct SettingUpdates
 {
@@ -77,7 +78,7 @@ TEST(AppSetting, AnUnchangedDocumentIsNeitherWrittenAgainNorPosted)
 
 TEST(AppSetting, AReplyThatIsNotASettingsDocumentKeepsTheStoredOne)
 {
-    const QString document = QString::fromUtf8(kDocument);
+    const QString document = kDocument;
     const QString replies[] = {
         "",
         "[]",
@@ -166,6 +167,6 @@ TEST(AppSetting, ColoursComeFromHexDigitsAndAMissingColourIsBlack)
 {
     AppSetting apps;
     apps.UpdateSetting(kDocument);
-    EXPECT_EQ(apps.getColor("COLOR_GENERAL_ACTIONBAR_BG"), QColor(0x1a, 0x2b, 0x3c));
-    EXPECT_EQ(apps.getColor("COLOR_MENU_BG"), QColor(0, 0, 0));
+    EXPECT_EQ(apps.getColor(ColorKey::GeneralActionBarBg), QColor(0x1a, 0x2b, 0x3c));
+    EXPECT_EQ(apps.getColor(ColorKey::MenuBg), QColor(0, 0, 0));
 }

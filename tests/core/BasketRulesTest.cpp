@@ -1,4 +1,5 @@
 #include <core/AppSetting.h>
+#include <core/BasketStore.h>
 #include <core/ObjProduct.h>
 #include <core/PrefSetting.h>
 
@@ -70,7 +71,7 @@ std::vector<Line> storedLines()
 {
     std::vector<Line> lines;
     for (const QJsonValue &text : AppSetting().getBasket()) {
-        const auto line = AppSetting::readBasketLine(text);
+        const auto line = BasketStore::readBasketLine(text);
         lines.push_back({line.product_id, line.variation_id, line.quantity});
     }
     return lines;

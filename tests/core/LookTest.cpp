@@ -149,8 +149,8 @@ TEST(Look, ValidatorsCheckTheWholeText)
 
 TEST(Look, SetNavigationStyleColoursTheBarOfTheScreensNavigationController)
 {
-    useSettings({{"COLOR_GENERAL_ACTIONBAR_BG", "112233"},
-                 {"COLOR_GENERAL_ACTIONBAR_TXT", "fafbfc"},
+    useSettings({{colorKeyText(ColorKey::GeneralActionBarBg), "112233"},
+                 {colorKeyText(ColorKey::GeneralActionBarText), "fafbfc"},
                  {"DEFAULT_FONT_APP", "4"}});
     auto *screen = new platform::ViewController;
     platform::NavigationController nav(screen);
@@ -171,9 +171,9 @@ TEST(Look, SetNavigationStyleColoursTheBarOfTheScreensNavigationController)
 
 TEST(Look, SetTabBarStyleColoursTheBarAndTheItemTitles)
 {
-    useSettings({{"COLOR_GENERAL_TABBAR_BG", "203040"},
-                 {"COLOR_GENERAL_TABBAR_SEL", "ff0000"},
-                 {"COLOR_GENERAL_TABBAR_TXT", "00ff00"}});
+    useSettings({{colorKeyText(ColorKey::GeneralTabBarBg), "203040"},
+                 {colorKeyText(ColorKey::GeneralTabBarSelected), "ff0000"},
+                 {colorKeyText(ColorKey::GeneralTabBarText), "00ff00"}});
     platform::TabBarController tabs;
     auto *inner = new platform::ViewController;
     tabs.setViewControllers({new platform::NavigationController(inner),
@@ -232,8 +232,8 @@ TEST(Look, BarButtonStylesSetGlyphOrTextWithFontAndColour)
 
 TEST(Look, ToastsLastTwoSecondsOrThreeAndAHalfWhenLong)
 {
-    useSettings({{"COLOR_GENERAL_ACTIONBAR_BG", "010203"},
-                 {"COLOR_GENERAL_ACTIONBAR_TXT", "f0f1f2"}});
+    useSettings({{colorKeyText(ColorKey::GeneralActionBarBg), "010203"},
+                 {colorKeyText(ColorKey::GeneralActionBarText), "f0f1f2"}});
     platform::ToastRecorder toasts;
     const QFont font("Noto Sans Arabic", 14);
     Helper::showToast("کوتاه", Qt::white, font, QColor(0, 51, 127, 204), false);

@@ -17,7 +17,7 @@
 namespace {
 
 const QString kMainDomain = QStringLiteral(R"({
-    "shop_setting": [{"key": "COLOR_GENERAL_ACTIONBAR_BG", "value": "1E3A8A"},
+    "shop_setting": [{"key": "%1", "value": "1E3A8A"},
                      {"key": "URL_SPLASH_PIC", "value": "http://main.example/splash.png"}],
     "subdomains": [
         {"subdomain": "http://one.example/", "name": "یک", "icon": "http://one.example/i.png"},
@@ -25,7 +25,8 @@ const QString kMainDomain = QStringLiteral(R"({
         {"name": "بی‌نشانی"},
         {"subdomain": "ftp://files.example", "name": "پرونده"},
         {"subdomain": " https://two.example ", "name": "دو", "icon": 5}
-    ]})");
+    ]})")
+                                .arg(colorKeyText(ColorKey::GeneralActionBarBg));
 
 class MultiSiteSettingTest : public ::testing::Test
 {
@@ -65,9 +66,9 @@ TEST_F(MultiSiteSettingTest, MainDomainValuesAndColoursComeFromItsDocument)
 {
     const MultiSiteSetting main;
     EXPECT_EQ(main.getValueMainDomain("URL_SPLASH_PIC"), "http://main.example/splash.png");
-    EXPECT_EQ(main.getValueMainDomain("COLOR_GENERAL_ACTIONBAR_TXT"), "NULL");
-    EXPECT_EQ(main.getColor("COLOR_GENERAL_ACTIONBAR_BG"), QColor("#1E3A8A"));
-    EXPECT_EQ(main.getColor("COLOR_GENERAL_ACTIONBAR_TXT"), QColor(Qt::black)); // "#NULL"
+    EXPECT_EQ(main.getValueMainDomain(colorKeyText(ColorKey::GeneralActionBarText)), "NULL");
+    EXPECT_EQ(main.getColor(ColorKey::GeneralActionBarBg), QColor("#1E3A8A"));
+    EXPECT_EQ(main.getColor(ColorKey::GeneralActionBarText), QColor(Qt::black)); // "#NULL"
     EXPECT_EQ(main.getMainDomainSettingURL(), "http://main.example/?GET_setting");
     PrefSetting().RemoveKey("main_domain_settings");
     EXPECT_TRUE(main.getSubDomains().isEmpty());

@@ -29,8 +29,10 @@ TEST(PriceText, PriceFormatorDropsZeroDecimalsAndQuotesAndAddsTheUnit)
 TEST(SharedToast, UsesTheActionBarColoursForTwoSeconds)
 {
     AppSetting apps;
-    apps.UpdateSetting(R"({"shop_setting":[{"key":"COLOR_GENERAL_ACTIONBAR_BG","value":"102030"},
-                                           {"key":"COLOR_GENERAL_ACTIONBAR_TXT","value":"ffffff"}]})");
+    apps.UpdateSetting(QStringLiteral(R"({"shop_setting":[{"key":"%1","value":"102030"},
+                                                         {"key":"%2","value":"ffffff"}]})")
+                           .arg(colorKeyText(ColorKey::GeneralActionBarBg),
+                                colorKeyText(ColorKey::GeneralActionBarText)));
     platform::ToastRecorder toasts;
     AppSetting::showToast("سلام");
     ASSERT_EQ(toasts.entries().size(), 1u);

@@ -1,5 +1,7 @@
 #include "DemoShopFixture.h"
 
+#include <core/ColorKey.h>
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,63 +35,6 @@ const QStringList SettingKeys = {
     "DEFAULT_PRODUCT_CELL",    "category_them",   "SHOW_BTN_CATLST",  "BUY_WITH_LOGIN",
     "minimum_purchase_amount", "LOGIN_BG_PIC",    "REGISTER_BG_PIC",  "default_product_images",
     "calltoprice_price",       "calltoprice_tell"};
-
-const QStringList ColourKeys = {"COLOR_GENERAL_ACTIONBAR_BG",
-                                "COLOR_GENERAL_ACTIONBAR_TXT",
-                                "COLOR_GENERAL_MAIN_BG",
-                                "COLOR_GENERAL_TABBAR_BG",
-                                "COLOR_GENERAL_TABBAR_SEL",
-                                "COLOR_GENERAL_TABBAR_TXT",
-                                "COLOR_PRODUCTCELL_BG",
-                                "COLOR_PRODUCTCELL_TITLE_TEXT",
-                                "COLOR_PRODUCTCELL_PRICE_TEXT",
-                                "COLOR_PRODUCTCELL_OFFPRICE_TEXT",
-                                "COLOR_LIST_PRICE_DEVIDER_BG",
-                                "UNAVAILABLE_PRODUCT_COLOR",
-                                "BG_BTN_BASKET_CELL",
-                                "TXT_BTN_BASKET_CELL",
-                                "BG_BTN_INCREASE_CELL",
-                                "TXT_INCREASE_CELL",
-                                "COLOR_ADDCARD_BG",
-                                "COLOR_ADDCARD_TEXT",
-                                "COLOR_PRODUCTGALLERY_BG",
-                                "COLOR_PRODUC_TTITLE_TEXT",
-                                "COLOR_PRODUCT_PRICE_TEXT",
-                                "COLOR_PRODUCT_PRICEOFF_TEXT",
-                                "COLOR_MENU_BG",
-                                "COLOR_MENU_TEXT",
-                                "COLOR_MOREBUTTON_BG",
-                                "COLOR_MOREBUTTON_TEXT",
-                                "COLOR_VIZHE_TXT",
-                                "COLOR_VIZHE_ZAMAN_TXT",
-                                "COLOR_VIZHE_SELLOL_ZAMAN",
-                                "COLOR_LOGINBUTTON_BG",
-                                "COLOR_LOGINBUTTON_TEXT",
-                                "COLOR_LOGIN_FORGETPPASS_TEXT",
-                                "COLOR_LOGIN_REGISTER_TEXT",
-                                "COLOR_REGISTERBUTTON_BG",
-                                "COLOR_REGISTERBUTTON_TEXT",
-                                "COLOR_BASKET_LIST_BG",
-                                "COLOR_BASKET_P_TITLE_TEXT",
-                                "COLOR_BASKET_COUNT_TEXT",
-                                "COLOR_BASKET_DEL_BG",
-                                "COLOR_BASKET_DEL_TEXT",
-                                "COLOR_BASKET_PRICEVAHED_BG",
-                                "COLOR_BASKET_PRICEVAHED_TEXT",
-                                "COLOR_BASKET_PRICEKOL_BG",
-                                "COLOR_BASKET_PRICEKOL_TEXT",
-                                "COLOR_BASKET_TOTAL_BG",
-                                "COLOR_BASKET_TOTAL_TEXT",
-                                "COLOR_COMPLETEORDER_BG",
-                                "COLOR_COMPLETEORDER_TEXT",
-                                "COLOR_SUBTMIORDER_BG",
-                                "COLOR_SUBMITORDER_TEXT",
-                                "COLOR_DETAILO_PAYBUTTON_BG",
-                                "COLOR_DETAILO_PAYBUTTON_TEXT",
-                                "COLOR_DETAILO_PAYITEM_BG",
-                                "COLOR_DETAILO_PAYITEM_TEXT",
-                                "COLOR_CATLISTBUTTON_BG",
-                                "COLOR_CATLISTBUTTON_TEXT"};
 
 int wholeNumber(const QJsonValue &value)
 {
@@ -189,7 +134,8 @@ TEST_P(SettingsDocument, HoldsEverySettingAndColourKey)
     for (const QString &key : SettingKeys)
         EXPECT_TRUE(values.contains(key)) << key.toStdString();
     const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{6}$"));
-    for (const QString &key : ColourKeys) {
+    for (const ColorKey colour : AllColorKeys) {
+        const QString key = colorKeyText(colour);
         EXPECT_TRUE(hex.match(values.value(key).toString()).hasMatch())
             << key.toStdString() << " = " << values.value(key).toString().toStdString();
     }
@@ -320,7 +266,7 @@ TEST(SettingsDocuments, MainDocumentShowsEveryBlockTypeAndTheAltDocumentLooksDif
     EXPECT_NE(main.value("main_page"), alt.value("main_page"));
     auto colour = [](const QJsonObject &document) {
         for (const QJsonValue &entry : document.value("shop_setting").toArray()) {
-            if (entry["key"].toString() == "COLOR_GENERAL_ACTIONBAR_BG")
+            if (entry["key"].toString() == colorKeyText(ColorKey::GeneralActionBarBg))
                 return entry["value"].toString();
         }
         return QString();

@@ -1,6 +1,8 @@
 // The sub-site shops of the demo's main domain (data/sites/<name>): each a shop of its own.
 #include <demoshop/Catalogue.h>
 
+#include <core/ColorKey.h>
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -46,7 +48,7 @@ TEST(SubSiteData, EverySubSiteIsAShopOfItsOwnWhoseSettingsNameOnlyItsOwnCategori
         }
         const QJsonObject settings = settingsOf(QString::fromLatin1(site));
         names.insert(setting(settings, "CFBundleName"));
-        colours.insert(setting(settings, "COLOR_GENERAL_ACTIONBAR_BG"));
+        colours.insert(setting(settings, colorKeyText(ColorKey::GeneralActionBarBg)));
         for (const QJsonValue &block : settings["main_page"].toArray())
             EXPECT_NE(catalogue.categoryBySlug(block["value"].toString()), nullptr)
                 << block["value"].toString().toStdString();

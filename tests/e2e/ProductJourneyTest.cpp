@@ -7,6 +7,7 @@
 
 #include <catalog/CVShowPRelated.h>
 #include <catalog/CVVarPrd.h>
+#include <core/BasketStore.h>
 #include <catalog/VCProductsByCat.h>
 #include <catalog/VCSelectVar.h>
 #include <catalog/VCShowProduct.h>
@@ -149,7 +150,7 @@ TEST_F(ProductJourney, CategoryRowToSortedListToProductToVariationToBasket)
     // Added, and on the basket.
     tap(chooser->btnNext());
     ASSERT_EQ(AppSetting().getBasket().size(), 1);
-    const AppSetting::BasketLine line = AppSetting::readBasketLine(AppSetting().getBasket()[0]);
+    const BasketStore::BasketLine line = BasketStore::readBasketLine(AppSetting().getBasket()[0]);
     EXPECT_EQ(line.product_id, 161);
     EXPECT_EQ(line.variation_id, 1611);
     EXPECT_EQ(line.quantity, 1);

@@ -113,7 +113,7 @@ TEST_F(VCSelectSubDomainTest, APickMakesThatShopTheBaseOfEveryRequestAndShowsIts
     EXPECT_EQ(shownShop(chooser), "ui_nav_main");
     EXPECT_EQ(chooser->str_update_setting_link(), subSites->siteUrl(1) + "/?GET_setting");
     EXPECT_EQ(AppSetting().getValueText("CFBundleName"), "ستاره نو گیم");
-    EXPECT_EQ(AppSetting().getColor("COLOR_GENERAL_ACTIONBAR_BG"), QColor("#5B21B6"));
+    EXPECT_EQ(AppSetting().getColor(ColorKey::GeneralActionBarBg), QColor("#5B21B6"));
     EXPECT_EQ(subSites->site(1).requestsTo("GET_setting").size(), 1u);
     EXPECT_TRUE(subSites->site(0).requestsTo("GET_setting").empty());
     // The main domain's settings address stays the build's own.

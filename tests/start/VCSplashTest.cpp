@@ -373,7 +373,7 @@ TEST_F(VCSplashTest, TheSplashPictureComesFromTheDocumentOfThePreviousRun)
     EXPECT_EQ(splash->str_update_setting_link(), shop().baseUrl() + "/?GET_setting");
     activate(); // the demo shop's document names a splash picture
     EXPECT_TRUE(waitUntil([&] { return !splash->img_splash()->isShowingPlaceholder(); }));
-    EXPECT_EQ(splash->loading()->color(), AppSetting().getColor("COLOR_GENERAL_ACTIONBAR_BG"));
+    EXPECT_EQ(splash->loading()->color(), AppSetting().getColor(ColorKey::GeneralActionBarBg));
 }
 
 TEST_F(VCSplashTest, WithTheShopTimesModuleOnEveryActivationFetchesTheScheduleToo)

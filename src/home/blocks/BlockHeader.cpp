@@ -55,16 +55,15 @@ BlockHeader::Views BlockHeader::build(QWidget *block, const QString &moreTitle, 
     const AppSetting apps;
     apps.setAllFonts(views.title, 15);
     QPalette titlePalette = views.title->palette();
-    titlePalette.setColor(QPalette::WindowText,
-                          apps.getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")));
+    titlePalette.setColor(QPalette::WindowText, apps.getColor(ColorKey::GeneralActionBarBg));
     views.title->setPalette(titlePalette);
     if (views.more) {
         apps.setAllFonts(views.more, 12);
-        ViewStyle::setFlatButton(views.more, "COLOR_MOREBUTTON_BG", "COLOR_MOREBUTTON_TEXT", 5,
+        ViewStyle::setFlatButton(views.more, ColorKey::MoreButtonBg, ColorKey::MoreButtonText, 5,
                                  10);
     }
     QPalette panelPalette = views.panel->palette();
-    panelPalette.setColor(QPalette::Window, apps.getColor(QStringLiteral("COLOR_PRODUCTCELL_BG")));
+    panelPalette.setColor(QPalette::Window, apps.getColor(ColorKey::ProductCellBg));
     views.panel->setPalette(panelPalette);
     views.panel->setAutoFillBackground(true);
     return views;

@@ -29,7 +29,7 @@ CVAmazing::CVAmazing(VCMainPage *page, int poffset, QWidget *parent)
     const AppSetting apps;
     apps.setAllFonts(lbl_title(), 15);
     QPalette titlePalette = lbl_title()->palette();
-    titlePalette.setColor(QPalette::WindowText, apps.getColor(QStringLiteral("COLOR_VIZHE_TXT")));
+    titlePalette.setColor(QPalette::WindowText, apps.getColor(ColorKey::VizheText));
     lbl_title()->setPalette(titlePalette);
 
     // Hours, minutes and seconds read left to right, as clocks do.
@@ -38,8 +38,8 @@ CVAmazing::CVAmazing(VCMainPage *page, int poffset, QWidget *parent)
     auto *clockLayout = new QHBoxLayout(clock);
     clockLayout->setContentsMargins(0, 0, 0, 0);
     clockLayout->setSpacing(4);
-    const QColor text = apps.getColor(QStringLiteral("COLOR_VIZHE_ZAMAN_TXT"));
-    const QColor cell = apps.getColor(QStringLiteral("COLOR_VIZHE_SELLOL_ZAMAN"));
+    const QColor text = apps.getColor(ColorKey::VizheZamanText);
+    const QColor cell = apps.getColor(ColorKey::VizheSellolZaman);
     for (auto [label, name] :
          {std::pair{&m_lblH, "lbl_h"}, std::pair{&m_lblM, "lbl_m"}, std::pair{&m_lblS, "lbl_s"}}) {
         *label = new QLabel(clock);

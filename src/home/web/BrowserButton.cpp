@@ -14,9 +14,8 @@ platform::BarButtonItem *BrowserButton::make(std::function<QString()> address, Q
     auto *item = new platform::BarButtonItem(
         QString(), [address = std::move(address)] { open(address()); }, parent);
     item->setObjectName(QStringLiteral("btnBrowser"));
-    Helper::setBarButtonStyle(
-        item, QStringLiteral("fa-safari"), 24,
-        AppSetting().getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_TXT")));
+    Helper::setBarButtonStyle(item, QStringLiteral("fa-safari"), 24,
+                              AppSetting().getColor(ColorKey::GeneralActionBarText));
     return item;
 }
 

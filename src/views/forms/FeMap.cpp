@@ -25,8 +25,7 @@ FeMap::FeMap(QWidget *parent)
     m_lblValue->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     m_button = new QPushButton(QStringLiteral("انتخاب روی نقشه"), this);
     m_button->setObjectName(QStringLiteral("btnMap"));
-    const QString tint =
-        AppSetting().getColor(QStringLiteral("COLOR_GENERAL_ACTIONBAR_BG")).name();
+    const QString tint = AppSetting().getColor(ColorKey::GeneralActionBarBg).name();
     m_button->setStyleSheet(
         QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 4px; color: %1; "
                        "background: white; padding: 4px 10px; }"

@@ -1,4 +1,4 @@
-#include "AppSetting.h"
+#include "BasketStore.h"
 
 #include "Json.h"
 #include "ParseData.h"
@@ -31,7 +31,7 @@ QJsonValue lineText(int productId, int variationId, qint64 quantity)
 qsizetype findLine(const QJsonArray &lines, int productId, int variationId)
 {
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const AppSetting::BasketLine line = AppSetting::readBasketLine(lines.at(i));
+        const BasketStore::BasketLine line = BasketStore::readBasketLine(lines.at(i));
         if (line.valid && line.product_id == productId && line.variation_id == variationId)
             return i;
     }
@@ -45,7 +45,7 @@ void setLine(int productId, int variationId, const std::function<qint64(qint64)>
     PrefSetting pref;
     QJsonArray lines = pref.ReadArrKey(kBasket);
     const qsizetype i = findLine(lines, productId, variationId);
-    const qint64 old = i < 0 ? 0 : AppSetting::readBasketLine(lines.at(i)).quantity;
+    const qint64 old = i < 0 ? 0 : BasketStore::readBasketLine(lines.at(i)).quantity;
     const qint64 quantity = newQuantity(old);
     if (i < 0) {
         if (quantity < 1)
@@ -67,7 +67,7 @@ void setLine(int productId, int variationId, const std::function<qint64(qint64)>
 
 } // namespace
 
-AppSetting::BasketLine AppSetting::readBasketLine(const QJsonValue &lineText)
+BasketStore::BasketLine BasketStore::readBasketLine(const QJsonValue &lineText)
 {
     const QJsonValue line = ParseData().toDic(lineText);
     if (!line.isObject())
@@ -77,12 +77,12 @@ AppSetting::BasketLine AppSetting::readBasketLine(const QJsonValue &lineText)
             json::integer(line, QStringLiteral("quantity"))};
 }
 
-QJsonArray AppSetting::getBasket() const
+QJsonArray BasketStore::getBasket()
 {
     return PrefSetting().ReadArrKey(kBasket);
 }
 
-qint64 AppSetting::ProductQBasket(int productId) const
+qint64 BasketStore::ProductQBasket(int productId)
 {
     qint64 units = 0;
     for (const QJsonValue &text : getBasket()) {
@@ -93,17 +93,17 @@ qint64 AppSetting::ProductQBasket(int productId) const
     return units;
 }
 
-void AppSetting::ChangeBasket(int step, int prID, int varID)
+void BasketStore::ChangeBasket(int step, int prID, int varID)
 {
     setLine(prID, varID, [step](qint64 old) { return old + step; });
 }
 
-void AppSetting::ChangeBasketForce(int quantity, int prID, int varID)
+void BasketStore::ChangeBasketForce(int quantity, int prID, int varID)
 {
     setLine(prID, varID, [quantity](qint64) { return qint64(quantity); });
 }
 
-void AppSetting::delfromBasket(int prID, int varID)
+void BasketStore::delfromBasket(int prID, int varID)
 {
     PrefSetting pref;
     QJsonArray lines = pref.ReadArrKey(kBasket);
@@ -115,7 +115,7 @@ void AppSetting::delfromBasket(int prID, int varID)
     pref.WriteArrKey(kBasket, lines);
 }
 
-void AppSetting::emptyBasket()
+void BasketStore::emptyBasket()
 {
     PrefSetting().WriteArrKey(kBasket, QJsonArray());
 }

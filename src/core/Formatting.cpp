@@ -1,0 +1,48 @@
+#include "Formatting.h"
+
+#include "PriceText.h"
+#include "ShopSettings.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+bool onlyAsciiDigits(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+} // namespace
+
+QString Formatting::priceFormator(const QString &price)
+{
+    QString text = price;
+    text.remove(QStringLiteral(".00"));
+    text.remove(u'"');
+    const QString unit = ShopSettings::getValueText(QStringLiteral("DEFAULT_UNIT_APP"));
+    return QStringLiteral("%1 %2").arg(groupThousands(text), unit);
+}
+
+QString Formatting::priceSeperatorInt(qint64 value)
+{
+    return groupThousands(QString::number(value));
+}
+
+bool Formatting::IsValidEmail(const QString &text)
+{
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QStringLiteral("^.+@([A-Za-z0-9-]+\\.)+[A-Za-z]{2}[A-Za-z]*$")));
+    return pattern.match(text).hasMatch();
+}
+
+bool Formatting::IsValidPostCode(const QString &text)
+{
+    return onlyAsciiDigits(text);
+}
+
+bool Formatting::IsValidPhone(const QString &text)
+{
+    return text.size() == 11 && onlyAsciiDigits(text);
+}

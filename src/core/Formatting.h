@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// Prices as the screens show them, and the checks of what the customer types.
+class Formatting final
+{
+public:
+    Formatting() = delete;
+
+    // Grouped price text followed by a blank and the currency unit ("DEFAULT_UNIT_APP").
+    [[nodiscard]] static QString priceFormator(const QString &price);
+    // Grouped decimal text of an amount, without unit.
+    [[nodiscard]] static QString priceSeperatorInt(qint64 value);
+
+    // The whole text is a name, "@", labels of ASCII letters, digits and "-" each followed by
+    // ".", and an ending of at least two ASCII letters.
+    [[nodiscard]] static bool IsValidEmail(const QString &text);
+    // Only the ASCII digits (the empty text passes).
+    [[nodiscard]] static bool IsValidPostCode(const QString &text);
+    // Exactly 11 ASCII digits.
+    [[nodiscard]] static bool IsValidPhone(const QString &text);
+};
