@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 CVShowPContent::OutOfStockText, "", ""},
                       PriceCase{"CallForPrice", catalogtest::callForPrice(4, false),
                                 CVShowPContent::CallForPriceText, "", ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ProductPageBlocks, TheFirstPriceStartsAtTheRightEdgeAndAPriceRangeIsDrawnWhole)
 {

@@ -118,4 +118,4 @@ INSTANTIATE_TEST_SUITE_P(
                     QJsonObject{{"type", 11}, {"value", 0}, {"title", "وبلاگ"}});
             },
             [](QWidget *block) { return !static_cast<CVPostList *>(block)->arr().isEmpty(); }}),
-    [](const auto &info) { return std::string(info.param.what); });
+    [](const auto &testInfo) { return std::string(testInfo.param.what); });
