@@ -90,12 +90,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"BlogCategories", "cats", demoshop::Fault{.dropConnection = true, .body = {}},
                     QStringLiteral("ارتباط با فروشگاه برقرار نشد"),
-                    [](LoadFailure &t) -> QWidget * { return t.openBlog(); },
+                    [](LoadFailure &fixture) -> QWidget * { return fixture.openBlog(); },
                     [](QWidget *blog) { return static_cast<VCBlog *>(blog)->tabStrip(); }},
         FailureCase{"BlogPostList", "gpost", demoshop::Fault{.status = 500, .body = {}},
                     QStringLiteral("فروشگاه در این لحظه پاسخ نمی‌دهد"),
-                    [](LoadFailure &t) -> QWidget * {
-                        VCBlog *blog = t.openBlog();
+                    [](LoadFailure &fixture) -> QWidget * {
+                        VCBlog *blog = fixture.openBlog();
                         EXPECT_TRUE(waitUntil([&] { return blog && blog->tabStrip(); }));
                         return blog && blog->tabStrip() ? blog->tabStrip()->pageAt(0) : nullptr;
                     },
@@ -105,16 +105,16 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"MainPageProductRow", "velmora_product_cat",
                     body("<html><body>Service Unavailable</body></html>"),
                     QStringLiteral("پاسخ فروشگاه خوانا نبود"),
-                    [](LoadFailure &t) {
-                        return t.startWithBlock(QJsonObject{
+                    [](LoadFailure &fixture) {
+                        return fixture.startWithBlock(QJsonObject{
                             {"type", 2}, {"value", "mobile"}, {"title", "گوشی‌ها"}});
                     },
                     [](QWidget *row) { return !static_cast<CVHList *>(row)->arr().isEmpty(); }},
         FailureCase{
             "MainPagePostBlock", "gpost", body(R"({"posts":[{"Post_title":)"),
             QStringLiteral("پاسخ فروشگاه خوانا نبود"),
-            [](LoadFailure &t) {
-                return t.startWithBlock(
+            [](LoadFailure &fixture) {
+                return fixture.startWithBlock(
                     QJsonObject{{"type", 11}, {"value", 0}, {"title", "وبلاگ"}});
             },
             [](QWidget *block) { return !static_cast<CVPostList *>(block)->arr().isEmpty(); }}),
