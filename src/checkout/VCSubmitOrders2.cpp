@@ -499,16 +499,16 @@ void VCSubmitOrders2::couponArrived(const ShopReply &reply)
         return;
     }
     // Accepted only with the code and an amount it takes off.
-    const QJsonObject data = json::object(json::member(reply.json, QStringLiteral("data")));
-    const qint64 amount = json::integer64(data, QStringLiteral("amount"));
-    if (amount <= 0 || json::text(data, QStringLiteral("code")).isEmpty()) {
+    const QJsonObject coupon = json::object(json::member(reply.json, QStringLiteral("data")));
+    const qint64 amount = json::integer64(coupon, QStringLiteral("amount"));
+    if (amount <= 0 || json::text(coupon, QStringLiteral("code")).isEmpty()) {
         Log::write(QStringLiteral("The coupon was accepted without a usable discount"));
         couponRefused(CouponUnusableText);
         return;
     }
     Log::write(QStringLiteral("Coupon OK :-)"));
     ScreenToast::show(CouponAcceptedText);
-    m_okCoupon = data;
+    m_okCoupon = coupon;
     m_discount = amount;
     prepareShippingMethods();
 }

@@ -14,7 +14,6 @@
 // page around it does. The owner sets the choices and the chosen row and hears taps.
 class PaymentMethodList final : public platform::TableView, private platform::TableViewDataSource
 {
-    Q_OBJECT
 public:
     static constexpr int RowHeight = 50;
 

@@ -148,8 +148,9 @@ TEST(ProductCell, EachCellStyleShowsOnePictureSizeForEveryProduct)
                 EXPECT_TRUE(cell->rect().contains(label->geometry()));
                 EXPECT_GE(label->fittedFont().pointSizeF(), 9);
                 // Prices are never elided.
-                if (label != cell->lbl_title())
+                if (label != cell->lbl_title()) {
                     EXPECT_FALSE(label->isElided()) << label->text().toStdString();
+                }
             }
         }
     }

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         PriceCase{"OutOfStock", catalogtest::outOfStock(3), QStringLiteral("ناموجود"), "", ""},
         PriceCase{"CallForPrice", catalogtest::callForPrice(4, false),
                   QStringLiteral("تماس بگیرید"), "", ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ProductPageBlocks, TheFirstPriceStartsAtTheRightEdgeAndAPriceRangeIsDrawnWhole)
 {

@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"EmptyOptionAcceptsAnyColour", "black", "large", 72},
                       MatchCase{"FirstOfTwoMatchesWins", "white", "large", 72},
                       MatchCase{"NoSuchCombination", "white", "small", 0}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(VCSelectVarTest, TheShopsEscapedPersianSlugMatchesAndTheFirstOfTwoVariationsWins)
 {

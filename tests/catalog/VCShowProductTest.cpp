@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                      109,
                      {{"downloadable", true}, {"price", "0"}},
                      QStringLiteral("تماس")}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(VCShowProductTest, CallForPriceDials)
 {

@@ -292,6 +292,6 @@ TEST_P(MenusFollowTheLogin, AfterARegistrationWithTheInviterStepAndAfterTheLogou
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, MenusFollowTheLogin, ::testing::Values(false, true),
-                         [](const auto &info) {
-                             return std::string(info.param ? "ShopsForm" : "FixedForm");
+                         [](const auto &testInfo) {
+                             return std::string(testInfo.param ? "ShopsForm" : "FixedForm");
                          });

@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         BannerAction{"SubCategories", "7", 15, "جانبی", "VCCats",
                      {{"parent", 15}, {"parent_name", "جانبی"}, {"open_sub_cat", true}}},
         BannerAction{"Unknown", "8", "101", "", "", {}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CVBannerTest, AWideBannerCaptionHasTwoLeadingSpacesThatTheCategoryTitleKeeps)
 {

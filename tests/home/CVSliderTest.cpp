@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SlideAction{"Zero", 0, "108", "", {}},
                       SlideAction{"Four", "4", "108", "", {}},
                       SlideAction{"NoAction", QJsonValue(QJsonValue::Undefined), "108", "", {}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CVSliderTest, StartsAfterFiveSecondsAndATapRunsTheSlideShownThen)
 {

@@ -90,15 +90,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"BlogCategories", "cats", demoshop::Fault{.dropConnection = true, .body = {}},
                     QStringLiteral("ارتباط با فروشگاه برقرار نشد"),
-                    [](LoadFailure &t) -> QWidget * { return t.openBlog(); },
+                    [](LoadFailure &fixture) -> QWidget * { return fixture.openBlog(); },
                     [](QWidget *blog) {
                         return testsupport::childIfAny<platform::TabStrip>(blog, "tabStrip") !=
                                nullptr;
                     }},
         FailureCase{"BlogPostList", "gpost", demoshop::Fault{.status = 500, .body = {}},
                     QStringLiteral("فروشگاه در این لحظه پاسخ نمی‌دهد"),
-                    [](LoadFailure &t) -> QWidget * {
-                        VCBlog *blog = t.openBlog();
+                    [](LoadFailure &fixture) -> QWidget * {
+                        VCBlog *blog = fixture.openBlog();
                         platform::TabStrip *tabs = nullptr;
                         EXPECT_TRUE(waitUntil([&] {
                             return (tabs = testsupport::childIfAny<platform::TabStrip>(
@@ -112,17 +112,17 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"MainPageProductRow", "velmora_product_cat",
                     body("<html><body>Service Unavailable</body></html>"),
                     QStringLiteral("پاسخ فروشگاه خوانا نبود"),
-                    [](LoadFailure &t) {
-                        return t.startWithBlock(QJsonObject{
+                    [](LoadFailure &fixture) {
+                        return fixture.startWithBlock(QJsonObject{
                             {"type", 2}, {"value", "mobile"}, {"title", "گوشی‌ها"}});
                     },
                     [](QWidget *row) { return !static_cast<CVHList *>(row)->arr().isEmpty(); }},
         FailureCase{
             "MainPagePostBlock", "gpost", body(R"({"posts":[{"Post_title":)"),
             QStringLiteral("پاسخ فروشگاه خوانا نبود"),
-            [](LoadFailure &t) {
-                return t.startWithBlock(
+            [](LoadFailure &fixture) {
+                return fixture.startWithBlock(
                     QJsonObject{{"type", 11}, {"value", 0}, {"title", "وبلاگ"}});
             },
             [](QWidget *block) { return !static_cast<CVPostList *>(block)->arr().isEmpty(); }}),
-    [](const auto &info) { return std::string(info.param.what); });
+    [](const auto &testInfo) { return std::string(testInfo.param.what); });

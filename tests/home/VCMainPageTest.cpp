@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QStringLiteral("[]"),
                       false,
                       {"Main page skipped: \"main_page\" is not a list"}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 struct BadBlock
 {
@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadBlock{"CategoryRowValueThatIsAnObject",
                  QJsonObject{{"type", "2"}, {"value", QJsonObject{{"slug", "mobile"}}}},
                  "Block type 2 skipped: \"value\" is not a category slug"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(VCMainPageTest, ABadlyShapedDocumentAtALaterStartRebuildsWithoutItsBadParts)
 {
@@ -458,7 +458,7 @@ INSTANTIATE_TEST_SUITE_P(
         DeepLink{"goPost", QStringLiteral("12"), "VCPostShow", "post_id", QVariant(12)},
         DeepLink{"goCatPost", 3, "VCBlogPostList", "cat_id", QVariant(3)},
         DeepLink{"goElsewhere", QStringLiteral("x"), "", "", QVariant()}),
-    [](const auto &info) { return std::string(info.param.target); });
+    [](const auto &testInfo) { return std::string(testInfo.param.target); });
 
 TEST_F(VCMainPageTest, ACategoryDeepLinkUsesTheSlugAsTitleWithAnEmptySort)
 {
@@ -529,7 +529,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Login{"Google", 2, {"ویرایش اطلاعات", "خروج از حساب", "بازگشت"}},
         Login{"Password", 0, {"ویرایش اطلاعات", "تغییر رمز عبور", "خروج از حساب", "بازگشت"}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(VCMainPageTest, LoggingOutFromTheAccountDialogBringsBackLoginAndRegistration)
 {
@@ -640,7 +640,7 @@ INSTANTIATE_TEST_SUITE_P(
         Operation{"OrderLookup", [](VCMainPage *p) { p->goOrderByID(); }, "VCOrderByID", {}},
         Operation{"Basket", [](VCMainPage *p) { p->goBasket(); }, "VCBasket", {}},
         Operation{"Register", [](VCMainPage *p) { p->goRegister(); }, "VCRegister", {}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(VCMainPageTest, HandsOverTheProductItselfAndItselfToTheLoginScreen)
 {

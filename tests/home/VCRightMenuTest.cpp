@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuAction{"WalletWithTheModuleOff", "18", "", "", "", {}},
                       MenuAction{"Unknown", "99", "", "", "", {}},
                       MenuAction{"NoCode", QJsonValue(), "", "", "", {}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(VCRightMenuTest, TheDiallerGetsTheNumberWithItsSpacesEscapedAndTheMenuCloses)
 {
