@@ -1,5 +1,7 @@
 #include "VCSearch.h"
 
+#include "VCShowProduct.h"
+
 #include <core/AppSetting.h>
 #include <core/Helper.h>
 #include <core/Json.h>
@@ -186,8 +188,9 @@ void VCSearch::prepareForSegue(const QString &identifier, platform::ViewControll
                                const QVariant &sender)
 {
     Q_UNUSED(sender)
-    if (identifier == QLatin1String("goShowProduct") && destination && m_selected)
-        destination->setProperty("prd", QVariant::fromValue(*m_selected));
+    auto *page = qobject_cast<VCShowProduct *>(destination);
+    if (identifier == QLatin1String("goShowProduct") && page && m_selected)
+        page->setPrd(*m_selected);
 }
 
 void VCSearch::mousePressEvent(QMouseEvent *event)

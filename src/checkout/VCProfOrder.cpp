@@ -2,6 +2,7 @@
 
 #include <views/ViewStyle.h>
 #include "OrderRequest.h"
+#include "VCSubmitOrders2.h"
 
 #include <core/AppSetting.h>
 #include <core/Json.h>
@@ -59,7 +60,7 @@ void VCProfOrder::viewDidLoad()
     apps.setAllFonts(this, 14);
     ViewStyle::setBackground(this, ViewStyle::color("COLOR_GENERAL_MAIN_BG"));
     ViewStyle::setButtonColors(m_btnSubmit, ViewStyle::color("COLOR_SUBTMIORDER_BG"),
-                                   ViewStyle::color("COLOR_SUBMITORDER_TEXT"));
+                               ViewStyle::color("COLOR_SUBMITORDER_TEXT"));
     apps.setNavigationStyle(this);
 }
 
@@ -150,6 +151,7 @@ void VCProfOrder::BuildRequest()
         delete next;
         return;
     }
-    next->setProperty("dic_order", m_dicOrder);
+    if (auto *steps = qobject_cast<VCSubmitOrders2 *>(next))
+        steps->setDic_order(m_dicOrder);
     navigationController()->pushViewController(next);
 }

@@ -2,6 +2,7 @@
 
 #include <views/ViewStyle.h>
 #include "OrderRequest.h"
+#include "VCSubmitOrders2.h"
 
 #include <core/AppSetting.h>
 #include <platform/DownPicker.h>
@@ -137,10 +138,10 @@ void VCSubmitOrder::prepareFontColors()
         apps.setAllFonts(field, 14);
     ViewStyle::setBackground(this, ViewStyle::color("COLOR_GENERAL_MAIN_BG"));
     ViewStyle::setButtonColors(m_btnSubmit, ViewStyle::color("COLOR_SUBTMIORDER_BG"),
-                                   ViewStyle::color("COLOR_SUBMITORDER_TEXT"));
+                               ViewStyle::color("COLOR_SUBMITORDER_TEXT"));
     apps.setAllFonts(m_btnLogin, 14);
     ViewStyle::setButtonColors(m_btnLogin, Qt::transparent,
-                                   ViewStyle::color("COLOR_GENERAL_ACTIONBAR_BG"));
+                               ViewStyle::color("COLOR_GENERAL_ACTIONBAR_BG"));
 }
 
 void VCSubmitOrder::prepareStatesPicker()
@@ -295,6 +296,7 @@ void VCSubmitOrder::prepareForSegue(const QString &identifier,
                                     platform::ViewController *destination, const QVariant &sender)
 {
     Q_UNUSED(sender)
-    if (destination && identifier == QLatin1String("goNext"))
-        destination->setProperty("dic_order", m_dicOrder);
+    auto *steps = qobject_cast<VCSubmitOrders2 *>(destination);
+    if (steps && identifier == QLatin1String("goNext"))
+        steps->setDic_order(m_dicOrder);
 }

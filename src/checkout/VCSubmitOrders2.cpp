@@ -3,6 +3,7 @@
 #include <views/CellPeymentMethods.h>
 #include <views/ViewStyle.h>
 #include "OrderRecord.h"
+#include "VCOrderDetail.h"
 #include "OrderRequest.h"
 #include "SavedOrders.h"
 
@@ -203,10 +204,10 @@ void VCSubmitOrders2::prepareFontsColor()
     apps.setAllFonts(m_btnSubmit, 15);
     ViewStyle::setBackground(this, ViewStyle::color("COLOR_GENERAL_MAIN_BG"));
     ViewStyle::setButtonColors(m_btnSubmit, ViewStyle::color("COLOR_SUBTMIORDER_BG"),
-                                   ViewStyle::color("COLOR_SUBMITORDER_TEXT"));
+                               ViewStyle::color("COLOR_SUBMITORDER_TEXT"));
     for (QPushButton *button : {m_btnCopun, m_btnWalletCharge}) {
         ViewStyle::setButtonColors(button, ViewStyle::color("COLOR_GENERAL_ACTIONBAR_BG"),
-                                       ViewStyle::color("COLOR_GENERAL_ACTIONBAR_TXT"));
+                                   ViewStyle::color("COLOR_GENERAL_ACTIONBAR_TXT"));
     }
     m_loadingg->setColor(ViewStyle::color("COLOR_GENERAL_ACTIONBAR_BG"));
     m_loadingg->setCircleSize(25);
@@ -686,8 +687,10 @@ void VCSubmitOrders2::submitArrived(const ShopReply &reply)
         delete detail;
         return;
     }
-    detail->setProperty("order_key", trackingCode);
-    detail->setProperty("dic_orders", m_submitedOrder);
+    if (auto *shown = qobject_cast<VCOrderDetail *>(detail)) {
+        shown->setOrder_key(trackingCode);
+        shown->setDic_orders(m_submitedOrder);
+    }
     nav->popToRootViewController();
     nav->pushViewController(detail);
 }

@@ -4,11 +4,11 @@
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
+#include <core/Navigator.h>
 
 #include <platform/ImageView.h>
 #include <platform/Log.h>
 #include <platform/NavigationController.h>
-#include <platform/Storyboard.h>
 #include <platform/SystemOpener.h>
 #include <platform/ViewController.h>
 
@@ -20,7 +20,6 @@
 #include <QVariant>
 
 namespace {
-
 
 QPushButton *newButton(const QString &name, QWidget *parent)
 {
@@ -81,12 +80,14 @@ CellPrd12::CellPrd12(QWidget *parent)
                  Helper::cssColor(apps.getColor(QStringLiteral("TXT_BTN_BASKET_CELL")))));
     apps.setAllFonts(m_viewAdd, 14);
     m_viewAdd->setAttribute(Qt::WA_StyledBackground);
-    const QString stepperText = Helper::cssColor(apps.getColor(QStringLiteral("TXT_INCREASE_CELL")));
+    const QString stepperText =
+        Helper::cssColor(apps.getColor(QStringLiteral("TXT_INCREASE_CELL")));
     m_viewAdd->setStyleSheet(
         QStringLiteral("QWidget#viewAdd { background-color: %1; border-radius: 1px; }"
                        " QPushButton { background: transparent; border: none; color: %2; }"
                        " QLabel { color: %2; }")
-            .arg(Helper::cssColor(apps.getColor(QStringLiteral("BG_BTN_INCREASE_CELL"))), stepperText));
+            .arg(Helper::cssColor(apps.getColor(QStringLiteral("BG_BTN_INCREASE_CELL"))),
+                 stepperText));
 
     connect(m_btnNew2Basket, &QPushButton::clicked, this, [this] { clickNew2Basket(); });
     connect(m_btnADD, &QPushButton::clicked, this, [this] { clickADD(); });
@@ -172,9 +173,8 @@ void CellPrd12::clickSUB()
         return;
     if (m_prd->isVariable()) {
         // The units of a variable product are told apart on the basket screen.
-        if (platform::NavigationController *nav =
-                m_vcParent ? m_vcParent->navigationController() : nullptr)
-            AppSetting().goBasket(nav);
+        if (Navigator *navigator = Navigator::current())
+            navigator->openBasket(opener());
         return;
     }
     m_prd->basketSub(0);
@@ -192,16 +192,16 @@ void CellPrd12::addOne()
 
 void CellPrd12::openVariationChooser()
 {
-    platform::NavigationController *nav =
-        m_vcParent ? m_vcParent->navigationController() : nullptr;
-    if (!nav)
-        return;
-    platform::ViewController *chooser = platform::Storyboard::named(QStringLiteral("Main"))
-                                            .instantiate(QStringLiteral("VCSelectVar"));
-    if (!chooser)
-        return;
-    chooser->setProperty("prd", QVariant::fromValue(*m_prd));
-    nav->pushViewController(chooser);
+    if (Navigator *navigator = Navigator::current())
+        navigator->openVariationChooser(opener(), *m_prd);
+}
+
+QWidget *CellPrd12::opener()
+{
+    // The screen set by the list, else the screen that shows the cell.
+    if (m_vcParent)
+        return m_vcParent;
+    return this;
 }
 
 void CellPrd12::dialForPrice()

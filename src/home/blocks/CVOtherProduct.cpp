@@ -1,9 +1,8 @@
 #include "CVOtherProduct.h"
 
-#include <home/VCMainPage.h>
-
 #include <core/AppSetting.h>
 #include <core/Json.h>
+#include <core/Navigator.h>
 
 #include <platform/CollectionView.h>
 #include <platform/Log.h>
@@ -24,9 +23,8 @@ constexpr QSize kRowItemSize(140, 185);
 
 } // namespace
 
-CVOtherProduct::CVOtherProduct(VCMainPage *page, int poffset, QWidget *parent)
+CVOtherProduct::CVOtherProduct(int poffset, QWidget *parent)
     : QWidget(parent)
-    , m_myVC(page)
 {
     Q_UNUSED(poffset)
     setObjectName(QStringLiteral("CVOtherProduct"));
@@ -64,7 +62,6 @@ CVOtherProduct::CVOtherProduct(VCMainPage *page, int poffset, QWidget *parent)
     m_lblTitle->setPalette(palette);
 
     m_ds = new DSProduct(m_arr, this);
-    m_ds->setVcParent(page);
     m_ds->setDelegate(this);
     m_collectionV->setDataSource(m_ds);
     DSProduct::registerCells(m_collectionV, {1, 2});
@@ -112,13 +109,13 @@ void CVOtherProduct::setupList(const QJsonObject &block)
 
 void CVOtherProduct::basketChanged()
 {
-    if (m_myVC)
-        m_myVC->updateBasketCountIcon();
+    emit basketCountChanged();
 }
 
 void CVOtherProduct::didSelectItem(platform::CollectionView *view, int index)
 {
     Q_UNUSED(view)
-    if (m_myVC && index >= 0 && index < m_arr.size())
-        m_myVC->goByProduct(m_arr.at(index));
+    Navigator *navigator = Navigator::current();
+    if (navigator && index >= 0 && index < m_arr.size())
+        navigator->openProduct(this, m_arr.at(index));
 }
