@@ -3,6 +3,8 @@
 #include "CustomerRecord.h"
 #include "ProfForgetPassword.h"
 #include "ProfLogin.h"
+#include "VCProfRegister.h"
+#include "VCRegister.h"
 
 #include <views/ViewStyle.h>
 #include <core/AppSetting.h>
@@ -273,8 +275,10 @@ void VCLogin::click_register()
             delete vc;
             return;
         }
-        vc->setProperty("myVC", QVariant::fromValue<QObject *>(m_myVC));
-        vc->setProperty("isEditMode", false);
+        if (auto *form = qobject_cast<VCProfRegister *>(vc)) {
+            form->setMyVC(m_myVC);
+            form->setIsEditMode(false);
+        }
         navigationController()->pushViewController(vc);
         return;
     }
@@ -285,8 +289,9 @@ void VCLogin::prepareForSegue(const QString &identifier, platform::ViewControlle
                               const QVariant &sender)
 {
     Q_UNUSED(sender)
-    if (destination && identifier == QLatin1String("goRegister"))
-        destination->setProperty("myVC", QVariant::fromValue<QObject *>(m_myVC));
+    auto *form = qobject_cast<VCRegister *>(destination);
+    if (form && identifier == QLatin1String("goRegister"))
+        form->setMyVC(m_myVC);
 }
 
 // ---- Google ----

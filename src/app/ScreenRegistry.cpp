@@ -1,5 +1,7 @@
 #include "ScreenRegistry.h"
 
+#include "AppNavigator.h"
+
 #include <catalog/VCCats.h>
 #include <catalog/VCComments.h>
 #include <catalog/VCCustomeCat.h>
@@ -81,33 +83,7 @@ void registerMainPage(Storyboard &main)
     main.registerScreen(QStringLiteral("VCRightMenu"), [] { return new VCRightMenu; });
     main.registerScreen(QStringLiteral("ui_nav_main"), [&main] { return mainNavigation(main); });
     main.registerScreen(QStringLiteral("ui_nav_main_tab"), [&main] { return tabbedMain(main); });
-
-    // Where the main page's segues lead. Screens that are not registered yet are logged by the
-    // storyboard when a segue names them, and nothing happens.
-    const struct
-    {
-        const char *segue;
-        const char *destination;
-    } segues[] = {
-        {"showByPID", "VCProductsByCat"},
-        {"showByCat", "VCProductsByCat"},
-        {"ShowProductByPID", "VCShowProduct"},
-        {"ShowProductByProduct", "VCShowProduct"},
-        {"goCats", "VCCats"},
-        {"goLogin", "VCLogin"},
-        {"goWebView", "VCWebView"},
-        {"goBlog", "VCBlog"},
-        {"goEditUser", "VCRegister"},
-        {"goSearch", "VCSearch"},
-        {"goBasket", "VCBasket"},
-        {"goOrderByID", "VCOrderByID"},
-        {"goRegister", "VCRegister"},
-        {"goChangePass", "VCChangePass"},
-    };
-    for (const auto &segue : segues) {
-        main.registerSegue(QStringLiteral("VCMainPage"), QString::fromLatin1(segue.segue),
-                           QString::fromLatin1(segue.destination), Storyboard::SegueKind::Push);
-    }
+    // The main page opens every other screen through the navigator (AppNavigator).
 }
 
 // The catalogue's screens (category browsers, product list, search, filter, product page with
@@ -142,7 +118,6 @@ void registerCatalogue(Storyboard &main)
         {"VCCats", "goMySelf", "VCCats"},
         {"VCCats", "goByCat", "VCProductsByCat"},
         {"VCSearch", "goShowProduct", "VCShowProduct"},
-        {"VCOrderDetail", "goDownload", "VCDownload"},
     };
     for (const auto &segue : segues) {
         main.registerSegue(QString::fromLatin1(segue.source), QString::fromLatin1(segue.segue),
@@ -184,12 +159,10 @@ void registerCheckout(Storyboard &main)
         const char *segue;
         const char *destination;
     } segues[] = {
-        {"VCBasket", "goShowProduct", "VCShowProduct"},
         {"VCBasket", "goSubmitOrder", "VCSubmitOrder"},
         {"VCBasket", "goLogin", "VCLogin"},
         {"VCSubmitOrder", "goNext", "VCSubmitOrders2"},
         {"VCSubmitOrder", "goLogin", "VCLogin"},
-        {"VCOrderDetail", "goShowProduct", "VCShowProduct"},
         {"VCCustomerOrders", "goOrderDetail", "VCOrderDetail"},
         {"VCOrderByID", "goOrderDetail", "VCOrderDetail"},
     };
@@ -239,6 +212,7 @@ QString firstScreen()
 void registerScreens()
 {
     Storyboard &main = Storyboard::named(QStringLiteral("Main"));
+    AppNavigator::install();
 
     main.registerScreen(QStringLiteral("VCSplash"), [] { return new VCSplash; });
     main.registerSegue(QStringLiteral("VCSplash"), QStringLiteral("goMainPage"),

@@ -1,11 +1,11 @@
 #include "CVShowPContent.h"
 
-#include "VCShowProduct.h"
 #include "VCShowQR.h"
 
 #include <views/ViewStyle.h>
 #include <core/AppSetting.h>
 #include <core/ModulesManager.h>
+#include <core/Navigator.h>
 
 #include <platform/FitLabel.h>
 #include <platform/IconFont.h>
@@ -60,9 +60,8 @@ QPushButton *outlinedButton(QWidget *parent, const QString &objectName, const QS
 
 } // namespace
 
-CVShowPContent::CVShowPContent(VCShowProduct *page, QWidget *parent)
+CVShowPContent::CVShowPContent(QWidget *parent)
     : QWidget(parent)
-    , m_myVC(page)
     , m_lblTitle(new QLabel(this))
     , m_lblPrice(new platform::FitLabel(this))
     , m_lblPriceOnsale(new QLabel(this))
@@ -214,7 +213,8 @@ platform::NavigationController *CVShowPContent::navigation() const
 {
     if (m_nvc)
         return m_nvc;
-    return m_myVC ? m_myVC->navigationController() : nullptr;
+    platform::ViewController *screen = Navigator::screenOf(parentWidget());
+    return screen ? screen->navigationController() : nullptr;
 }
 
 void CVShowPContent::clickShare()
@@ -241,12 +241,10 @@ void CVShowPContent::clickQR()
 
 void CVShowPContent::click_comments()
 {
-    if (m_myVC)
-        m_myVC->goComments();
+    emit commentsRequested();
 }
 
 void CVShowPContent::click_properties()
 {
-    if (m_myVC)
-        m_myVC->goProperties();
+    emit propertiesRequested();
 }

@@ -9,7 +9,6 @@
 
 class QLabel;
 class QPushButton;
-class VCShowProduct;
 namespace platform {
 class NavigationController;
 } // namespace platform
@@ -26,10 +25,11 @@ public:
     static inline const QString CommentsTitle = QStringLiteral("نظرات کاربران");
     static inline const QString PropertiesTitle = QStringLiteral("مشخصات فنی");
 
-    explicit CVShowPContent(VCShowProduct *page, QWidget *parent = nullptr);
+    explicit CVShowPContent(QWidget *parent = nullptr);
 
     void setup(const ObjProduct &product);
-    // Where the share sheet and the QR screen go (the page's own when none is set).
+    // Where the share sheet and the QR screen go (that of the screen holding the block when
+    // none is set).
     void setNvc(platform::NavigationController *navc);
     void preparePriceLabels();
 
@@ -51,11 +51,14 @@ public:
     [[nodiscard]] QPushButton *btn_comments() const { return m_btnComments; }
     [[nodiscard]] QPushButton *btn_properties() const { return m_btnProperties; }
 
+signals:
+    void commentsRequested();
+    void propertiesRequested();
+
 private:
     void showFavourite();
     [[nodiscard]] platform::NavigationController *navigation() const;
 
-    QPointer<VCShowProduct> m_myVC;
     QPointer<platform::NavigationController> m_nvc;
     std::optional<ObjProduct> m_prd;
     bool m_chkFav = false;

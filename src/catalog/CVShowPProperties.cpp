@@ -1,7 +1,6 @@
 #include "CVShowPProperties.h"
 
 #include "CellProperties.h"
-#include "VCShowProduct.h"
 
 #include <core/AppSetting.h>
 #include <core/Json.h>
@@ -17,9 +16,8 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
-CVShowPProperties::CVShowPProperties(VCShowProduct *page, QWidget *parent)
+CVShowPProperties::CVShowPProperties(QWidget *parent)
     : QWidget(parent)
-    , m_myVC(page)
     , m_tableV(new platform::TableView(this))
     , m_lblNull(new QLabel(this))
     , m_btnHide(new QPushButton(this))
@@ -119,14 +117,12 @@ int CVShowPProperties::heightForRow(platform::TableView *view, int row)
 
 void CVShowPProperties::didTapOnTableView()
 {
-    if (m_myVC)
-        m_myVC->hideProperties();
+    emit closeRequested();
 }
 
 void CVShowPProperties::click_hide()
 {
-    if (m_myVC)
-        m_myVC->hideProperties();
+    emit closeRequested();
 }
 
 bool CVShowPProperties::eventFilter(QObject *watched, QEvent *event)

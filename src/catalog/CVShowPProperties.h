@@ -9,7 +9,6 @@
 
 class QLabel;
 class QPushButton;
-class VCShowProduct;
 
 // The attributes panel of the product page: one row per attribute (its name, then its options
 // joined by " - "), or a notice when there are none. Any tap on the list, the close button or
@@ -20,7 +19,7 @@ class CVShowPProperties final : public QWidget, public platform::TableViewDataSo
 public:
     static inline const QString NoPropertiesText = QStringLiteral("مشخصاتی وجود ندارد");
 
-    explicit CVShowPProperties(VCShowProduct *page, QWidget *parent = nullptr);
+    explicit CVShowPProperties(QWidget *parent = nullptr);
     ~CVShowPProperties() override;
 
     void setup(const QJsonArray &properties);
@@ -44,8 +43,11 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+signals:
+    // A tap on the list or on the close button: the holder hides the panel.
+    void closeRequested();
+
 private:
-    QPointer<VCShowProduct> m_myVC;
     QJsonArray m_arrProperties;
     platform::TableView *m_tableV;
     QLabel *m_lblNull;

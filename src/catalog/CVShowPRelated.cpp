@@ -1,7 +1,5 @@
 #include "CVShowPRelated.h"
 
-#include "VCShowProduct.h"
-
 #include <core/AppSetting.h>
 #include <core/LInkMaker.h>
 
@@ -20,9 +18,8 @@ namespace {
 constexpr QSize ItemSize(140, 185);
 } // namespace
 
-CVShowPRelated::CVShowPRelated(VCShowProduct *page, QWidget *parent)
+CVShowPRelated::CVShowPRelated(QWidget *parent)
     : QWidget(parent)
-    , m_myVC(page)
     , m_ds(new DSProduct({}, this))
     , m_lblTitle(new QLabel(TitleText, this))
     , m_collectionV(new platform::CollectionView(this))
@@ -75,6 +72,6 @@ void CVShowPRelated::setupList(const QString &ids)
 void CVShowPRelated::didSelectItem(platform::CollectionView *view, int index)
 {
     Q_UNUSED(view)
-    if (m_myVC && index >= 0 && index < m_arr.size())
-        m_myVC->goRelatedProduct(m_arr.at(index));
+    if (index >= 0 && index < m_arr.size())
+        emit productChosen(m_arr.at(index));
 }

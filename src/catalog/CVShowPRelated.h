@@ -11,7 +11,6 @@
 
 class LoadStateView;
 class QLabel;
-class VCShowProduct;
 namespace platform {
 class CollectionView;
 } // namespace platform
@@ -27,7 +26,7 @@ public:
     static inline const QString TitleText = QStringLiteral("محصولات مرتبط");
     static inline const QString NoneText = QStringLiteral("محصول مرتبطی نیست");
 
-    explicit CVShowPRelated(VCShowProduct *page, QWidget *parent = nullptr);
+    explicit CVShowPRelated(QWidget *parent = nullptr);
     ~CVShowPRelated() override;
 
     // The ids as the products-by-id request takes them ("[12,40]").
@@ -41,8 +40,10 @@ public:
     [[nodiscard]] QLabel *lbl_title() const { return m_lblTitle; }
     [[nodiscard]] platform::CollectionView *collectionV() const { return m_collectionV; }
 
+signals:
+    void productChosen(const ObjProduct &product);
+
 private:
-    QPointer<VCShowProduct> m_myVC;
     QList<ObjProduct> m_arr;
     RequestLane m_lane;
     DSProduct *m_ds;

@@ -1,7 +1,5 @@
 #include "CVShowPSlider.h"
 
-#include "VCShowProduct.h"
-
 #include <core/AppSetting.h>
 #include <core/LInkMaker.h>
 
@@ -29,15 +27,7 @@ CVShowPSlider::CVShowPSlider(QWidget *parent)
     palette.setColor(QPalette::Window, gallery);
     setPalette(palette);
     setAutoFillBackground(true);
-    m_slideshow->onTap = [this](int index) {
-        if (m_parentVC)
-            m_parentVC->goZoomPics(index);
-    };
-}
-
-void CVShowPSlider::setParentVC(VCShowProduct *page)
-{
-    m_parentVC = page;
+    m_slideshow->onTap = [this](int index) { emit pictureTapped(index); };
 }
 
 void CVShowPSlider::setup(const QStringList &addresses)

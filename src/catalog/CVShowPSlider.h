@@ -6,7 +6,6 @@
 #include <QUrl>
 #include <QWidget>
 
-class VCShowProduct;
 namespace platform {
 class SlideShow;
 } // namespace platform
@@ -21,7 +20,6 @@ class CVShowPSlider final : public QWidget
 public:
     explicit CVShowPSlider(QWidget *parent = nullptr);
 
-    void setParentVC(VCShowProduct *page);
     // The picture addresses as the shop sends them.
     void setup(const QStringList &addresses);
 
@@ -29,8 +27,11 @@ public:
     [[nodiscard]] const QList<QUrl> &datasource() const { return m_datasource; }
     [[nodiscard]] platform::SlideShow *slideshow() const { return m_slideshow; }
 
+signals:
+    // A tap on the picture shown: the gallery opens at it.
+    void pictureTapped(int index);
+
 private:
-    QPointer<VCShowProduct> m_parentVC;
     QStringList m_arrPic;
     QList<QUrl> m_datasource;
     platform::SlideShow *m_slideshow;

@@ -1,7 +1,5 @@
 #include "CVVarPrd.h"
 
-#include "VCSelectVar.h"
-
 #include <core/AppSetting.h>
 #include <platform/DownPicker.h>
 #include <core/Json.h>
@@ -46,10 +44,9 @@ QStringList CVVarPrd::getProperties(const QJsonValue &attribute)
     return m_arrNames;
 }
 
-void CVVarPrd::setupEditText(const QJsonValue &attribute, VCSelectVar *parent, int pIndex)
+void CVVarPrd::setupEditText(const QJsonValue &attribute, int pIndex)
 {
     m_parentIndex = pIndex;
-    m_parent = parent;
     m_lblTitle->setText(json::text(attribute, QStringLiteral("name")));
     const QStringList names = getProperties(attribute);
     delete m_picker;
@@ -60,10 +57,10 @@ void CVVarPrd::setupEditText(const QJsonValue &attribute, VCSelectVar *parent, i
 void CVVarPrd::selectPicker()
 {
     platform::Log::write(QStringLiteral("Changed!!!"));
-    if (!m_parent || !m_picker)
+    if (!m_picker)
         return;
     const int chosen = m_picker->selectedIndex();
-    m_parent->selectProperty(m_parentIndex, chosen >= 0 && chosen < m_arrSlugs.size()
-                                                ? m_arrSlugs.at(chosen)
-                                                : QString());
+    emit propertySelected(m_parentIndex, chosen >= 0 && chosen < m_arrSlugs.size()
+                                             ? m_arrSlugs.at(chosen)
+                                             : QString());
 }

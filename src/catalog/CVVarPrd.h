@@ -1,25 +1,23 @@
 #pragma once
 
 #include <QJsonValue>
-#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
 class DownPicker;
 class QLabel;
 class QLineEdit;
-class VCSelectVar;
 
 // One attribute of the variation chooser: its name and a field whose option picker offers the
-// attribute's options. Every change of the picker tells the chooser which option (by its slug)
-// is chosen now, or that none is.
+// attribute's options. Every change of the picker tells the chooser (propertySelected) which
+// option (by its slug) is chosen now, or that none is.
 class CVVarPrd final : public QWidget
 {
     Q_OBJECT
 public:
     explicit CVVarPrd(QWidget *parent = nullptr);
 
-    void setupEditText(const QJsonValue &attribute, VCSelectVar *parent, int pIndex);
+    void setupEditText(const QJsonValue &attribute, int pIndex);
     // Fills arr_names and arr_slugs from the attribute's options; gives the names.
     QStringList getProperties(const QJsonValue &attribute);
     // The picker's value-changed action.
@@ -32,8 +30,11 @@ public:
     [[nodiscard]] QLabel *lblTitle() const { return m_lblTitle; }
     [[nodiscard]] QLineEdit *txtVariable() const { return m_txtVariable; }
 
+signals:
+    // The option chosen for the attribute at index (the empty slug for none).
+    void propertySelected(int index, const QString &selectedSlug);
+
 private:
-    QPointer<VCSelectVar> m_parent;
     int m_parentIndex = -1;
     QStringList m_arrNames;
     QStringList m_arrSlugs;

@@ -1,5 +1,8 @@
 #include "VCCats.h"
 
+#include "VCCustomeCat.h"
+#include "VCProductsByCat.h"
+
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
@@ -37,8 +40,8 @@ void VCCats::handOverToCustomCategories()
         delete custom;
         return;
     }
-    custom->setProperty("parent", 0);
-    custom->setProperty("arr", QVariant()); // it loads the top level itself
+    if (auto *top = qobject_cast<VCCustomeCat *>(custom))
+        top->setParent_id(0); // it loads the top level itself
     QList<platform::ViewController *> stack = nav->viewControllers();
     const qsizetype at = stack.indexOf(this);
     if (at >= 0)
@@ -90,12 +93,16 @@ void VCCats::prepareForSegue(const QString &identifier, platform::ViewController
     if (!destination)
         return;
     if (identifier == QLatin1String("goMySelf")) {
-        destination->setProperty("arr", QVariant(arr()));
-        destination->setProperty("parent", int(idOf(m_selectedDic)));
-        destination->setProperty("parent_name", json::text(m_selectedDic, QStringLiteral("name")));
-        destination->setProperty("parent_slug", json::text(m_selectedDic, QStringLiteral("slug")));
+        if (auto *level = qobject_cast<VCCats *>(destination)) {
+            level->setArrValue(QVariant(arr()));
+            level->setParent_id(int(idOf(m_selectedDic)));
+            level->setParent_name(json::text(m_selectedDic, QStringLiteral("name")));
+            level->setParent_slug(json::text(m_selectedDic, QStringLiteral("slug")));
+        }
     } else if (identifier == QLatin1String("goByCat")) {
-        destination->setProperty("slug", m_selectedSlug);
-        destination->setProperty("str_title", m_selectedTitle);
+        if (auto *list = qobject_cast<VCProductsByCat *>(destination)) {
+            list->setSlug(m_selectedSlug);
+            list->setStr_title(m_selectedTitle);
+        }
     }
 }

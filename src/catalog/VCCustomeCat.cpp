@@ -1,5 +1,7 @@
 #include "VCCustomeCat.h"
 
+#include "VCProductsByCat.h"
+
 #include <core/Json.h>
 #include <core/LinkaMakerCustomeCat.h>
 
@@ -36,17 +38,17 @@ void VCCustomeCat::openCategory(const QJsonObject &record, bool withChildren)
     platform::ViewController *next = nullptr;
     if (withChildren) {
         next = main.instantiate(QStringLiteral("VCCustomeCat"));
-        if (next) {
-            next->setProperty("arr", QVariant(arr()));
-            next->setProperty("parent", idOf(record));
-            next->setProperty("parent_name", json::text(record, QStringLiteral("name")));
-            next->setProperty("parent_slug", json::text(record, QStringLiteral("slug")));
+        if (auto *level = qobject_cast<VCCustomeCat *>(next)) {
+            level->setArrValue(QVariant(arr()));
+            level->setParent_id(idOf(record));
+            level->setParent_name(json::text(record, QStringLiteral("name")));
+            level->setParent_slug(json::text(record, QStringLiteral("slug")));
         }
     } else {
         next = main.instantiate(QStringLiteral("VCProductsByCat"));
-        if (next) {
-            next->setProperty("slug", json::text(record, QStringLiteral("slug")));
-            next->setProperty("str_title", json::text(record, QStringLiteral("name")));
+        if (auto *list = qobject_cast<VCProductsByCat *>(next)) {
+            list->setSlug(json::text(record, QStringLiteral("slug")));
+            list->setStr_title(json::text(record, QStringLiteral("name")));
         }
     }
     if (!next)

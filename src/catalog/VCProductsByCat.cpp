@@ -1,6 +1,8 @@
 #include "VCProductsByCat.h"
 
 #include "NavigationBarScrollHider.h"
+#include "VCProfFilter.h"
+#include "VCShowProduct.h"
 
 #include <views/ViewStyle.h>
 #include <core/AppSetting.h>
@@ -360,8 +362,10 @@ void VCProductsByCat::clickFilter()
                                            .instantiate(QStringLiteral("VCProfFilter"));
     if (!filter)
         return;
-    filter->setProperty("strSlug", m_slug);
-    filter->setProperty("parent", QVariant::fromValue(static_cast<QObject *>(this)));
+    if (auto *form = qobject_cast<VCProfFilter *>(filter)) {
+        form->setStrSlug(m_slug);
+        connect(form, &VCProfFilter::filterApplied, this, &VCProductsByCat::setFilter);
+    }
     if (platform::NavigationController *nav = navigationController())
         nav->pushViewController(filter);
     else
@@ -431,8 +435,9 @@ void VCProductsByCat::prepareForSegue(const QString &identifier,
                                       const QVariant &sender)
 {
     Q_UNUSED(sender)
-    if (identifier == QLatin1String("goShowProduct") && destination && m_selected)
-        destination->setProperty("prd", QVariant::fromValue(*m_selected));
+    auto *page = qobject_cast<VCShowProduct *>(destination);
+    if (identifier == QLatin1String("goShowProduct") && page && m_selected)
+        page->setPrd(*m_selected);
 }
 
 bool VCProductsByCat::barsHidden() const

@@ -4,7 +4,6 @@
 #include "CellFilterProperty.h"
 #include "DSFilterItems.h"
 #include "DSFilterProperty.h"
-#include "VCProductsByCat.h"
 
 #include <views/ViewStyle.h>
 #include <core/AppSetting.h>
@@ -37,16 +36,6 @@ VCProfFilter::~VCProfFilter()
         m_tblProperty->setDataSource(nullptr);
     if (m_tblItems)
         m_tblItems->setDataSource(nullptr);
-}
-
-void VCProfFilter::setParentList(QObject *list)
-{
-    m_parent = qobject_cast<VCProductsByCat *>(list);
-}
-
-QObject *VCProfFilter::parentList() const
-{
-    return m_parent;
 }
 
 // ---- Loading ----
@@ -217,9 +206,7 @@ QString VCProfFilter::BuildFilter() const
 void VCProfFilter::clickFilter()
 {
     const QString filter = BuildFilter();
-    QPointer<VCProductsByCat> list = m_parent;
+    emit filterApplied(filter);
     if (platform::NavigationController *nav = navigationController())
         nav->popViewController();
-    if (list)
-        list->setFilter(filter);
 }

@@ -14,7 +14,6 @@ class DSFilterProperty;
 class LoadStateView;
 class QCheckBox;
 class QPushButton;
-class VCProductsByCat;
 namespace platform {
 class TableView;
 } // namespace platform
@@ -34,8 +33,6 @@ class VCProfFilter final : public platform::ViewController
 {
     Q_OBJECT
     Q_PROPERTY(QString strSlug READ strSlug WRITE setStrSlug)
-    // The list that receives the filter (property "parent", set by the list before the push).
-    Q_PROPERTY(QObject *parent READ parentList WRITE setParentList)
 public:
     static inline const QString FilterTitle = QStringLiteral("فیلتر کردن");
     static inline const QString ExistText = QStringLiteral("فقط کالاهای موجود");
@@ -50,14 +47,12 @@ public:
 
     void setStrSlug(const QString &slug) { m_strSlug = slug; }
     [[nodiscard]] QString strSlug() const { return m_strSlug; }
-    void setParentList(QObject *list);
-    [[nodiscard]] QObject *parentList() const;
 
     // The filter text of the current choices.
     [[nodiscard]] QString BuildFilter() const;
 
     // ---- Actions ----
-    // Applies the filter: hands the text to the list and goes back.
+    // Applies the filter: goes back and hands the text on (filterApplied).
     void clickFilter();
     // Clears every choice and the switch.
     void clickReset();
@@ -74,6 +69,10 @@ public:
     [[nodiscard]] QCheckBox *swExist() const { return m_swExist; }
     [[nodiscard]] QPushButton *btnFilter() const { return m_btnFilter; }
 
+signals:
+    // The filter text the list that opened the screen shows its products by.
+    void filterApplied(const QString &filter);
+
 protected:
     void viewDidLoad() override;
 
@@ -84,7 +83,6 @@ private:
     void showFeatures(const QJsonArray &features);
 
     QString m_strSlug;
-    QPointer<VCProductsByCat> m_parent;
     QJsonArray m_arr;
     QList<std::shared_ptr<QJsonArray>> m_arrSelected;
     std::unique_ptr<DSFilterProperty> m_dsp;

@@ -1,6 +1,9 @@
 #include "VCSearch.h"
 
+#include "VCShowProduct.h"
+
 #include <views/ViewStyle.h>
+
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
@@ -183,8 +186,9 @@ void VCSearch::prepareForSegue(const QString &identifier, platform::ViewControll
                                const QVariant &sender)
 {
     Q_UNUSED(sender)
-    if (identifier == QLatin1String("goShowProduct") && destination && m_selected)
-        destination->setProperty("prd", QVariant::fromValue(*m_selected));
+    auto *page = qobject_cast<VCShowProduct *>(destination);
+    if (identifier == QLatin1String("goShowProduct") && page && m_selected)
+        page->setPrd(*m_selected);
 }
 
 void VCSearch::mousePressEvent(QMouseEvent *event)

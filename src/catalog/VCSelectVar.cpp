@@ -73,7 +73,8 @@ void VCSelectVar::viewDidLoad()
     for (qsizetype i = 0; i < m_arrVar.size(); ++i) {
         auto *row = new CVVarPrd;
         m_layout->addView(row, QMargins(10, 5, 10, 5));
-        row->setupEditText(m_arrVar.at(i), this, int(i));
+        row->setupEditText(m_arrVar.at(i), int(i));
+        connect(row, &CVVarPrd::propertySelected, this, &VCSelectVar::selectProperty);
         m_rows.append(row);
     }
     apps.setAllFonts(m_btnNext, 15);

@@ -6,6 +6,9 @@
 #include "CVShowPSlider.h"
 #include <views/DSProduct.h>
 #include "NavigationBarScrollHider.h"
+#include "VCComments.h"
+#include "VCPicGallery.h"
+#include "VCSelectVar.h"
 
 #include <views/ViewStyle.h>
 #include <core/AppSetting.h>
@@ -157,11 +160,13 @@ void VCShowProduct::prepare()
 
     if (!m_prd->featured_src || !m_prd->featured_src->isEmpty()) {
         m_slider = new CVShowPSlider;
-        m_slider->setParentVC(this);
+        connect(m_slider, &CVShowPSlider::pictureTapped, this, &VCShowProduct::goZoomPics);
         m_linearLayoutView->addView(m_slider);
         m_slider->setup(m_prd->getPicsUrl());
     }
     m_content = new CVShowPContent(this);
+    connect(m_content, &CVShowPContent::commentsRequested, this, &VCShowProduct::goComments);
+    connect(m_content, &CVShowPContent::propertiesRequested, this, &VCShowProduct::goProperties);
     m_linearLayoutView->addView(m_content);
     m_content->setup(*m_prd);
     m_content->setNvc(navigationController());
@@ -286,6 +291,7 @@ void VCShowProduct::webViewDidFinishLoad()
 void VCShowProduct::appendRelated()
 {
     m_related = new CVShowPRelated(this);
+    connect(m_related, &CVShowPRelated::productChosen, this, &VCShowProduct::goRelatedProduct);
     m_linearLayoutView->addView(m_related, QMargins(10, 2, 10, 60));
     m_related->setupList(m_prd->getRelatedIDS());
 }
@@ -312,6 +318,7 @@ void VCShowProduct::goProperties()
     if (!m_prd)
         return;
     auto *panel = new CVShowPProperties(this);
+    connect(panel, &CVShowPProperties::closeRequested, this, &VCShowProduct::hideProperties);
     panel->setup(m_prd->attributes);
     m_dropdownProperties->showFrom(navigationController(), panel);
 }
@@ -380,17 +387,22 @@ void VCShowProduct::prepareForSegue(const QString &identifier,
     if (!destination)
         return;
     if (identifier == QLatin1String("goMySelf")) {
-        if (m_selected)
-            destination->setProperty("prd", QVariant::fromValue(*m_selected));
+        auto *page = qobject_cast<VCShowProduct *>(destination);
+        if (page && m_selected)
+            page->setPrd(*m_selected);
     } else if (identifier == QLatin1String("goComments")) {
-        destination->setProperty("pid", m_prd ? m_prd->id : 0);
+        if (auto *comments = qobject_cast<VCComments *>(destination))
+            comments->setPid(m_prd ? int(m_prd->id) : 0);
     } else if (identifier == QLatin1String("goZoom")) {
-        destination->setProperty("arr_pic", m_prd ? m_prd->getPicsUrl() : QStringList());
-        destination->setProperty("start", m_startZoom);
-        destination->setProperty("str_title", m_prd ? m_prd->title : QString());
+        if (auto *gallery = qobject_cast<VCPicGallery *>(destination)) {
+            gallery->setArr_pic(m_prd ? m_prd->getPicsUrl() : QStringList());
+            gallery->setStart(m_startZoom);
+            gallery->setStr_title(m_prd ? m_prd->title : QString());
+        }
     } else if (identifier == QLatin1String("goSelectVar")) {
-        if (m_prd)
-            destination->setProperty("prd", QVariant::fromValue(*m_prd));
+        auto *chooser = qobject_cast<VCSelectVar *>(destination);
+        if (chooser && m_prd)
+            chooser->setPrd(*m_prd);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <views/ViewStyle.h>
 
 #include <core/Json.h>
+#include <core/Navigator.h>
 #include <core/LInkMaker.h>
 #include <core/ModulesManager.h>
 #include <core/ParseData.h>
@@ -336,7 +337,8 @@ void VCBasket::didSelectRow(platform::TableView *view, int row)
     if (row < 0 || row >= m_rows.size() || !m_rows.at(row).product)
         return;
     m_selectedPrd = QString::number(m_rows.at(row).product->id);
-    performSegue(QStringLiteral("goShowProduct"));
+    if (Navigator *navigator = Navigator::current())
+        navigator->openProductById(this, m_selectedPrd);
 }
 
 CellBasket *VCBasket::basketCell(int row) const
@@ -453,12 +455,4 @@ void VCBasket::click_submit()
         return;
     }
     performSegue(QStringLiteral("goSubmitOrder"));
-}
-
-void VCBasket::prepareForSegue(const QString &identifier, platform::ViewController *destination,
-                               const QVariant &sender)
-{
-    Q_UNUSED(sender)
-    if (destination && identifier == QLatin1String("goShowProduct"))
-        destination->setProperty("pid", m_selectedPrd);
 }

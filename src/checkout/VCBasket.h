@@ -87,8 +87,6 @@ public:
 protected:
     void viewDidLoad() override;
     void viewDidAppear() override;
-    void prepareForSegue(const QString &identifier, platform::ViewController *destination,
-                         const QVariant &sender) override;
 
 private:
     enum class Action { Add, Sub, Remove };

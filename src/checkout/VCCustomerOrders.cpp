@@ -3,6 +3,7 @@
 #include "CellCustomerOrders.h"
 #include "CellUnRegOrder.h"
 #include "OrderQuery.h"
+#include "VCOrderDetail.h"
 #include "OrderRecord.h"
 #include "SavedOrders.h"
 
@@ -166,6 +167,7 @@ void VCCustomerOrders::prepareForSegue(const QString &identifier,
                                        const QVariant &sender)
 {
     Q_UNUSED(sender)
-    if (destination && identifier == QLatin1String("goOrderDetail"))
-        destination->setProperty("dic_orders", m_selectedOrder);
+    auto *detail = qobject_cast<VCOrderDetail *>(destination);
+    if (detail && identifier == QLatin1String("goOrderDetail"))
+        detail->setDic_orders(m_selectedOrder);
 }

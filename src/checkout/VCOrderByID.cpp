@@ -3,6 +3,7 @@
 #include <views/ViewStyle.h>
 #include "OrderQuery.h"
 #include "OrderRecord.h"
+#include "VCOrderDetail.h"
 
 #include <core/AppSetting.h>
 
@@ -91,6 +92,7 @@ void VCOrderByID::prepareForSegue(const QString &identifier, platform::ViewContr
                                   const QVariant &sender)
 {
     Q_UNUSED(sender)
-    if (destination && identifier == QLatin1String("goOrderDetail"))
-        destination->setProperty("dic_orders", m_selectedOrder);
+    auto *detail = qobject_cast<VCOrderDetail *>(destination);
+    if (detail && identifier == QLatin1String("goOrderDetail"))
+        detail->setDic_orders(m_selectedOrder);
 }

@@ -3,6 +3,7 @@
 #include "CellOrderDetailItem.h"
 #include <views/ViewStyle.h>
 #include "OrderQuery.h"
+#include <core/Navigator.h>
 #include "OrderRecord.h"
 
 #include <core/AppSetting.h>
@@ -353,17 +354,13 @@ void VCOrderDetail::didSelectRow(platform::TableView *view, int row)
     m_selectedP = productOf(row);
     if (!m_selectedP)
         return;
-    performSegue(m_selectedP->downloadable && downloadsOpen() ? QStringLiteral("goDownload")
-                                                              : QStringLiteral("goShowProduct"));
-}
-
-void VCOrderDetail::prepareForSegue(const QString &identifier,
-                                    platform::ViewController *destination, const QVariant &sender)
-{
-    Q_UNUSED(identifier)
-    Q_UNUSED(sender)
-    if (destination && m_selectedP)
-        destination->setProperty("prd", QVariant::fromValue(*m_selectedP));
+    Navigator *navigator = Navigator::current();
+    if (!navigator)
+        return;
+    if (m_selectedP->downloadable && downloadsOpen())
+        navigator->openDownloads(this, *m_selectedP);
+    else
+        navigator->openProduct(this, *m_selectedP);
 }
 
 // ---- Payment ----

@@ -74,8 +74,6 @@ public:
 protected:
     void viewDidLoad() override;
     void viewDidDisappear() override;
-    void prepareForSegue(const QString &identifier, platform::ViewController *destination,
-                         const QVariant &sender) override;
 
 private:
     void prepareFontsColors();

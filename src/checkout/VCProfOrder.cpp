@@ -2,6 +2,7 @@
 
 #include <views/ViewStyle.h>
 #include "OrderRequest.h"
+#include "VCSubmitOrders2.h"
 
 #include <core/AppSetting.h>
 #include <core/Json.h>
@@ -149,6 +150,7 @@ void VCProfOrder::BuildRequest()
         delete next;
         return;
     }
-    next->setProperty("dic_order", m_dicOrder);
+    if (auto *steps = qobject_cast<VCSubmitOrders2 *>(next))
+        steps->setDic_order(m_dicOrder);
     navigationController()->pushViewController(next);
 }

@@ -2,6 +2,7 @@
 
 #include <views/ViewStyle.h>
 #include "OrderRequest.h"
+#include "VCSubmitOrders2.h"
 
 #include <core/AppSetting.h>
 #include <platform/DownPicker.h>
@@ -295,6 +296,7 @@ void VCSubmitOrder::prepareForSegue(const QString &identifier,
                                     platform::ViewController *destination, const QVariant &sender)
 {
     Q_UNUSED(sender)
-    if (destination && identifier == QLatin1String("goNext"))
-        destination->setProperty("dic_order", m_dicOrder);
+    auto *steps = qobject_cast<VCSubmitOrders2 *>(destination);
+    if (steps && identifier == QLatin1String("goNext"))
+        steps->setDic_order(m_dicOrder);
 }

@@ -2,6 +2,7 @@
 
 #include <views/ViewStyle.h>
 #include "OrderRecord.h"
+#include "VCOrderDetail.h"
 #include "OrderRequest.h"
 #include "SavedOrders.h"
 
@@ -637,8 +638,10 @@ void VCSubmitOrders2::submitArrived(const ShopReply &reply)
         delete detail;
         return;
     }
-    detail->setProperty("order_key", trackingCode);
-    detail->setProperty("dic_orders", m_submitedOrder);
+    if (auto *shown = qobject_cast<VCOrderDetail *>(detail)) {
+        shown->setOrder_key(trackingCode);
+        shown->setDic_orders(m_submitedOrder);
+    }
     nav->popToRootViewController();
     nav->pushViewController(detail);
 }

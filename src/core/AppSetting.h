@@ -85,23 +85,11 @@ public:
     void emptyBasket();
 
     // ---- Navigation operations (AppSettingNavigation.cpp) ----
-    // Screens of one folder open screens of another through these, knowing only an identifier
-    // of the storyboard "Main" and the value the new screen needs. Each makes the screen with
-    // platform::Storyboard::named("Main").instantiate(identifier), hands the values over with
-    // QObject::setProperty and pushes the screen on the given navigation controller.
-    // Convention: a destination screen declares a Q_PROPERTY for each value it receives, named
-    // as follows (a screen without the property gets a dynamic property of that name):
-    //   "VCBlogPostList": cat_id (int)
-    //   "VCPostShow":     post (QJsonObject; cleared with an empty value), post_id (int)
-    //   "VCWebView":      str_url (QString)
-    //   "VCShowProduct":  pid (QVariant holding the id as a text or a number)
-    //   "VCCats":         parent (int), parent_name (QString), open_sub_cat (bool); the screen's
-    //                     title is set too
-    // An identifier that is not registered is logged by the storyboard and nothing happens; a
-    // missing navigation controller is logged and the made screen is dropped.
+    // Thin forwards to Navigator::current() (Navigator.h), which makes the screen, hands it its
+    // values through its typed setters and pushes it on the given navigation controller.
     void goPostListByCat(int catId, platform::NavigationController *navc) const;
     void goPostByPost(const QJsonObject &post, platform::NavigationController *navc) const;
-    // Clears "post" before "post_id" is set, so the post page fetches the post by its id.
+    // A post handed over earlier is cleared, so the post page fetches the post by its id.
     void goPostByPostID(int postId, platform::NavigationController *navc) const;
     void goWebView(const QString &url, platform::NavigationController *navc) const;
     void goProduct(const QVariant &pid, platform::NavigationController *navc) const;

@@ -1,8 +1,9 @@
-// Navigation operations: screens of one folder open screens of another by storyboard
-// identifier, handing over their values as properties (see AppSetting.h).
+// Navigation operations: thin forwards to the navigator, which makes the screen and hands it its
+// values; resetting to the main page stays here.
 #include "AppSetting.h"
 
 #include "Json.h"
+#include "Navigator.h"
 
 #include <platform/Log.h>
 #include <platform/NavigationController.h>
@@ -13,90 +14,71 @@
 #include <QJsonObject>
 #include <QVariant>
 
-#include <functional>
-
 namespace {
-
-using Setup = std::function<void(platform::ViewController *)>;
 
 platform::Storyboard &mainStoryboard()
 {
     return platform::Storyboard::named(QStringLiteral("Main"));
 }
 
-// Makes the screen, hands it its values and pushes it. An unknown identifier has been logged
-// by the storyboard; without a navigation controller the screen is dropped.
-void push(const QString &identifier, platform::NavigationController *navc, const Setup &setup = {})
+// The navigator the operations forward to (installed by the application at start).
+Navigator *navigator()
 {
-    platform::ViewController *vc = mainStoryboard().instantiate(identifier);
-    if (!vc)
-        return;
-    if (setup)
-        setup(vc);
-    if (!navc) {
-        platform::Log::write(
-            QStringLiteral("No navigation controller to push %1 on").arg(vc->describe()));
-        delete vc;
-        return;
-    }
-    navc->pushViewController(vc);
+    Navigator *current = Navigator::current();
+    if (!current)
+        platform::Log::write(QStringLiteral("No navigator installed"));
+    return current;
 }
 
 } // namespace
 
 void AppSetting::goPostListByCat(int catId, platform::NavigationController *navc) const
 {
-    push(QStringLiteral("VCBlogPostList"), navc,
-         [catId](platform::ViewController *vc) { vc->setProperty("cat_id", catId); });
+    if (Navigator *n = navigator())
+        n->openPostList(navc, catId);
 }
 
 void AppSetting::goPostByPost(const QJsonObject &post, platform::NavigationController *navc) const
 {
-    push(QStringLiteral("VCPostShow"), navc, [&post](platform::ViewController *vc) {
-        vc->setProperty("post", QVariant::fromValue(post));
-    });
+    if (Navigator *n = navigator())
+        n->openPost(navc, post);
 }
 
 void AppSetting::goPostByPostID(int postId, platform::NavigationController *navc) const
 {
-    push(QStringLiteral("VCPostShow"), navc, [postId](platform::ViewController *vc) {
-        // An empty value resets a declared property (and removes a dynamic one).
-        vc->setProperty("post", QVariant());
-        vc->setProperty("post_id", postId);
-    });
+    if (Navigator *n = navigator())
+        n->openPostById(navc, postId);
 }
 
 void AppSetting::goWebView(const QString &url, platform::NavigationController *navc) const
 {
-    push(QStringLiteral("VCWebView"), navc,
-         [&url](platform::ViewController *vc) { vc->setProperty("str_url", url); });
+    if (Navigator *n = navigator())
+        n->openWebPage(navc, url);
 }
 
 void AppSetting::goProduct(const QVariant &pid, platform::NavigationController *navc) const
 {
-    push(QStringLiteral("VCShowProduct"), navc,
-         [&pid](platform::ViewController *vc) { vc->setProperty("pid", pid); });
+    if (Navigator *n = navigator())
+        n->openProductById(navc, pid);
 }
 
 void AppSetting::goCatListByParentID(int parentId, const QString &title,
                                      platform::NavigationController *navc) const
 {
-    push(QStringLiteral("VCCats"), navc, [parentId, &title](platform::ViewController *vc) {
-        vc->setProperty("parent", parentId);
-        vc->setProperty("parent_name", title);
-        vc->setProperty("open_sub_cat", true);
-        vc->setTitle(title);
-    });
+    if (Navigator *n = navigator())
+        n->openCategoryList(navc, parentId, title);
 }
 
 void AppSetting::goBasket(platform::NavigationController *navc) const
 {
-    push(QStringLiteral("VCBasket"), navc);
+    if (Navigator *n = navigator())
+        n->openBasket(navc);
 }
 
 void AppSetting::goCharge(platform::NavigationController *navc) const
 {
-    push(QStringLiteral("VCWalletCharge"), navc);
+    if (Navigator *n = navigator())
+        n->openWalletCharge(navc);
 }
 
 QString AppSetting::mainPageSegue() const

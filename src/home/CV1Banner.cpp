@@ -10,8 +10,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-CV1Banner::CV1Banner(VCMainPage *page, QWidget *parent)
-    : CVBanner(page, parent)
+CV1Banner::CV1Banner(QWidget *parent)
+    : CVBanner(parent)
 {
     platform::Screen::whenSized(this, [this] {
         const int width = platform::Screen::width();

@@ -8,7 +8,7 @@ class CV1Banner final : public CVBanner
 {
     Q_OBJECT
 public:
-    explicit CV1Banner(VCMainPage *page, QWidget *parent = nullptr);
+    explicit CV1Banner(QWidget *parent = nullptr);
 
     // Shows the block; false (logged) when its "value" is of a kind no action can take.
     bool setData(const QJsonObject &block);

@@ -7,8 +7,8 @@
 
 #include <QHBoxLayout>
 
-CV2Banner::CV2Banner(VCMainPage *page, QWidget *parent)
-    : CVBanner(page, parent)
+CV2Banner::CV2Banner(QWidget *parent)
+    : CVBanner(parent)
 {
     platform::Screen::whenSized(this, [this] {
         const int width = platform::Screen::width();

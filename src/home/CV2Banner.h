@@ -8,7 +8,7 @@ class CV2Banner final : public CVBanner
 {
     Q_OBJECT
 public:
-    explicit CV2Banner(VCMainPage *page, QWidget *parent = nullptr);
+    explicit CV2Banner(QWidget *parent = nullptr);
 
     // Shows the block; false (logged) when it cannot be shown.
     bool setData(const QJsonObject &block);

@@ -8,8 +8,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-CV3Banner::CV3Banner(VCMainPage *page, bool isRight, QWidget *parent)
-    : CVBanner(page, parent)
+CV3Banner::CV3Banner(bool isRight, QWidget *parent)
+    : CVBanner(parent)
     , m_isRightB(isRight)
 {
     platform::Screen::whenSized(this, [this] {

@@ -9,7 +9,7 @@ class CV3Banner final : public CVBanner
 {
     Q_OBJECT
 public:
-    CV3Banner(VCMainPage *page, bool isRight, QWidget *parent = nullptr);
+    explicit CV3Banner(bool isRight, QWidget *parent = nullptr);
 
     // Shows the block; false (logged) when it cannot be shown.
     bool setData(const QJsonObject &block);

@@ -7,8 +7,8 @@
 
 #include <QGridLayout>
 
-CV4Banner::CV4Banner(VCMainPage *page, QWidget *parent)
-    : CVBanner(page, parent)
+CV4Banner::CV4Banner(QWidget *parent)
+    : CVBanner(parent)
 {
     platform::Screen::whenSized(this, [this] {
         const int width = platform::Screen::width();

@@ -8,7 +8,7 @@ class CV4Banner final : public CVBanner
 {
     Q_OBJECT
 public:
-    explicit CV4Banner(VCMainPage *page, QWidget *parent = nullptr);
+    explicit CV4Banner(QWidget *parent = nullptr);
 
     // Shows the block; false (logged) when it cannot be shown.
     bool setData(const QJsonObject &block);

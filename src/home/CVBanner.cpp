@@ -1,6 +1,6 @@
 #include "CVBanner.h"
 
-#include "VCMainPage.h"
+#include <core/Navigator.h>
 
 #include <core/Json.h>
 #include <core/LInkMaker.h>
@@ -53,9 +53,8 @@ private:
 
 } // namespace
 
-CVBanner::CVBanner(VCMainPage *page, QWidget *parent)
+CVBanner::CVBanner(QWidget *parent)
     : QWidget(parent)
-    , m_vcMP(page)
 {
     setLayoutDirection(Qt::RightToLeft);
 }
@@ -120,11 +119,6 @@ bool CVBanner::readEntries(const QJsonObject &block, const QString &listKey, int
         entries->append(array.at(i).toObject());
     }
     return true;
-}
-
-VCMainPage *CVBanner::vcMP() const
-{
-    return m_vcMP;
 }
 
 platform::ImageView *CVBanner::img(int number) const
@@ -192,27 +186,27 @@ void CVBanner::showEntry(const Tile &tile, const QJsonObject &entry, const QStri
 
 void CVBanner::doAction(int code, const QJsonValue &value, const QString &title)
 {
-    VCMainPage *page = m_vcMP;
-    if (!page)
+    Navigator *navigator = Navigator::current();
+    if (!navigator)
         return;
     switch (code) {
     case ProductById:
-        page->goByProductID(json::toText(value));
+        navigator->openProductById(this, json::toText(value));
         break;
     case CategoryList:
-        page->goByCat(json::toText(value), title, QString());
+        navigator->openCategoryProducts(this, json::toText(value), title, QString());
         break;
     case WebPage:
-        page->goByLink(json::toText(value));
+        navigator->openWebPage(this, json::toText(value));
         break;
     case BlogPost:
-        page->goBlogByPostID(json::toInt(value));
+        navigator->openPostById(this, json::toInt(value));
         break;
     case BlogCategory:
-        page->goBlogByCatID(json::toInt(value));
+        navigator->openPostList(this, json::toInt(value));
         break;
     case SubCategories:
-        page->goBySubCatByID(json::toInt(value), title);
+        navigator->openCategoryList(this, json::toInt(value), title);
         break;
     default:
         break; // 6 and unknown codes do nothing

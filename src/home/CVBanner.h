@@ -10,14 +10,13 @@
 #include <functional>
 
 class QLabel;
-class VCMainPage;
 namespace platform {
 class ImageView;
 } // namespace platform
 
 // What the picture tiles of the main page have in common: each picture shows a banner entry
 // ("pic", "title", "type", "value"), and a tap runs the entry's banner action code through the
-// main page's navigation operations.
+// navigator.
 class CVBanner : public QWidget
 {
     Q_OBJECT
@@ -39,8 +38,6 @@ public:
     // code do nothing.
     void doAction(int code, const QJsonValue &value, const QString &title);
 
-    [[nodiscard]] VCMainPage *vcMP() const;
-
     // Pictures and captions by number (1 is the first); nullptr out of range.
     [[nodiscard]] platform::ImageView *img(int number) const;
     [[nodiscard]] QLabel *lbl(int number) const;
@@ -49,7 +46,7 @@ public:
     [[nodiscard]] QJsonObject entry(int number) const;
 
 protected:
-    CVBanner(VCMainPage *page, QWidget *parent);
+    explicit CVBanner(QWidget *parent);
 
     // One picture with its caption over the bottom edge; a tap on it calls onTap.
     struct Tile
@@ -86,7 +83,4 @@ protected:
 
     QList<Tile> m_tiles;
     QList<QJsonObject> m_entries;
-
-private:
-    QPointer<VCMainPage> m_vcMP;
 };

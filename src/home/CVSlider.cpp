@@ -1,10 +1,9 @@
 #include "CVSlider.h"
 
-#include "VCMainPage.h"
-
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
+#include <core/Navigator.h>
 
 #include <platform/ImageView.h>
 #include <platform/SlideShow.h>
@@ -20,9 +19,8 @@ constexpr int kTransitionMs = 500;
 constexpr int kStartDelayMs = 5000;
 } // namespace
 
-CVSlider::CVSlider(VCMainPage *page, QWidget *parent)
+CVSlider::CVSlider(QWidget *parent)
     : QWidget(parent)
-    , m_vcMP(page)
     , m_slideshow(new platform::SlideShow(this))
 {
     platform::Screen::whenSized(this, [this] {
@@ -68,18 +66,18 @@ void CVSlider::slideShowDidClick(int index)
 
 void CVSlider::doAction(int code, const QString &value)
 {
-    VCMainPage *page = m_vcMP;
-    if (!page)
+    Navigator *navigator = Navigator::current();
+    if (!navigator)
         return;
     switch (code) {
     case ProductById:
-        page->goByProductID(value);
+        navigator->openProductById(this, value);
         break;
     case CategoryList:
-        page->goByCat(value, QString(), QString());
+        navigator->openCategoryProducts(this, value, QString(), QString());
         break;
     case WebPage:
-        page->goByLink(value);
+        navigator->openWebPage(this, value);
         break;
     default:
         break;

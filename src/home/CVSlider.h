@@ -7,14 +7,13 @@
 #include <QUrl>
 #include <QWidget>
 
-class VCMainPage;
 namespace platform {
 class SlideShow;
 } // namespace platform
 
 // The slide show at the top of the main page (W by W/2): the pictures of the settings'
 // "slider" list one after another, starting 5 seconds after set-up and changing every 4
-// seconds. A tap on the picture shown runs that slide's action on the main page.
+// seconds. A tap on the picture shown runs that slide's action through the navigator.
 class CVSlider final : public QWidget
 {
     Q_OBJECT
@@ -22,7 +21,7 @@ public:
     // Slide action codes.
     enum Action { ProductById = 1, CategoryList = 2, WebPage = 3 };
 
-    explicit CVSlider(VCMainPage *page, QWidget *parent = nullptr);
+    explicit CVSlider(QWidget *parent = nullptr);
 
     // Fills the slide show with the slides' pictures and starts it.
     void setup(const QJsonArray &slides);
@@ -40,7 +39,6 @@ public:
 private:
     void slideShowDidClick(int index);
 
-    QPointer<VCMainPage> m_vcMP;
     QJsonArray m_dic;
     QJsonArray m_arr;
     QList<QUrl> m_datasource;

@@ -1,5 +1,7 @@
 #include "VCBlog.h"
 
+#include "VCBlogPostList.h"
+
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
@@ -78,21 +80,22 @@ void VCBlog::reloadCats()
 
 platform::ViewController *VCBlog::viewControllerForTab(platform::TabStrip *, int index)
 {
-    platform::ViewController *list = platform::Storyboard::named(QStringLiteral("Main"))
+    platform::ViewController *made = platform::Storyboard::named(QStringLiteral("Main"))
                                          .instantiate(QStringLiteral("VCBlogPostList"));
+    auto *list = qobject_cast<VCBlogPostList *>(made);
     if (!list)
-        return nullptr;
+        return made;
     if (index == 0) {
-        list->setProperty("cat_name", AllPostsTitle);
-        list->setProperty("cat_id", -1);
-        list->setProperty("cat_count", -1);
-        list->setProperty("cat_parent", -1);
+        list->setCat_name(AllPostsTitle);
+        list->setCat_id(-1);
+        list->setCat_count(-1);
+        list->setCat_parent(-1);
     } else {
         const QJsonValue category = json::at(m_arrFilteredCats, index - 1);
-        list->setProperty("cat_name", json::text(category, QStringLiteral("name")));
-        list->setProperty("cat_id", json::integer(category, QStringLiteral("term_id")));
-        list->setProperty("cat_count", json::integer(category, QStringLiteral("count")));
-        list->setProperty("cat_parent", json::integer(category, QStringLiteral("parent")));
+        list->setCat_name(json::text(category, QStringLiteral("name")));
+        list->setCat_id(json::integer(category, QStringLiteral("term_id")));
+        list->setCat_count(json::integer(category, QStringLiteral("count")));
+        list->setCat_parent(json::integer(category, QStringLiteral("parent")));
     }
     return list;
 }

@@ -4,6 +4,7 @@
 #include "CellBlogPost.h"
 
 #include <core/Json.h>
+#include <core/Navigator.h>
 #include <views/LoadStateView.h>
 
 #include <QVBoxLayout>
@@ -84,6 +85,7 @@ void VCBlogPostList::didSelectRow(platform::TableView *, int row)
 void VCBlogPostList::prepareForSegue(const QString &identifier,
                                      platform::ViewController *destination, const QVariant &)
 {
-    if (destination && identifier == QLatin1String("goShowPost"))
-        destination->setProperty("post", QVariant::fromValue(m_dicPost));
+    auto *post = dynamic_cast<PostPageInput *>(destination);
+    if (post && identifier == QLatin1String("goShowPost"))
+        post->setPost(m_dicPost);
 }

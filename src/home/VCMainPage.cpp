@@ -16,18 +16,14 @@
 #include <core/BuildInfo.h>
 #include <core/Helper.h>
 #include <core/Json.h>
-#include <core/InvaiteSetting.h>
 #include <core/ModulesManager.h>
+#include <core/Navigator.h>
 #include <core/PrefSetting.h>
-#include <core/ScreenToast.h>
-#include <core/UserSetting.h>
 
-#include <platform/AlertView.h>
 #include <platform/Application.h>
 #include <platform/BarButtonItem.h>
 #include <platform/CollectionView.h>
 #include <platform/IconFont.h>
-#include <platform/ImageView.h>
 #include <platform/LinearLayout.h>
 #include <platform/Log.h>
 #include <platform/NavigationController.h>
@@ -48,7 +44,13 @@ using platform::Log;
 
 const QString kRightMenu = QStringLiteral("1");
 const QString kLeftMenu = QStringLiteral("2");
-const QString kPleaseLogIn = QStringLiteral("لطفا وارد شوید");
+
+Navigator &navigator()
+{
+    Navigator *current = Navigator::current();
+    Q_ASSERT(current);
+    return *current;
+}
 
 platform::Storyboard &mainStoryboard()
 {
@@ -283,119 +285,106 @@ void VCMainPage::prepareMainPageElements()
     }
     Log::write(QStringLiteral("Main Page is empty!!!"));
     Log::write(QStringLiteral("type 3 ALL List"));
-    auto *all = new CVHList(3, this, m_layoutOffset, nullptr);
+    auto *all = new CVHList(CVHList::AllProductsLayout, m_layoutOffset, this);
     addItem(all, 5, 10, 5, 10);
     all->setupListAll();
 }
 
-void VCMainPage::addBlock(const QJsonValue &element)
+const QHash<int, VCMainPage::BlockKind> &VCMainPage::blockKinds()
 {
-    const QJsonObject block = json::object(element);
-    const int type = json::integer(element, QStringLiteral("type"));
-    const QString typeName = QStringLiteral("type %1").arg(type);
-    // A block whose argument is not a text or a number cannot name a category.
-    const auto slugOf = [&](QString *slug) {
-        const QJsonValue value = json::member(element, QStringLiteral("value"));
-        if (!value.isString() && !value.isDouble()) {
-            Log::write(QStringLiteral("Block %1 skipped: \"value\" is not a category slug")
-                           .arg(typeName));
-            return false;
-        }
-        *slug = json::toText(value);
-        return true;
+    // A banner block: shown when its entries can be shown.
+    const auto banner = [](auto make) {
+        return [make](VCMainPage *page, const QJsonValue &element) {
+            auto *view = make(page);
+            if (!view->setData(json::object(element))) {
+                delete view;
+                return;
+            }
+            page->addItem(view, 1, 0, 0, 0);
+        };
+    };
+    // A category row or grid: its "value" must name a category.
+    const auto categoryList = [](int layout) {
+        return [layout](VCMainPage *page, const QJsonValue &element) {
+            const QJsonValue value = json::member(element, QStringLiteral("value"));
+            if (!value.isString() && !value.isDouble()) {
+                Log::write(
+                    QStringLiteral("Block type %1 skipped: \"value\" is not a category slug")
+                        .arg(json::integer(element, QStringLiteral("type"))));
+                return;
+            }
+            auto *view = new CVHList(layout, 0, page);
+            page->addItem(view, 5, 10, 5, 10);
+            view->setupList(json::toText(value), json::text(element, QStringLiteral("title")),
+                            json::member(element, QStringLiteral("sort")));
+            connect(view, &CVHList::basketCountChanged, page, &VCMainPage::updateBasketCountIcon);
+            page->keepProductBlock(view->collectionV(), view->loadState());
+        };
+    };
+    // A row of the products the block carries.
+    const auto carriedProducts = [](auto make) {
+        return [make](VCMainPage *page, const QJsonValue &element) {
+            CVOtherProduct *view = make(page);
+            view->setupList(json::object(element));
+            page->addItem(view, 5, 10, 5, 10);
+            connect(view, &CVOtherProduct::basketCountChanged, page,
+                    &VCMainPage::updateBasketCountIcon);
+            page->keepProductBlock(view->collectionV());
+        };
+    };
+    const auto postList = [](int layout) {
+        return [layout](VCMainPage *page, const QJsonValue &element) {
+            auto *view = new CVPostList(layout, page);
+            view->setupList(json::integer(element, QStringLiteral("value")),
+                            json::text(element, QStringLiteral("title")));
+            page->addItem(view, 5, 10, 5, 10);
+        };
     };
 
-    switch (type) {
-    case 1: {
-        Log::write(QStringLiteral("type 1 Banner*1"));
-        auto *view = new CV1Banner(this);
-        if (!view->setData(block)) {
-            delete view;
-            return;
-        }
-        addItem(view, 1, 0, 0, 0);
-        return;
-    }
-    case 2:
-    case 3: {
-        Log::write(type == 2 ? QStringLiteral("type 2 Horizantal List")
-                             : QStringLiteral("type 3 Vertical List"));
-        QString slug;
-        if (!slugOf(&slug))
-            return;
-        auto *view = new CVHList(type == 2 ? 2 : 1, this, 0, nullptr);
-        addItem(view, 5, 10, 5, 10);
-        view->setupList(slug, json::text(element, QStringLiteral("title")),
-                        json::member(element, QStringLiteral("sort")));
-        keepProductBlock(view->collectionV(), view->loadState());
-        return;
-    }
-    case 4: {
-        Log::write(QStringLiteral("type 4 Banner*4"));
-        auto *view = new CV4Banner(this);
-        if (!view->setData(block)) {
-            delete view;
-            return;
-        }
-        addItem(view, 1, 0, 0, 0);
-        return;
-    }
-    case 5: {
-        Log::write(QStringLiteral("type 5 Amazynig orders"));
-        if (json::integer64(element, QStringLiteral("action")) >=
-            json::integer64(element, QStringLiteral("pic"))) {
-            return;
-        }
-        auto *view = new CVAmazing(this, 0, nullptr);
-        view->setupList(block);
-        addItem(view, 5, 10, 5, 10);
-        keepProductBlock(view->collectionV());
-        return;
-    }
-    case 6:
-    case 7: {
-        Log::write(type == 6 ? QStringLiteral("type 6 Banner*3 right")
-                             : QStringLiteral("type 6 Banner*3 left"));
-        auto *view = new CV3Banner(this, type == 6);
-        if (!view->setData(block)) {
-            delete view;
-            return;
-        }
-        addItem(view, 1, 0, 0, 0);
-        return;
-    }
-    case 8: {
-        Log::write(QStringLiteral("type 6 Banner*2"));
-        auto *view = new CV2Banner(this);
-        if (!view->setData(block)) {
-            delete view;
-            return;
-        }
-        addItem(view, 1, 0, 0, 0);
-        return;
-    }
-    case 9: {
-        Log::write(QStringLiteral("type 9 other product"));
-        auto *view = new CVOtherProduct(this, 0, nullptr);
-        view->setupList(block);
-        addItem(view, 5, 10, 5, 10);
-        keepProductBlock(view->collectionV());
-        return;
-    }
-    case 10:
-    case 11: {
-        Log::write(type == 10 ? QStringLiteral("post horizantal")
-                              : QStringLiteral("post vertical"));
-        auto *view =
-            new CVPostList(type == 10 ? CVPostList::GridLayout : CVPostList::RowLayout, this);
-        view->setupList(json::integer(element, QStringLiteral("value")),
-                        json::text(element, QStringLiteral("title")));
-        addItem(view, 5, 10, 5, 10);
-        return;
-    }
-    default:
+    static const QHash<int, BlockKind> kinds = {
+        {1, {QStringLiteral("type 1 Banner*1"), banner([](VCMainPage *page) {
+                 return new CV1Banner(page);
+             })}},
+        {2, {QStringLiteral("type 2 Horizantal List"), categoryList(CVHList::RowLayout)}},
+        {3, {QStringLiteral("type 3 Vertical List"), categoryList(CVHList::GridLayout)}},
+        {4, {QStringLiteral("type 4 Banner*4"), banner([](VCMainPage *page) {
+                 return new CV4Banner(page);
+             })}},
+        {5,
+         {QStringLiteral("type 5 Amazynig orders"),
+          [carriedProducts](VCMainPage *page, const QJsonValue &element) {
+              // Built only while "action" is less than "pic".
+              if (json::integer64(element, QStringLiteral("action")) <
+                  json::integer64(element, QStringLiteral("pic"))) {
+                  carriedProducts([](VCMainPage *p) { return new CVAmazing(0, p); })(page,
+                                                                                     element);
+              }
+          }}},
+        {6, {QStringLiteral("type 6 Banner*3 right"), banner([](VCMainPage *page) {
+                 return new CV3Banner(true, page);
+             })}},
+        {7, {QStringLiteral("type 6 Banner*3 left"), banner([](VCMainPage *page) {
+                 return new CV3Banner(false, page);
+             })}},
+        {8, {QStringLiteral("type 6 Banner*2"), banner([](VCMainPage *page) {
+                 return new CV2Banner(page);
+             })}},
+        {9, {QStringLiteral("type 9 other product"), carriedProducts([](VCMainPage *page) {
+                 return new CVOtherProduct(0, page);
+             })}},
+        {10, {QStringLiteral("post horizantal"), postList(CVPostList::GridLayout)}},
+        {11, {QStringLiteral("post vertical"), postList(CVPostList::RowLayout)}},
+    };
+    return kinds;
+}
+
+void VCMainPage::addBlock(const QJsonValue &element)
+{
+    const auto kind = blockKinds().constFind(json::integer(element, QStringLiteral("type")));
+    if (kind == blockKinds().constEnd())
         return; // unknown kinds (a missing "type" included) are skipped without a word
-    }
+    Log::write(kind->logLine);
+    kind->build(this, element);
 }
 
 void VCMainPage::showCatButton()
@@ -446,7 +435,7 @@ void VCMainPage::prepareMenu(const QString &position)
         delete made;
         return;
     }
-    menu->setMyVC(this);
+    connect(menu, &VCRightMenu::closeRequested, this, &VCMainPage::CloseMenu);
     menu->setMenuNumber(position);
     menu->loadViewIfNeeded();
     if (position == kRightMenu) {
@@ -644,272 +633,136 @@ void VCMainPage::checkNextView()
     if (target == QLatin1String("goProduct"))
         goByProductID(text);
     else if (target == QLatin1String("goURL"))
-        AppSetting().goWebView(text, navigationController());
+        navigator().openWebPage(this, text);
     else if (target == QLatin1String("goCat"))
         goByCat(text, text, QString());
     else if (target == QLatin1String("goPost"))
-        AppSetting().goPostByPostID(json::toInt(value), navigationController());
+        navigator().openPostById(this, json::toInt(value));
     else if (target == QLatin1String("goCatPost"))
-        AppSetting().goPostListByCat(json::toInt(value), navigationController());
+        navigator().openPostList(this, json::toInt(value));
     pref.WriteKey(QStringLiteral("next_view"), QString());
     pref.WriteKey(QStringLiteral("next_view_value"), QString());
 }
 
 // ---- Navigation operations ----
-
-void VCMainPage::pushScreen(platform::ViewController *vc)
-{
-    if (!vc)
-        return;
-    platform::NavigationController *nav = navigationController();
-    if (!nav) {
-        Log::write(QStringLiteral("No navigation controller to push %1 on").arg(vc->describe()));
-        delete vc;
-        return;
-    }
-    nav->pushViewController(vc);
-}
+// Each opens its screen through the navigator, logs its line and closes the menus.
 
 void VCMainPage::goByProductID(const QString &productId)
 {
     Log::write(QStringLiteral("goByProductID = %1").arg(productId));
-    m_selectedByPid = productId;
-    performSegue(QStringLiteral("ShowProductByPID"));
+    navigator().openProductById(this, productId);
     CloseMenu();
 }
 
 void VCMainPage::goByProduct(const ObjProduct &product)
 {
     Log::write(QStringLiteral("goByProduct"));
-    m_selectedByProduct = product;
-    performSegue(QStringLiteral("ShowProductByProduct"));
+    navigator().openProduct(this, product);
     CloseMenu();
 }
 
 void VCMainPage::goByCat(const QString &slug, const QString &title, const QString &sort)
 {
     Log::write(QStringLiteral("goByCat = %1").arg(slug));
-    m_selectedByCatSlug = slug;
-    m_selectedByCatSlugTitle = title;
-    m_selectedByCatSort = sort;
-    performSegue(QStringLiteral("showByCat"));
+    navigator().openCategoryProducts(this, slug, title, sort);
     CloseMenu();
 }
 
 void VCMainPage::goBySubCatByID(int parentId, const QString &title)
 {
-    AppSetting().goCatListByParentID(parentId, title, navigationController());
+    navigator().openCategoryList(this, parentId, title);
 }
 
 void VCMainPage::goByLink(const QString &address)
 {
     Log::write(QStringLiteral("goByLink = %1").arg(address));
-    m_selectedUrl = address;
-    performSegue(QStringLiteral("goWebView"));
+    navigator().openWebPage(this, address);
     CloseMenu();
 }
 
 void VCMainPage::goBlogByCatID(int categoryId)
 {
-    AppSetting().goPostListByCat(categoryId, navigationController());
+    navigator().openPostList(this, categoryId);
 }
 
 void VCMainPage::goBlogByPostID(int postId)
 {
-    AppSetting().goPostByPostID(postId, navigationController());
+    navigator().openPostById(this, postId);
 }
 
 void VCMainPage::goSearch()
 {
     Log::write(QStringLiteral("goSearch"));
-    performSegue(QStringLiteral("goSearch"));
+    navigator().openSearch(this);
     CloseMenu();
 }
 
 void VCMainPage::goBasket()
 {
     Log::write(QStringLiteral("goBasket"));
-    performSegue(QStringLiteral("goBasket"));
+    navigator().openBasket(this);
     CloseMenu();
 }
 
 void VCMainPage::goCats()
 {
-    if (ModulesManager::customeCatEnabled()) {
-        platform::ViewController *vc =
-            mainStoryboard().instantiate(QStringLiteral("VCCustomeCat"));
-        if (vc) {
-            vc->setProperty("parent", 0);
-            vc->setProperty("arr", QVariant()); // it loads the top level itself
-        }
-        pushScreen(vc);
-    } else {
-        performSegue(QStringLiteral("goCats"));
-    }
+    navigator().openCategories(this);
     CloseMenu();
 }
 
 void VCMainPage::goFav()
 {
-    m_arrPID2Show = PrefSetting().ReadArrKey(QStringLiteral("faved-prd"));
-    performSegue(QStringLiteral("showByPID"));
+    navigator().openFavourites(this);
     CloseMenu();
 }
 
 void VCMainPage::goLogin()
 {
-    performSegue(QStringLiteral("goLogin"));
+    navigator().openLogin(this);
     CloseMenu();
 }
 
 void VCMainPage::goRegister()
 {
-    if (ModulesManager::proRegisterEnabled()) {
-        platform::ViewController *vc =
-            mainStoryboard().instantiate(QStringLiteral("VCProfRegister"));
-        if (vc)
-            vc->setProperty("isEditMode", false);
-        pushScreen(vc);
-    } else {
-        performSegue(QStringLiteral("goRegister"));
-    }
+    navigator().openRegister(this);
     CloseMenu();
 }
 
 void VCMainPage::goUserInfo()
 {
     CloseMenu();
-    const UserSetting user;
-    if (!user.hasLogin()) {
-        ScreenToast::show(kPleaseLogIn);
-        return;
-    }
-
-    auto *alert = new platform::AlertView(window());
-    QPointer<VCMainPage> self(this);
-    alert->addButton(QStringLiteral("ویرایش اطلاعات"), [self] {
-        if (!self)
-            return;
-        if (ModulesManager::proRegisterEnabled()) {
-            platform::ViewController *vc =
-                mainStoryboard().instantiate(QStringLiteral("VCProfRegister"));
-            if (vc)
-                vc->setProperty("isEditMode", true);
-            self->pushScreen(vc);
-        } else {
-            self->performSegue(QStringLiteral("goEditUser"));
-        }
-    });
-    if (user.getLoginMode() != 2) {
-        alert->addButton(QStringLiteral("تغییر رمز عبور"), [self] {
-            if (self)
-                self->performSegue(QStringLiteral("goChangePass"));
-        });
-    }
-    // The menus follow the logout by themselves.
-    alert->addButton(QStringLiteral("خروج از حساب"), [] { UserSetting().logout(); });
-    if (ModulesManager::invateEnabled())
-        InvaiteSetting::create()->updateMyInfo(alert);
-    alert->addButton(
-        QStringLiteral("بازگشت"), [] {}, platform::AlertView::ButtonStyle::Cancel);
-
-    // The picture: whatever the image loader can give for the avatar at once.
-    platform::ImageView avatar;
-    avatar.setImage(QUrl(user.getAvatar()), QStringLiteral("user"));
-    QPixmap picture = QPixmap::fromImage(avatar.image());
-    if (picture.isNull()) // no picture at hand: the user glyph
-        picture = glyphPixmap(QStringLiteral("fa-user"), 72, m_navTextColor);
-    alert->showCustom(picture, apps->getColor(ColorKey::GeneralActionBarBg), QString(),
-                      QStringLiteral("  \u200c "), QString());
-
-    // The page's own buttons in the action-bar colours and the app font.
-    const QString style =
-        QStringLiteral("QPushButton { background: %1; color: %2; }")
-            .arg(styleSheetColor(apps->getColor(ColorKey::GeneralActionBarBg)),
-                 styleSheetColor(apps->getColor(ColorKey::GeneralActionBarText)));
-    for (QPushButton *button : alert->findChildren<QPushButton *>()) {
-        if (alert->buttonTitles().contains(button->text())) {
-            button->setStyleSheet(style);
-            button->setFont(apps->getFont(15));
-        }
-    }
+    navigator().openUserInfo(this);
 }
 
 void VCMainPage::goWallet()
 {
     CloseMenu();
-    if (!ModulesManager::walletEnabled())
-        return;
-    if (!UserSetting().hasLogin()) {
-        ScreenToast::show(kPleaseLogIn);
-        return;
-    }
-    pushScreen(mainStoryboard().instantiate(QStringLiteral("VCWallet")));
+    navigator().openWallet(this);
 }
 
 void VCMainPage::goInvate(const QString &text)
 {
     CloseMenu();
-    InvaiteSetting::create()->invaiteSomeBody(text, this);
+    navigator().invite(this, text);
 }
 
 void VCMainPage::goCustomerOrders(const QString &title)
 {
     Log::write(QStringLiteral("goCustomerOrders"));
-    platform::ViewController *vc =
-        mainStoryboard().instantiate(QStringLiteral("VCCustomerOrders"));
-    if (vc)
-        vc->setTitle(title);
-    pushScreen(vc);
+    navigator().openCustomerOrders(this, title);
     CloseMenu();
 }
 
 void VCMainPage::goOrderByID()
 {
     Log::write(QStringLiteral("goByORDER ID"));
-    performSegue(QStringLiteral("goOrderByID"));
+    navigator().openOrderLookup(this);
     CloseMenu();
 }
 
 void VCMainPage::goBlog(const QString &title)
 {
     Log::write(QStringLiteral("goBlog"));
-    m_strBlogTitle = title;
-    performSegue(QStringLiteral("goBlog"));
+    navigator().openBlog(this, title);
     CloseMenu();
-}
-
-void VCMainPage::prepareForSegue(const QString &identifier, platform::ViewController *destination,
-                                 const QVariant &sender)
-{
-    Q_UNUSED(sender)
-    if (!destination)
-        return;
-    // Screens of other folders receive their values as properties named after their setters.
-    if (identifier == QLatin1String("showByPID")) {
-        destination->setProperty("slug", QStringLiteral("PRD_BY_IDS"));
-        destination->setProperty("sort", m_selectedByCatSort);
-        destination->setProperty("str_title", QString());
-        destination->setProperty("arr_pid", m_arrPID2Show);
-    } else if (identifier == QLatin1String("showByCat")) {
-        destination->setProperty("slug", m_selectedByCatSlug);
-        destination->setProperty("sort", m_selectedByCatSort);
-        destination->setProperty("str_title", m_selectedByCatSlugTitle);
-        destination->setProperty("arr", QVariant()); // no preloaded products
-    } else if (identifier == QLatin1String("ShowProductByPID")) {
-        destination->setProperty("pid", m_selectedByPid);
-    } else if (identifier == QLatin1String("ShowProductByProduct")) {
-        destination->setProperty("prd", QVariant::fromValue(m_selectedByProduct));
-    } else if (identifier == QLatin1String("goCats")) {
-        destination->setProperty("parent", 0);
-        destination->setProperty("arr", QVariant());
-    } else if (identifier == QLatin1String("goLogin")) {
-        destination->setProperty("myVC", QVariant::fromValue(static_cast<QObject *>(this)));
-    } else if (identifier == QLatin1String("goWebView")) {
-        destination->setProperty("str_url", m_selectedUrl);
-    } else if (identifier == QLatin1String("goBlog")) {
-        destination->setProperty("str_title", m_strBlogTitle);
-    } else if (identifier == QLatin1String("goEditUser")) {
-        destination->setProperty("EDIT_MODE", true);
-    }
 }

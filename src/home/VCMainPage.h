@@ -7,11 +7,13 @@
 #include <platform/SideMenuController.h>
 
 #include <QColor>
+#include <QHash>
 #include <QJsonArray>
 #include <QList>
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class AppSetting;
@@ -28,7 +30,7 @@ class LinearLayout;
 // the two side menus, styles the bar and places its buttons, rebuilds itself on every new
 // settings document and follows a stored notification deep link when the application becomes
 // active. Block views, the slide show, the side menus and the deep link open the other screens
-// through its navigation operations.
+// through the navigator; the page's own navigation operations forward to it.
 class VCMainPage final : public platform::SideMenuController
 {
     Q_OBJECT
@@ -99,27 +101,24 @@ public:
     [[nodiscard]] QPushButton *btnCloseMenu() const { return m_btnCloseMenu; }
     [[nodiscard]] QColor nav_text_color() const { return m_navTextColor; }
 
-    [[nodiscard]] QString selected_by_cat_slug() const { return m_selectedByCatSlug; }
-    [[nodiscard]] QString selected_by_cat_sort() const { return m_selectedByCatSort; }
-    [[nodiscard]] QString selected_by_cat_slug_title() const { return m_selectedByCatSlugTitle; }
-    [[nodiscard]] QString selected_by_pid() const { return m_selectedByPid; }
-    [[nodiscard]] const ObjProduct &selected_by_product() const { return m_selectedByProduct; }
-    [[nodiscard]] QString selected_url() const { return m_selectedUrl; }
-    [[nodiscard]] QString str_blog_title() const { return m_strBlogTitle; }
-    [[nodiscard]] QJsonArray arrPID2Show() const { return m_arrPID2Show; }
-
 protected:
     void viewDidLoad() override;
     void viewDidAppear() override;
     void viewDidDisappear() override;
-    void prepareForSegue(const QString &identifier, platform::ViewController *destination,
-                         const QVariant &sender) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void updateSetting();
     void applicationIsActive();
     void stopObserving();
+    // A block kind: its log line and what builds its view from the block.
+    struct BlockKind
+    {
+        QString logLine;
+        std::function<void(VCMainPage *, const QJsonValue &)> build;
+    };
+    // The block kinds by "type".
+    static const QHash<int, BlockKind> &blockKinds();
     // Builds the view of one main-page block (or skips it, with a log line when it is
     // badly shaped).
     void addBlock(const QJsonValue &block);
@@ -131,9 +130,6 @@ private:
     void placeCloseMenuButton();
     [[nodiscard]] bool isTabMode() const;
     [[nodiscard]] bool menuHasItems(const QString &position) const;
-    // Pushes a screen of the storyboard "Main" (an identifier not registered is logged by the
-    // storyboard and nothing happens).
-    void pushScreen(platform::ViewController *vc);
 
     std::unique_ptr<AppSetting> apps;
     platform::LinearLayout *m_linearLayoutView = nullptr;
@@ -148,13 +144,4 @@ private:
     bool m_observing = false;
     MainPageReadiness *m_readiness = nullptr;        // raises "main_page_ready" for each build
     QList<MainPageReadiness::Block> m_productBlocks; // of the current build
-
-    QString m_selectedByCatSlug;
-    QString m_selectedByCatSort;
-    QString m_selectedByCatSlugTitle;
-    QString m_selectedByPid;
-    ObjProduct m_selectedByProduct;
-    QString m_selectedUrl;
-    QString m_strBlogTitle;
-    QJsonArray m_arrPID2Show;
 };

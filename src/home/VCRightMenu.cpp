@@ -2,13 +2,13 @@
 
 #include "CellRightMenu.h"
 #include "QRScanner.h"
-#include "VCMainPage.h"
 
 #include <core/AppSetting.h>
 #include <core/Helper.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
 #include <core/ModulesManager.h>
+#include <core/Navigator.h>
 #include <core/UserSetting.h>
 
 #include <platform/IconFont.h>
@@ -77,16 +77,6 @@ VCRightMenu::~VCRightMenu()
 {
     platform::NotificationCenter::defaultCenter().removeObserver(this);
     m_tableV->setDataSource(nullptr);
-}
-
-void VCRightMenu::setMyVC(VCMainPage *page)
-{
-    m_myVC = page;
-}
-
-VCMainPage *VCRightMenu::myVC() const
-{
-    return m_myVC;
 }
 
 void VCRightMenu::setMenuNumber(const QString &position)
@@ -217,79 +207,87 @@ void VCRightMenu::doAction(int code, const QJsonObject &item)
 {
     const QString title = json::text(item, QStringLiteral("title"));
     const QString value = json::text(item, QStringLiteral("value"));
-    // Codes 16 and 20 are the menu's own; every other code needs the main page.
+    // Codes 16 and 20 are the menu's own; every other code goes through the navigator.
     if (code == 16) {
         // The menu closes, as for the other actions: the dialler, or the number to copy
         // when nothing here dials, takes over.
         Call2Number(value);
-        if (m_myVC)
-            m_myVC->CloseMenu();
+        emit closeRequested();
         return;
     }
     if (code == 20) {
-        if (ModulesManager::qrEnabled() && m_myVC) {
+        if (ModulesManager::qrEnabled()) {
             std::shared_ptr<QRScanner> scanner = QRScanner::create();
-            scanner->setNvc(m_myVC->navigationController());
+            scanner->setNvc(navigationController());
             scanner->setTitle(title);
             scanner->startScan();
         }
         return;
     }
-    VCMainPage *page = m_myVC;
-    if (!page)
+    Navigator *navigator = Navigator::current();
+    if (!navigator)
         return;
+    // The account dialog, the wallet and the invitation close the menus first.
+    switch (code) {
+    case 14:
+        emit closeRequested();
+        navigator->openUserInfo(this);
+        return;
+    case 18:
+        emit closeRequested();
+        navigator->openWallet(this);
+        return;
+    case 19:
+        emit closeRequested();
+        navigator->invite(this, value);
+        return;
+    default:
+        break;
+    }
     switch (code) {
     case 1:
-        page->goByProductID(value);
+        navigator->openProductById(this, value);
         break;
     case 2:
-        page->goByCat(value, title, QString());
+        navigator->openCategoryProducts(this, value, title, QString());
         break;
     case 3:
-        page->goByLink(value);
+        navigator->openWebPage(this, value);
         break;
     case 4:
-        page->goCustomerOrders(title);
+        navigator->openCustomerOrders(this, title);
         break;
     case 5:
-        page->goByCat(QStringLiteral("HAME_MAHSOLAT"), title, value);
+        navigator->openCategoryProducts(this, QStringLiteral("HAME_MAHSOLAT"), title, value);
         break;
     case 6:
-        page->goBasket();
+        navigator->openBasket(this);
         break;
     case 7:
-        page->goSearch();
+        navigator->openSearch(this);
         break;
     case 9:
-        page->goFav();
+        navigator->openFavourites(this);
         break;
     case 10:
-        page->goCats();
+        navigator->openCategories(this);
         break;
     case 11:
-        page->goBlog(title);
+        navigator->openBlog(this, title);
         break;
     case 12:
-        page->goLogin();
+        navigator->openLogin(this);
         break;
     case 13:
-        page->goRegister();
-        break;
-    case 14:
-        page->goUserInfo();
+        navigator->openRegister(this);
         break;
     case 15:
-        page->goOrderByID();
-        break;
-    case 18:
-        page->goWallet();
-        break;
-    case 19:
-        page->goInvate(value);
+        navigator->openOrderLookup(this);
         break;
     default:
-        break; // 8 (never shown), 17 and unknown codes do nothing
+        return; // 8 (never shown), 17 and unknown codes do nothing
     }
+    emit closeRequested();
 }
 
 void VCRightMenu::Call2Number(const QString &number)
@@ -299,10 +297,14 @@ void VCRightMenu::Call2Number(const QString &number)
 
 void VCRightMenu::click_login()
 {
-    if (!m_myVC)
+    Navigator *navigator = Navigator::current();
+    if (!navigator)
         return;
-    if (UserSetting().hasLogin())
-        m_myVC->goUserInfo();
-    else
-        m_myVC->goLogin();
+    if (UserSetting().hasLogin()) {
+        emit closeRequested();
+        navigator->openUserInfo(this);
+    } else {
+        navigator->openLogin(this);
+        emit closeRequested();
+    }
 }

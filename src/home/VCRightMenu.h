@@ -13,15 +13,15 @@
 class AppSetting;
 class QLabel;
 class QPushButton;
-class VCMainPage;
 namespace platform {
 class ImageView;
 } // namespace platform
 
 // A side menu of the main page: a login row over the items of one menu position of the shop
 // settings ("1" right, "2" left). A tap on a row runs the item's action code, mostly through
-// the main page's navigation operations. The rows and the login row follow the login: the menu
-// builds them again whenever the login changes (UserSetting::LoginChangedNotification).
+// the navigator; the menu asks its holder to close with closeRequested. The rows and the login row
+// follow the login: the menu builds them again whenever the login changes
+// (UserSetting::LoginChangedNotification).
 class VCRightMenu final : public platform::ViewController, public platform::TableViewDataSource
 {
     Q_OBJECT
@@ -30,9 +30,7 @@ public:
     ~VCRightMenu() override;
 
     // Set by the main page before the menu loads.
-    void setMyVC(VCMainPage *page);
     void setMenuNumber(const QString &position);
-    [[nodiscard]] VCMainPage *myVC() const;
     [[nodiscard]] QString menuNumber() const { return m_menuNumber; }
 
     // The items shown, in order (code 8 never; codes 12 and 13, logging in and registering, only
@@ -58,6 +56,11 @@ public:
     int heightForRow(platform::TableView *view, int row) override;
     void didSelectRow(platform::TableView *view, int row) override;
 
+signals:
+    // An action has started (or, for the account dialog, the wallet and the invitation, is
+    // about to): the holder closes its menus.
+    void closeRequested();
+
 protected:
     void viewDidLoad() override;
 
@@ -69,7 +72,6 @@ private:
 
     std::unique_ptr<AppSetting> apps;
     QString m_menuNumber;
-    QPointer<VCMainPage> m_myVC;
     QJsonArray m_arrItems;
     platform::TableView *m_tableV;
     QPushButton *m_btnLogin;

@@ -6,11 +6,11 @@
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
+#include <core/Navigator.h>
 
 #include <platform/ImageView.h>
 #include <platform/Log.h>
 #include <platform/NavigationController.h>
-#include <platform/Storyboard.h>
 #include <platform/SystemOpener.h>
 #include <platform/ViewController.h>
 
@@ -75,7 +75,8 @@ CellPrd12::CellPrd12(QWidget *parent)
     awakeFromNib(12);
     const AppSetting apps;
     apps.setAllFonts(m_btnNew2Basket, 12);
-    ViewStyle::setFlatButton(m_btnNew2Basket, "BG_BTN_BASKET_CELL", "TXT_BTN_BASKET_CELL", 1);
+    ViewStyle::setFlatButton(m_btnNew2Basket, ColorKey::CellBasketButtonBg,
+                             ColorKey::CellBasketButtonText, 1);
     apps.setAllFonts(m_viewAdd, 14);
     m_viewAdd->setAttribute(Qt::WA_StyledBackground);
     const QString stepperText =
@@ -171,9 +172,8 @@ void CellPrd12::clickSUB()
         return;
     if (m_prd->isVariable()) {
         // The units of a variable product are told apart on the basket screen.
-        if (platform::NavigationController *nav =
-                m_vcParent ? m_vcParent->navigationController() : nullptr)
-            AppSetting().goBasket(nav);
+        if (Navigator *navigator = Navigator::current())
+            navigator->openBasket(opener());
         return;
     }
     m_prd->basketSub(0);
@@ -191,16 +191,16 @@ void CellPrd12::addOne()
 
 void CellPrd12::openVariationChooser()
 {
-    platform::NavigationController *nav =
-        m_vcParent ? m_vcParent->navigationController() : nullptr;
-    if (!nav)
-        return;
-    platform::ViewController *chooser = platform::Storyboard::named(QStringLiteral("Main"))
-                                            .instantiate(QStringLiteral("VCSelectVar"));
-    if (!chooser)
-        return;
-    chooser->setProperty("prd", QVariant::fromValue(*m_prd));
-    nav->pushViewController(chooser);
+    if (Navigator *navigator = Navigator::current())
+        navigator->openVariationChooser(opener(), *m_prd);
+}
+
+QWidget *CellPrd12::opener()
+{
+    // The screen set by the list, else the screen that shows the cell.
+    if (m_vcParent)
+        return m_vcParent;
+    return this;
 }
 
 void CellPrd12::dialForPrice()

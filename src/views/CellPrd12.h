@@ -58,6 +58,8 @@ protected:
 private:
     void addOne();
     void openVariationChooser();
+    // Where the screens the cell opens are pushed from.
+    [[nodiscard]] QWidget *opener();
     void dialForPrice();
     void basketChanged();
 

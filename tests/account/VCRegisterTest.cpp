@@ -3,6 +3,7 @@
 
 #include <account/VCGetInvaitorCode.h>
 
+#include <core/Navigator.h>
 #include <core/AppSetting.h>
 #include <platform/DownPicker.h>
 #include <core/Json.h>
@@ -45,7 +46,7 @@ protected:
     {
         UserSetting user;
         user.setLogin(true);
-        page()->performSegue("goEditUser");
+        Navigator::current()->openEditProfile(page()); // the account dialog's edit action
         return shown<VCRegister>();
     }
 

@@ -1,5 +1,11 @@
+#include <account/VCWalletCharge.h>
 #include <app/ScreenRegistry.h>
+#include <catalog/VCCats.h>
+#include <catalog/VCShowProduct.h>
+#include <checkout/VCBasket.h>
 #include <core/AppSetting.h>
+#include <core/Navigator.h>
+#include <home/VCBlogPostList.h>
 
 #include <platform/Log.h>
 #include <platform/NavigationBar.h>
@@ -17,46 +23,45 @@
 
 namespace {
 
-// A destination screen that receives its values as properties, as the real screens do, and
-// notes the order in which the post values arrive.
-class FakeDestination final : public platform::ViewController
+// The web page and the post page (a library of their own): a stand-in that takes their typed
+// values and notes the order in which the post values arrive.
+class FakeDestination final : public platform::ViewController,
+                              public WebPageInput,
+                              public PostPageInput
 {
     Q_OBJECT
-    Q_PROPERTY(int cat_id MEMBER cat_id)
-    Q_PROPERTY(QJsonObject post READ post WRITE setPost)
-    Q_PROPERTY(int post_id READ post_id WRITE setPost_id)
+    Q_PROPERTY(QJsonObject post READ post)
+    Q_PROPERTY(int post_id READ post_id)
     Q_PROPERTY(QString str_url MEMBER str_url)
-    Q_PROPERTY(QVariant pid MEMBER pid)
-    Q_PROPERTY(int parent MEMBER parentId)
-    Q_PROPERTY(QString parent_name MEMBER parent_name)
-    Q_PROPERTY(bool open_sub_cat MEMBER open_sub_cat)
 public:
     [[nodiscard]] QJsonObject post() const { return m_post; }
-    void setPost(const QJsonObject &post)
+    void setPost(const QJsonObject &post) override
     {
         m_post = post;
         writes.append("post");
     }
+    void resetPost() override
+    {
+        m_post = QJsonObject();
+        writes.append("post");
+    }
     [[nodiscard]] int post_id() const { return m_postId; }
-    void setPost_id(int id)
+    void setPost_id(int id) override
     {
         m_postId = id;
         writes.append("post_id");
     }
+    void setStr_url(const QString &address) override { str_url = address; }
 
-    int cat_id = 0;
     QString str_url;
-    QVariant pid;
-    int parentId = 0;
-    QString parent_name;
-    bool open_sub_cat = false;
     QStringList writes;
     QJsonObject m_post{{"id", 1}, {"title", "پست قبلی"}}; // a post handed over earlier
     int m_postId = 0;
 };
 
-const QStringList kDestinations = {"VCBlogPostList", "VCPostShow", "VCWebView", "VCShowProduct",
-                                   "VCCats",         "VCBasket",   "VCWalletCharge"};
+const QStringList kDestinations = {"VCBlogPostList", "VCPostShow", "VCWebView",
+                                   "VCShowProduct",  "VCCats",     "VCBasket",
+                                   "VCWalletCharge"};
 
 void useNavigationButton(const char *value)
 {
@@ -88,9 +93,15 @@ protected:
 
     static platform::Storyboard &board() { return platform::Storyboard::named("Main"); }
 
+    // The real screens, and the stand-in for the two web screens.
     void registerDestinations()
     {
-        for (const QString &identifier : kDestinations)
+        board().registerScreen("VCBlogPostList", [] { return new VCBlogPostList; });
+        board().registerScreen("VCShowProduct", [] { return new VCShowProduct; });
+        board().registerScreen("VCCats", [] { return new VCCats; });
+        board().registerScreen("VCBasket", [] { return new VCBasket; });
+        board().registerScreen("VCWalletCharge", [] { return new VCWalletCharge; });
+        for (const char *identifier : {"VCPostShow", "VCWebView"})
             board().registerScreen(identifier, [] { return new FakeDestination; });
     }
     void registerMainNavigations()
@@ -125,12 +136,13 @@ TEST_F(NavigationOperations, EachOperationPushesItsScreenWithItsValue)
         QVariant value;
     } cases[] = {
         {[&] { apps.goPostListByCat(12, nav.get()); }, "VCBlogPostList", "cat_id", 12},
-        {[&] { apps.goPostByPost(QJsonObject{{"id", 5}}, nav.get()); }, "VCPostShow", "post",
-         QVariant::fromValue(QJsonObject{{"id", 5}})},
+        {[&] {
+             apps.goPostByPost(QJsonObject{{"id", 5}}, nav.get());
+         },
+         "VCPostShow", "post", QVariant::fromValue(QJsonObject{{"id", 5}})},
         {[&] { apps.goWebView("https://shop.test/?p=پست", nav.get()); }, "VCWebView", "str_url",
          QString("https://shop.test/?p=پست")},
-        {[&] { apps.goProduct(QString("42"), nav.get()); }, "VCShowProduct", "pid",
-         QString("42")},
+        {[&] { apps.goProduct(QString("42"), nav.get()); }, "VCShowProduct", "pid", QString("42")},
         {[&] { apps.goProduct(42, nav.get()); }, "VCShowProduct", "pid", 42},
         {[&] { apps.goBasket(nav.get()); }, "VCBasket", nullptr, {}},
         {[&] { apps.goCharge(nav.get()); }, "VCWalletCharge", nullptr, {}},
@@ -139,10 +151,10 @@ TEST_F(NavigationOperations, EachOperationPushesItsScreenWithItsValue)
         const auto before = nav->viewControllers().size();
         c.go();
         ASSERT_EQ(nav->viewControllers().size(), before + 1) << c.identifier;
-        ASSERT_NE(top(), nullptr);
-        EXPECT_EQ(top()->storyboardIdentifier(), c.identifier);
+        platform::ViewController *opened = nav->topViewController();
+        EXPECT_EQ(opened->storyboardIdentifier(), c.identifier);
         if (c.property) {
-            EXPECT_EQ(top()->property(c.property), c.value) << c.identifier;
+            EXPECT_EQ(opened->property(c.property), c.value) << c.identifier;
         }
     }
 }
@@ -195,12 +207,12 @@ TEST_F(NavigationOperations, GoCatListByParentIDOpensTheSubCategoriesUnderTheTit
 {
     registerDestinations();
     AppSetting().goCatListByParentID(31, "پوشاک", nav.get());
-    ASSERT_NE(top(), nullptr);
-    EXPECT_EQ(top()->storyboardIdentifier(), "VCCats");
-    EXPECT_EQ(top()->parentId, 31);
-    EXPECT_EQ(top()->parent_name, "پوشاک");
-    EXPECT_TRUE(top()->open_sub_cat);
-    EXPECT_EQ(top()->title(), "پوشاک");
+    platform::ViewController *cats = nav->topViewController();
+    EXPECT_EQ(cats->storyboardIdentifier(), "VCCats");
+    EXPECT_EQ(cats->property("parent").toInt(), 31);
+    EXPECT_EQ(cats->property("parent_name").toString(), "پوشاک");
+    EXPECT_TRUE(cats->property("open_sub_cat").toBool());
+    EXPECT_EQ(cats->title(), "پوشاک");
     EXPECT_EQ(nav->navigationBar()->title(), "پوشاک");
 }
 
@@ -216,7 +228,8 @@ void PrintTo(const Reset &r, std::ostream *os)
     *os << (r.setting ? r.setting : "missing");
 }
 class ResetAppToSplash : public NavigationOperations, public ::testing::WithParamInterface<Reset>
-{};
+{
+};
 
 TEST_P(ResetAppToSplash, ShowsTheMainNavigationOverTheRootWithoutStacking)
 {
@@ -263,8 +276,7 @@ TEST_P(ResetAppToSplash, ShowsTheMainNavigationOverTheRootWithoutStacking)
 INSTANTIATE_TEST_SUITE_P(Table, ResetAppToSplash,
                          ::testing::Values(Reset{"0", "ui_nav_main"},
                                            Reset{nullptr, "ui_nav_main"},
-                                           Reset{"1", "ui_nav_main_tab"},
-                                           Reset{"2", ""}));
+                                           Reset{"1", "ui_nav_main_tab"}, Reset{"2", ""}));
 
 TEST_F(NavigationOperations, AScreenOutsideAWindowGetsTheMainNavigationPresentedOverIt)
 {

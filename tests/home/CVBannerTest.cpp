@@ -52,14 +52,15 @@ void PrintTo(const BannerAction &action, std::ostream *os)
     *os << action.name;
 }
 class BannerActions : public CVBannerTest, public ::testing::WithParamInterface<BannerAction>
-{};
+{
+};
 
 TEST_P(BannerActions, ATappedPictureRunsItsEntrysCode)
 {
     const BannerAction &action = GetParam();
     CV2Banner banner(page());
-    ASSERT_TRUE(banner.setData(block(
-        "banner2", {entry("1", "999"), entry(action.code, action.value, action.title)})));
+    ASSERT_TRUE(banner.setData(
+        block("banner2", {entry("1", "999"), entry(action.code, action.value, action.title)})));
     platform::LogRecorder log;
     banner.click2();
 
@@ -81,14 +82,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BannerAction{"Product", "1", "101", "", "VCShowProduct", {{"pid", "101"}}},
         BannerAction{"ProductWithNumericId", 1, 101, "", "VCShowProduct", {{"pid", "101"}}},
-        BannerAction{"Category", "2", "mobile", "گوشی", "VCProductsByCat",
+        BannerAction{"Category",
+                     "2",
+                     "mobile",
+                     "گوشی",
+                     "VCProductsByCat",
                      {{"slug", "mobile"}, {"str_title", "گوشی"}, {"sort", ""}}},
-        BannerAction{"WebPage", "3", "https://example.test/x", "", "VCWebView",
+        BannerAction{"WebPage",
+                     "3",
+                     "https://example.test/x",
+                     "",
+                     "VCWebView",
                      {{"str_url", "https://example.test/x"}}},
         BannerAction{"BlogPost", "4", "12", "", "VCPostShow", {{"post_id", 12}}},
         BannerAction{"BlogCategory", 5, 3, "", "VCBlogPostList", {{"cat_id", 3}}},
         BannerAction{"Nothing", "6", "101", "", "", {}},
-        BannerAction{"SubCategories", "7", 15, "جانبی", "VCCats",
+        BannerAction{"SubCategories",
+                     "7",
+                     15,
+                     "جانبی",
+                     "VCCats",
                      {{"parent", 15}, {"parent_name", "جانبی"}, {"open_sub_cat", true}}},
         BannerAction{"Unknown", "8", "101", "", "", {}}),
     [](const auto &testInfo) { return std::string(testInfo.param.name); });
@@ -114,14 +127,14 @@ TEST_F(CVBannerTest, AWideBannerCaptionHasTwoLeadingSpacesThatTheCategoryTitleKe
 
 TEST_F(CVBannerTest, ThreePicturesReadTheListNamedAfterFour)
 {
-    CV3Banner fromFour(page(), false);
+    CV3Banner fromFour(false, page());
     const QJsonArray entries{entry("1", "1", "الف"), entry("1", "2", ""), entry("1", "3", "ج")};
     ASSERT_TRUE(fromFour.setData(block("banner4", entries)));
     EXPECT_EQ(fromFour.entry(3), entries.at(2).toObject());
     EXPECT_EQ(fromFour.lbl(1)->text(), "الف");
     EXPECT_TRUE(fromFour.lbl(2)->isHidden());
 
-    CV3Banner fromThree(page(), true);
+    CV3Banner fromThree(true, page());
     ASSERT_TRUE(fromThree.setData(block("banner3", entries)));
     EXPECT_TRUE(fromThree.entry(1).isEmpty());
     fromThree.click1();

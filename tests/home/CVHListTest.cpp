@@ -90,7 +90,7 @@ protected:
 
 TEST_P(CVHListPaging, AFailedPageIsAskedForAgainTheNextTimeTheEndIsReached)
 {
-    CVHList list(CVHList::AllProductsLayout, nullptr, 0);
+    CVHList list(CVHList::AllProductsLayout, 0);
     list.setupListAll();
     ASSERT_TRUE(waitUntil([&] { return list.arr().size() == CVHList::PageSize; }));
     list.show();
@@ -121,7 +121,7 @@ TEST_P(CVHListPaging, AFailedFirstPageIsAskedForAgainAtTheNextActivation)
           std::pair{CVHList::AllProductsLayout, "velmora_product_all"}}) {
         SCOPED_TRACE(layout);
         m_shop->server().setFault(endpoint, GetParam().fault);
-        CVHList list(layout, nullptr, 0);
+        CVHList list(layout, 0);
         if (layout == CVHList::AllProductsLayout)
             list.setupListAll();
         else
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, CVHListPaging, ::testing::ValuesIn(kPageFaults)
 
 TEST_F(CVHListPaging, AnEmptyCategoryIsAnEmptyRowNotAFailure)
 {
-    CVHList row(CVHList::RowLayout, nullptr, 0);
+    CVHList row(CVHList::RowLayout, 0);
     m_shop->server().setFault("velmora_product_cat",
                               demoshop::Fault{0, 0, false, std::string(R"({"products":[]})")});
     row.setupList("empty", QStringLiteral("خالی"), QJsonValue::Null);

@@ -12,6 +12,7 @@
 #include <home/VCMainPage.h>
 #include <home/blocks/CVHList.h>
 #include <views/LoadStateView.h>
+#include <core/Navigator.h>
 
 #include <platform/Application.h>
 #include <platform/LinearLayout.h>
@@ -36,6 +37,19 @@
 
 namespace mainpagetest {
 
+// The web page and the post page live in a library of their own: their stand-in takes their
+// typed values and keeps them as properties that a test reads.
+class WebScreenStandIn final : public platform::ViewController,
+                               public WebPageInput,
+                               public PostPageInput
+{
+public:
+    void setStr_url(const QString &address) override { setProperty("str_url", address); }
+    void setPost(const QJsonObject &post) override { setProperty("post", post); }
+    void resetPost() override { setProperty("post", QVariant()); }
+    void setPost_id(int postId) override { setProperty("post_id", postId); }
+};
+
 // Plain screens under the identifiers the main page opens, for as long as the object lives, so
 // that a test can read what a screen was handed. Identifiers whose real screen is registered
 // are left alone. Afterwards each stand-in is made unknown again.
@@ -57,7 +71,11 @@ public:
             const QString identifier = QString::fromLatin1(id);
             if (board.hasScreen(identifier) && !standInIds().contains(identifier))
                 continue; // the real screen
-            board.registerScreen(identifier, [] { return new platform::ViewController; });
+            if (identifier == QLatin1String("VCWebView") ||
+                identifier == QLatin1String("VCPostShow"))
+                board.registerScreen(identifier, [] { return new WebScreenStandIn; });
+            else
+                board.registerScreen(identifier, [] { return new platform::ViewController; });
             standInIds().insert(identifier);
             m_ids.append(identifier);
         }

@@ -11,6 +11,7 @@
 
 #include <platform/BarButtonItem.h>
 #include <platform/CollectionView.h>
+#include <platform/NavigationController.h>
 #include <platform/Http.h>
 #include <platform/Log.h>
 #include <platform/Timer.h>
@@ -114,7 +115,7 @@ protected:
 
 TEST_F(ProductBlocks, CategoryRowShowsTheFirstProductsOfItsCategory)
 {
-    CVHList row(CVHList::RowLayout, nullptr, 0);
+    CVHList row(CVHList::RowLayout, 0);
     row.setupList("mobile", QStringLiteral("گوشی موبایل"), "orderby=date&order=DESC");
     ASSERT_TRUE(testsupport::waitUntil([&] { return !row.arr().isEmpty(); }));
     EXPECT_LE(row.arr().size(), CVHList::CategoryCount);
@@ -134,33 +135,40 @@ TEST_F(ProductBlocks, CategoryRowShowsTheFirstProductsOfItsCategory)
 TEST_F(ProductBlocks, LayoutsTakeTheirFrames)
 {
     const int W = platform::Screen::width();
-    EXPECT_EQ(CVHList(CVHList::GridLayout, nullptr, 0).size(), QSize(W, 925));
-    EXPECT_EQ(CVHList(CVHList::RowLayout, nullptr, 0).size(), QSize(W, 225));
-    EXPECT_EQ(CVHList(CVHList::AllProductsLayout, nullptr, 100).size(),
+    EXPECT_EQ(CVHList(CVHList::GridLayout, 0).size(), QSize(W, 925));
+    EXPECT_EQ(CVHList(CVHList::RowLayout, 0).size(), QSize(W, 225));
+    EXPECT_EQ(CVHList(CVHList::AllProductsLayout, 100).size(),
               QSize(W, platform::Screen::height() - 110));
-    EXPECT_EQ(CVAmazing(nullptr, 0).size(), QSize(W, 225));
-    EXPECT_EQ(CVOtherProduct(nullptr, 0).size(), QSize(W, 225));
+    EXPECT_EQ(CVAmazing(0).size(), QSize(W, 225));
+    EXPECT_EQ(CVOtherProduct(0).size(), QSize(W, 225));
 }
 
-TEST_F(ProductBlocks, MoreButtonAndTapsGoThroughTheMainPage)
+TEST_F(ProductBlocks, MoreButtonAndTapsOpenTheirScreensAboveTheMainPage)
 {
-    VCMainPage page;
-    CVHList grid(CVHList::GridLayout, &page, 0);
+    auto *page = new VCMainPage;
+    platform::NavigationController nav(page);
+    CVHList grid(CVHList::GridLayout, 0, page);
     grid.setupList("accessories", QStringLiteral("لوازم جانبی"), "orderby=price&order=ASC");
     ASSERT_TRUE(testsupport::waitUntil([&] { return grid.arr().size() >= 3; }));
 
     grid.btn_more()->click();
-    EXPECT_EQ(page.selected_by_cat_slug(), "accessories");
-    EXPECT_EQ(page.selected_by_cat_slug_title(), QStringLiteral("لوازم جانبی"));
-    EXPECT_EQ(page.selected_by_cat_sort(), "orderby=price&order=ASC");
+    platform::ViewController *list = nav.topViewController();
+    ASSERT_NE(list, page);
+    EXPECT_EQ(list->storyboardIdentifier(), "VCProductsByCat");
+    EXPECT_EQ(list->property("slug").toString(), "accessories");
+    EXPECT_EQ(list->property("str_title").toString(), QStringLiteral("لوازم جانبی"));
+    EXPECT_EQ(list->property("sort").toString(), "orderby=price&order=ASC");
 
     grid.collectionV()->tapItem(2);
-    EXPECT_EQ(page.selected_by_product().id, grid.arr().at(2).id);
+    platform::ViewController *product = nav.topViewController();
+    ASSERT_NE(product, list);
+    EXPECT_EQ(product->storyboardIdentifier(), "VCShowProduct");
+    EXPECT_EQ(product->property("prd").value<ObjProduct>().id, grid.arr().at(2).id);
 }
 
 TEST_F(ProductBlocks, AllProductsListPagesThroughTheWholeCatalogue)
 {
-    CVHList list(CVHList::AllProductsLayout, nullptr, 0);
+    CVHList list(CVHList::AllProductsLayout, 0);
     list.setupListAll();
     EXPECT_EQ(list.lbl_title()->text(), QStringLiteral("تمام محصولات فروشگاه"));
     EXPECT_FALSE(list.btn_more()->isVisibleTo(&list));
@@ -191,7 +199,7 @@ TEST_F(ProductBlocks, AllProductsListPagesThroughTheWholeCatalogue)
 
 TEST_F(ProductBlocks, NextPageIsNotAskedForTwiceWhileItIsOnItsWay)
 {
-    CVHList list(CVHList::AllProductsLayout, nullptr, 0);
+    CVHList list(CVHList::AllProductsLayout, 0);
     list.setupListAll();
     ASSERT_TRUE(testsupport::waitUntil([&] { return !list.arr().isEmpty(); }));
     show(list);
@@ -216,7 +224,7 @@ TEST_F(ProductBlocks, NextPageIsNotAskedForTwiceWhileItIsOnItsWay)
 TEST_F(ProductBlocks, ReplyToAnEarlierSetUpIsDropped)
 {
     platform::LogRecorder log;
-    CVHList list(CVHList::AllProductsLayout, nullptr, 0);
+    CVHList list(CVHList::AllProductsLayout, 0);
     m_shop->server().setFault("velmora_product_all", delayed(1000));
     list.setupListAll();
     ASSERT_TRUE(testsupport::waitUntil([&] { return allProductRequests() == 1; }));
@@ -240,9 +248,8 @@ TEST_F(ProductBlocks, EmbeddedRowsShowTheBlocksOwnProducts)
         const QJsonObject block = demoBlock(type);
         const QJsonArray records = block["value"]["products"].toArray();
         ASSERT_FALSE(records.isEmpty());
-        std::unique_ptr<CVOtherProduct> view = type == 5
-                                                   ? std::make_unique<CVAmazing>(nullptr, 0)
-                                                   : std::make_unique<CVOtherProduct>(nullptr, 0);
+        std::unique_ptr<CVOtherProduct> view =
+            type == 5 ? std::make_unique<CVAmazing>(0) : std::make_unique<CVOtherProduct>(0);
         view->setupList(block);
         EXPECT_EQ(view->lbl_title()->text(), block["title"].toString());
         ASSERT_EQ(view->arr().size(), records.size());
@@ -270,14 +277,14 @@ TEST_F(ProductBlocks, BadlyShapedBlocksShowNoProductsAndSayWhy)
     };
     for (const auto &c : cases) {
         platform::LogRecorder log;
-        CVOtherProduct view(nullptr, 0);
+        CVOtherProduct view(0);
         view.setupList(QJsonObject{{"title", "t"}, {"value", c.value}});
         EXPECT_EQ(view.arr().size(), c.products) << c.logLine;
         EXPECT_TRUE(logged(log, QStringLiteral("CVOtherProduct: ") + c.logLine)) << c.logLine;
     }
 
     platform::LogRecorder log;
-    CVAmazing offer(nullptr, 0);
+    CVAmazing offer(0);
     offer.setupList(QJsonObject{{"title", "t"}, {"action", QJsonArray{}}, {"pic", 100}});
     EXPECT_EQ(clock(offer), QStringList({"", "", ""}));
     EXPECT_FALSE(offer.isCountingDown());
@@ -298,7 +305,7 @@ TEST_F(ProductBlocks, CountdownStartsOneSecondBelowPicMinusAction)
         {qint64(5000000000), qint64(5000000062), {"0", "1", "1"}, {"0", "1", "0"}},
     };
     for (const auto &c : cases) {
-        CVAmazing offer(nullptr, 0);
+        CVAmazing offer(0);
         offer.setupList(QJsonObject{{"title", "t"}, {"action", c.action}, {"pic", c.pic}});
         EXPECT_EQ(clock(offer), c.first);
         testClock.advance(1000);
@@ -309,14 +316,14 @@ TEST_F(ProductBlocks, CountdownStartsOneSecondBelowPicMinusAction)
 TEST_F(ProductBlocks, CountdownStopsAtZeroAndWhenTheBlockGoes)
 {
     platform::TestClock testClock;
-    CVAmazing ending(nullptr, 0);
+    CVAmazing ending(0);
     ending.setupList(QJsonObject{{"action", 0}, {"pic", 2}});
     EXPECT_EQ(clock(ending), QStringList({"0", "0", "1"}));
     testClock.advance(5000);
     EXPECT_EQ(clock(ending), QStringList({"0", "0", "0"}));
     EXPECT_FALSE(ending.isCountingDown());
 
-    auto offer = std::make_unique<CVAmazing>(nullptr, 0);
+    auto offer = std::make_unique<CVAmazing>(0);
     offer->setupList(QJsonObject{{"action", 0}, {"pic", 7200}});
     ASSERT_TRUE(offer->isCountingDown());
     QPointer<platform::Timer> timer =
@@ -329,19 +336,26 @@ TEST_F(ProductBlocks, CountdownStopsAtZeroAndWhenTheBlockGoes)
 
 TEST_F(ProductBlocks, BasketChangeInABlockRefreshesTheMainPageBadge)
 {
-    AppSetting().UpdateSetting(
-        R"({"shop_setting": [{"key": "DEFAULT_PRODUCT_CELL", "value": "2"}], "main_page": null})");
-    VCMainPage page;
-    page.loadViewIfNeeded();
-    CVOtherProduct row(&page, 0);
-    row.setupList(QJsonObject{
+    // The page with one block that carries its product.
+    const QJsonObject block{
+        {"type", 9},
         {"title", "t"},
         {"value",
          QJsonObject{{"products",
                       QJsonArray{QJsonObject{
-                          {"id", 31}, {"title", "x"}, {"price", "1000"}, {"in_stock", true}}}}}}});
-    show(row);
-    auto *cell = qobject_cast<CellPrd12 *>(row.collectionV()->cellForItem(0));
+                          {"id", 31}, {"title", "x"}, {"price", "1000"}, {"in_stock", true}}}}}}};
+    AppSetting().UpdateSetting(QString::fromUtf8(
+        QJsonDocument(
+            QJsonObject{{"shop_setting",
+                         QJsonArray{QJsonObject{{"key", "DEFAULT_PRODUCT_CELL"}, {"value", "2"}}}},
+                        {"main_page", QJsonArray{block}}})
+            .toJson(QJsonDocument::Compact)));
+    VCMainPage page;
+    page.loadViewIfNeeded();
+    auto *row = page.findChild<CVOtherProduct *>();
+    ASSERT_NE(row, nullptr);
+    show(page);
+    auto *cell = qobject_cast<CellPrd12 *>(row->collectionV()->cellForItem(0));
     ASSERT_NE(cell, nullptr);
     cell->btnNew2Basket()->click();
     ASSERT_NE(page.btn_basket_count(), nullptr);

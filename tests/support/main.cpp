@@ -1,6 +1,8 @@
 // Test entry point: an offscreen QApplication, and a fresh preference store for every test.
 #include "TestSupport.h"
 
+#include <app/AppNavigator.h>
+
 #include <platform/Application.h>
 #include <platform/Fonts.h>
 #include <platform/Http.h>
@@ -43,6 +45,7 @@ int main(int argc, char **argv)
     QApplication::setLayoutDirection(Qt::RightToLeft);
     platform::Application::initResources();
     platform::Fonts::install();
+    app::AppNavigator::install(); // screens open screens through it, as in the application
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshPreferences);
     return RUN_ALL_TESTS();

@@ -21,8 +21,8 @@ bool isWholeNumberValue(const QJsonValue &v)
 
 } // namespace
 
-CVAmazing::CVAmazing(VCMainPage *page, int poffset, QWidget *parent)
-    : CVOtherProduct(page, poffset, parent)
+CVAmazing::CVAmazing(int poffset, QWidget *parent)
+    : CVOtherProduct(poffset, parent)
     , m_timer(new platform::Timer(this))
 {
     setObjectName(QStringLiteral("CVAmazing"));

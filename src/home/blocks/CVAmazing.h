@@ -15,7 +15,7 @@ class CVAmazing final : public CVOtherProduct
     Q_OBJECT
 public:
     // poffset is not used.
-    CVAmazing(VCMainPage *page, int poffset, QWidget *parent = nullptr);
+    explicit CVAmazing(int poffset, QWidget *parent = nullptr);
 
     // Title, products and countdown. Without whole numbers "action" and "pic" the block shows
     // no countdown (logged).

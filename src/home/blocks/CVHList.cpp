@@ -2,9 +2,8 @@
 
 #include "BlockHeader.h"
 
-#include <home/VCMainPage.h>
-
 #include <core/Json.h>
+#include <core/Navigator.h>
 #include <core/LInkMaker.h>
 #include <core/ParseData.h>
 #include <views/LoadStateView.h>
@@ -15,6 +14,7 @@
 #include <platform/NavigationBar.h>
 #include <platform/NavigationController.h>
 #include <platform/NotificationCenter.h>
+#include <platform/ViewController.h>
 #include <platform/Window.h>
 
 #include <QLabel>
@@ -35,11 +35,10 @@ constexpr int kAllProductsMinimumHeight = kHeaderHeight + kItemHeight + 20;
 
 } // namespace
 
-CVHList::CVHList(int layout, VCMainPage *mainvc, int poffset, QWidget *parent)
+CVHList::CVHList(int layout, int poffset, QWidget *parent)
     : QWidget(parent)
     , m_layout(layout)
     , m_offset(poffset)
-    , m_myVC(mainvc)
 {
     if (m_layout != GridLayout && m_layout != RowLayout && m_layout != AllProductsLayout) {
         platform::Log::write(
@@ -77,7 +76,6 @@ CVHList::CVHList(int layout, VCMainPage *mainvc, int poffset, QWidget *parent)
     platform::Screen::whenSized(this, [this] { fitFrame(); });
 
     m_ds = new DSProduct(m_arr, this);
-    m_ds->setVcParent(mainvc);
     // Every layout hears taps and basket changes; only the all-products list pages.
     m_ds->setDelegate(this);
     m_views.items->setDataSource(m_ds);
@@ -103,7 +101,8 @@ void CVHList::fitFrame()
         height = BlockHeader::height(this, m_views, kGridHeight);
         m_views.items->setItemSize(QSize((W - 1) / 2, kItemHeight));
     } else if (m_layout == AllProductsLayout) {
-        platform::NavigationController *nav = m_myVC ? m_myVC->navigationController() : nullptr;
+        platform::ViewController *screen = Navigator::screenOf(parentWidget());
+        platform::NavigationController *nav = screen ? screen->navigationController() : nullptr;
         const int barHeight = nav ? platform::NavigationBar::Height : 0;
         height = std::max(kAllProductsMinimumHeight, H - (barHeight + m_offset + 10));
         m_views.items->setItemSize(QSize((W - 60) / 2, kItemHeight));
@@ -199,19 +198,19 @@ void CVHList::endOfList()
 
 void CVHList::click_more()
 {
-    if (m_myVC)
-        m_myVC->goByCat(m_mySlug, m_views.title->text(), m_mySort);
+    if (Navigator *navigator = Navigator::current())
+        navigator->openCategoryProducts(this, m_mySlug, m_views.title->text(), m_mySort);
 }
 
 void CVHList::basketChanged()
 {
-    if (m_myVC)
-        m_myVC->updateBasketCountIcon();
+    emit basketCountChanged();
 }
 
 void CVHList::didSelectItem(platform::CollectionView *view, int index)
 {
     Q_UNUSED(view)
-    if (m_myVC && index >= 0 && index < m_arr.size())
-        m_myVC->goByProduct(m_arr.at(index));
+    Navigator *navigator = Navigator::current();
+    if (navigator && index >= 0 && index < m_arr.size())
+        navigator->openProduct(this, m_arr.at(index));
 }

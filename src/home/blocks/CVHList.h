@@ -15,7 +15,6 @@
 class LoadStateView;
 class QLabel;
 class QPushButton;
-class VCMainPage;
 namespace platform {
 class CollectionView;
 } // namespace platform
@@ -43,7 +42,7 @@ public:
 
     // layout: 1 grid, 2 row, 3 all products; poffset: the height the page's items above use
     // (the all-products list takes the rest of the screen).
-    CVHList(int layout, VCMainPage *mainvc, int poffset, QWidget *parent = nullptr);
+    CVHList(int layout, int poffset, QWidget *parent = nullptr);
     ~CVHList() override;
 
     // A category row or grid: shows the title and asks for the category's first products.
@@ -75,6 +74,10 @@ public:
     void basketChanged() override;
     void didSelectItem(platform::CollectionView *view, int index) override;
 
+signals:
+    // A product cell changed the basket: the page redraws its badge.
+    void basketCountChanged();
+
 private:
     // The block's size: the screen's width and the layout's height.
     void fitFrame();
@@ -86,7 +89,6 @@ private:
 
     int m_layout;
     int m_offset; // the height the page's items above use (all-products list)
-    QPointer<VCMainPage> m_myVC;
     QList<ObjProduct> m_arr;
     QString m_mySlug;
     QString m_mySort;

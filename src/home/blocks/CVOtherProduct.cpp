@@ -2,10 +2,9 @@
 
 #include "BlockHeader.h"
 
-#include <home/VCMainPage.h>
-
 #include <core/AppSetting.h>
 #include <core/Json.h>
+#include <core/Navigator.h>
 
 #include <platform/CollectionView.h>
 #include <platform/Log.h>
@@ -23,9 +22,8 @@ constexpr QSize kRowItemSize(140, 185);
 
 } // namespace
 
-CVOtherProduct::CVOtherProduct(VCMainPage *page, int poffset, QWidget *parent)
+CVOtherProduct::CVOtherProduct(int poffset, QWidget *parent)
     : QWidget(parent)
-    , m_myVC(page)
 {
     Q_UNUSED(poffset)
     setObjectName(QStringLiteral("CVOtherProduct"));
@@ -50,7 +48,6 @@ CVOtherProduct::CVOtherProduct(VCMainPage *page, int poffset, QWidget *parent)
     apps.setAllFonts(m_lblTitle, 12);
 
     m_ds = new DSProduct(m_arr, this);
-    m_ds->setVcParent(page);
     m_ds->setDelegate(this);
     m_collectionV->setDataSource(m_ds);
     DSProduct::registerCells(m_collectionV, {1, 2});
@@ -98,13 +95,13 @@ void CVOtherProduct::setupList(const QJsonObject &block)
 
 void CVOtherProduct::basketChanged()
 {
-    if (m_myVC)
-        m_myVC->updateBasketCountIcon();
+    emit basketCountChanged();
 }
 
 void CVOtherProduct::didSelectItem(platform::CollectionView *view, int index)
 {
     Q_UNUSED(view)
-    if (m_myVC && index >= 0 && index < m_arr.size())
-        m_myVC->goByProduct(m_arr.at(index));
+    Navigator *navigator = Navigator::current();
+    if (navigator && index >= 0 && index < m_arr.size())
+        navigator->openProduct(this, m_arr.at(index));
 }

@@ -12,7 +12,6 @@
 
 class QHBoxLayout;
 class QLabel;
-class VCMainPage;
 namespace platform {
 class CollectionView;
 } // namespace platform
@@ -24,7 +23,7 @@ class CVOtherProduct : public QWidget, public DSProductDelegate
     Q_OBJECT
 public:
     // poffset is not used.
-    CVOtherProduct(VCMainPage *page, int poffset, QWidget *parent = nullptr);
+    CVOtherProduct(int poffset, QWidget *parent = nullptr);
     ~CVOtherProduct() override;
 
     // Title and products of the block. A "value" that is not an object with a "products" list
@@ -40,6 +39,10 @@ public:
     void basketChanged() override;
     void didSelectItem(platform::CollectionView *view, int index) override;
 
+signals:
+    // A product cell changed the basket: the page redraws its badge.
+    void basketCountChanged();
+
 protected:
     // The header line, title first; blocks with more to show add to it.
     [[nodiscard]] QHBoxLayout *headerLayout() const { return m_header; }
@@ -47,7 +50,6 @@ protected:
     [[nodiscard]] virtual QString blockName() const;
 
 private:
-    QPointer<VCMainPage> m_myVC;
     QList<ObjProduct> m_arr;
     DSProduct *m_ds = nullptr;
     platform::CollectionView *m_collectionV = nullptr;

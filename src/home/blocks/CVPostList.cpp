@@ -4,10 +4,10 @@
 
 #include <home/BlogPosts.h>
 #include <home/CellPost.h>
-#include <home/VCMainPage.h>
 
 #include <core/AppSetting.h>
 #include <core/Json.h>
+#include <core/Navigator.h>
 #include <views/LoadStateView.h>
 
 #include <platform/Application.h>
@@ -28,10 +28,9 @@ constexpr QSize kPostRowItemSize(150, 185);
 
 } // namespace
 
-CVPostList::CVPostList(int layout, VCMainPage *mainvc, QWidget *parent)
+CVPostList::CVPostList(int layout, QWidget *parent)
     : QWidget(parent)
     , m_layout(layout == GridLayout ? GridLayout : RowLayout)
-    , m_myVC(mainvc)
 {
     if (layout != GridLayout && layout != RowLayout)
         platform::Log::write(
@@ -125,13 +124,14 @@ platform::CollectionViewCell *CVPostList::cellForItem(platform::CollectionView *
 
 void CVPostList::didSelectItem(platform::CollectionView *, int index)
 {
-    if (!m_myVC || index < 0 || index >= m_arr.size())
+    Navigator *navigator = Navigator::current();
+    if (!navigator || index < 0 || index >= m_arr.size())
         return;
-    AppSetting().goPostByPost(m_arr.at(index).toObject(), m_myVC->navigationController());
+    navigator->openPost(this, m_arr.at(index).toObject());
 }
 
 void CVPostList::click_more()
 {
-    if (m_myVC)
-        m_myVC->goBlogByCatID(m_catId);
+    if (Navigator *navigator = Navigator::current())
+        navigator->openPostList(this, m_catId);
 }

@@ -13,7 +13,6 @@
 class LoadStateView;
 class QLabel;
 class QPushButton;
-class VCMainPage;
 
 // The latest posts of the shop's blog on the main page, of one blog category or of the whole
 // blog (category 0), as a two-column grid or a one-row strip, under a title and a more button.
@@ -32,7 +31,7 @@ public:
     static inline const QString MoreTitle = QStringLiteral("بیشتر");
 
     // layout 1: grid (W by 925); 2: row (W by 225).
-    CVPostList(int layout, VCMainPage *mainvc, QWidget *parent = nullptr);
+    explicit CVPostList(int layout, QWidget *parent = nullptr);
     ~CVPostList() override;
 
     // Shows the title and asks for the category's latest posts.
@@ -59,7 +58,6 @@ private:
     void retryIfEmpty();
 
     int m_layout;
-    QPointer<VCMainPage> m_myVC;
     int m_catId = 0;
     QJsonArray m_arr;
     bool m_setUp = false;

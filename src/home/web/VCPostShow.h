@@ -1,5 +1,7 @@
 #pragma once
 
+#include <core/Navigator.h>
+
 #include <platform/ViewController.h>
 
 #include <QJsonObject>
@@ -19,7 +21,7 @@ class WebView;
 // on the shop's site in the browser.
 // Until the post is shown the spinner turns; a post that cannot be had says why (with a way to
 // ask again where asking again can help), and a post the shop does not have says so.
-class VCPostShow final : public platform::ViewController
+class VCPostShow final : public platform::ViewController, public PostPageInput
 {
     Q_OBJECT
     Q_PROPERTY(QJsonObject post READ post WRITE setPost RESET resetPost)
@@ -33,10 +35,10 @@ public:
     ~VCPostShow() override;
 
     [[nodiscard]] QJsonObject post() const { return m_post; }
-    void setPost(const QJsonObject &post) { m_post = post; }
-    void resetPost() { m_post = QJsonObject(); }
+    void setPost(const QJsonObject &post) override { m_post = post; }
+    void resetPost() override { m_post = QJsonObject(); }
     [[nodiscard]] int post_id() const { return m_postId; }
-    void setPost_id(int id) { m_postId = id; }
+    void setPost_id(int id) override { m_postId = id; }
 
     // The page HTML around a body: right to left, the app font at 15, 10-point side margins,
     // on white; nothing wider than the page (a word too long for a line is broken).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <core/Navigator.h>
+
 #include <platform/ViewController.h>
 
 #include <QString>
@@ -14,7 +16,7 @@ class WebView;
 // browser (a web address only). A Telegram address is handed to the system at once as well. The
 // spinner turns while the page loads; a page that fails or does not arrive within the time-out
 // says so and offers to load it again; an address that is not a web address says so.
-class VCWebView final : public platform::ViewController
+class VCWebView final : public platform::ViewController, public WebPageInput
 {
     Q_OBJECT
     Q_PROPERTY(QString str_url READ str_url WRITE setStr_url)
@@ -28,7 +30,7 @@ public:
     explicit VCWebView(QWidget *parent = nullptr);
 
     [[nodiscard]] QString str_url() const { return m_strUrl; }
-    void setStr_url(const QString &url) { m_strUrl = url; }
+    void setStr_url(const QString &url) override { m_strUrl = url; }
 
     // Opens the address in the system browser (a web address only).
     void clickBrowser();

@@ -2,9 +2,9 @@
 
 #include <core/AppSetting.h>
 #include <core/Json.h>
+#include <core/Navigator.h>
 
 #include <platform/NavigationController.h>
-#include <platform/Storyboard.h>
 #include <platform/ViewController.h>
 
 #include <QHBoxLayout>
@@ -89,22 +89,10 @@ void FeMap::click()
 {
     if (!flag(QStringLiteral("active")))
         return;
-    platform::NavigationController *navigation = m_navigation;
-    // Without one given, the navigation of the screen that shows the form.
-    for (QWidget *w = parentWidget(); !navigation && w; w = w->parentWidget()) {
-        if (auto *screen = qobject_cast<platform::ViewController *>(w))
-            navigation = screen->navigationController();
-    }
-    if (!navigation)
-        return;
-    platform::ViewController *picker = platform::Storyboard::named(QStringLiteral("Main"))
-                                           .instantiate(QStringLiteral("VCSelectMap"));
-    if (!picker)
-        return;
-    picker->setProperty("fe", QVariant::fromValue<QObject *>(this));
-    picker->setProperty("lat", m_lat);
-    picker->setProperty("lang", m_lang);
-    navigation->pushViewController(picker);
+    // Without a navigation given, that of the screen that shows the form.
+    QWidget *from = m_navigation ? static_cast<QWidget *>(m_navigation) : this;
+    if (Navigator *navigator = Navigator::current())
+        navigator->openMapPicker(from, this, m_lat, m_lang);
 }
 
 void FeMap::setLocation(const QString &tag, double lat, double lang)

@@ -1,0 +1,279 @@
+#include "AppNavigator.h"
+
+#include <account/VCLogin.h>
+#include <account/VCProfRegister.h>
+#include <account/VCRegister.h>
+#include <account/VCSelectMap.h>
+#include <catalog/VCCats.h>
+#include <catalog/VCCustomeCat.h>
+#include <catalog/VCDownload.h>
+#include <catalog/VCProductsByCat.h>
+#include <catalog/VCSelectVar.h>
+#include <catalog/VCShowProduct.h>
+#include <home/AccountDialog.h>
+#include <home/VCBlog.h>
+#include <home/VCBlogPostList.h>
+
+#include <core/InvaiteSetting.h>
+#include <core/ModulesManager.h>
+#include <core/ObjProduct.h>
+#include <core/PrefSetting.h>
+#include <core/ScreenToast.h>
+#include <core/UserSetting.h>
+
+#include <platform/Log.h>
+#include <platform/NavigationController.h>
+#include <platform/Storyboard.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QVariant>
+
+#include <functional>
+
+namespace app {
+
+namespace {
+
+using platform::Log;
+
+platform::NavigationController *navigationOf(QWidget *from)
+{
+    platform::ViewController *screen = Navigator::screenOf(from);
+    if (auto *nav = qobject_cast<platform::NavigationController *>(screen))
+        return nav;
+    return screen ? screen->navigationController() : nullptr;
+}
+
+// Makes the screen, hands it its values and pushes it. An unknown identifier has been logged
+// by the storyboard; without a navigation controller the screen is dropped.
+template <class Screen = platform::ViewController>
+void push(QWidget *from, const QString &identifier,
+          const std::function<void(Screen *)> &setup = {})
+{
+    platform::ViewController *vc =
+        platform::Storyboard::named(QStringLiteral("Main")).instantiate(identifier);
+    if (!vc)
+        return;
+    if (setup) {
+        if (auto *screen = dynamic_cast<Screen *>(vc))
+            setup(screen);
+        else
+            Log::write(QStringLiteral("%1 takes no values here").arg(vc->describe()));
+    }
+    platform::NavigationController *navc = navigationOf(from);
+    if (!navc) {
+        Log::write(QStringLiteral("No navigation controller to push %1 on").arg(vc->describe()));
+        delete vc;
+        return;
+    }
+    navc->pushViewController(vc);
+}
+
+} // namespace
+
+AppNavigator &AppNavigator::install()
+{
+    static AppNavigator navigator;
+    Navigator::setCurrent(&navigator);
+    return navigator;
+}
+
+void AppNavigator::openProductById(QWidget *from, const QVariant &productId)
+{
+    push<VCShowProduct>(from, QStringLiteral("VCShowProduct"),
+                        [&productId](VCShowProduct *page) { page->setPid(productId); });
+}
+
+void AppNavigator::openProduct(QWidget *from, const ObjProduct &product)
+{
+    push<VCShowProduct>(from, QStringLiteral("VCShowProduct"),
+                        [&product](VCShowProduct *page) { page->setPrd(product); });
+}
+
+void AppNavigator::openCategoryProducts(QWidget *from, const QString &slug, const QString &title,
+                                        const QString &sort)
+{
+    push<VCProductsByCat>(from, QStringLiteral("VCProductsByCat"), [&](VCProductsByCat *list) {
+        list->setSlug(slug);
+        list->setSort(sort);
+        list->setStr_title(title);
+    });
+}
+
+void AppNavigator::openProductsByIds(QWidget *from, const QJsonArray &ids, const QString &sort)
+{
+    push<VCProductsByCat>(from, QStringLiteral("VCProductsByCat"), [&](VCProductsByCat *list) {
+        list->setSlug(QStringLiteral("PRD_BY_IDS"));
+        list->setSort(sort);
+        list->setStr_title(QString());
+        list->setArr_pid(ids);
+    });
+}
+
+void AppNavigator::openCategoryList(QWidget *from, int parentId, const QString &title)
+{
+    push<VCCats>(from, QStringLiteral("VCCats"), [parentId, &title](VCCats *cats) {
+        cats->setParent_id(parentId);
+        cats->setParent_name(title);
+        cats->setOpen_sub_cat(true);
+        cats->setTitle(title);
+    });
+}
+
+void AppNavigator::openCategories(QWidget *from)
+{
+    // The top level: each screen loads it itself.
+    if (ModulesManager::customeCatEnabled()) {
+        push<VCCustomeCat>(from, QStringLiteral("VCCustomeCat"),
+                           [](VCCustomeCat *cats) { cats->setParent_id(0); });
+    } else {
+        push<VCCats>(from, QStringLiteral("VCCats"), [](VCCats *cats) { cats->setParent_id(0); });
+    }
+}
+
+void AppNavigator::openFavourites(QWidget *from)
+{
+    openProductsByIds(from, PrefSetting().ReadArrKey(QStringLiteral("faved-prd")), QString());
+}
+
+void AppNavigator::openSearch(QWidget *from)
+{
+    push(from, QStringLiteral("VCSearch"));
+}
+
+void AppNavigator::openVariationChooser(QWidget *from, const ObjProduct &product)
+{
+    push<VCSelectVar>(from, QStringLiteral("VCSelectVar"),
+                      [&product](VCSelectVar *chooser) { chooser->setPrd(product); });
+}
+
+void AppNavigator::openDownloads(QWidget *from, const ObjProduct &product)
+{
+    push<VCDownload>(from, QStringLiteral("VCDownload"),
+                     [&product](VCDownload *files) { files->setPrd(product); });
+}
+
+void AppNavigator::openMapPicker(QWidget *from, QObject *element, double lat, double lng)
+{
+    push<VCSelectMap>(from, QStringLiteral("VCSelectMap"), [=](VCSelectMap *picker) {
+        picker->setFe(element);
+        picker->setLat(lat);
+        picker->setLang(lng);
+    });
+}
+
+void AppNavigator::openWebPage(QWidget *from, const QString &address)
+{
+    push<WebPageInput>(from, QStringLiteral("VCWebView"),
+                       [&address](WebPageInput *page) { page->setStr_url(address); });
+}
+
+void AppNavigator::openPost(QWidget *from, const QJsonObject &post)
+{
+    push<PostPageInput>(from, QStringLiteral("VCPostShow"),
+                        [&post](PostPageInput *page) { page->setPost(post); });
+}
+
+void AppNavigator::openPostById(QWidget *from, int postId)
+{
+    push<PostPageInput>(from, QStringLiteral("VCPostShow"), [postId](PostPageInput *page) {
+        page->resetPost(); // a post handed over earlier goes: the page fetches this one
+        page->setPost_id(postId);
+    });
+}
+
+void AppNavigator::openPostList(QWidget *from, int blogCategoryId)
+{
+    push<VCBlogPostList>(
+        from, QStringLiteral("VCBlogPostList"),
+        [blogCategoryId](VCBlogPostList *list) { list->setCat_id(blogCategoryId); });
+}
+
+void AppNavigator::openBlog(QWidget *from, const QString &title)
+{
+    push<VCBlog>(from, QStringLiteral("VCBlog"),
+                 [&title](VCBlog *blog) { blog->setStr_title(title); });
+}
+
+void AppNavigator::openBasket(QWidget *from)
+{
+    push(from, QStringLiteral("VCBasket"));
+}
+
+void AppNavigator::openCustomerOrders(QWidget *from, const QString &title)
+{
+    push(from, QStringLiteral("VCCustomerOrders"),
+         std::function<void(platform::ViewController *)>(
+             [&title](platform::ViewController *orders) { orders->setTitle(title); }));
+}
+
+void AppNavigator::openOrderLookup(QWidget *from)
+{
+    push(from, QStringLiteral("VCOrderByID"));
+}
+
+void AppNavigator::openWallet(QWidget *from)
+{
+    if (!ModulesManager::walletEnabled())
+        return;
+    if (!UserSetting().hasLogin()) {
+        ScreenToast::show(QStringLiteral("لطفا وارد شوید"));
+        return;
+    }
+    push(from, QStringLiteral("VCWallet"));
+}
+
+void AppNavigator::openWalletCharge(QWidget *from)
+{
+    push(from, QStringLiteral("VCWalletCharge"));
+}
+
+void AppNavigator::openLogin(QWidget *from)
+{
+    // The screen on top of the stack (the main page when its menu asks) is where a login made
+    // here returns to.
+    platform::NavigationController *navc = navigationOf(from);
+    QWidget *opener = navc ? navc->topViewController() : nullptr;
+    push<VCLogin>(from, QStringLiteral("VCLogin"),
+                  [opener](VCLogin *login) { login->setMyVC(opener); });
+}
+
+void AppNavigator::openRegister(QWidget *from)
+{
+    if (ModulesManager::proRegisterEnabled()) {
+        push<VCProfRegister>(from, QStringLiteral("VCProfRegister"),
+                             [](VCProfRegister *form) { form->setIsEditMode(false); });
+    } else {
+        push(from, QStringLiteral("VCRegister"));
+    }
+}
+
+void AppNavigator::openEditProfile(QWidget *from)
+{
+    if (ModulesManager::proRegisterEnabled()) {
+        push<VCProfRegister>(from, QStringLiteral("VCProfRegister"),
+                             [](VCProfRegister *form) { form->setIsEditMode(true); });
+    } else {
+        push<VCRegister>(from, QStringLiteral("VCRegister"),
+                         [](VCRegister *form) { form->setEDIT_MODE(true); });
+    }
+}
+
+void AppNavigator::openChangePassword(QWidget *from)
+{
+    push(from, QStringLiteral("VCChangePass"));
+}
+
+void AppNavigator::openUserInfo(QWidget *from)
+{
+    if (platform::ViewController *screen = screenOf(from))
+        showAccountDialog(screen);
+}
+
+void AppNavigator::invite(QWidget *from, const QString &text)
+{
+    InvaiteSetting::create()->invaiteSomeBody(text, screenOf(from));
+}
+
+} // namespace app

@@ -1,0 +1,86 @@
+#include "AccountDialog.h"
+
+#include <core/AppSetting.h>
+#include <core/InvaiteSetting.h>
+#include <core/ModulesManager.h>
+#include <core/Navigator.h>
+#include <core/ScreenToast.h>
+#include <core/UserSetting.h>
+
+#include <platform/AlertView.h>
+#include <platform/IconFont.h>
+#include <platform/ImageView.h>
+#include <platform/ViewController.h>
+
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+
+QPixmap userGlyph(int size, const QColor &color)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(color);
+    painter.setFont(platform::IconFont::font(size * 3 / 4));
+    painter.drawText(pixmap.rect(), Qt::AlignCenter,
+                     platform::IconFont::glyph(QStringLiteral("fa-user")));
+    painter.end();
+    return pixmap;
+}
+
+} // namespace
+
+void showAccountDialog(platform::ViewController *over)
+{
+    const UserSetting user;
+    if (!user.hasLogin()) {
+        ScreenToast::show(QStringLiteral("لطفا وارد شوید"));
+        return;
+    }
+    const AppSetting apps;
+    const QColor barColor = apps.getColor(ColorKey::GeneralActionBarBg);
+    const QColor textColor = apps.getColor(ColorKey::GeneralActionBarText);
+
+    auto *alert = new platform::AlertView(over->window());
+    QPointer<platform::ViewController> screen(over);
+    alert->addButton(QStringLiteral("ویرایش اطلاعات"), [screen] {
+        if (screen && Navigator::current())
+            Navigator::current()->openEditProfile(screen);
+    });
+    if (user.getLoginMode() != 2) {
+        alert->addButton(QStringLiteral("تغییر رمز عبور"), [screen] {
+            if (screen && Navigator::current())
+                Navigator::current()->openChangePassword(screen);
+        });
+    }
+    // The menus follow the logout by themselves.
+    alert->addButton(QStringLiteral("خروج از حساب"), [] { UserSetting().logout(); });
+    if (ModulesManager::invateEnabled())
+        InvaiteSetting::create()->updateMyInfo(alert);
+    alert->addButton(
+        QStringLiteral("بازگشت"), [] {}, platform::AlertView::ButtonStyle::Cancel);
+
+    // The picture: whatever the image loader can give for the avatar at once.
+    platform::ImageView avatar;
+    avatar.setImage(QUrl(user.getAvatar()), QStringLiteral("user"));
+    QPixmap picture = QPixmap::fromImage(avatar.image());
+    if (picture.isNull()) // no picture at hand: the user glyph
+        picture = userGlyph(72, textColor);
+    alert->showCustom(picture, barColor, QString(), QStringLiteral("  \u200c "), QString());
+
+    // The dialog's own buttons in the action-bar colours and the app font.
+    const QString style =
+        QStringLiteral("QPushButton { background: %1; color: %2; }")
+            .arg(barColor.name(QColor::HexArgb), textColor.name(QColor::HexArgb));
+    for (QPushButton *button : alert->findChildren<QPushButton *>()) {
+        if (alert->buttonTitles().contains(button->text())) {
+            button->setStyleSheet(style);
+            button->setFont(apps.getFont(15));
+        }
+    }
+}
