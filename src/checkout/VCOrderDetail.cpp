@@ -154,7 +154,7 @@ void VCOrderDetail::viewDidLoad()
     m_tblItems->setScrollEnabled(false);
     m_tblItems->setEstimatedRowHeight(68);
     m_tblItems->setDataSource(this);
-    m_itemsState = ViewStyle::sectionState(this, "itemsState");
+    m_itemsState = LoadStateView::forSection(this, "itemsState");
     m_page->addView(m_webview);
     m_page->addView(m_tblItems, QMargins(0, 0, 0, 20));
     m_page->addView(m_itemsState);

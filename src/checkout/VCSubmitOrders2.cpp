@@ -82,7 +82,7 @@ void VCSubmitOrders2::viewDidLoad()
 
     m_lblPayment = caption(PaymentCaption, this);
     m_lblPayment->setObjectName(QStringLiteral("lbl_payment"));
-    m_paymentState = ViewStyle::sectionState(this, "paymentState", NoPaymentMethodsText);
+    m_paymentState = LoadStateView::forSection(this, "paymentState", NoPaymentMethodsText);
     m_tblPardakht = new PaymentMethodList(this);
     m_tblPardakht->setObjectName(QStringLiteral("tbl_pardakht"));
     m_lblPaymentInfo = new QLabel(this);
@@ -91,7 +91,7 @@ void VCSubmitOrders2::viewDidLoad()
     m_lblPaymentInfo->setContentsMargins(SideMargin, 4, SideMargin, 4);
     m_lblShipping = caption(ShippingCaption, this);
     m_lblShipping->setObjectName(QStringLiteral("lbl_shipping"));
-    m_shippingState = ViewStyle::sectionState(this, "shippingState");
+    m_shippingState = LoadStateView::forSection(this, "shippingState");
     m_tblErsal = new PaymentMethodList(this);
     m_tblErsal->setObjectName(QStringLiteral("tbl_ersal"));
     m_tblPardakht->onTap = [this](int row) { choosePaymentMethod(row); };

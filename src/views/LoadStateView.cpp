@@ -31,6 +31,16 @@ LoadStateView *LoadStateView::inLayout(QWidget *parent, const QString &emptyText
     return new LoadStateView(parent, nullptr, emptyText);
 }
 
+LoadStateView *LoadStateView::forSection(QWidget *parent, const char *name,
+                                         const QString &emptyText)
+{
+    constexpr int SectionStateHeight = 64;
+    LoadStateView *state = inLayout(parent, emptyText);
+    state->setObjectName(QString::fromLatin1(name));
+    state->setFixedHeight(SectionStateHeight);
+    return state;
+}
+
 LoadStateView::LoadStateView(QWidget *parent, QWidget *content, const QString &emptyText)
     : QWidget(parent)
     , m_content(content)

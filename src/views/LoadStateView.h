@@ -35,6 +35,11 @@ public:
     explicit LoadStateView(QWidget *content, const QString &emptyText = QString());
     // For a layout: a child of the parent, placed by the parent's layout.
     static LoadStateView *inLayout(QWidget *parent, const QString &emptyText = QString());
+    // The load state of one section of a page (payment methods, shipping rates, an order's
+    // items), for the page's column: a band as wide as the page, the reason and «تلاش دوباره»
+    // side by side.
+    [[nodiscard]] static LoadStateView *forSection(QWidget *parent, const char *name,
+                                                   const QString &emptyText = {});
 
     void setEmptyText(const QString &text);
     // The spinner's and the retry button's colours (default: the shop's bar colours), for a

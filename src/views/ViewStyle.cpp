@@ -3,7 +3,6 @@
 #include <core/AppSetting.h>
 #include <core/Helper.h>
 
-#include <views/LoadStateView.h>
 
 #include <platform/FloatingTextField.h>
 #include <platform/LinearLayout.h>
@@ -123,13 +122,4 @@ void ViewStyle::fitToScreenWidth(platform::LinearLayout *page)
             fitHeight(view);
         }
     });
-}
-
-LoadStateView *ViewStyle::sectionState(QWidget *parent, const char *name, const QString &emptyText)
-{
-    constexpr int SectionStateHeight = 64;
-    LoadStateView *state = LoadStateView::inLayout(parent, emptyText);
-    state->setObjectName(QString::fromLatin1(name));
-    state->setFixedHeight(SectionStateHeight);
-    return state;
 }

@@ -5,7 +5,6 @@
 #include <QColor>
 #include <QString>
 
-class LoadStateView;
 class QAbstractButton;
 class QString;
 class QWidget;
@@ -54,9 +53,4 @@ public:
     // A panel of the page (a widget with a layout) whose content changed: as tall as its
     // content needs at its width.
     static void fitToContent(QWidget *panel);
-    // The load state of one section of a page (payment methods, shipping rates, an order's
-    // items), for the page's column: a band as wide as the page, the reason and «تلاش دوباره»
-    // side by side.
-    [[nodiscard]] static LoadStateView *sectionState(QWidget *parent, const char *name,
-                                                     const QString &emptyText = {});
 };
