@@ -282,7 +282,7 @@ void VCMainPage::prepareMainPageElements()
         return;
     }
     Log::write(QStringLiteral("Main Page is empty!!!"));
-    Log::write(QStringLiteral("type 3 ALL List"));
+    Log::debug(QStringLiteral("type 3 ALL List"));
     auto *all = new CVHList(3, this, m_layoutOffset, nullptr);
     addItem(all, 5, 10, 5, 10);
     all->setupListAll();
@@ -307,7 +307,7 @@ void VCMainPage::addBlock(const QJsonValue &element)
 
     switch (type) {
     case 1: {
-        Log::write(QStringLiteral("type 1 Banner*1"));
+        Log::debug(QStringLiteral("type 1 Banner*1"));
         auto *view = new CV1Banner(this);
         if (!view->setData(block)) {
             delete view;
@@ -318,7 +318,7 @@ void VCMainPage::addBlock(const QJsonValue &element)
     }
     case 2:
     case 3: {
-        Log::write(type == 2 ? QStringLiteral("type 2 Horizantal List")
+        Log::debug(type == 2 ? QStringLiteral("type 2 Horizantal List")
                              : QStringLiteral("type 3 Vertical List"));
         QString slug;
         if (!slugOf(&slug))
@@ -331,7 +331,7 @@ void VCMainPage::addBlock(const QJsonValue &element)
         return;
     }
     case 4: {
-        Log::write(QStringLiteral("type 4 Banner*4"));
+        Log::debug(QStringLiteral("type 4 Banner*4"));
         auto *view = new CV4Banner(this);
         if (!view->setData(block)) {
             delete view;
@@ -341,7 +341,7 @@ void VCMainPage::addBlock(const QJsonValue &element)
         return;
     }
     case 5: {
-        Log::write(QStringLiteral("type 5 Amazynig orders"));
+        Log::debug(QStringLiteral("type 5 Amazynig orders"));
         if (json::integer64(element, QStringLiteral("action")) >=
             json::integer64(element, QStringLiteral("pic"))) {
             return;
@@ -354,7 +354,7 @@ void VCMainPage::addBlock(const QJsonValue &element)
     }
     case 6:
     case 7: {
-        Log::write(type == 6 ? QStringLiteral("type 6 Banner*3 right")
+        Log::debug(type == 6 ? QStringLiteral("type 6 Banner*3 right")
                              : QStringLiteral("type 6 Banner*3 left"));
         auto *view = new CV3Banner(this, type == 6);
         if (!view->setData(block)) {
@@ -365,7 +365,7 @@ void VCMainPage::addBlock(const QJsonValue &element)
         return;
     }
     case 8: {
-        Log::write(QStringLiteral("type 6 Banner*2"));
+        Log::debug(QStringLiteral("type 6 Banner*2"));
         auto *view = new CV2Banner(this);
         if (!view->setData(block)) {
             delete view;
@@ -375,7 +375,7 @@ void VCMainPage::addBlock(const QJsonValue &element)
         return;
     }
     case 9: {
-        Log::write(QStringLiteral("type 9 other product"));
+        Log::debug(QStringLiteral("type 9 other product"));
         auto *view = new CVOtherProduct(this, 0, nullptr);
         view->setupList(block);
         addItem(view, 5, 10, 5, 10);
@@ -384,7 +384,7 @@ void VCMainPage::addBlock(const QJsonValue &element)
     }
     case 10:
     case 11: {
-        Log::write(type == 10 ? QStringLiteral("post horizantal")
+        Log::debug(type == 10 ? QStringLiteral("post horizantal")
                               : QStringLiteral("post vertical"));
         auto *view =
             new CVPostList(type == 10 ? CVPostList::GridLayout : CVPostList::RowLayout, this);
