@@ -1,12 +1,17 @@
-// Start-up against the demo shop on 127.0.0.1, offscreen: the time from the app's process start
-// (just before exec) to its main page ready (every product block's first products shown and
-// painted: the app's log line "Main page ready"), against a bare Qt Widgets window with one
-// Persian label from its process start to its first paint. Both run several times, alternately,
-// after one start of each that is not counted (it stores the settings document, so every counted
-// start is a returning customer's). Also the resident memory of each at that moment. The last
-// line reads "start-up ratio: R", the app's median over the bare window's.
+// Start-up against the demo shop on 127.0.0.1: the time from the app's process start (just
+// before exec) to its main page ready (every product block's first products shown and painted:
+// the app's log line "Main page ready"), against a bare Qt Widgets window with one Persian label
+// from its process start to its first paint. Both run several times, alternately, after one
+// start of each that is not counted (it stores the settings document, so every counted start is
+// a returning customer's). Also the resident memory of each at that moment.
 //
-// Runs: 7, or BENCH_STARTUP_RUNS.
+// It runs offscreen and then on a display: the one DISPLAY names, else a virtual X server
+// (Xvfb) of its own when one is installed. For each it prints "<platform> start-up ratio: R"
+// (the app's median over the bare window's) and "<platform> memory ratio: M", and it fails
+// (exit status 1) when a ratio misses its goal: start-up at most 2.5, memory at most 1.5.
+//
+// Runs: 7, or BENCH_STARTUP_RUNS. BENCH_STARTUP_APP: another application program to measure
+// (an older build, for a figure before a change).
 #include "Statistics.h"
 
 #include <demoshop/Server.h>
@@ -39,6 +44,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int ReadyTimeoutMs = 60000;
+constexpr double StartUpGoal = 2.5;
+constexpr double MemoryGoal = 1.5;
 const std::string AppReadyLine = "Main page ready";
 const std::string BareReadyLine = "first paint";
 
@@ -57,6 +64,9 @@ struct Results
 std::unique_ptr<demoshop::Server> g_shop;
 std::string g_dataDir;
 Results g_results;
+// The platform the programs start on: "offscreen", or "xcb" on the display named.
+std::string g_platform = "offscreen";
+std::string g_display;
 
 // The environment of this process with the given variables set.
 std::vector<std::string>
@@ -106,8 +116,11 @@ std::optional<Start> timeStart(const std::string &program, const std::vector<std
     for (std::string &arg : argvText)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
-    std::vector<std::string> envText =
-        environmentWith({{"QT_QPA_PLATFORM", "offscreen"}, {"STOREFRONT_DATA_DIR", g_dataDir}});
+    std::vector<std::pair<std::string, std::string>> set{{"QT_QPA_PLATFORM", g_platform},
+                                                         {"STOREFRONT_DATA_DIR", g_dataDir}};
+    if (!g_display.empty())
+        set.emplace_back("DISPLAY", g_display);
+    std::vector<std::string> envText = environmentWith(set);
     std::vector<char *> env;
     for (std::string &entry : envText)
         env.push_back(entry.data());
@@ -153,7 +166,9 @@ std::optional<Start> timeStart(const std::string &program, const std::vector<std
 
 std::optional<Start> startApp()
 {
-    return timeStart(STOREFRONT_EXECUTABLE, {"--shop-url", g_shop->baseUrl()}, AppReadyLine);
+    const char *other = std::getenv("BENCH_STARTUP_APP");
+    return timeStart(other && *other ? other : STOREFRONT_EXECUTABLE,
+                     {"--shop-url", g_shop->baseUrl()}, AppReadyLine);
 }
 
 std::optional<Start> startBareWindow()
@@ -196,6 +211,120 @@ int runs()
     return count > 0 ? count : 7;
 }
 
+// A virtual X server of this benchmark's own, while it lives.
+class VirtualDisplay
+{
+public:
+    // Starts Xvfb on a free display; nothing when it is not installed or does not start.
+    static std::unique_ptr<VirtualDisplay> start()
+    {
+        const std::string program = "/usr/bin/Xvfb";
+        if (::access(program.c_str(), X_OK) != 0)
+            return nullptr;
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return nullptr;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> argText{program, "-displayfd",  "3",         "-screen",
+                                         "0",     "1024x768x24", "-nolisten", "tcp"};
+        std::vector<char *> argv;
+        for (std::string &arg : argText)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        auto display = std::make_unique<VirtualDisplay>();
+        const int spawned =
+            posix_spawn(&display->m_pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        std::string number;
+        pollfd entry{fds[0], POLLIN, 0};
+        char chunk[32];
+        while (spawned == 0 && ::poll(&entry, 1, 10000) > 0) {
+            const ssize_t got = ::read(fds[0], chunk, sizeof(chunk));
+            if (got <= 0)
+                break;
+            number.append(chunk, size_t(got));
+            if (number.find('\n') != std::string::npos)
+                break;
+        }
+        ::close(fds[0]);
+        if (spawned != 0)
+            return nullptr;
+        while (!number.empty() && (number.back() == '\n' || number.back() == ' '))
+            number.pop_back();
+        if (number.empty())
+            return nullptr; // the destructor ends it
+        display->m_name = ":" + number;
+        return display;
+    }
+
+    ~VirtualDisplay()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    [[nodiscard]] const std::string &name() const { return m_name; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_name;
+};
+
+struct Verdict
+{
+    bool measured = false;
+    bool withinGoals = false;
+};
+
+// Runs the benchmark on the platform set now and prints its figures under that name.
+Verdict measure(const std::string &name)
+{
+    g_results = {};
+    std::filesystem::remove_all(g_dataDir);
+    std::filesystem::create_directories(g_dataDir);
+    benchmark::ClearRegisteredBenchmarks();
+    benchmark::RegisterBenchmark(("BM_StartUpAgainstBareWindow/" + name).c_str(),
+                                 BM_StartUpAgainstBareWindow)
+        ->Iterations(runs())
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+
+    if (!g_results.error.empty() || g_results.appMs.empty()) {
+        std::fprintf(stderr, "bench_startup: %s: %s\n", name.c_str(),
+                     g_results.error.empty() ? "nothing measured" : g_results.error.c_str());
+        return {};
+    }
+    const double app = bench::median(g_results.appMs);
+    const double bare = bench::median(g_results.bareMs);
+    const double appRss = bench::median(g_results.appRss);
+    const double bareRss = bench::median(g_results.bareRss);
+    const double startUpRatio = bare > 0 ? app / bare : 0.0;
+    const double memoryRatio = bareRss > 0 ? appRss / bareRss : 0.0;
+    std::printf("%s: app start to main page ready: median %.0f ms, max %.0f ms (%zu runs)\n",
+                name.c_str(), app, bench::maximum(g_results.appMs), g_results.appMs.size());
+    std::printf("%s: bare window start to first paint: median %.0f ms, max %.0f ms\n",
+                name.c_str(), bare, bench::maximum(g_results.bareMs));
+    std::printf("%s: resident memory at ready: app %.1f MiB, bare window %.1f MiB\n", name.c_str(),
+                appRss, bareRss);
+    std::printf("%s start-up ratio: %.2f (goal at most %.1f)\n", name.c_str(), startUpRatio,
+                StartUpGoal);
+    std::printf("%s memory ratio: %.2f (goal at most %.1f)\n", name.c_str(), memoryRatio,
+                MemoryGoal);
+    const bool within = startUpRatio > 0 && startUpRatio <= StartUpGoal && memoryRatio > 0 &&
+                        memoryRatio <= MemoryGoal;
+    if (!within)
+        std::printf("%s: the goals are missed\n", name.c_str());
+    std::fflush(stdout);
+    return {true, within};
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -213,32 +342,32 @@ int main(int argc, char **argv)
         std::fputs("bench_startup: the demo shop cannot listen\n", stderr);
         return 1;
     }
-
-    benchmark::RegisterBenchmark("BM_StartUpAgainstBareWindow", BM_StartUpAgainstBareWindow)
-        ->Iterations(runs())
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+
+    std::vector<Verdict> verdicts;
+    verdicts.push_back(measure("offscreen"));
+
+    std::unique_ptr<VirtualDisplay> virtualDisplay;
+    const char *display = std::getenv("DISPLAY");
+    if (display && *display) {
+        g_display = display;
+    } else if ((virtualDisplay = VirtualDisplay::start())) {
+        g_display = virtualDisplay->name();
+    }
+    if (!g_display.empty()) {
+        g_platform = "xcb";
+        verdicts.push_back(measure("display"));
+    } else {
+        std::puts("display: none available (no DISPLAY and no Xvfb): measured offscreen only");
+    }
+    virtualDisplay.reset();
+
     benchmark::Shutdown();
     g_shop->stop();
     std::filesystem::remove_all(g_dataDir);
-
-    if (!g_results.error.empty() || g_results.appMs.empty()) {
-        std::fprintf(stderr, "bench_startup: %s\n",
-                     g_results.error.empty() ? "nothing measured" : g_results.error.c_str());
-        return 1;
+    for (const Verdict &verdict : verdicts) {
+        if (!verdict.measured || !verdict.withinGoals)
+            return 1;
     }
-    const double app = bench::median(g_results.appMs);
-    const double bare = bench::median(g_results.bareMs);
-    const double appRss = bench::median(g_results.appRss);
-    const double bareRss = bench::median(g_results.bareRss);
-    std::printf("app start to main page ready: median %.0f ms, max %.0f ms (%zu runs)\n", app,
-                bench::maximum(g_results.appMs), g_results.appMs.size());
-    std::printf("bare window start to first paint: median %.0f ms, max %.0f ms\n", bare,
-                bench::maximum(g_results.bareMs));
-    std::printf("resident memory at ready: app %.1f MiB, bare window %.1f MiB, ratio %.2f\n",
-                appRss, bareRss, bareRss > 0 ? appRss / bareRss : 0.0);
-    std::printf("start-up ratio: %.2f\n", bare > 0 ? app / bare : 0.0);
     return 0;
 }

@@ -145,7 +145,6 @@ int main(int argc, char **argv)
         window.setRootViewController(first);
         window.setWindowTitle(
             platform::BuildSettings::current().string(QStringLiteral("CFBundleName")));
-        platform::Application::prepareWindow(&window);
         window.show();
         platform::Application::start();
     });

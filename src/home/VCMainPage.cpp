@@ -284,7 +284,7 @@ void VCMainPage::prepareMainPageElements()
         return;
     }
     Log::write(QStringLiteral("Main Page is empty!!!"));
-    Log::write(QStringLiteral("type 3 ALL List"));
+    Log::debug(QStringLiteral("type 3 ALL List"));
     auto *all = new CVHList(CVHList::AllProductsLayout, m_layoutOffset, this);
     addItem(all, 5, 10, 5, 10);
     all->setupListAll();
@@ -383,7 +383,7 @@ void VCMainPage::addBlock(const QJsonValue &element)
     const auto kind = blockKinds().constFind(json::integer(element, QStringLiteral("type")));
     if (kind == blockKinds().constEnd())
         return; // unknown kinds (a missing "type" included) are skipped without a word
-    Log::write(kind->logLine);
+    Log::debug(kind->logLine);
     kind->build(this, element);
 }
 

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QOpenGLWidget>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -64,8 +63,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if (type != QEvent::WindowActivate && type != QEvent::WindowDeactivate
-            && type != QEvent::WindowStateChange) {
+        if (type != QEvent::WindowActivate && type != QEvent::WindowDeactivate &&
+            type != QEvent::WindowStateChange) {
             return false;
         }
         auto *window = qobject_cast<Window *>(watched);
@@ -130,26 +129,6 @@ void Application::initResources()
         return true;
     }();
     Q_UNUSED(registered)
-}
-
-void Application::prepareWindow(QWidget *window)
-{
-    static const QStringList drawnWithoutGpu{QStringLiteral("offscreen"),
-                                             QStringLiteral("minimal"), QStringLiteral("vnc"),
-                                             QStringLiteral("linuxfb")};
-    if (!window || !window->isWindow() || window->testAttribute(Qt::WA_WState_Created) ||
-        drawnWithoutGpu.contains(QGuiApplication::platformName())) {
-        return;
-    }
-    // A web page is drawn by the GPU into a texture (the engine's view is such a widget). Qt
-    // composes a window that holds one through the GPU, and a window made for plain drawing
-    // is destroyed and made again the first time one appears in it. A widget of the same kind
-    // inside the window while its native window is made gets it made for the GPU from the
-    // start; the widget is only needed for that moment (it never draws).
-    auto *gpuDrawn = new QOpenGLWidget(window);
-    gpuDrawn->hide();
-    window->winId();
-    delete gpuDrawn;
 }
 
 void Application::postBecameActive()

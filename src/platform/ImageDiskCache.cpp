@@ -1,11 +1,13 @@
 #include "ImageDiskCache.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -48,23 +50,60 @@ void ImageDiskCache::setDirectory(const QString &path)
     m_byLastUse.clear();
     m_size = 0;
     m_clock = 0;
+    m_indexing.reset();
+    m_ready = path.isEmpty();
     if (path.isEmpty())
         return;
-    QDir dir(path);
-    if (!dir.mkpath(QStringLiteral("."))) {
-        m_directory.clear();
+    if (!QCoreApplication::instance()) {
+        indexed(list(path));
         return;
     }
+    m_indexing = std::make_shared<char>();
+    QThreadPool::globalInstance()->start([this, path, indexing = std::weak_ptr<char>(m_indexing)] {
+        const std::optional<std::vector<File>> files = list(path);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [this, indexing, files] {
+                // The cache is gone, or it moved to another folder meanwhile.
+                if (!indexing.expired())
+                    indexed(files);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+std::optional<std::vector<ImageDiskCache::File>> ImageDiskCache::list(const QString &path)
+{
+    QDir dir(path);
+    if (!dir.mkpath(QStringLiteral(".")))
+        return std::nullopt;
     // The oldest first, so that the order of use carries over from the last run.
-    const QFileInfoList files =
+    const QFileInfoList infos =
         dir.entryInfoList({QLatin1Char('*') + Suffix}, QDir::Files, QDir::Time | QDir::Reversed);
-    for (const QFileInfo &file : files) {
-        const Item item{file.size(), ++m_clock};
-        m_items.insert(file.fileName(), item);
-        m_byLastUse.emplace(item.lastUse, file.fileName());
+    std::vector<File> files;
+    files.reserve(size_t(infos.size()));
+    for (const QFileInfo &info : infos)
+        files.push_back({info.fileName(), info.size()});
+    return files;
+}
+
+void ImageDiskCache::indexed(const std::optional<std::vector<File>> &files)
+{
+    m_indexing.reset();
+    m_ready = true;
+    if (!files)
+        m_directory.clear();
+    for (const File &file : files.value_or(std::vector<File>())) {
+        if (m_items.contains(file.name))
+            continue; // written meanwhile
+        const Item item{file.bytes, ++m_clock};
+        m_items.insert(file.name, item);
+        m_byLastUse.emplace(item.lastUse, file.name);
         m_size += item.bytes;
     }
     evict();
+    if (onReady)
+        onReady();
 }
 
 void ImageDiskCache::setMaximumSize(qint64 bytes)

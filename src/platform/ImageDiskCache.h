@@ -5,8 +5,11 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -15,8 +18,9 @@ namespace platform {
 // picture's bytes and the server's validators (ETag, Last-Modified) for revalidation. The
 // total size is capped: the least recently used pictures go first.
 //
-// The index lives on the main thread. Reading and writing the files are pure functions on a
-// path, done on worker threads; a file removed meanwhile simply reads as missing.
+// The index lives on the main thread; it is read from the folder on a worker thread, and the
+// cache is ready once it has arrived (onReady). Reading and writing the files are pure functions
+// on a path, done on worker threads; a file removed meanwhile simply reads as missing.
 class ImageDiskCache final
 {
 public:
@@ -27,9 +31,13 @@ public:
         QByteArray lastModified;
     };
 
-    // An empty path turns the disk cache off. The index is read from the folder's files, the
-    // least recently used first.
+    // An empty path turns the disk cache off. The index is read from the folder's files (made
+    // when missing), the least recently used first, on a worker thread: until it has arrived
+    // the cache is not ready and knows no file.
     void setDirectory(const QString &path);
+    [[nodiscard]] bool isReady() const { return m_ready; }
+    // Told on the main thread when the index of the folder set last has arrived.
+    std::function<void()> onReady;
     [[nodiscard]] QString directory() const { return m_directory; }
     void setMaximumSize(qint64 bytes);
     [[nodiscard]] qint64 maximumSize() const { return m_maximumSize; }
@@ -57,12 +65,23 @@ private:
         qint64 bytes = 0;
         quint64 lastUse = 0;
     };
+    struct File
+    {
+        QString name;
+        qint64 bytes = 0;
+    };
+
+    // The folder's pictures, the least recently used first; nothing when it cannot be made.
+    [[nodiscard]] static std::optional<std::vector<File>> list(const QString &path);
+    void indexed(const std::optional<std::vector<File>> &files);
 
     [[nodiscard]] static QString fileNameOf(const QUrl &address);
     void forget(const QString &name);
     void evict();
 
     QString m_directory;
+    bool m_ready = true;
+    std::shared_ptr<char> m_indexing; // the index under way; replaced when the folder changes
     qint64 m_maximumSize = 100LL * 1024 * 1024;
     qint64 m_size = 0;
     quint64 m_clock = 0;

@@ -3,13 +3,13 @@
 #include "Http.h"
 #include "ImageDecoder.h"
 #include "Log.h"
+#include "UserDefaults.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <algorithm>
@@ -20,10 +20,10 @@ namespace {
 
 constexpr qsizetype MemoryCacheBytes = 64 * 1024 * 1024;
 
+// In the application's data folder, so that each run's data folder has its own pictures.
 QString defaultDiskCacheDirectory()
 {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    return base.isEmpty() ? QString() : QDir(base).filePath(QStringLiteral("images"));
+    return QDir(UserDefaults::dataDirectory()).filePath(QStringLiteral("images"));
 }
 
 QString addressKey(const QUrl &address)
@@ -62,6 +62,7 @@ ImageLoader::ImageLoader(QObject *parent)
     // taking the machine.
     m_pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 2, 4));
     m_memory.setMaxCost(MemoryCacheBytes);
+    m_disk.onReady = [this] { diskCacheReady(); };
     setDiskCacheDirectory(defaultDiskCacheDirectory());
 }
 
@@ -94,6 +95,8 @@ void ImageLoader::setDiskCacheDirectory(const QString &path)
     ++m_diskGeneration;
     m_disk.setDirectory(path);
     m_checked.clear();
+    if (m_disk.isReady())
+        diskCacheReady(); // off: what waited for the index goes to the network
 }
 
 void ImageLoader::setDiskCacheLimit(qint64 bytes)
@@ -129,6 +132,10 @@ void ImageLoader::load(const QUrl &address, const QSize &pixels, Qt::AspectRatio
     it->waiters.append(Waiter{context != nullptr, context, std::move(done)});
     if (underWay)
         return;
+    if (!m_disk.isReady()) {
+        m_waitingForDisk.append(key); // the disk cache's index is being read
+        return;
+    }
     if (m_disk.contains(address))
         readFromDisk(key);
     else
@@ -293,8 +300,27 @@ void ImageLoader::forgetDecoded(const QString &addressKey)
     }
 }
 
+void ImageLoader::diskCacheReady()
+{
+    const QList<QString> keys = std::exchange(m_waitingForDisk, {});
+    for (const QString &key : keys) {
+        const auto it = m_requests.constFind(key);
+        if (it == m_requests.constEnd())
+            continue;
+        if (m_disk.contains(it->address))
+            readFromDisk(key);
+        else
+            fetch(it->address, key);
+    }
+    prefetch(std::exchange(m_prefetchWaiting, {}));
+}
+
 void ImageLoader::prefetch(const QList<QUrl> &addresses)
 {
+    if (!m_disk.isReady()) {
+        m_prefetchWaiting += addresses;
+        return;
+    }
     for (const QUrl &address : addresses) {
         if (checkLoadable(address) && !m_disk.contains(address))
             fetch(address, QString());

@@ -112,6 +112,7 @@ private:
     void transferFinished(QNetworkReply *reply, const QString &addressKey, const QUrl &address);
     void finish(const QString &key, const QImage &image);
     void forgetDecoded(const QString &addressKey);
+    void diskCacheReady();
 
     QThreadPool m_pool;
     ImageDiskCache m_disk;
@@ -120,6 +121,8 @@ private:
     QHash<QString, Request> m_requests;   // by memory key
     QHash<QString, Transfer> m_transfers; // by address
     QSet<QString> m_checked;              // addresses fetched or revalidated in this run
+    QList<QString> m_waitingForDisk;      // requests that wait for the disk cache's index
+    QList<QUrl> m_prefetchWaiting;
     const QThread *m_lastDecodingThread = nullptr;
 };
 

@@ -48,10 +48,32 @@ void LinearLayout::addView(QWidget *view, QMargins padding)
     if (!view->testAttribute(Qt::WA_Resized))
         view->resize(view->sizeHint().expandedTo(QSize(0, 0)));
     view->setParent(m_content);
-    view->installEventFilter(this);
     m_entries.append({view, padding});
     view->show();
-    relayout();
+    // Watched from now on: its own showing needs no layout of the whole page. It goes below the
+    // views before it; they stay where they are.
+    view->installEventFilter(this);
+    placeAtEnd(m_entries.last());
+    fitContent();
+}
+
+void LinearLayout::placeAtEnd(const Entry &entry)
+{
+    QWidget *view = entry.view;
+    const QMargins &pad = entry.padding;
+    const int width = m_scrollArea->viewport()->width();
+    m_end += pad.top();
+    // Centred in the room the padding leaves; a view wider than that room stays centred on the
+    // page.
+    const int room = width - pad.left() - pad.right();
+    view->move(m_offset.x() + pad.left() + (room - view->width()) / 2, m_end);
+    m_end += view->height() + pad.bottom();
+}
+
+void LinearLayout::fitContent()
+{
+    m_content->resize(m_scrollArea->viewport()->width(), std::max(m_end, 0));
+    KineticScroll::contentRangeChanged(m_scrollArea->viewport());
 }
 
 void LinearLayout::removeAllViews()
@@ -125,24 +147,13 @@ void LinearLayout::relayout()
     if (m_inRelayout)
         return;
     m_inRelayout = true;
-    const int width = m_scrollArea->viewport()->width();
-    int y = m_offset.y();
+    m_end = m_offset.y();
     m_entries.removeIf([](const Entry &entry) { return entry.view.isNull(); });
     for (const Entry &entry : std::as_const(m_entries)) {
-        QWidget *view = entry.view;
-        if (view->isHidden())
-            continue;
-        const QMargins &pad = entry.padding;
-        y += pad.top();
-        // Centred in the room the padding leaves; a view wider than that room stays centred
-        // on the page.
-        const int room = width - pad.left() - pad.right();
-        const int x = m_offset.x() + pad.left() + (room - view->width()) / 2;
-        view->move(x, y);
-        y += view->height() + pad.bottom();
+        if (!entry.view->isHidden())
+            placeAtEnd(entry);
     }
-    m_content->resize(width, std::max(y, 0));
-    KineticScroll::contentRangeChanged(m_scrollArea->viewport());
+    fitContent();
     m_inRelayout = false;
 }
 

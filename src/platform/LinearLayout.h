@@ -15,9 +15,10 @@ class ScrollIndicator;
 
 // A page that stacks views from top to bottom in a vertical scroll area. Each view keeps its
 // own size (its fixed or resized size) and is centred horizontally; a view that changes its
-// size re-lays the page. The customer scrolls it by dragging anywhere on it, on its views
-// included (with momentum, see KineticScroll), and with the wheel; a thin indicator shows the
-// position while it moves.
+// size re-lays the page; an added view only goes below the others (building a page of n views
+// costs n placings, not n squared). The customer scrolls it by
+// dragging anywhere on it, on its views included (with momentum, see KineticScroll), and with the
+// wheel; a thin indicator shows the position while it moves.
 class LinearLayout : public QWidget
 {
     Q_OBJECT
@@ -58,6 +59,10 @@ private:
     };
 
     void relayout();
+    // Puts the view below the ones placed so far.
+    void placeAtEnd(const Entry &entry);
+    // The content as tall as the views placed.
+    void fitContent();
     void contentMoved(int value);
 
     QScrollArea *m_scrollArea;
@@ -67,6 +72,7 @@ private:
     QPoint m_offset;
     int m_scrollValue = 0;
     bool m_inRelayout = false;
+    int m_end = 0; // the bottom of the views placed so far
 };
 
 } // namespace platform

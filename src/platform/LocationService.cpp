@@ -1,9 +1,8 @@
 #include "LocationService.h"
 
+#include "Kits.h"
 #include "Log.h"
-
-#include <QGeoPositionInfo>
-#include <QGeoPositionInfoSource>
+#include "PositionSource.h"
 
 namespace platform {
 
@@ -37,28 +36,23 @@ void LocationService::start()
     if (m_running)
         return;
     if (!m_source) {
-        m_source = sourceFactory() ? sourceFactory()(this)
-                                   : QGeoPositionInfoSource::createDefaultSource(this);
+        const auto factory = Kits::factory<PositionSource::Factory>(QStringLiteral("location"),
+                                                                    PositionSource::FactoryName);
+        if (!factory) {
+            fail(QStringLiteral("This machine has no location kit"));
+            return;
+        }
+        m_source.reset(factory({[this](const Coordinate &position) {
+                                    if (m_running)
+                                        emit positionUpdated(position);
+                                },
+                                [this](const QString &reason) { fail(reason); }},
+                               sourceFactory()));
     }
     if (!m_source) {
-        const QString reason = QStringLiteral("This machine has no position source");
-        Log::write(reason);
-        emit unavailable(reason);
+        fail(QStringLiteral("This machine has no position source"));
         return;
     }
-    m_source->setPreferredPositioningMethods(QGeoPositionInfoSource::AllPositioningMethods);
-    m_source->setUpdateInterval(0);
-    connect(m_source, &QGeoPositionInfoSource::positionUpdated, this,
-            &LocationService::positionArrived, Qt::UniqueConnection);
-    connect(
-        m_source, &QGeoPositionInfoSource::errorOccurred, this,
-        [this](QGeoPositionInfoSource::Error error) {
-            const QString reason =
-                QStringLiteral("The position source failed (error %1)").arg(int(error));
-            Log::write(reason);
-            emit unavailable(reason);
-        },
-        Qt::UniqueConnection);
     m_running = true;
     m_source->startUpdates();
 }
@@ -72,11 +66,10 @@ void LocationService::stop()
         m_source->stopUpdates();
 }
 
-void LocationService::positionArrived(const QGeoPositionInfo &info)
+void LocationService::fail(const QString &reason)
 {
-    if (!m_running || !info.isValid())
-        return;
-    emit positionUpdated({info.coordinate().latitude(), info.coordinate().longitude()});
+    Log::write(reason);
+    emit unavailable(reason);
 }
 
 } // namespace platform

@@ -3,18 +3,20 @@
 #include "MapView.h"
 
 #include <QObject>
-#include <QPointer>
 
 #include <functional>
+#include <memory>
 
-class QGeoPositionInfo;
 class QGeoPositionInfoSource;
 
 namespace platform {
 
-// The device's position, from the system's position source (QtPositioning) at the best
-// accuracy it offers, every update with no distance filter. A machine without a position
-// source says so once (unavailable, and a log line) and reports nothing else. Tests put a
+class PositionSource;
+
+// The device's position, from the system's position source (QtPositioning, in the location
+// kit's plug-in: see Kits) at the best accuracy it offers, every update with no distance filter.
+// A machine without a position source or without the plug-in says so once (unavailable, and a
+// log line) and reports nothing else. Tests put a
 // source of their own in place with setSourceFactory.
 class LocationService final : public QObject
 {
@@ -39,9 +41,9 @@ signals:
     void unavailable(const QString &reason);
 
 private:
-    void positionArrived(const QGeoPositionInfo &info);
+    void fail(const QString &reason);
 
-    QPointer<QGeoPositionInfoSource> m_source;
+    std::unique_ptr<PositionSource> m_source;
     bool m_running = false;
 };
 

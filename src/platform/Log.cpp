@@ -83,4 +83,18 @@ void Log::write(const QString &line)
     qDebug().noquote() << masked;
 }
 
+bool Log::isDebugOn()
+{
+    static const bool on = qEnvironmentVariableIntValue("STOREFRONT_DEBUG_LOG") == 1;
+    return on;
+}
+
+void Log::debug(const QString &line)
+{
+    if (isDebugOn())
+        write(line);
+    else if (LogRecorder::isRecording())
+        LogRecorder::record({mask(line)});
+}
+
 } // namespace platform

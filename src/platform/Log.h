@@ -12,6 +12,11 @@ class Log final
 {
 public:
     static void write(const QString &line);
+    // A line of the debug level (what a developer follows, such as one line per main page
+    // block): written only when the environment variable STOREFRONT_DEBUG_LOG is 1; recorders
+    // see it either way.
+    static void debug(const QString &line);
+    [[nodiscard]] static bool isDebugOn();
     [[nodiscard]] static QString mask(const QString &line);
     // Makes every message of Qt itself (qDebug, qWarning, a kit's warnings) pass through mask()
     // before it is written: the handler installed before goes on writing the masked message.

@@ -1,12 +1,12 @@
 #include "QrScanner.h"
 
 #include "BarButtonItem.h"
+#include "Camera.h"
 #include "Fonts.h"
 #include "IconFont.h"
+#include "Kits.h"
 #include "Log.h"
 
-#include <QCamera>
-#include <QCameraDevice>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -14,14 +14,10 @@
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
 #include <QPainter>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 #include <algorithm>
 
@@ -147,13 +143,28 @@ QrScanner::QrScanner(const QString &cancelTitle, QWidget *parent)
     setHidesBackButton(true);
     // The back keys do what the cancel item does.
     setBackAction([this] { cancel(); });
+    if (const auto factory =
+            Kits::factory<Camera::Factory>(QStringLiteral("camera"), Camera::FactoryName)) {
+        m_camera.reset(factory({[this](const QImage &frame) { frameArrived(frame); },
+                                [this](const QString &why) { cameraFailed(why); }}));
+    }
     updateButtons();
 }
 
 QrScanner::~QrScanner()
 {
     if (m_camera)
-        m_camera->stop();
+        m_camera->release();
+}
+
+bool QrScanner::hasCamera() const
+{
+    return m_camera && m_camera->isInUse();
+}
+
+int QrScanner::cameraCount() const
+{
+    return m_camera ? m_camera->count() : 0;
 }
 
 std::optional<QString> QrScanner::decode(const QImage &picture)
@@ -188,8 +199,10 @@ void QrScanner::viewWillDisappear()
 void QrScanner::start()
 {
     m_scanning = true;
-    if (!m_camera) {
-        if (QMediaDevices::videoInputs().isEmpty())
+    if (!hasCamera()) {
+        if (!m_camera)
+            cameraFailed(QStringLiteral("no camera kit"));
+        else if (cameraCount() == 0)
             cameraFailed(QStringLiteral("no camera"));
         else
             useCamera(0);
@@ -207,27 +220,9 @@ void QrScanner::stop()
 
 void QrScanner::useCamera(int index)
 {
-    const QList<QCameraDevice> cameras = QMediaDevices::videoInputs();
-    if (index < 0 || index >= cameras.size())
+    if (!m_camera || !m_camera->use(index))
         return;
-    if (!m_session) {
-        m_session = std::make_unique<QMediaCaptureSession>();
-        m_sink = new QVideoSink(this);
-        m_session->setVideoSink(m_sink);
-        // Frames come from the camera's thread; they are handled on the main thread.
-        connect(
-            m_sink, &QVideoSink::videoFrameChanged, this,
-            [this](const QVideoFrame &frame) { frameArrived(frame); }, Qt::QueuedConnection);
-    }
-    if (m_camera) {
-        m_camera->stop();
-        m_camera->deleteLater();
-    }
-    m_cameraIndex = int(index);
-    m_camera = new QCamera(cameras.at(index), this);
-    connect(m_camera, &QCamera::errorOccurred, this,
-            [this](QCamera::Error, const QString &text) { cameraFailed(text); });
-    m_session->setCamera(m_camera);
+    m_cameraIndex = index;
     setMessage(AimText);
     if (m_scanning)
         m_camera->start();
@@ -237,23 +232,20 @@ void QrScanner::useCamera(int index)
 void QrScanner::cameraFailed(const QString &why)
 {
     Log::write(QStringLiteral("QR scanner: camera unavailable (%1)").arg(why));
-    if (m_camera) {
-        m_camera->stop();
-        m_camera->deleteLater();
-        m_camera = nullptr;
-    }
-    setMessage(NoCameraText);
+    if (m_camera)
+        m_camera->release();
+    setMessage(m_camera ? NoCameraText : Kits::CameraMissingText);
     updateButtons();
 }
 
-void QrScanner::frameArrived(const QVideoFrame &frame)
+void QrScanner::frameArrived(const QImage &frame)
 {
     // Frames that queued up while a frame was being read are only the latest one's past.
     const qint64 now = nowMs();
     if (!m_scanning || (m_lastDecodeMs >= 0 && now - m_lastDecodeMs < kDecodeIntervalMs))
         return;
     m_lastDecodeMs = now;
-    processFrame(frame.toImage());
+    processFrame(frame);
 }
 
 bool QrScanner::processFrame(const QImage &frame)
@@ -366,17 +358,17 @@ void QrScanner::cancel()
 
 void QrScanner::switchCamera()
 {
-    const int count = int(QMediaDevices::videoInputs().size());
+    const int count = cameraCount();
     if (count > 1)
         useCamera((m_cameraIndex + 1) % count);
 }
 
 void QrScanner::toggleTorch()
 {
-    if (!m_camera || !m_camera->isTorchModeSupported(QCamera::TorchOn))
+    if (!m_camera || !m_camera->hasTorch())
         return;
-    const bool on = m_camera->torchMode() != QCamera::TorchOn;
-    m_camera->setTorchMode(on ? QCamera::TorchOn : QCamera::TorchOff);
+    const bool on = !m_camera->isTorchOn();
+    m_camera->setTorchOn(on);
     m_btnTorch->setChecked(on);
 }
 
@@ -392,8 +384,8 @@ void QrScanner::setMessage(const QString &text)
 
 void QrScanner::updateButtons()
 {
-    m_btnSwitch->setVisible(m_camera && QMediaDevices::videoInputs().size() > 1);
-    m_btnTorch->setVisible(m_camera && m_camera->isTorchModeSupported(QCamera::TorchOn));
+    m_btnSwitch->setVisible(hasCamera() && cameraCount() > 1);
+    m_btnTorch->setVisible(hasCamera() && m_camera->hasTorch());
 }
 
 } // namespace platform

@@ -10,31 +10,32 @@
 #include <memory>
 #include <optional>
 
-class QCamera;
 class QLabel;
-class QMediaCaptureSession;
 class QPushButton;
-class QVideoFrame;
-class QVideoSink;
 
 namespace platform {
 
-// A screen that reads QR codes (and no other kind of code): frames of the camera, decoded by
+class Camera;
+
+// A screen that reads QR codes (and no other kind of code): frames of the camera (the camera
+// kit's plug-in, see Kits), decoded by
 // zxing-cpp on the main thread while the scan runs. The scan starts when the screen loads and
 // stops after the first code it reads, which goes to onResult. The bar's cancel item (titled as
 // given) goes to onCancel; the screen does not close itself. Buttons switch between cameras and
 // turn the torch on and off where the camera has one.
 //
 // A machine without a camera (or whose camera fails) says so and offers to open a picture file,
-// which is read the same way; so does the picture button on any machine. A picture without a
+// which is read the same way; so does the picture button on any machine. Without the camera
+// plug-in the screen says that instead (Kits::CameraMissingText). A picture without a
 // code says so and the scan goes on.
 class QrScanner final : public ViewController
 {
     Q_OBJECT
 public:
-    static inline const QString NoCameraText = QStringLiteral("دوربینی در دسترس نیست. می‌توانید "
-                                                              "تصویر کد QR را از یک فایل باز "
-                                                              "کنید.");
+    static inline const QString NoCameraText =
+        QStringLiteral("دوربینی در دسترس نیست. می‌توانید "
+                       "تصویر کد QR را از یک فایل باز "
+                       "کنید.");
     static inline const QString NoCodeText = QStringLiteral("در این تصویر کد QR پیدا نشد.");
     static inline const QString UnreadableText =
         QStringLiteral("این فایل تصویر خوانده نشد. تصویر دیگری انتخاب کنید.");
@@ -67,7 +68,7 @@ public:
     bool scanPictureFile(const QString &path);
     void cancel();
 
-    [[nodiscard]] bool hasCamera() const { return m_camera != nullptr; }
+    [[nodiscard]] bool hasCamera() const;
     void switchCamera();
     void toggleTorch();
 
@@ -86,15 +87,14 @@ private:
 
     void useCamera(int index);
     void cameraFailed(const QString &why);
-    void frameArrived(const QVideoFrame &frame);
+    void frameArrived(const QImage &frame);
+    [[nodiscard]] int cameraCount() const;
     void setMessage(const QString &text);
     void updateButtons();
 
     bool m_scanning = false;
     int m_cameraIndex = -1;
-    std::unique_ptr<QMediaCaptureSession> m_session;
-    QCamera *m_camera = nullptr;
-    QVideoSink *m_sink = nullptr;
+    std::unique_ptr<Camera> m_camera; // null without the camera plug-in
     qint64 m_lastDecodeMs = -1;
 
     Viewfinder *m_viewfinder = nullptr;

@@ -2,19 +2,16 @@
 
 #include "BuildSettings.h"
 #include "Http.h"
+#include "Kits.h"
 #include "Log.h"
+#include "SignInFlow.h"
 #include "SystemOpener.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkReply>
-#include <QOAuth2AuthorizationCodeFlow>
-#include <QOAuthHttpServerReplyHandler>
-#include <QPointer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QUrlQuery>
@@ -53,31 +50,6 @@ bool isUsableAddress(const QUrl &url)
     return url.isValid() && !url.host().isEmpty() &&
            (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
 }
-
-// The loopback listener. Qt's handler says nothing when the token request fails (an HTTP
-// error such as 400 "invalid_grant"), so this one reports it.
-class LoopbackReplyHandler final : public QOAuthHttpServerReplyHandler
-{
-    Q_OBJECT
-public:
-    using QOAuthHttpServerReplyHandler::QOAuthHttpServerReplyHandler;
-
-    void networkReplyFinished(QNetworkReply *reply) override
-    {
-        if (reply->error() != QNetworkReply::NoError) {
-            const QJsonObject body = QJsonDocument::fromJson(reply->readAll()).object();
-            QString reason = body.value(QStringLiteral("error")).toString();
-            if (reason.isEmpty())
-                reason = reply->errorString();
-            emit tokenRequestFailed(reason);
-            return;
-        }
-        QOAuthHttpServerReplyHandler::networkReplyFinished(reply);
-    }
-
-signals:
-    void tokenRequestFailed(const QString &reason);
-};
 
 // The claims of an ID token (its middle part); an empty object when it is not a JWT.
 QJsonObject claimsOf(const QString &idToken)
@@ -121,16 +93,8 @@ QString SignInUser::imageURL(int dimension) const
 
 struct SignInKit::Session
 {
-    QPointer<QOAuth2AuthorizationCodeFlow> flow;
-    QPointer<LoopbackReplyHandler> handler;
-    QByteArray codeVerifier;
+    std::unique_ptr<SignInFlow> flow;
     QString nonce;
-
-    ~Session()
-    {
-        if (flow)
-            flow->deleteLater(); // it may be reporting right now
-    }
 };
 
 SignInKit::SignInKit()
@@ -153,7 +117,7 @@ void SignInKit::setClientID(const QString &clientId)
 
 QString SignInKit::redirectAddress() const
 {
-    return m_session && m_session->handler ? m_session->handler->callback() : QString();
+    return m_session ? m_session->flow->redirectAddress() : QString();
 }
 
 void SignInKit::signIn()
@@ -168,71 +132,47 @@ void SignInKit::signIn()
         return;
     }
 
-    auto session = std::make_unique<Session>();
-    session->codeVerifier = randomText(32); // 43 characters
-    session->nonce = QString::fromLatin1(randomText(16));
-    auto *flow = new QOAuth2AuthorizationCodeFlow(&Http::networkManager());
-    session->flow = flow;
-    auto *handler = new LoopbackReplyHandler(QHostAddress::LocalHost, 0, flow);
-    session->handler = handler;
-    if (!handler->isListening()) {
+    const auto factory =
+        Kits::factory<SignInFlow::Factory>(QStringLiteral("signin"), SignInFlow::FactoryName);
+    if (!factory) {
+        finish({}, QStringLiteral("The sign-in kit is not installed"));
+        return;
+    }
+    SignInFlow::Request request;
+    request.network = &Http::networkManager();
+    request.clientId = m_clientId;
+    request.authorization = authorization;
+    request.token = token;
+    const QString scope = BuildSettings::current().string(QStringLiteral("SIGNIN_SCOPE"));
+    request.scope = scope.isEmpty() ? DefaultScope : scope;
+    request.codeVerifier = randomText(32); // 43 characters
+    request.codeChallenge =
+        QCryptographicHash::hash(request.codeVerifier, QCryptographicHash::Sha256)
+            .toBase64(Base64Url);
+    request.nonce = QString::fromLatin1(randomText(16));
+    request.callbackText = QStringLiteral("ورود انجام شد. به برنامه برگردید.");
+
+    // A report of a sign-in given up since never arrives (the flow goes with its session).
+    SignInFlow *flow = factory(
+        request,
+        {[](const QUrl &url) {
+             Log::write(QStringLiteral("Sign-in: the provider's page opens in the browser"));
+             SystemOpener::open(url.toString(QUrl::FullyEncoded));
+         },
+         [this](const QString &idToken) { tokensGranted(idToken); },
+         [this](const QString &error) { finish({}, error); }});
+    if (!flow) {
         finish({}, QStringLiteral("Cannot listen on the loopback address"));
         return;
     }
-    handler->setCallbackText(QStringLiteral("ورود انجام شد. به برنامه برگردید."));
-
-    flow->setReplyHandler(handler);
-    flow->setClientIdentifier(m_clientId);
-    flow->setAuthorizationUrl(authorization);
-    flow->setAccessTokenUrl(token);
-    const QString scope = BuildSettings::current().string(QStringLiteral("SIGNIN_SCOPE"));
-    flow->setScope(scope.isEmpty() ? DefaultScope : scope);
-
-    const QByteArray challenge =
-        QCryptographicHash::hash(session->codeVerifier, QCryptographicHash::Sha256)
-            .toBase64(Base64Url);
-    const QByteArray verifier = session->codeVerifier;
-    const QString nonce = session->nonce;
-    flow->setModifyParametersFunction([challenge, verifier,
-                                       nonce](QAbstractOAuth::Stage stage,
-                                              QMultiMap<QString, QVariant> *parameters) {
-        if (stage == QAbstractOAuth::Stage::RequestingAuthorization) {
-            parameters->insert(QStringLiteral("code_challenge"), challenge);
-            parameters->insert(QStringLiteral("code_challenge_method"), QStringLiteral("S256"));
-            parameters->insert(QStringLiteral("nonce"), nonce);
-        } else if (stage == QAbstractOAuth::Stage::RequestingAccessToken) {
-            parameters->insert(QStringLiteral("code_verifier"), verifier);
-        }
-    });
-
-    connect(flow, &QAbstractOAuth::authorizeWithBrowser, this, [](const QUrl &url) {
-        Log::write(QStringLiteral("Sign-in: the provider's page opens in the browser"));
-        SystemOpener::open(url.toString(QUrl::FullyEncoded));
-    });
-    connect(flow, &QAbstractOAuth::granted, this, [this, flow] {
-        if (m_session && m_session->flow == flow)
-            tokensGranted();
-    });
-    connect(flow, &QAbstractOAuth2::error, this,
-            [this, flow](const QString &error, const QString &description, const QUrl &) {
-                if (m_session && m_session->flow == flow)
-                    finish({}, description.isEmpty() ? error
-                                                     : error + QStringLiteral(": ") + description);
-            });
-    connect(handler, &LoopbackReplyHandler::tokenRequestFailed, this,
-            [this, flow](const QString &reason) {
-                if (m_session && m_session->flow == flow)
-                    finish({}, QStringLiteral("The token request failed: ") + reason);
-            });
-
-    m_session = std::move(session);
+    m_session = std::make_unique<Session>();
+    m_session->flow.reset(flow);
+    m_session->nonce = request.nonce;
     flow->grant();
 }
 
-void SignInKit::tokensGranted()
+void SignInKit::tokensGranted(const QString &idToken)
 {
-    const QString idToken =
-        m_session->flow->extraTokens().value(QStringLiteral("id_token")).toString();
     const QJsonObject claims = claimsOf(idToken);
     const qint64 expiry = claims.value(QStringLiteral("exp")).toInteger();
     QString problem;
@@ -270,9 +210,7 @@ void SignInKit::finish(const SignInUser &user, const QString &error)
 
 void SignInKit::endSession()
 {
-    if (m_session && m_session->handler)
-        m_session->handler->close(); // the browser's late return goes nowhere
-    m_session.reset();
+    m_session.reset(); // the browser's late return goes nowhere
 }
 
 void SignInKit::signOut()
@@ -291,5 +229,3 @@ void SignInKit::disconnectAccount()
 }
 
 } // namespace platform
-
-#include "SignInKit.moc"

@@ -82,7 +82,7 @@ private:
     SignInKit();
     ~SignInKit() override;
     void finish(const SignInUser &user, const QString &error);
-    void tokensGranted();
+    void tokensGranted(const QString &idToken);
     void endSession();
 
     QString m_clientId;

@@ -1,25 +1,19 @@
 #include "WebView.h"
 
+#include "Kits.h"
 #include "Log.h"
 #include "Spinner.h"
 #include "Timer.h"
+#include "WebEngine.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QChildEvent>
+#include <QLabel>
 #include <QVBoxLayout>
-#include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 #include <QWheelEvent>
 
 #include <cmath>
-
-#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 // The web engine's own code trips AddressSanitizer's new/delete size check (inside
@@ -41,174 +35,55 @@ bool isWebAddress(const QUrl &url)
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
-// One profile for every view: nothing kept on disk, no cached pages.
-QWebEngineProfile *sharedProfile()
-{
-    static QPointer<QWebEngineProfile> profile;
-    if (!profile) {
-        profile = new QWebEngineProfile(qApp); // off the record
-        profile->setHttpCacheType(QWebEngineProfile::NoCache);
-        profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    }
-    return profile;
-}
-
-// Links to a script or a local file are never followed (the script would run in the page, and the
-// engine drops file links of web pages without a word). Seen by the application's own script
-// world, before the page's default action.
-const QString kScriptLinkMarker = QStringLiteral("storefront-refused-link:");
-const QString kRefuseScriptLinks = QStringLiteral(R"(
-document.addEventListener('click', function (event) {
-    var link = event.target && event.target.closest ? event.target.closest('a[href]') : null;
-    if (link && /^\s*(javascript|file):/i.test(link.getAttribute('href'))) {
-        event.preventDefault();
-        event.stopImmediatePropagation();
-        console.warn('%1' + link.getAttribute('href'));
-    }
-}, true);
-)")
-                                       .arg(kScriptLinkMarker);
-
-bool sandboxTurnedOff()
-{
-    if (qEnvironmentVariableIntValue("QTWEBENGINE_DISABLE_SANDBOX") != 0)
-        return true;
-    return qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS")
-        .contains(QLatin1String("--no-sandbox"));
-}
-
-// The engine refuses to start as the root user with its sandbox on: there it runs without it,
-// as the engine requires, and the log says so once. Before the engine's first use.
-void allowEngineToStart()
-{
-    static const bool checked = [] {
-        if (::geteuid() == 0 && !sandboxTurnedOff()) {
-            qputenv("QTWEBENGINE_DISABLE_SANDBOX", QByteArrayLiteral("1"));
-            Log::write(QStringLiteral(
-                "WebView: warning: running as root, so web pages are shown without the web "
-                "engine's sandbox; run the app as an ordinary user to keep it"));
-        }
-        return true;
-    }();
-    Q_UNUSED(checked)
-}
-
 } // namespace
-
-// Passes every navigation through the view's checks.
-class WebView::Page final : public QWebEnginePage
-{
-public:
-    Page(QWebEngineProfile *profile, WebView *owner)
-        : QWebEnginePage(profile, owner)
-        , m_owner(owner)
-    {
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
-    {
-        Q_UNUSED(isMainFrame)
-        return m_owner->acceptNavigation(url, type == NavigationTypeLinkClicked);
-    }
-
-    // Links that ask for a new window open in this view (or are reported), never elsewhere.
-    QWebEnginePage *createWindow(WebWindowType) override
-    {
-        auto *popup = new QWebEnginePage(profile(), this);
-        connect(popup, &QWebEnginePage::urlChanged, this, [this, popup](const QUrl &url) {
-            if (m_owner->acceptNavigation(url, true))
-                m_owner->load(url);
-            popup->deleteLater();
-        });
-        return popup;
-    }
-
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message, int,
-                                  const QString &) override
-    {
-        if (message.startsWith(kScriptLinkMarker)) {
-            Log::write(QStringLiteral("WebView: refused to open \"%1\" (only http and https)")
-                           .arg(message.mid(kScriptLinkMarker.size())));
-        }
-    }
-
-private:
-    WebView *m_owner;
-};
 
 WebView::WebView(QWidget *parent)
     : QWidget(parent)
     , m_spinner(new Spinner(this))
     , m_timeout(new Timer(this))
 {
-    allowEngineToStart();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_view = new QWebEngineView(this);
-    m_page = new Page(sharedProfile(), this);
-    m_view->setPage(m_page);
-    QWebEngineSettings *settings = m_page->settings();
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-    layout->addWidget(m_view);
-    QWebEngineScript refuseScriptLinks;
-    refuseScriptLinks.setName(QStringLiteral("refuse-script-links"));
-    refuseScriptLinks.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    refuseScriptLinks.setWorldId(QWebEngineScript::ApplicationWorld);
-    refuseScriptLinks.setRunsOnSubFrames(true);
-    refuseScriptLinks.setSourceCode(kRefuseScriptLinks);
-    m_page->scripts().insert(refuseScriptLinks);
-
-    connect(m_page, &QWebEnginePage::loadingChanged, this,
-            [this](const QWebEngineLoadingInfo &info) {
-                // A navigation the view refused is reported by the engine as a load that
-                // started and failed; it is no load of ours.
-                if (m_refused.contains(info.url())) {
-                    if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
-                        m_refused.remove(info.url());
-                    return;
-                }
-                if (m_timedOut) {
-                    if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
-                        m_timedOut = false;
-                    return;
-                }
-                switch (info.status()) {
-                case QWebEngineLoadingInfo::LoadStartedStatus:
-                    if (!m_loading)
-                        begin(DefaultTimeoutMs); // a link followed in the page
-                    break;
-                case QWebEngineLoadingInfo::LoadSucceededStatus:
-                    finish(!info.isErrorPage());
-                    break;
-                case QWebEngineLoadingInfo::LoadStoppedStatus:
-                case QWebEngineLoadingInfo::LoadFailedStatus:
-                    finish(false);
-                    break;
-                }
-            });
-    connect(m_page, &QWebEnginePage::contentsSizeChanged, this, [this](const QSizeF &size) {
-        const int height = int(std::ceil(size.height()));
-        if (height == m_contentHeight)
-            return;
-        m_contentHeight = height;
-        emit contentHeightChanged(height);
-    });
-    connect(m_page, &QWebEnginePage::titleChanged, this, &WebView::titleChanged);
-    // The widget that takes input is made by the engine, and made again when it restarts.
-    m_view->installEventFilter(this);
-    watchInputWidget();
+    if (const auto factory =
+            Kits::factory<WebEngine::Factory>(QStringLiteral("web"), WebEngine::FactoryName)) {
+        m_engine.reset(factory(
+            this,
+            {
+                [this](const QUrl &url, bool byLink) { return acceptNavigation(url, byLink); },
+                [this](const QUrl &url) { load(url); },
+                [this](WebEngine::LoadStatus status, const QUrl &url) {
+                    loadingChanged(int(status), url);
+                },
+                [this](const QSizeF &size) {
+                    const int height = int(std::ceil(size.height()));
+                    if (height == m_contentHeight)
+                        return;
+                    m_contentHeight = height;
+                    emit contentHeightChanged(height);
+                },
+                [this](const QString &title) { emit titleChanged(title); },
+                [](const QString &line) { Log::write(line); },
+            }));
+    }
+    if (m_engine) {
+        layout->addWidget(m_engine->widget());
+        // The widget that takes input is made by the engine, and made again when it restarts.
+        m_engine->widget()->installEventFilter(this);
+        watchInputWidget();
+    } else {
+        m_missing = new QLabel(Kits::WebMissingText, this);
+        m_missing->setObjectName(QStringLiteral("webKitMissing"));
+        m_missing->setAlignment(Qt::AlignCenter);
+        m_missing->setWordWrap(true);
+        layout->addWidget(m_missing);
+    }
     m_spinner->hide();
     m_timeout->onTimeout = [this] {
         if (!m_loading)
             return;
         Log::write(QStringLiteral("WebView: %1 did not finish in time").arg(m_url.toString()));
         m_timedOut = true;
-        m_view->stop();
+        m_engine->stop();
         finish(false);
     };
 }
@@ -216,9 +91,43 @@ WebView::WebView(QWidget *parent)
 WebView::~WebView()
 {
     m_timeout->stop();
-    // The page goes before the view that shows it.
-    m_view->setPage(nullptr);
-    delete m_page;
+    m_engine.reset(); // the page goes before the view that shows it
+}
+
+QWebEngineView *WebView::engineView() const
+{
+    return m_engine ? m_engine->view() : nullptr;
+}
+
+void WebView::loadingChanged(int status, const QUrl &url)
+{
+    // A navigation the view refused is reported by the engine as a load that started and
+    // failed; it is no load of ours.
+    const auto kind = WebEngine::LoadStatus(status);
+    if (m_refused.contains(url)) {
+        if (kind != WebEngine::LoadStatus::Started)
+            m_refused.remove(url);
+        return;
+    }
+    // The reports of a load stopped for taking too long (the engine may still report its
+    // start) belong to that load, up to its last report.
+    if (m_timedOut) {
+        if (kind != WebEngine::LoadStatus::Started)
+            m_timedOut = false;
+        return;
+    }
+    switch (kind) {
+    case WebEngine::LoadStatus::Started:
+        if (!m_loading)
+            begin(DefaultTimeoutMs); // a link followed in the page
+        break;
+    case WebEngine::LoadStatus::Succeeded:
+        finish(true);
+        break;
+    case WebEngine::LoadStatus::Failed:
+        finish(false);
+        break;
+    }
 }
 
 bool WebView::load(const QUrl &url, int timeoutMs)
@@ -231,9 +140,13 @@ bool WebView::load(const QUrl &url, int timeoutMs)
     m_url = url;
     m_isHtml = false;
     m_timedOut = false;
-    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
     begin(timeoutMs);
-    m_view->load(url);
+    if (!m_engine) {
+        failWithoutEngine();
+        return true;
+    }
+    m_engine->setJavascriptEnabled(true);
+    m_engine->load(url);
     return true;
 }
 
@@ -244,9 +157,13 @@ void WebView::setHtml(const QString &html)
     m_timedOut = false;
     m_url = QUrl();
     begin(DefaultTimeoutMs);
-    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    if (!m_engine) {
+        failWithoutEngine();
+        return;
+    }
+    m_engine->setJavascriptEnabled(false);
     m_expectingHtml = true;
-    m_page->setHtml(html, QUrl());
+    m_engine->setHtml(html);
 }
 
 void WebView::reload()
@@ -260,7 +177,8 @@ void WebView::reload()
 void WebView::setScrollingEnabled(bool on)
 {
     m_scrollingEnabled = on;
-    m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, on);
+    if (m_engine)
+        m_engine->setShowScrollBars(on);
 }
 
 void WebView::setShowsSpinner(bool shows)
@@ -274,15 +192,18 @@ void WebView::setShowsSpinner(bool shows)
 
 QString WebView::title() const
 {
-    // The engine names a page without a title by its address.
-    if (m_page->title() == m_page->url().toString(QUrl::RemoveScheme).mid(2))
+    if (!m_engine)
         return {};
-    return m_page->title();
+    // The engine names a page without a title by its address.
+    const QString title = m_engine->title();
+    if (title == m_engine->url().toString(QUrl::RemoveScheme).mid(2))
+        return {};
+    return title;
 }
 
 QWidget *WebView::inputWidget() const
 {
-    return m_view->focusProxy();
+    return m_engine ? m_engine->inputWidget() : nullptr;
 }
 
 bool WebView::acceptNavigation(const QUrl &url, bool byLink)
@@ -327,6 +248,15 @@ void WebView::finish(bool ok)
     emit loadFinished(ok);
 }
 
+void WebView::failWithoutEngine()
+{
+    Log::write(QStringLiteral("WebView: no web kit, so %1 is not shown")
+                   .arg(m_isHtml ? QStringLiteral("the text") : m_url.toString()));
+    // Reported once the caller has returned, as a load that ran.
+    QMetaObject::invokeMethod(
+        this, [this] { finish(false); }, Qt::QueuedConnection);
+}
+
 void WebView::placeSpinner()
 {
     const QSize size = m_spinner->sizeHint();
@@ -353,7 +283,7 @@ void WebView::watchInputWidget()
 
 bool WebView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view && event->type() == QEvent::ChildAdded)
+    if (m_engine && watched == m_engine->widget() && event->type() == QEvent::ChildAdded)
         watchInputWidget();
     if (watched == m_watchedInput && event->type() == QEvent::Wheel && !m_scrollingEnabled) {
         // The page around the view scrolls instead.

@@ -6,14 +6,19 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <memory>
+
+class QLabel;
 class QWebEngineView;
 
 namespace platform {
 
 class Spinner;
 class Timer;
+class WebEngine;
 
-// A web page or an HTML text shown inside the application, on QtWebEngine.
+// A web page or an HTML text shown inside the application, on QtWebEngine (the web kit's
+// plug-in, loaded with the first view: see Kits).
 //
 // Only http and https are ever loaded: load() of another scheme, and any navigation of the page
 // to one (a "file:" link, a redirect), is refused with a log line; local files are never read.
@@ -28,6 +33,9 @@ class Timer;
 // QtWebEngine cannot run as the root user with its sandbox on: in a process that runs as root the
 // first view turns the sandbox off (QTWEBENGINE_DISABLE_SANDBOX), as the engine requires, and
 // the log says so once.
+//
+// Without the web plug-in the view says so (Kits::WebMissingText) and loads nothing: load() and
+// setHtml() report a failed load.
 class WebView final : public QWidget
 {
     Q_OBJECT
@@ -49,6 +57,8 @@ public:
     // Loads the last page again.
     void reload();
     [[nodiscard]] QUrl url() const { return m_url; }
+    // False on a machine without the web plug-in.
+    [[nodiscard]] bool isAvailable() const { return m_engine != nullptr; }
     // The title of the page shown (empty where there is none).
     [[nodiscard]] QString title() const;
     [[nodiscard]] bool isLoading() const { return m_loading; }
@@ -68,8 +78,8 @@ public:
 
     // The widget that receives the customer's mouse and keyboard input (tests click there).
     [[nodiscard]] QWidget *inputWidget() const;
-    // The engine's view, for tests that read the page.
-    [[nodiscard]] QWebEngineView *engineView() const { return m_view; }
+    // The engine's view, for tests that read the page (null without the plug-in).
+    [[nodiscard]] QWebEngineView *engineView() const;
 
 signals:
     void loadStarted();
@@ -85,17 +95,17 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    class Page;
-    friend class Page;
-
+    void connectEngine();
+    void loadingChanged(int status, const QUrl &url);
     void begin(int timeoutMs);
+    void failWithoutEngine();
     void finish(bool ok);
     void placeSpinner();
     void watchInputWidget();
     [[nodiscard]] bool acceptNavigation(const QUrl &url, bool byLink);
 
-    QWebEngineView *m_view = nullptr;
-    Page *m_page = nullptr;
+    std::unique_ptr<WebEngine> m_engine;
+    QLabel *m_missing = nullptr; // the notice without the plug-in
     Spinner *m_spinner = nullptr;
     Timer *m_timeout = nullptr;
     QUrl m_url;

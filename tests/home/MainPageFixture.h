@@ -171,7 +171,6 @@ protected:
         splash = static_cast<VCSplash *>(
             platform::Storyboard::named(QStringLiteral("Main")).instantiate("VCSplash"));
         window->setRootViewController(splash);
-        platform::Application::prepareWindow(window.get()); // as the app does
         window->show();
     }
     void TearDown() override

@@ -14,6 +14,7 @@
 #include <platform/LinearLayout.h>
 #include <platform/Log.h>
 #include <platform/SystemOpener.h>
+#include <platform/Kits.h>
 #include <platform/WebView.h>
 #include <platform/Window.h>
 
@@ -168,7 +169,8 @@ void VCPostShow::webViewDidFinishLoad(bool ok)
     m_bodyLoaded = true;
     if (!ok) {
         // The body is the post's own text: asking the shop again would not help.
-        m_state->failed(NotShownText, {});
+        m_state->failed(m_webview->isAvailable() ? NotShownText : platform::Kits::WebMissingText,
+                        {});
         return;
     }
     appendBody();

@@ -5,6 +5,7 @@
 #include <views/LoadStateView.h>
 
 #include <platform/BarButtonItem.h>
+#include <platform/Kits.h>
 #include <platform/SystemOpener.h>
 #include <platform/WebView.h>
 
@@ -53,6 +54,10 @@ void VCWebView::viewDidLoad()
 
 void VCWebView::loadPage()
 {
+    if (!m_webview->isAvailable()) {
+        m_state->failed(platform::Kits::WebMissingText, {});
+        return;
+    }
     m_state->loading();
     if (!m_webview->load(QUrl(m_strUrl, QUrl::StrictMode), TimeoutMs))
         m_state->failed(NotAnAddressText, {});

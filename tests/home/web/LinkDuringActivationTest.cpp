@@ -1,7 +1,9 @@
 // A notification's link followed while the application becomes active, on a real window system
-// (a virtual X server): the web page opens in the window the app already had, and nothing
-// crashes. Only a real window system activates a window and makes native windows, so the test
-// runs itself again under xvfb-run.
+// (a virtual X server): the web page opens in the app's window, and nothing crashes. The window
+// is not made for web pages at start (that would cost an OpenGL context before any page): Qt
+// makes its native window anew for the first page, after its own activation handling, since the
+// became-active notification and the link follow it. Only a real window system activates a window
+// and makes native windows, so the test runs itself again under xvfb-run.
 #include "WebScreensFixture.h"
 #include "platform/web/FreshProcess.h"
 #include "support/RealInput.h"
@@ -36,7 +38,7 @@ protected:
 
 } // namespace
 
-TEST_F(LinkDuringActivation, OpensTheWebPageInTheSameNativeWindowWithoutACrash)
+TEST_F(LinkDuringActivation, OpensTheWebPageInTheAppsWindowWithoutACrash)
 {
     if (!webtest::inFreshProcess()) {
         const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
@@ -51,7 +53,6 @@ TEST_F(LinkDuringActivation, OpensTheWebPageInTheSameNativeWindowWithoutACrash)
     const testsupport::AtScopeExit stop([] { platform::Application::stop(); });
     window->windowHandle()->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    const WId native = window->winId();
 
     // A notification with a link to a shop page was opened; the customer comes back to the app.
     platform::PushNotification note;
@@ -64,7 +65,8 @@ TEST_F(LinkDuringActivation, OpensTheWebPageInTheSameNativeWindowWithoutACrash)
         [&] { return (web = qobject_cast<VCWebView *>(openedScreen())) != nullptr; }));
     ASSERT_TRUE(testsupport::waitUntil([&] { return !web->webview()->isLoading(); }, 30000));
     EXPECT_EQ(web->title(), QStringLiteral("درباره ما"));
-    EXPECT_EQ(window->winId(), native) << "the window was made anew";
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(web->window(), window.get());
     EXPECT_TRUE(window->isActiveWindow());
     platform::Application::stop();
 }

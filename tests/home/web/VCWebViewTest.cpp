@@ -1,11 +1,13 @@
 #include "WebScreensFixture.h"
 
+#include "platform/web/FreshProcess.h"
 #include "support/RealInput.h"
 
 #include <core/AppSetting.h>
 #include <home/web/VCWebView.h>
 
 #include <platform/BarButtonItem.h>
+#include <platform/Log.h>
 #include <platform/SystemOpener.h>
 #include <platform/WebView.h>
 
@@ -13,6 +15,8 @@
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <algorithm>
 
 using mainpagetest::loadStateOf;
 using mainpagetest::loadStateText;
@@ -127,4 +131,24 @@ TEST_F(VCWebViewTest, AnAddressThatIsNoWebPageIsRefusedWithANotice)
         EXPECT_TRUE(web->rightBarButtonItems().isEmpty()) << "nothing to open in the browser";
         navigation()->popViewController();
     }
+}
+
+TEST_F(VCWebViewTest, OnAMachineWithoutTheWebKitThePageSaysSoAndTheAppGoesOn)
+{
+    // The web kit is loaded once per process: a process of its own, with no plug-ins at hand.
+    if (!webtest::inFreshProcess()) {
+        webtest::runInFreshProcess(
+            {{QStringLiteral("STOREFRONT_PLUGIN_DIR"), QStringLiteral("/nonexistent-plugins")}});
+        return;
+    }
+    platform::LogRecorder log;
+    VCWebView *web = open(shop().baseUrl() + "/?page_id=2");
+    ASSERT_NE(web, nullptr);
+    EXPECT_FALSE(web->webview()->isAvailable());
+    EXPECT_EQ(loadStateOf(web)->state(), LoadStateView::State::Failed);
+    EXPECT_EQ(loadStateText(web), QStringLiteral("نمایش صفحه‌های وب در این نسخهٔ برنامه نصب نشده "
+                                                 "است."));
+    EXPECT_TRUE(std::any_of(log.entries().begin(), log.entries().end(), [](const auto &line) {
+        return line.text.startsWith(QStringLiteral("The web kit is not available"));
+    }));
 }

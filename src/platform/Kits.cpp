@@ -1,0 +1,78 @@
+#include "Kits.h"
+
+#include "Log.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QLibrary>
+
+namespace platform {
+
+namespace {
+
+struct Loaded
+{
+    QLibrary *library = nullptr; // never unloaded: its code runs until the program ends
+    bool failed = false;
+};
+
+QStringList searchFolders()
+{
+    const QString chosen = qEnvironmentVariable("STOREFRONT_PLUGIN_DIR");
+    if (!chosen.isEmpty())
+        return {chosen};
+    QStringList folders;
+    if (QCoreApplication::instance())
+        folders << QCoreApplication::applicationDirPath();
+#ifdef STOREFRONT_BUILD_PLUGIN_DIR
+    folders << QStringLiteral(STOREFRONT_BUILD_PLUGIN_DIR);
+#endif
+    return folders;
+}
+
+QString libraryName(const QString &kit)
+{
+    return QStringLiteral("libsf_kit_%1.so").arg(kit);
+}
+
+} // namespace
+
+QString Kits::fileName(const QString &kit)
+{
+    const QStringList folders = searchFolders();
+    for (const QString &folder : folders) {
+        const QString path = QDir(folder).filePath(libraryName(kit));
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return QDir(folders.value(0)).filePath(libraryName(kit));
+}
+
+void *Kits::entry(const QString &kit, const char *function)
+{
+    static QHash<QString, Loaded> loaded;
+    Loaded &entry = loaded[kit];
+    if (!entry.library && !entry.failed) {
+        const QString path = fileName(kit);
+        auto *library = new QLibrary(path);
+        library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
+        if (library->load()) {
+            entry.library = library;
+        } else {
+            entry.failed = true;
+            Log::write(QStringLiteral("The %1 kit is not available: %2")
+                           .arg(kit, library->errorString()));
+            delete library;
+        }
+    }
+    if (!entry.library)
+        return nullptr;
+    void *symbol = reinterpret_cast<void *>(entry.library->resolve(function));
+    if (!symbol)
+        Log::write(QStringLiteral("The %1 kit offers no %2").arg(kit, QLatin1String(function)));
+    return symbol;
+}
+
+} // namespace platform
