@@ -16,6 +16,10 @@ esac
 
 bash scripts/bootstrap.sh
 
+# The source checks first: layers and include circles, and the layout of every C++ file.
+python3 scripts/check-structure.py
+bash scripts/check-format.sh
+
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 export CTEST_OUTPUT_ON_FAILURE=1

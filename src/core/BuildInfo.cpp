@@ -13,7 +13,8 @@ bool isPreviewBuild()
 
 QString shopAddress()
 {
-    QString address = json::toText(platform::BuildSettings::current().value(QStringLiteral("SHOP_URL")));
+    QString address =
+        json::toText(platform::BuildSettings::current().value(QStringLiteral("SHOP_URL")));
     while (address.endsWith(u'/'))
         address.chop(1);
     return address;

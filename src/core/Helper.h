@@ -35,8 +35,8 @@ public:
                                   const QColor &color);
     // A text bar button (such as the basket count badge): the text in the app font at the size,
     // drawn in the colour.
-    static void setBarButtonStyleText(platform::BarButtonItem *item, const QString &text,
-                                      int size, const QColor &color);
+    static void setBarButtonStyleText(platform::BarButtonItem *item, const QString &text, int size,
+                                      const QColor &color);
     // The basket count of a bar: the count item gets the number of lines as its text (empty for
     // none) in the app font at 12, stays hidden, and the basket item shows that text as a
     // bubble on its glyph.

@@ -15,7 +15,8 @@ QColor colorFromHexString(const QString &hex)
     case 6:
         return QColor((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
     case 8:
-        return QColor((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF, (value >> 24) & 0xFF);
+        return QColor((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF,
+                      (value >> 24) & 0xFF);
     default:
         return QColor(0, 0, 0);
     }

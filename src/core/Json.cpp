@@ -74,7 +74,8 @@ QString numberText(const QJsonValue &v)
 
 int textToInt(const QString &s)
 {
-    return int(leadingInteger(s, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return int(
+        leadingInteger(s, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 qint64 textToInt64(const QString &s)

@@ -66,7 +66,8 @@ QJsonArray MultiSiteSetting::getSubDomains() const
     const QJsonArray entries =
         json::array(json::member(mainDomainDocument(), QStringLiteral("subdomains")));
     for (const QJsonValue &entry : entries) {
-        const QString address = ShopChange::shopAddress(json::text(entry, QStringLiteral("subdomain")));
+        const QString address =
+            ShopChange::shopAddress(json::text(entry, QStringLiteral("subdomain")));
         if (address.isEmpty()) {
             platform::Log::write(
                 QStringLiteral("A sub-site entry without a usable address is left out"));

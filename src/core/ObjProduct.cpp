@@ -249,10 +249,10 @@ bool ObjProduct::checkProperty(const QJsonArray &selection) const
     for (const QJsonValue &pair : selection) {
         const QString slug = json::text(pair, QStringLiteral("slug"));
         const QString selected = json::text(pair, QStringLiteral("selected"));
-        const bool matched = std::any_of(
-            attributes.begin(), attributes.end(), [&](const QJsonValue &attribute) {
-                if (!attribute.isObject()
-                    || !sameIgnoringCase(json::text(attribute, QStringLiteral("slug")), slug))
+        const bool matched =
+            std::any_of(attributes.begin(), attributes.end(), [&](const QJsonValue &attribute) {
+                if (!attribute.isObject() ||
+                    !sameIgnoringCase(json::text(attribute, QStringLiteral("slug")), slug))
                     return false;
                 const QString option = json::text(attribute, QStringLiteral("option"));
                 return option.isEmpty() || sameIgnoringCase(option, selected);
@@ -404,8 +404,8 @@ bool ObjProduct::basketChange(int variationId, int count) const
     }
     AppSetting apps;
     // Units of this product on the other lines (its other variations) stay as they are.
-    const qint64 others = std::max<qint64>(
-        apps.ProductQBasket(id) - lineQuantity(id, variationId), 0);
+    const qint64 others =
+        std::max<qint64>(apps.ProductQBasket(id) - lineQuantity(id, variationId), 0);
     const qint64 total = others + std::max(count, 0);
     if (sold_individually && (count > 1 || (count >= 1 && total > 1))) {
         AppSetting::showToast(SingleItemText);

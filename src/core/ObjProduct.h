@@ -28,7 +28,7 @@ public:
 
     // ---- The record ----
     QString title;
-    int id = 0; // for a variation: the variation id
+    int id = 0;   // for a variation: the variation id
     QString type; // "variable": a product bought as one of its variations
     QString status;
     bool downloadable = false;
@@ -44,13 +44,13 @@ public:
     bool in_stock = false;
     QJsonValue purchaseable = QJsonValue(QJsonValue::Undefined); // only its presence counts
     QJsonValue dimensions = QJsonValue(QJsonValue::Undefined);
-    QString descriptions; // HTML
+    QString descriptions;      // HTML
     QString short_description; // HTML
     QJsonValue reviews_allowed = QJsonValue(QJsonValue::Undefined);
     QJsonArray related_ids;
-    QJsonArray categories; // category names
-    QJsonArray images; // objects with "src"
-    QJsonArray downloads; // objects with "name" and "file"
+    QJsonArray categories;               // category names
+    QJsonArray images;                   // objects with "src"
+    QJsonArray downloads;                // objects with "name" and "file"
     std::optional<QString> featured_src; // none when the record has no "featured_src"
     QJsonArray attributes;
     QJsonArray variations; // full product records
@@ -118,7 +118,7 @@ public:
 
     // ---- Favourites (preference "faved-prd") ----
 
-    void Fav() const; // appends the id, even when it is already there
+    void Fav() const;       // appends the id, even when it is already there
     void RemoveFav() const; // removes every copy of the id
     [[nodiscard]] bool isFaved() const;
 

@@ -25,7 +25,8 @@ QJsonObject loadEmbedded()
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
     if (!doc.isObject()) {
-        Log::write(QStringLiteral("Build settings are not a JSON object: %1").arg(error.errorString()));
+        Log::write(
+            QStringLiteral("Build settings are not a JSON object: %1").arg(error.errorString()));
         return {};
     }
     return doc.object();

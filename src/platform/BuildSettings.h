@@ -17,7 +17,8 @@ public:
 
     explicit BuildSettings(QJsonObject settings)
         : m_settings(std::move(settings))
-    {}
+    {
+    }
 
     [[nodiscard]] QJsonValue value(const QString &key) const { return m_settings.value(key); }
     [[nodiscard]] QString string(const QString &key) const;

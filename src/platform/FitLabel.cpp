@@ -69,7 +69,8 @@ Measured measure(const QFont &full, const QString &text, int width, qreal smalle
 
 FitLabel::FitLabel(QWidget *parent)
     : FitLabel(QString(), parent)
-{}
+{
+}
 
 FitLabel::FitLabel(const QString &text, QWidget *parent)
     : QLabel(parent)
@@ -111,8 +112,8 @@ const FitLabel::Fit &FitLabel::fit() const
     const qreal size = full.pointSizeF();
     // Never larger than the full size, so a small font is not made any smaller.
     const qreal smallest = std::min(size, std::max(size * m_minimumScale, m_minimumPointSize));
-    const QString key = fontKey + QLatin1Char('\n') + QString::number(width) + QLatin1Char('\n')
-                        + QString::number(smallest) + QLatin1Char('\n') + current;
+    const QString key = fontKey + QLatin1Char('\n') + QString::number(width) + QLatin1Char('\n') +
+                        QString::number(smallest) + QLatin1Char('\n') + current;
     const Measured *known = fits().object(key);
     if (!known) {
         auto *made = new Measured(measure(full, current, width, smallest));
@@ -166,10 +167,10 @@ void FitLabel::paintEvent(QPaintEvent *)
     if (shown.text.isEmpty())
         return;
     painter.setFont(shown.font);
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   foregroundRole()));
-    const QRectF area = contentsRect().marginsRemoved(
-        QMargins(margin(), margin(), margin(), margin()));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    const QRectF area =
+        contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
     // The baseline goes where the ink of the line sits as the vertical alignment asks; the
     // font's own line box, much taller in Persian faces, does not count.
     const TextMetrics::LineInk ink = TextMetrics::lineInk(shown.font);

@@ -117,9 +117,9 @@ namespace {
 // Labels, text views, buttons and text fields take the app font; other widgets keep theirs.
 bool takesAppFont(const QWidget *w)
 {
-    return qobject_cast<const QLabel *>(w) || qobject_cast<const QTextEdit *>(w)
-           || qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QAbstractButton *>(w)
-           || qobject_cast<const QLineEdit *>(w);
+    return qobject_cast<const QLabel *>(w) || qobject_cast<const QTextEdit *>(w) ||
+           qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QAbstractButton *>(w) ||
+           qobject_cast<const QLineEdit *>(w);
 }
 
 } // namespace

@@ -16,12 +16,15 @@ class Kits final
 {
 public:
     // Texts of the screens on a machine without the kit's plug-in.
-    static inline const QString WebMissingText = QStringLiteral("نمایش صفحه‌های وب در این نسخهٔ "
-                                                                "برنامه نصب نشده است.");
-    static inline const QString CameraMissingText =
-        QStringLiteral("دوربین در این نسخهٔ برنامه پشتیبانی نمی‌شود. می‌توانید تصویر کد QR "
-                       "را "
-                       "از یک فایل باز کنید.");
+    static inline const QString WebMissingText =
+        QStringLiteral("نمایش صفحه‌های وب در این نسخهٔ "
+                       "برنامه نصب نشده است.");
+    static inline const QString CameraMissingText = QStringLiteral(
+        "دوربین در این نسخهٔ برنامه پشتیبانی نمی‌شود. می‌توانید تصویر "
+        "کد "
+        "QR "
+        "را "
+        "از یک فایل باز کنید.");
 
     // The function the kit's plug-in exports under that name, or null.
     [[nodiscard]] static void *entry(const QString &kit, const char *function);

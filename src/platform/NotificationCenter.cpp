@@ -17,7 +17,8 @@ void NotificationCenter::addObserver(QObject *observer, const QString &name, Han
 void NotificationCenter::removeObserver(QObject *observer, const QString &name)
 {
     std::erase_if(m_entries, [&](const Entry &e) {
-        return e.observer.isNull() || (e.observer == observer && (name.isEmpty() || e.name == name));
+        return e.observer.isNull() ||
+               (e.observer == observer && (name.isEmpty() || e.name == name));
     });
 }
 

@@ -7,8 +7,7 @@ namespace platform {
 
 // Collects what the platform layer shows or does (toasts, snackbars, log lines, opened
 // addresses) while a recorder of that kind exists. Tests create one on the stack and read it.
-template <typename Entry>
-class Recorder final
+template <typename Entry> class Recorder final
 {
 public:
     Recorder() { active().push_back(this); }

@@ -44,7 +44,8 @@ public:
 private:
     explicit Storyboard(QString name)
         : m_name(std::move(name))
-    {}
+    {
+    }
 
     QString m_name;
     QHash<QString, Factory> m_factories;

@@ -27,8 +27,13 @@ void showCannotOpen(const QUrl &url)
     const QString text = phone ? url.path() : url.toString();
     Log::write(QStringLiteral("No application on this system opens %1").arg(url.toString()));
     auto *alert = new AlertView;
-    alert->setTitle(phone ? QStringLiteral("برنامه‌ای برای تماس روی این دستگاه نیست")
-                          : QStringLiteral("برنامه‌ای برای باز کردن این نشانی روی این دستگاه نیست"));
+    alert->setTitle(
+        phone ? QStringLiteral(
+                    "برنامه‌ای برای تماس روی این دستگاه نیست")
+              : QStringLiteral(
+                    "برنامه‌ای برای باز کردن این نشانی روی این "
+                    "دستگاه "
+                    "نیست"));
     alert->setMessage(phone ? QStringLiteral("شماره را کپی کنید و با تلفن خود تماس بگیرید.")
                             : QStringLiteral("نشانی را کپی کنید و در مرورگر خود باز کنید."));
     alert->setTextFieldText(text);
@@ -50,14 +55,14 @@ void handOff(const QUrl &url)
     // On a Linux desktop the system opener starts whether or not anything handles a scheme
     // such as tel:, so the handler registered for the scheme is asked first.
     const QString mime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-    if (!isWebScheme(url.scheme()) && !mime.isEmpty()
-        && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+    if (!isWebScheme(url.scheme()) && !mime.isEmpty() &&
+        QGuiApplication::platformName() != QLatin1String("offscreen")) {
         auto *query = new QProcess(qApp);
         QObject::connect(query, &QProcess::finished, query, [query, url] {
             query->deleteLater();
-            const bool handled = query->exitStatus() == QProcess::NormalExit
-                                 && query->exitCode() == 0
-                                 && !query->readAllStandardOutput().trimmed().isEmpty();
+            const bool handled = query->exitStatus() == QProcess::NormalExit &&
+                                 query->exitCode() == 0 &&
+                                 !query->readAllStandardOutput().trimmed().isEmpty();
             if (!handled || !QDesktopServices::openUrl(url))
                 showCannotOpen(url);
         });
@@ -89,10 +94,9 @@ bool SystemOpener::open(const QString &address)
 
     const QUrl url(text, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    const bool allowed = url.isValid()
-                         && (isWebScheme(scheme) ? !url.host().isEmpty()
-                                                 : scheme == QLatin1String("tel")
-                                                       && !url.path().isEmpty());
+    const bool allowed = url.isValid() && (isWebScheme(scheme) ? !url.host().isEmpty()
+                                                               : scheme == QLatin1String("tel") &&
+                                                                     !url.path().isEmpty());
     if (!allowed) {
         Log::write(QStringLiteral("Refused to open the address '%1': only http, https and tel "
                                   "addresses are opened")

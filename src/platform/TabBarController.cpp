@@ -16,7 +16,8 @@ namespace platform {
 
 TabBarItem::TabBarItem(QObject *parent)
     : QObject(parent)
-{}
+{
+}
 
 void TabBarItem::setTitle(const QString &title)
 {
@@ -171,8 +172,8 @@ void TabBar::paintEvent(QPaintEvent *)
             p.setFont(titleFontOfItem(i));
             const Qt::Alignment align =
                 Qt::AlignHCenter | (item->glyph().isEmpty() ? Qt::AlignVCenter : Qt::AlignBottom);
-            p.drawText(r, int(align), p.fontMetrics().elidedText(item->title(), Qt::ElideRight,
-                                                                 r.width()));
+            p.drawText(r, int(align),
+                       p.fontMetrics().elidedText(item->title(), Qt::ElideRight, r.width()));
         }
     }
 }
@@ -235,9 +236,9 @@ void TabBarController::setViewControllers(const QList<ViewController *> &screens
     const QList<Tab> old = m_tabs;
     m_tabs.clear();
     for (ViewController *vc : screens) {
-        if (!vc || vc == this || vc->isAncestorOf(this)
-            || std::any_of(m_tabs.cbegin(), m_tabs.cend(),
-                           [vc](const Tab &tab) { return tab.screen == vc; })) {
+        if (!vc || vc == this || vc->isAncestorOf(this) ||
+            std::any_of(m_tabs.cbegin(), m_tabs.cend(),
+                        [vc](const Tab &tab) { return tab.screen == vc; })) {
             continue;
         }
         const auto kept = std::find_if(old.cbegin(), old.cend(),
@@ -252,10 +253,13 @@ void TabBarController::setViewControllers(const QList<ViewController *> &screens
         connect(vc, &ViewController::titleChanged, item,
                 [item](const QString &title) { item->setTitle(title); });
         // A screen deleted by someone else simply leaves the controller.
-        connect(vc, &QObject::destroyed, this, [this] {
-            prune();
-            refreshBar();
-        }, Qt::QueuedConnection);
+        connect(
+            vc, &QObject::destroyed, this,
+            [this] {
+                prune();
+                refreshBar();
+            },
+            Qt::QueuedConnection);
         m_tabs.append({vc, item});
     }
     QList<QPointer<ViewController>> leaving;
@@ -323,8 +327,8 @@ int TabBarController::selectedIndex() const
 
 void TabBarController::setSelectedIndex(int index)
 {
-    if (index < 0 || index >= m_tabs.size() || index == selectedIndex()
-        || !m_tabs.at(index).screen) {
+    if (index < 0 || index >= m_tabs.size() || index == selectedIndex() ||
+        !m_tabs.at(index).screen) {
         return;
     }
     const QPointer<ViewController> coming = m_tabs.at(index).screen;

@@ -79,14 +79,12 @@ CellPrd12::CellPrd12(QWidget *parent)
                              ColorKey::CellBasketButtonText, 1);
     apps.setAllFonts(m_viewAdd, 14);
     m_viewAdd->setAttribute(Qt::WA_StyledBackground);
-    const QString stepperText =
-        Helper::cssColor(apps.getColor(ColorKey::CellIncreaseText));
+    const QString stepperText = Helper::cssColor(apps.getColor(ColorKey::CellIncreaseText));
     m_viewAdd->setStyleSheet(
         QStringLiteral("QWidget#viewAdd { background-color: %1; border-radius: 1px; }"
                        " QPushButton { background: transparent; border: none; color: %2; }"
                        " QLabel { color: %2; }")
-            .arg(Helper::cssColor(apps.getColor(ColorKey::CellIncreaseBg)),
-                 stepperText));
+            .arg(Helper::cssColor(apps.getColor(ColorKey::CellIncreaseBg)), stepperText));
 
     connect(m_btnNew2Basket, &QPushButton::clicked, this, [this] { clickNew2Basket(); });
     connect(m_btnADD, &QPushButton::clicked, this, [this] { clickADD(); });

@@ -44,8 +44,8 @@ void CellPrd21::resizeEvent(QResizeEvent *event)
     // The picture is a square as tall as the row (within its share of the width) at the
     // leading side; the texts take the rest.
     const QRect inner = rect().adjusted(kMargin, kMargin, -kMargin, -kMargin);
-    const int side = std::max(
-        0, std::min(inner.height(), int(inner.width() * kLargestPictureShare)));
+    const int side =
+        std::max(0, std::min(inner.height(), int(inner.width() * kLargestPictureShare)));
     const QRect picture(inner.left(), inner.top(), side, inner.height());
     const QRect texts(picture.right() + 1 + kSpacing, inner.top(),
                       std::max(0, inner.width() - side - kSpacing), inner.height());

@@ -131,8 +131,7 @@ void ProductCell::prepareForReuse()
 {
     // The next fill sets everything again; until then the cell shows nothing of the old
     // product.
-    for (platform::FitLabel *label :
-         {m_lblTitle, m_lblPrice, m_lblPriceRegular, m_lblPriceOnsale})
+    for (platform::FitLabel *label : {m_lblTitle, m_lblPrice, m_lblPriceRegular, m_lblPriceOnsale})
         label->clear();
     setStruckThrough(false);
     m_lblNamojod->hide();

@@ -3,7 +3,6 @@
 #include <core/AppSetting.h>
 #include <core/Helper.h>
 
-
 #include <platform/FloatingTextField.h>
 #include <platform/LinearLayout.h>
 #include <platform/Window.h>

@@ -19,8 +19,8 @@ int main(int argc, char **argv)
         for (qint64 i = 1;; ++i) {
             store.setValues({{QStringLiteral("address"), i},
                              {QStringLiteral("basket"), QJsonObject{{"n", i}}},
-                             {QStringLiteral("login"), i % 2 ? QJsonValue(QJsonValue::Undefined)
-                                                             : QJsonValue(i)}});
+                             {QStringLiteral("login"),
+                              i % 2 ? QJsonValue(QJsonValue::Undefined) : QJsonValue(i)}});
             if (i % 100 == 0) {
                 std::printf("%lld\n", static_cast<long long>(i));
                 std::fflush(stdout);

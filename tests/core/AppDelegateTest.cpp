@@ -26,7 +26,8 @@ void PrintTo(const Opened &o, std::ostream *os)
     *os << (o.additionalData ? o.additionalData : "<none>");
 }
 class OpenedNotification : public ::testing::TestWithParam<Opened>
-{};
+{
+};
 } // namespace
 
 TEST_P(OpenedNotification, StoresTheDeepLinkForActionsOneToFiveOnly)
@@ -62,8 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
         Opened{R"({"action":3,"value":"mobile"})", "goCat", "mobile", "Action 3 is category"},
         Opened{R"({"action":4,"value":17})", "goPost", 17, "Action 4 is post"},
         Opened{R"({"action":5,"value":"3"})", "goCatPost", "3", "Action 5 is post category"},
-        Opened{nullptr, nullptr, {}, nullptr}, Opened{R"({"action":7,"value":1})", nullptr, {}, nullptr},
-        Opened{R"({"action":0})", nullptr, {}, nullptr}, Opened{R"({"value":1})", nullptr, {}, nullptr},
+        Opened{nullptr, nullptr, {}, nullptr},
+        Opened{R"({"action":7,"value":1})", nullptr, {}, nullptr},
+        Opened{R"({"action":0})", nullptr, {}, nullptr},
+        Opened{R"({"value":1})", nullptr, {}, nullptr},
         Opened{R"({"action":[2]})", nullptr, {}, nullptr}));
 
 TEST(AppDelegate, LaunchRegistersTheMapKeyStartsThePushClientAndSendsNothing)

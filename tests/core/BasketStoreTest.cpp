@@ -71,20 +71,24 @@ TEST(BasketStore, ChangesKeepOneLinePerPairInTheOrderOfFirstAdding)
     const Case cases[] = {
         {"steps add up on one line", {step(1, 5, 0), step(1, 5, 0), step(1, 5, 0)}, {{5, 0, 3}}},
         {"variations get their own lines", threeLines, {{5, 11, 1}, {5, 12, 1}, {7, 0, 2}}},
-        {"a changed line keeps its place", then({step(3, 5, 11)}),
+        {"a changed line keeps its place",
+         then({step(3, 5, 11)}),
          {{5, 11, 4}, {5, 12, 1}, {7, 0, 2}}},
-        {"a line falling below 1 goes and the gap closes", then({step(-1, 5, 12)}),
+        {"a line falling below 1 goes and the gap closes",
+         then({step(-1, 5, 12)}),
          {{5, 11, 1}, {7, 0, 2}}},
         {"a large negative step removes", then({step(-100, 7, 0)}), {{5, 11, 1}, {5, 12, 1}}},
         {"no line and no positive step: nothing", {step(-1, 5, 0), step(0, 5, 0)}, {}},
         {"force sets in place", then({force(9, 5, 12)}), {{5, 11, 1}, {5, 12, 9}, {7, 0, 2}}},
         {"force to 0 removes", then({force(0, 5, 11)}), {{5, 12, 1}, {7, 0, 2}}},
         {"force below 0 removes", then({force(-3, 7, 0)}), {{5, 11, 1}, {5, 12, 1}}},
-        {"force on a new pair appends", then({force(4, 8, 0)}),
+        {"force on a new pair appends",
+         then({force(4, 8, 0)}),
          {{5, 11, 1}, {5, 12, 1}, {7, 0, 2}, {8, 0, 4}}},
         {"force 0 on a new pair: nothing", {force(0, 8, 0)}, {}},
         {"delete removes only that pair", then({del(5, 11)}), {{5, 12, 1}, {7, 0, 2}}},
-        {"delete of a pair without a line: nothing", then({del(5, 0)}),
+        {"delete of a pair without a line: nothing",
+         then({del(5, 0)}),
          {{5, 11, 1}, {5, 12, 1}, {7, 0, 2}}},
         {"empty", then({[](AppSetting &a) { a.emptyBasket(); }}), {}},
     };
@@ -105,8 +109,8 @@ TEST(BasketStore, LinesAreStoredAsTheJsonWritersTexts)
     ASSERT_EQ(stored.size(), 1);
     ASSERT_TRUE(stored.at(0).isString());
     EXPECT_EQ(stored.at(0).toString(),
-              ParseData().dic2Json(QJsonObject{
-                  {"product_id", 5}, {"variation_id", 11}, {"quantity", 2}}));
+              ParseData().dic2Json(
+                  QJsonObject{{"product_id", 5}, {"variation_id", 11}, {"quantity", 2}}));
 }
 
 TEST(BasketStore, ProductQuantitySumsAllVariationsAndSurvivesARestart)

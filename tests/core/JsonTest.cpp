@@ -28,7 +28,8 @@ void PrintTo(const Reading &r, std::ostream *os)
 }
 
 class JsonReaders : public ::testing::TestWithParam<Reading>
-{};
+{
+};
 
 TEST_P(JsonReaders, ReadValuesTheWayShopTextsHaveAlwaysBeenRead)
 {
@@ -43,32 +44,23 @@ TEST_P(JsonReaders, ReadValuesTheWayShopTextsHaveAlwaysBeenRead)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, JsonReaders,
-    ::testing::Values(Reading{R"("2")", "2", 2, 2, true, 2.0},
-                      Reading{R"("12abc")", "12abc", 12, 12, true, 12.0},
-                      Reading{R"("  -7 apples")", "  -7 apples", -7, -7, true, -7.0},
-                      Reading{R"("2.9")", "2.9", 2, 2, true, 2.9},
-                      Reading{R"("true")", "true", 0, 0, true, 0.0},
-                      Reading{R"("yes")", "yes", 0, 0, true, 0.0},
-                      Reading{R"("no")", "no", 0, 0, false, 0.0},
-                      Reading{R"("0")", "0", 0, 0, false, 0.0},
-                      Reading{R"("")", "", 0, 0, false, 0.0},
-                      Reading{R"("abc")", "abc", 0, 0, false, 0.0},
-                      Reading{R"("NULL")", "NULL", 0, 0, false, 0.0},
-                      Reading{"345", "345", 345, 345, true, 345.0},
-                      Reading{"2.75", "2.75", 2, 2, true, 2.75},
-                      Reading{"-0.5", "-0.5", 0, 0, true, -0.5},
-                      Reading{"true", "1", 1, 1, true, 1.0},
-                      Reading{"false", "0", 0, 0, false, 0.0},
-                      Reading{"null", "", 0, 0, false, 0.0},
-                      Reading{"[1,2]", "", 0, 0, false, 0.0},
-                      Reading{R"({"a":1})", "", 0, 0, false, 0.0},
-                      Reading{R"("9999999999")", "9999999999", 2147483647, 9999999999LL, true,
-                              9999999999.0},
-                      Reading{"9999999999", "9999999999", 2147483647, 9999999999LL, true,
-                              9999999999.0},
-                      Reading{R"("-99999999999999999999")", "-99999999999999999999",
-                              -2147483647 - 1, std::numeric_limits<qint64>::min(), true,
-                              -99999999999999999999.0}));
+    ::testing::Values(
+        Reading{R"("2")", "2", 2, 2, true, 2.0},
+        Reading{R"("12abc")", "12abc", 12, 12, true, 12.0},
+        Reading{R"("  -7 apples")", "  -7 apples", -7, -7, true, -7.0},
+        Reading{R"("2.9")", "2.9", 2, 2, true, 2.9}, Reading{R"("true")", "true", 0, 0, true, 0.0},
+        Reading{R"("yes")", "yes", 0, 0, true, 0.0}, Reading{R"("no")", "no", 0, 0, false, 0.0},
+        Reading{R"("0")", "0", 0, 0, false, 0.0}, Reading{R"("")", "", 0, 0, false, 0.0},
+        Reading{R"("abc")", "abc", 0, 0, false, 0.0},
+        Reading{R"("NULL")", "NULL", 0, 0, false, 0.0},
+        Reading{"345", "345", 345, 345, true, 345.0}, Reading{"2.75", "2.75", 2, 2, true, 2.75},
+        Reading{"-0.5", "-0.5", 0, 0, true, -0.5}, Reading{"true", "1", 1, 1, true, 1.0},
+        Reading{"false", "0", 0, 0, false, 0.0}, Reading{"null", "", 0, 0, false, 0.0},
+        Reading{"[1,2]", "", 0, 0, false, 0.0}, Reading{R"({"a":1})", "", 0, 0, false, 0.0},
+        Reading{R"("9999999999")", "9999999999", 2147483647, 9999999999LL, true, 9999999999.0},
+        Reading{"9999999999", "9999999999", 2147483647, 9999999999LL, true, 9999999999.0},
+        Reading{R"("-99999999999999999999")", "-99999999999999999999", -2147483647 - 1,
+                std::numeric_limits<qint64>::min(), true, -99999999999999999999.0}));
 
 TEST(JsonAccess, MembersOfWrongShapesAndIndexesOutOfBoundsAreUndefined)
 {

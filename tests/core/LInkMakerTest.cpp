@@ -351,6 +351,7 @@ TEST(LInkMaker, PictureAddressesAreEscapedOnceAndKeepTheEscapesTheyCarry)
         {"http://s/media/a%zz.png", "http://s/media/a%25zz.png"},
     };
     for (const auto &[address, expected] : cases)
-        EXPECT_EQ(LInkMaker::pictureUrl(address).toEncoded(), expected.toUtf8()) << qPrintable(address);
+        EXPECT_EQ(LInkMaker::pictureUrl(address).toEncoded(), expected.toUtf8())
+            << qPrintable(address);
     EXPECT_TRUE(LInkMaker::pictureUrl(u"").isEmpty());
 }

@@ -132,7 +132,7 @@ TEST(Look, ValidatorsCheckTheWholeText)
         {"ali@shop.ir\n", false, false, false},
         {"", false, true, false},
         {"09121234567", false, true, true},
-        {"0912123456", false, true, false},  // 10 digits
+        {"0912123456", false, true, false},   // 10 digits
         {"091212345678", false, true, false}, // 12 digits
         {"0912 123456", false, false, false},
         {"۰۹۱۲۱۲۳۴۵۶۷", false, false, false}, // Persian digits
@@ -176,8 +176,8 @@ TEST(Look, SetTabBarStyleColoursTheBarAndTheItemTitles)
                  {colorKeyText(ColorKey::GeneralTabBarText), "00ff00"}});
     platform::TabBarController tabs;
     auto *inner = new platform::ViewController;
-    tabs.setViewControllers({new platform::NavigationController(inner),
-                             new platform::ViewController});
+    tabs.setViewControllers(
+        {new platform::NavigationController(inner), new platform::ViewController});
     tabs.resize(300, 500);
     tabs.show();
 
@@ -275,7 +275,8 @@ TEST(Look, View2CirclueClipsTheWidgetToCornersOfHalfItsHeight)
 }
 
 class LookWithShop : public testsupport::ShopTest
-{};
+{
+};
 
 TEST_F(LookWithShop, PreloadImagesRequestsEachPictureByItsEscapedAddress)
 {
@@ -287,7 +288,8 @@ TEST_F(LookWithShop, PreloadImagesRequestsEachPictureByItsEscapedAddress)
                            [&](const demoshop::RecordedRequest &r) { return r.target == target; });
     };
     EXPECT_TRUE(testsupport::waitUntil([&] {
-        return requested("/wp-content/uploads/%D8%AA%D8%B5%D9%88%DB%8C%D8%B1%20%D9%86%D9%88.jpg")
-               && requested("/wp-content/uploads/a.png?x=1");
+        return requested(
+                   "/wp-content/uploads/%D8%AA%D8%B5%D9%88%DB%8C%D8%B1%20%D9%86%D9%88.jpg") &&
+               requested("/wp-content/uploads/a.png?x=1");
     }));
 }

@@ -103,8 +103,8 @@ TEST_F(ObjProductTest, VariationPriceRangeCountsOnlyPricesOfAtLeastOne)
         QJsonArray variations;
         for (const QJsonValue &p : c.prices)
             variations.append(QJsonObject{{"price", p}});
-        const auto product = ObjProduct::initWithDic(
-            QJsonObject{{"type", "variable"}, {"variations", variations}});
+        const auto product =
+            ObjProduct::initWithDic(QJsonObject{{"type", "variable"}, {"variations", variations}});
         EXPECT_EQ(product.getMinVaritionPrice(), c.min);
         EXPECT_EQ(product.getMaxVaritionPrice(), c.max);
     }
@@ -150,21 +150,29 @@ TEST_F(ObjProductTest, StockTestAndAddButton)
     };
     const Case cases[] = {
         {R"({"managing_stock": true, "stock_quantity": null, "in_stock": true,
-             "purchaseable": true, "price": "10"})", 1, false, false},
+             "purchaseable": true, "price": "10"})",
+         1, false, false},
         {R"({"managing_stock": true, "stock_quantity": null, "in_stock": true,
-             "purchaseable": true, "price": "10"})", 0, true, false},
+             "purchaseable": true, "price": "10"})",
+         0, true, false},
         {R"({"managing_stock": false, "in_stock": true, "purchaseable": true,
-             "price": "10"})", 1000, true, true},
+             "price": "10"})",
+         1000, true, true},
         {R"({"managing_stock": false, "in_stock": false, "purchaseable": true,
-             "price": "10"})", 0, false, false},
+             "price": "10"})",
+         0, false, false},
         {R"({"managing_stock": true, "stock_quantity": 10, "in_stock": false,
-             "purchaseable": true, "price": "10"})", 1, false, false},
+             "purchaseable": true, "price": "10"})",
+         1, false, false},
         {R"({"managing_stock": true, "stock_quantity": 2, "in_stock": true,
-             "purchaseable": true, "price": "10"})", 2, true, true},
+             "purchaseable": true, "price": "10"})",
+         2, true, true},
         {R"({"managing_stock": true, "stock_quantity": 2, "in_stock": true,
-             "purchaseable": true, "price": "10"})", 3, false, true},
+             "purchaseable": true, "price": "10"})",
+         3, false, true},
         {R"({"managing_stock": true, "stock_quantity": 5000000000, "in_stock": true,
-             "purchaseable": true, "price": "10"})", 4000000000LL, true, true},
+             "purchaseable": true, "price": "10"})",
+         4000000000LL, true, true},
         // Only the presence of "purchaseable" counts, not its value; null counts as missing.
         {R"({"in_stock": true, "price": "10"})", 1, true, false},
         {R"({"in_stock": true, "purchaseable": false, "price": "10"})", 1, true, true},
@@ -244,7 +252,7 @@ TEST_F(ObjProductTest, PicturesRelatedIdsAndShareAddress)
     const ObjProduct coffee = listed(0);
     EXPECT_EQ(coffee.getFeaturedPic(), "http://shop.example/a.jpg");
     EXPECT_EQ(listed(1).getFeaturedPic(), "http://shop.example/default.png"); // empty
-    EXPECT_EQ(listed(2).getFeaturedPic(), "");                              // missing
+    EXPECT_EQ(listed(2).getFeaturedPic(), "");                                // missing
     EXPECT_EQ(coffee.getPicsUrl(),
               (QStringList{"http://shop.example/a.jpg", "http://shop.example/b.jpg"}));
     EXPECT_EQ(coffee.getRelatedIDS(), "[12,40,7]");

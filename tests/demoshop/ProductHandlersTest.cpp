@@ -459,8 +459,8 @@ TEST_F(ProductHandlers, ProductsByIdAnswerTheAddressTheAppBuildsWithoutASlash)
 
 TEST_F(ProductHandlers, APersianAttributeSlugArrivesEscapedAndItsVariationsUseTheSameKey)
 {
-    const ObjProduct holder = ObjProduct::initWithDic(
-        fetch(port, "/?velmora_related&ids=[161]")["products"][0]);
+    const ObjProduct holder =
+        ObjProduct::initWithDic(fetch(port, "/?velmora_related&ids=[161]")["products"][0]);
     ASSERT_TRUE(holder.isVariable());
     const QJsonArray attributes = holder.getVariationsProperty();
     ASSERT_EQ(attributes.size(), 2);
@@ -522,7 +522,8 @@ TEST_F(ProductHandlers, AccessoriesHoldExactlyTwentyEightProducts)
 {
     EXPECT_EQ(idsOf(fetch(port, "/?velmora_product_cat&count=28&page=1&cat=accessories")).size(),
               28u);
-    EXPECT_TRUE(idsOf(fetch(port, "/?velmora_product_cat&count=28&page=2&cat=accessories")).empty());
+    EXPECT_TRUE(
+        idsOf(fetch(port, "/?velmora_product_cat&count=28&page=2&cat=accessories")).empty());
 }
 
 TEST_F(ProductHandlers, AFilterPostOnTheCategoryAddressAnswersTheCategoryList)

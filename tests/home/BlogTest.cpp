@@ -190,7 +190,8 @@ TEST_F(BlogTest, EveryTitleOfTheListIsDrawnWholeWithinItsRow)
         [&] { return testsupport::childIfAny<platform::TabStrip>(blog, "tabStrip") != nullptr; }));
     VCBlogPostList *all = loadedList(blog);
     ASSERT_NE(all, nullptr);
-    // Titles of every length, Latin within Persian among them ("بررسی لپ‌تاپ L5: ...").
+    // Titles of every length, Latin within Persian among them ("بررسی لپ‌تاپ L5:
+    // ...").
     for (int row = 0; row < all->arr_posts().size(); ++row) {
         ASSERT_TRUE(testsupport::waitUntil([&] {
             all->tableV()->scrollToRow(row);

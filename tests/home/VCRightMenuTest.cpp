@@ -191,8 +191,8 @@ TEST_F(VCRightMenuTest, TheDiallerGetsTheNumberWithItsSpacesEscapedAndTheMenuClo
 TEST_F(VCRightMenuTest, WithTheQrModuleOffTheScanRowIsNotOffered)
 {
     // A row that could do nothing is left out; the rows around it stay.
-    VCRightMenu *right = startWithRightMenu(
-        {menuItem("7", "جستجو"), menuItem("20", "اسکن"), menuItem("6", "سبد")});
+    VCRightMenu *right =
+        startWithRightMenu({menuItem("7", "جستجو"), menuItem("20", "اسکن"), menuItem("6", "سبد")});
     ASSERT_NE(right, nullptr);
     ASSERT_EQ(right->table_v()->numberOfRows(), 2);
     EXPECT_EQ(json::text(json::object(right->arr_items().at(0)), QStringLiteral("title")),

@@ -173,7 +173,7 @@ TEST(AlertView, EnterTapsThePreferredButtonAndEscapeTheCancelButton)
     };
     const Case cases[] = {
         {Qt::Key_Return, 1, true, "b"},
-        {Qt::Key_Enter, -1, true, "a"}, // the only button that is not a cancel button
+        {Qt::Key_Enter, -1, true, "a"},  // the only button that is not a cancel button
         {Qt::Key_Return, -1, false, ""}, // two equal buttons: Enter chooses none
         {Qt::Key_Escape, 0, true, "cancel"},
         {Qt::Key_Escape, 0, false, ""},
@@ -186,8 +186,9 @@ TEST(AlertView, EnterTapsThePreferredButtonAndEscapeTheCancelButton)
         if (c.preferred != -1 || !c.withCancel)
             alert->addButton(QStringLiteral("b"), [&] { ran = QStringLiteral("b"); });
         if (c.withCancel) {
-            alert->addButton(QStringLiteral("cancel"), [&] { ran = QStringLiteral("cancel"); },
-                             AlertView::ButtonStyle::Cancel);
+            alert->addButton(
+                QStringLiteral("cancel"), [&] { ran = QStringLiteral("cancel"); },
+                AlertView::ButtonStyle::Cancel);
         }
         if (c.preferred >= 0)
             alert->setPreferredButton(c.preferred);

@@ -83,10 +83,10 @@ TEST(FitLabel, ShrinkingStopsAtAReadableSizeAndTheRestIsElided)
         int pointSize;
         qreal smallest;
     } cases[] = {
-        {20, 14},  // seventy percent of the font
-        {12, 9},   // never below 9 points
+        {20, 14}, // seventy percent of the font
+        {12, 9},  // never below 9 points
         {11, 9},
-        {8, 8},    // a font smaller than that is not made smaller still
+        {8, 8}, // a font smaller than that is not made smaller still
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.pointSize);
@@ -135,8 +135,8 @@ TEST(FitLabel, AnElidedTextIsDrawnInsideTheLabelWithRoomOnBothSides)
     // The ink of the line is not cut at the top or the bottom either.
     bool edgesBlank = true;
     for (int x = 0; x < image.width(); ++x) {
-        edgesBlank = edgesBlank && image.pixelColor(x, 0) == QColor(Qt::white)
-                     && image.pixelColor(x, image.height() - 1) == QColor(Qt::white);
+        edgesBlank = edgesBlank && image.pixelColor(x, 0) == QColor(Qt::white) &&
+                     image.pixelColor(x, image.height() - 1) == QColor(Qt::white);
     }
     EXPECT_TRUE(edgesBlank);
 }

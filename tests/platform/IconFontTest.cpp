@@ -17,9 +17,9 @@ TEST(IconFont, KnownNamesGiveTheirFontAwesomeCodePoints)
         const char *name;
         char16_t code;
     } cases[] = {
-        {"fa-search", 0xf002},    {"fa-heart", 0xf004}, {"fa-shopping-cart", 0xf07a},
-        {"fa-bars", 0xf0c9},      {"fa-times", 0xf00d}, {"fa-close", 0xf00d}, // an alias
-        {"fa-500px", 0xf26e},     {"fa-youtube-square", 0xf166},
+        {"fa-search", 0xf002}, {"fa-heart", 0xf004},          {"fa-shopping-cart", 0xf07a},
+        {"fa-bars", 0xf0c9},   {"fa-times", 0xf00d},          {"fa-close", 0xf00d}, // an alias
+        {"fa-500px", 0xf26e},  {"fa-youtube-square", 0xf166},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(IconFont::glyph(c.name), QString(QChar(c.code))) << c.name;

@@ -21,7 +21,8 @@ public:
     ProbeScreen(QString name, Journal journal)
         : m_name(std::move(name))
         , m_journal(std::move(journal))
-    {}
+    {
+    }
 
     QPointer<platform::ViewController> preparedDestination;
 

@@ -116,9 +116,10 @@ TEST(SideMenuController, EachMenuOpensAtTheEdgeOfItsSideMirroredForRightToLeft)
         Qt::LayoutDirection direction;
         int expectedWidth;
     };
-    for (const Case &c : {Case{375, -1, Qt::RightToLeft, 300}, Case{320, -1, Qt::RightToLeft, 276},
-                          Case{375, 200, Qt::RightToLeft, 200}, Case{375, -1, Qt::LeftToRight, 300},
-                          Case{1024, -1, Qt::RightToLeft, 300}}) {
+    for (const Case &c :
+         {Case{375, -1, Qt::RightToLeft, 300}, Case{320, -1, Qt::RightToLeft, 276},
+          Case{375, 200, Qt::RightToLeft, 200}, Case{375, -1, Qt::LeftToRight, 300},
+          Case{1024, -1, Qt::RightToLeft, 300}}) {
         Menus m(c.controllerWidth, c.direction);
         if (c.setWidth >= 0) {
             m.controller.setLeftViewWidth(c.setWidth);

@@ -15,8 +15,8 @@ int pixelsOf(const QImage &image, const QColor &color)
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (c.alpha() > 200 && c.red() == color.red() && c.green() == color.green()
-                && c.blue() == color.blue())
+            if (c.alpha() > 200 && c.red() == color.red() && c.green() == color.green() &&
+                c.blue() == color.blue())
                 ++count;
         }
     }

@@ -61,7 +61,9 @@ TEST(SystemOpener, WhenNothingOnTheSystemDialsTheCustomerGetsTheNumberToCopy)
 
     platform::AlertView *alert = platform::AlertView::current();
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->title(), QStringLiteral("برنامه‌ای برای تماس روی این دستگاه نیست"));
+    EXPECT_EQ(alert->title(),
+              QStringLiteral(
+                  "برنامه‌ای برای تماس روی این دستگاه نیست"));
     auto *number = alert->findChild<QLineEdit *>();
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->text(), QStringLiteral("021 8877 6655"));

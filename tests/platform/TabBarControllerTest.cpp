@@ -126,8 +126,8 @@ TEST(TabBarController, EveryClickOnAnotherTabSendsTheAppearanceCallsInOrder)
 {
     Journal journal = platformtest::newJournal();
     // The second tab's screen sits in a navigation controller, as the basket tab does.
-    ShownTabs shown({new ProbeScreen("A", journal),
-                     new NavigationController(new ProbeScreen("B", journal))});
+    ShownTabs shown(
+        {new ProbeScreen("A", journal), new NavigationController(new ProbeScreen("B", journal))});
     journal->clear();
 
     shown.click(1);
@@ -138,8 +138,8 @@ TEST(TabBarController, EveryClickOnAnotherTabSendsTheAppearanceCallsInOrder)
     EXPECT_TRUE(journal->isEmpty());
 
     shown.click(0);
-    EXPECT_EQ(*journal, QStringList({"B.willDisappear", "A.willAppear", "B.didDisappear",
-                                     "A.didAppear"}));
+    EXPECT_EQ(*journal,
+              QStringList({"B.willDisappear", "A.willAppear", "B.didDisappear", "A.didAppear"}));
     EXPECT_TRUE(shown.tabs.selectedViewController()->isAppeared());
     EXPECT_FALSE(shown.tabs.viewControllers().at(1)->isAppeared());
 }

@@ -62,9 +62,9 @@ TEST(ViewController, PresentAndDismissCallLifecycleInNaturalOrder)
     stage.source->presentViewController(shown, [&] { presentedDone = true; });
 
     EXPECT_TRUE(presentedDone);
-    EXPECT_EQ(*stage.journal, QStringList({"Source.willDisappear", "Modal.didLoad",
-                                           "Modal.willAppear", "Source.didDisappear",
-                                           "Modal.didAppear"}));
+    EXPECT_EQ(*stage.journal,
+              QStringList({"Source.willDisappear", "Modal.didLoad", "Modal.willAppear",
+                           "Source.didDisappear", "Modal.didAppear"}));
     EXPECT_EQ(stage.source->presentedViewController(), shown);
     EXPECT_EQ(shown->presentingViewController(), stage.nav);
     EXPECT_EQ(shown->geometry(), stage.window.rect()); // covers the whole window

@@ -20,9 +20,9 @@ class QVBoxLayout;
 // mark when "required" is "1", reads its value (getValue) and checks it (isReqValid, which
 // explains a refusal with the shared toast).
 //
-// A form builder makes a view with ServerForm::createView(), gives it the element with setup(), lays it out,
-// and on submit collects the answers {"key": the element's "name", "val": the value} in form
-// order with collectAnswers().
+// A form builder makes a view with ServerForm::createView(), gives it the element with setup(),
+// lays it out, and on submit collects the answers {"key": the element's "name", "val": the value}
+// in form order with collectAnswers().
 class FormElementView : public QWidget
 {
     Q_OBJECT

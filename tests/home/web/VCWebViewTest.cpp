@@ -146,8 +146,10 @@ TEST_F(VCWebViewTest, OnAMachineWithoutTheWebKitThePageSaysSoAndTheAppGoesOn)
     ASSERT_NE(web, nullptr);
     EXPECT_FALSE(web->webview()->isAvailable());
     EXPECT_EQ(loadStateOf(web)->state(), LoadStateView::State::Failed);
-    EXPECT_EQ(loadStateText(web), QStringLiteral("نمایش صفحه‌های وب در این نسخهٔ برنامه نصب نشده "
-                                                 "است."));
+    EXPECT_EQ(
+        loadStateText(web),
+        QStringLiteral(
+            "نمایش صفحه‌های وب در این نسخهٔ برنامه نصب نشده است."));
     EXPECT_TRUE(std::any_of(log.entries().begin(), log.entries().end(), [](const auto &line) {
         return line.text.startsWith(QStringLiteral("The web kit is not available"));
     }));

@@ -103,12 +103,11 @@ TEST_F(WebViewTest, LinksToFilesAndScriptsAreRefusedAndWebLinksFollowed)
             tapRow(row);
             if (testsupport::waitUntil(
                     [&] {
-                        return std::any_of(log.entries().begin(), log.entries().end(),
-                                           [&](const LogLine &l) {
-                                               return l.text.contains(
-                                                   QStringLiteral("refused to open \"%1")
-                                                       .arg(address));
-                                           });
+                        return std::any_of(
+                            log.entries().begin(), log.entries().end(), [&](const LogLine &l) {
+                                return l.text.contains(
+                                    QStringLiteral("refused to open \"%1").arg(address));
+                            });
                     },
                     5000)) {
                 return true;
