@@ -52,12 +52,15 @@ QString Kits::fileName(const QString &kit)
 
 void *Kits::entry(const QString &kit, const char *function)
 {
-    static QHash<QString, Loaded> loaded;
-    Loaded &entry = loaded[kit];
+    // Kept, with the libraries it holds, for the life of the program: a kit's code runs until
+    // the end (and the leak checker sees every library still in use).
+    static auto *const loaded = new QHash<QString, Loaded>;
+    Loaded &entry = (*loaded)[kit];
     if (!entry.library && !entry.failed) {
         const QString path = fileName(kit);
         auto *library = new QLibrary(path);
-        library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
+        // Never unloaded, not even as the program ends (what it made may still be in use then).
+        library->setLoadHints(QLibrary::ResolveAllSymbolsHint | QLibrary::PreventUnloadHint);
         if (library->load()) {
             entry.library = library;
         } else {

@@ -39,6 +39,15 @@ inline void runInFreshProcess(const QMap<QString, QString> &environment,
         else
             env.insert(it.key(), it.value());
     }
+    // On a display the GPU driver is loaded, and unloaded again as the process ends: what it
+    // keeps then shows from an unknown module, which no leak suppression can name. The run on
+    // a display checks for crashes, not leaks.
+    if (!wrapper.isEmpty()) {
+        const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"), asan.isEmpty()
+                                                       ? QStringLiteral("detect_leaks=0")
+                                                       : asan + QStringLiteral(":detect_leaks=0"));
+    }
     const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
     QStringList command = wrapper;
     command << QCoreApplication::applicationFilePath()
