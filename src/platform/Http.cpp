@@ -102,9 +102,11 @@ int Http::timeoutMs()
 
 QNetworkAccessManager &Http::networkManager()
 {
+    // One for the life of the program, never deleted: a request still under way as the program
+    // ends then never meets a manager being taken apart (and nothing of it is left unreachable).
     static QPointer<QNetworkAccessManager> manager;
     if (!manager) {
-        manager = new QNetworkAccessManager(qApp);
+        manager = new QNetworkAccessManager;
         manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
     }
     return *manager;
