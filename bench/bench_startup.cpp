@@ -365,8 +365,11 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     g_shop->stop();
     std::filesystem::remove_all(g_dataDir);
+    // A brief run (the test command's, on a sanitized debug build) checks that the measurement
+    // works; the goals count in a full run on an optimised build.
+    const bool brief = std::getenv("BENCH_BRIEF") != nullptr;
     for (const Verdict &verdict : verdicts) {
-        if (!verdict.measured || !verdict.withinGoals)
+        if (!verdict.measured || (!verdict.withinGoals && !brief))
             return 1;
     }
     return 0;
