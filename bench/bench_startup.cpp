@@ -344,8 +344,16 @@ int main(int argc, char **argv)
     }
     benchmark::Initialize(&argc, argv);
 
+    // A brief run (the test command's, on a sanitized debug build) checks that the measurement
+    // works, offscreen only; the goals count in a full run on an optimised build.
+    const bool brief = std::getenv("BENCH_BRIEF") != nullptr;
     std::vector<Verdict> verdicts;
     verdicts.push_back(measure("offscreen"));
+    if (brief) {
+        g_shop->stop();
+        std::filesystem::remove_all(g_dataDir);
+        return verdicts.front().measured ? 0 : 1;
+    }
 
     std::unique_ptr<VirtualDisplay> virtualDisplay;
     const char *display = std::getenv("DISPLAY");
@@ -365,9 +373,6 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     g_shop->stop();
     std::filesystem::remove_all(g_dataDir);
-    // A brief run (the test command's, on a sanitized debug build) checks that the measurement
-    // works; the goals count in a full run on an optimised build.
-    const bool brief = std::getenv("BENCH_BRIEF") != nullptr;
     for (const Verdict &verdict : verdicts) {
         if (!verdict.measured || (!verdict.withinGoals && !brief))
             return 1;
