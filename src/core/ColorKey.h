@@ -3,6 +3,7 @@
 #include <QLatin1String>
 
 #include <array>
+#include <cstddef>
 
 // The colour settings of the shop settings document. AppSetting::getColor takes only these, so a
 // mistyped key fails to build; colorKeyText gives the key exactly as the document has it (some
@@ -66,130 +67,92 @@ enum class ColorKey {
     CatListButtonText,
 };
 
+// Every colour key with its key in the settings document, in declaration order.
+struct ColorKeyEntry
+{
+    ColorKey key;
+    QLatin1String text;
+};
+inline constexpr std::array ColorKeyTable{
+    ColorKeyEntry{ColorKey::GeneralActionBarBg, QLatin1String("COLOR_GENERAL_ACTIONBAR_BG")},
+    ColorKeyEntry{ColorKey::GeneralActionBarText, QLatin1String("COLOR_GENERAL_ACTIONBAR_TXT")},
+    ColorKeyEntry{ColorKey::GeneralMainBg, QLatin1String("COLOR_GENERAL_MAIN_BG")},
+    ColorKeyEntry{ColorKey::GeneralTabBarBg, QLatin1String("COLOR_GENERAL_TABBAR_BG")},
+    ColorKeyEntry{ColorKey::GeneralTabBarSelected, QLatin1String("COLOR_GENERAL_TABBAR_SEL")},
+    ColorKeyEntry{ColorKey::GeneralTabBarText, QLatin1String("COLOR_GENERAL_TABBAR_TXT")},
+    ColorKeyEntry{ColorKey::ProductCellBg, QLatin1String("COLOR_PRODUCTCELL_BG")},
+    ColorKeyEntry{ColorKey::ProductCellTitleText, QLatin1String("COLOR_PRODUCTCELL_TITLE_TEXT")},
+    ColorKeyEntry{ColorKey::ProductCellPriceText, QLatin1String("COLOR_PRODUCTCELL_PRICE_TEXT")},
+    ColorKeyEntry{ColorKey::ProductCellOffPriceText,
+                  QLatin1String("COLOR_PRODUCTCELL_OFFPRICE_TEXT")},
+    ColorKeyEntry{ColorKey::ListPriceDividerBg, QLatin1String("COLOR_LIST_PRICE_DEVIDER_BG")},
+    ColorKeyEntry{ColorKey::UnavailableProduct, QLatin1String("UNAVAILABLE_PRODUCT_COLOR")},
+    ColorKeyEntry{ColorKey::CellBasketButtonBg, QLatin1String("BG_BTN_BASKET_CELL")},
+    ColorKeyEntry{ColorKey::CellBasketButtonText, QLatin1String("TXT_BTN_BASKET_CELL")},
+    ColorKeyEntry{ColorKey::CellIncreaseBg, QLatin1String("BG_BTN_INCREASE_CELL")},
+    ColorKeyEntry{ColorKey::CellIncreaseText, QLatin1String("TXT_INCREASE_CELL")},
+    ColorKeyEntry{ColorKey::AddCardBg, QLatin1String("COLOR_ADDCARD_BG")},
+    ColorKeyEntry{ColorKey::AddCardText, QLatin1String("COLOR_ADDCARD_TEXT")},
+    ColorKeyEntry{ColorKey::ProductGalleryBg, QLatin1String("COLOR_PRODUCTGALLERY_BG")},
+    ColorKeyEntry{ColorKey::ProductTitleText, QLatin1String("COLOR_PRODUC_TTITLE_TEXT")},
+    ColorKeyEntry{ColorKey::ProductPriceText, QLatin1String("COLOR_PRODUCT_PRICE_TEXT")},
+    ColorKeyEntry{ColorKey::ProductPriceOffText, QLatin1String("COLOR_PRODUCT_PRICEOFF_TEXT")},
+    ColorKeyEntry{ColorKey::MenuBg, QLatin1String("COLOR_MENU_BG")},
+    ColorKeyEntry{ColorKey::MenuText, QLatin1String("COLOR_MENU_TEXT")},
+    ColorKeyEntry{ColorKey::MoreButtonBg, QLatin1String("COLOR_MOREBUTTON_BG")},
+    ColorKeyEntry{ColorKey::MoreButtonText, QLatin1String("COLOR_MOREBUTTON_TEXT")},
+    ColorKeyEntry{ColorKey::VizheText, QLatin1String("COLOR_VIZHE_TXT")},
+    ColorKeyEntry{ColorKey::VizheZamanText, QLatin1String("COLOR_VIZHE_ZAMAN_TXT")},
+    ColorKeyEntry{ColorKey::VizheSellolZaman, QLatin1String("COLOR_VIZHE_SELLOL_ZAMAN")},
+    ColorKeyEntry{ColorKey::LoginButtonBg, QLatin1String("COLOR_LOGINBUTTON_BG")},
+    ColorKeyEntry{ColorKey::LoginButtonText, QLatin1String("COLOR_LOGINBUTTON_TEXT")},
+    ColorKeyEntry{ColorKey::LoginForgetPassText, QLatin1String("COLOR_LOGIN_FORGETPPASS_TEXT")},
+    ColorKeyEntry{ColorKey::LoginRegisterText, QLatin1String("COLOR_LOGIN_REGISTER_TEXT")},
+    ColorKeyEntry{ColorKey::RegisterButtonBg, QLatin1String("COLOR_REGISTERBUTTON_BG")},
+    ColorKeyEntry{ColorKey::RegisterButtonText, QLatin1String("COLOR_REGISTERBUTTON_TEXT")},
+    ColorKeyEntry{ColorKey::BasketListBg, QLatin1String("COLOR_BASKET_LIST_BG")},
+    ColorKeyEntry{ColorKey::BasketProductTitleText, QLatin1String("COLOR_BASKET_P_TITLE_TEXT")},
+    ColorKeyEntry{ColorKey::BasketCountText, QLatin1String("COLOR_BASKET_COUNT_TEXT")},
+    ColorKeyEntry{ColorKey::BasketDelBg, QLatin1String("COLOR_BASKET_DEL_BG")},
+    ColorKeyEntry{ColorKey::BasketDelText, QLatin1String("COLOR_BASKET_DEL_TEXT")},
+    ColorKeyEntry{ColorKey::BasketPriceVahedBg, QLatin1String("COLOR_BASKET_PRICEVAHED_BG")},
+    ColorKeyEntry{ColorKey::BasketPriceVahedText, QLatin1String("COLOR_BASKET_PRICEVAHED_TEXT")},
+    ColorKeyEntry{ColorKey::BasketPriceKolBg, QLatin1String("COLOR_BASKET_PRICEKOL_BG")},
+    ColorKeyEntry{ColorKey::BasketPriceKolText, QLatin1String("COLOR_BASKET_PRICEKOL_TEXT")},
+    ColorKeyEntry{ColorKey::BasketTotalBg, QLatin1String("COLOR_BASKET_TOTAL_BG")},
+    ColorKeyEntry{ColorKey::BasketTotalText, QLatin1String("COLOR_BASKET_TOTAL_TEXT")},
+    ColorKeyEntry{ColorKey::CompleteOrderBg, QLatin1String("COLOR_COMPLETEORDER_BG")},
+    ColorKeyEntry{ColorKey::CompleteOrderText, QLatin1String("COLOR_COMPLETEORDER_TEXT")},
+    ColorKeyEntry{ColorKey::SubmitOrderBg, QLatin1String("COLOR_SUBTMIORDER_BG")},
+    ColorKeyEntry{ColorKey::SubmitOrderText, QLatin1String("COLOR_SUBMITORDER_TEXT")},
+    ColorKeyEntry{ColorKey::DetailPayButtonBg, QLatin1String("COLOR_DETAILO_PAYBUTTON_BG")},
+    ColorKeyEntry{ColorKey::DetailPayButtonText, QLatin1String("COLOR_DETAILO_PAYBUTTON_TEXT")},
+    ColorKeyEntry{ColorKey::DetailPayItemBg, QLatin1String("COLOR_DETAILO_PAYITEM_BG")},
+    ColorKeyEntry{ColorKey::DetailPayItemText, QLatin1String("COLOR_DETAILO_PAYITEM_TEXT")},
+    ColorKeyEntry{ColorKey::CatListButtonBg, QLatin1String("COLOR_CATLISTBUTTON_BG")},
+    ColorKeyEntry{ColorKey::CatListButtonText, QLatin1String("COLOR_CATLISTBUTTON_TEXT")},
+};
+
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < ColorKeyTable.size(); ++i) {
+            if (ColorKeyTable[i].key != ColorKey(i))
+                return false;
+        }
+        return ColorKeyTable.size() == std::size_t(ColorKey::CatListButtonText) + 1;
+    }(),
+    "ColorKeyTable lists every colour key once, in declaration order");
+
 // The key of the colour in the settings document.
 [[nodiscard]] constexpr QLatin1String colorKeyText(ColorKey key)
 {
-    switch (key) {
-    case ColorKey::GeneralActionBarBg:
-        return QLatin1String("COLOR_GENERAL_ACTIONBAR_BG");
-    case ColorKey::GeneralActionBarText:
-        return QLatin1String("COLOR_GENERAL_ACTIONBAR_TXT");
-    case ColorKey::GeneralMainBg:
-        return QLatin1String("COLOR_GENERAL_MAIN_BG");
-    case ColorKey::GeneralTabBarBg:
-        return QLatin1String("COLOR_GENERAL_TABBAR_BG");
-    case ColorKey::GeneralTabBarSelected:
-        return QLatin1String("COLOR_GENERAL_TABBAR_SEL");
-    case ColorKey::GeneralTabBarText:
-        return QLatin1String("COLOR_GENERAL_TABBAR_TXT");
-    case ColorKey::ProductCellBg:
-        return QLatin1String("COLOR_PRODUCTCELL_BG");
-    case ColorKey::ProductCellTitleText:
-        return QLatin1String("COLOR_PRODUCTCELL_TITLE_TEXT");
-    case ColorKey::ProductCellPriceText:
-        return QLatin1String("COLOR_PRODUCTCELL_PRICE_TEXT");
-    case ColorKey::ProductCellOffPriceText:
-        return QLatin1String("COLOR_PRODUCTCELL_OFFPRICE_TEXT");
-    case ColorKey::ListPriceDividerBg:
-        return QLatin1String("COLOR_LIST_PRICE_DEVIDER_BG");
-    case ColorKey::UnavailableProduct:
-        return QLatin1String("UNAVAILABLE_PRODUCT_COLOR");
-    case ColorKey::CellBasketButtonBg:
-        return QLatin1String("BG_BTN_BASKET_CELL");
-    case ColorKey::CellBasketButtonText:
-        return QLatin1String("TXT_BTN_BASKET_CELL");
-    case ColorKey::CellIncreaseBg:
-        return QLatin1String("BG_BTN_INCREASE_CELL");
-    case ColorKey::CellIncreaseText:
-        return QLatin1String("TXT_INCREASE_CELL");
-    case ColorKey::AddCardBg:
-        return QLatin1String("COLOR_ADDCARD_BG");
-    case ColorKey::AddCardText:
-        return QLatin1String("COLOR_ADDCARD_TEXT");
-    case ColorKey::ProductGalleryBg:
-        return QLatin1String("COLOR_PRODUCTGALLERY_BG");
-    case ColorKey::ProductTitleText:
-        return QLatin1String("COLOR_PRODUC_TTITLE_TEXT");
-    case ColorKey::ProductPriceText:
-        return QLatin1String("COLOR_PRODUCT_PRICE_TEXT");
-    case ColorKey::ProductPriceOffText:
-        return QLatin1String("COLOR_PRODUCT_PRICEOFF_TEXT");
-    case ColorKey::MenuBg:
-        return QLatin1String("COLOR_MENU_BG");
-    case ColorKey::MenuText:
-        return QLatin1String("COLOR_MENU_TEXT");
-    case ColorKey::MoreButtonBg:
-        return QLatin1String("COLOR_MOREBUTTON_BG");
-    case ColorKey::MoreButtonText:
-        return QLatin1String("COLOR_MOREBUTTON_TEXT");
-    case ColorKey::VizheText:
-        return QLatin1String("COLOR_VIZHE_TXT");
-    case ColorKey::VizheZamanText:
-        return QLatin1String("COLOR_VIZHE_ZAMAN_TXT");
-    case ColorKey::VizheSellolZaman:
-        return QLatin1String("COLOR_VIZHE_SELLOL_ZAMAN");
-    case ColorKey::LoginButtonBg:
-        return QLatin1String("COLOR_LOGINBUTTON_BG");
-    case ColorKey::LoginButtonText:
-        return QLatin1String("COLOR_LOGINBUTTON_TEXT");
-    case ColorKey::LoginForgetPassText:
-        return QLatin1String("COLOR_LOGIN_FORGETPPASS_TEXT");
-    case ColorKey::LoginRegisterText:
-        return QLatin1String("COLOR_LOGIN_REGISTER_TEXT");
-    case ColorKey::RegisterButtonBg:
-        return QLatin1String("COLOR_REGISTERBUTTON_BG");
-    case ColorKey::RegisterButtonText:
-        return QLatin1String("COLOR_REGISTERBUTTON_TEXT");
-    case ColorKey::BasketListBg:
-        return QLatin1String("COLOR_BASKET_LIST_BG");
-    case ColorKey::BasketProductTitleText:
-        return QLatin1String("COLOR_BASKET_P_TITLE_TEXT");
-    case ColorKey::BasketCountText:
-        return QLatin1String("COLOR_BASKET_COUNT_TEXT");
-    case ColorKey::BasketDelBg:
-        return QLatin1String("COLOR_BASKET_DEL_BG");
-    case ColorKey::BasketDelText:
-        return QLatin1String("COLOR_BASKET_DEL_TEXT");
-    case ColorKey::BasketPriceVahedBg:
-        return QLatin1String("COLOR_BASKET_PRICEVAHED_BG");
-    case ColorKey::BasketPriceVahedText:
-        return QLatin1String("COLOR_BASKET_PRICEVAHED_TEXT");
-    case ColorKey::BasketPriceKolBg:
-        return QLatin1String("COLOR_BASKET_PRICEKOL_BG");
-    case ColorKey::BasketPriceKolText:
-        return QLatin1String("COLOR_BASKET_PRICEKOL_TEXT");
-    case ColorKey::BasketTotalBg:
-        return QLatin1String("COLOR_BASKET_TOTAL_BG");
-    case ColorKey::BasketTotalText:
-        return QLatin1String("COLOR_BASKET_TOTAL_TEXT");
-    case ColorKey::CompleteOrderBg:
-        return QLatin1String("COLOR_COMPLETEORDER_BG");
-    case ColorKey::CompleteOrderText:
-        return QLatin1String("COLOR_COMPLETEORDER_TEXT");
-    case ColorKey::SubmitOrderBg:
-        return QLatin1String("COLOR_SUBTMIORDER_BG");
-    case ColorKey::SubmitOrderText:
-        return QLatin1String("COLOR_SUBMITORDER_TEXT");
-    case ColorKey::DetailPayButtonBg:
-        return QLatin1String("COLOR_DETAILO_PAYBUTTON_BG");
-    case ColorKey::DetailPayButtonText:
-        return QLatin1String("COLOR_DETAILO_PAYBUTTON_TEXT");
-    case ColorKey::DetailPayItemBg:
-        return QLatin1String("COLOR_DETAILO_PAYITEM_BG");
-    case ColorKey::DetailPayItemText:
-        return QLatin1String("COLOR_DETAILO_PAYITEM_TEXT");
-    case ColorKey::CatListButtonBg:
-        return QLatin1String("COLOR_CATLISTBUTTON_BG");
-    case ColorKey::CatListButtonText:
-        return QLatin1String("COLOR_CATLISTBUTTON_TEXT");
-    }
-    return QLatin1String();
+    return ColorKeyTable[std::size_t(key)].text;
 }
 
 // Every colour key, in declaration order.
 inline constexpr auto AllColorKeys = [] {
-    std::array<ColorKey, int(ColorKey::CatListButtonText) + 1> keys{};
-    for (int i = 0; i < int(keys.size()); ++i)
-        keys[i] = ColorKey(i);
+    std::array<ColorKey, ColorKeyTable.size()> keys{};
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        keys[i] = ColorKeyTable[i].key;
     return keys;
 }();
