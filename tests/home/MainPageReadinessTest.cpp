@@ -19,7 +19,23 @@ using testsupport::waitUntil;
 
 namespace {
 
-// Records every "main_page_ready" and what the page showed at that moment.
+// The pictures the customer sees: every image view in view that waits for a picture from the
+// shop.
+int placeholdersInView(const VCMainPage *main)
+{
+    int count = 0;
+    for (const platform::ImageView *picture : main->findChildren<platform::ImageView *>()) {
+        count += picture->isVisible() && !picture->visibleRegion().isEmpty() &&
+                         picture->isShowingPlaceholder() &&
+                         picture->address().scheme().startsWith(QLatin1String("http"))
+                     ? 1
+                     : 0;
+    }
+    return count;
+}
+
+// Records every "main_page_ready" and "main_page_pictures_shown" and what the page showed at
+// that moment.
 class MainPageReadinessTest : public mainpagetest::MainPageTest, public QObject
 {
 protected:
@@ -37,6 +53,13 @@ protected:
                      main ? main->arrColV() : QList<platform::CollectionView *>())
                     listsFilledAtReady = listsFilledAtReady && list->numberOfItems() > 0;
                 cellPaintedAtReady = cellPainted;
+            });
+        platform::NotificationCenter::defaultCenter().addObserver(
+            this, MainPageReadiness::PicturesShownNotification,
+            [this](const platform::Notification &n) {
+                missing = n.userInfo.value("missing").toInt();
+                const VCMainPage *main = page();
+                placeholders = main ? placeholdersInView(main) : -1;
             });
     }
     void TearDown() override
@@ -60,6 +83,10 @@ protected:
     bool listsFilledAtReady = false;
     bool cellPainted = false;
     bool cellPaintedAtReady = false;
+    // At "main_page_pictures_shown": the pictures it reports missing, and the placeholders the
+    // page showed in view.
+    int missing = -1;
+    int placeholders = -1;
 };
 
 TEST_F(MainPageReadinessTest, IsRaisedOnceEveryProductBlockShowsItsFirstProductsPainted)
@@ -102,34 +129,10 @@ TEST_F(MainPageReadinessTest, AFailedBlockSaysSoInItsPlaceAndThePageIsReadyAllTh
     }
 }
 
-// The pictures the customer sees: every image view in view that waits for a picture from the
-// shop.
-int placeholdersInView(const VCMainPage *main)
-{
-    int count = 0;
-    for (const platform::ImageView *picture : main->findChildren<platform::ImageView *>()) {
-        count += picture->isVisible() && !picture->visibleRegion().isEmpty() &&
-                         picture->isShowingPlaceholder() &&
-                         picture->address().scheme().startsWith(QLatin1String("http"))
-                     ? 1
-                     : 0;
-    }
-    return count;
-}
-
 TEST_F(MainPageReadinessTest, ThePicturesInViewAreToldOfOnceTheyHaveArrived)
 {
     // The pictures come late, after the page is ready.
     shop().server().setFault("/media", demoshop::Fault{600, 0, false, std::nullopt});
-    int missing = -1;
-    int placeholders = -1;
-    QObject observer;
-    platform::NotificationCenter::defaultCenter().addObserver(
-        &observer, MainPageReadiness::PicturesShownNotification,
-        [&](const platform::Notification &n) {
-            missing = n.userInfo.value("missing").toInt();
-            placeholders = placeholdersInView(page());
-        });
     start(demoDocument());
     ASSERT_TRUE(waitUntil([&] { return readyCount > 0; }));
     EXPECT_EQ(missing, -1) << "not at the page's readiness: its pictures are still on the way";
@@ -142,15 +145,6 @@ TEST_F(MainPageReadinessTest, PicturesThatDoNotComeAreWaitedForOnlyUpToTheCap)
 {
     shop().server().setFault("/media", demoshop::Fault{0, 404, false, std::nullopt});
     platform::TestClock clock;
-    int missing = -1;
-    int placeholders = -1;
-    QObject observer;
-    platform::NotificationCenter::defaultCenter().addObserver(
-        &observer, MainPageReadiness::PicturesShownNotification,
-        [&](const platform::Notification &n) {
-            missing = n.userInfo.value("missing").toInt();
-            placeholders = placeholdersInView(page());
-        });
     start(demoDocument());
     ASSERT_TRUE(waitUntil([&] { return readyCount > 0; }));
     testsupport::pump(100);
