@@ -14,6 +14,8 @@
 #include <QJsonObject>
 #include <QVariant>
 
+#include <optional>
+
 namespace {
 
 platform::Storyboard &mainStoryboard()
@@ -28,6 +30,27 @@ Navigator *navigator()
     if (!current)
         platform::Log::write(QStringLiteral("No navigator installed"));
     return current;
+}
+
+// The main navigation "NAVIGATION_BUTTON" asks for: the start-up screens' segue to it and its
+// storyboard identifier. 0 or missing: the plain one, 1: the tabbed one; none for any other
+// value.
+struct MainNavigation
+{
+    QString segue;
+    QString identifier;
+};
+
+std::optional<MainNavigation> mainNavigation(const AppSetting &settings)
+{
+    switch (json::toInt(settings.getValue(QStringLiteral("NAVIGATION_BUTTON")))) {
+    case 0:
+        return MainNavigation{QStringLiteral("goMainPage"), QStringLiteral("ui_nav_main")};
+    case 1:
+        return MainNavigation{QStringLiteral("goTabedMain"), QStringLiteral("ui_nav_main_tab")};
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -83,40 +106,26 @@ void AppSetting::goCharge(platform::NavigationController *navc) const
 
 QString AppSetting::mainPageSegue() const
 {
-    switch (json::toInt(getValue(QStringLiteral("NAVIGATION_BUTTON")))) {
-    case 0:
-        return QStringLiteral("goMainPage");
-    case 1:
-        return QStringLiteral("goTabedMain");
-    default:
-        return {};
-    }
+    const auto navigation = mainNavigation(*this);
+    return navigation ? navigation->segue : QString();
 }
 
 void AppSetting::resetAppToSplash(platform::ViewController *vc) const
 {
     if (!vc)
         return;
-    QString identifier;
-    switch (json::toInt(getValue(QStringLiteral("NAVIGATION_BUTTON")))) {
-    case 0:
-        identifier = QStringLiteral("ui_nav_main");
-        break;
-    case 1:
-        identifier = QStringLiteral("ui_nav_main_tab");
-        break;
-    default:
+    const auto navigation = mainNavigation(*this);
+    if (!navigation)
         return;
-    }
-    platform::ViewController *mainNavigation = mainStoryboard().instantiate(identifier);
-    if (!mainNavigation)
+    platform::ViewController *main = mainStoryboard().instantiate(navigation->identifier);
+    if (!main)
         return;
 
     auto *window = qobject_cast<platform::Window *>(vc->window());
     platform::ViewController *root = window ? window->rootViewController() : nullptr;
     if (!root) {
         // A screen outside the window: the new main navigation simply covers it.
-        vc->presentViewController(mainNavigation);
+        vc->presentViewController(main);
         return;
     }
     // The root (the start-up screen) stays: it fetches the settings whenever the application
@@ -124,5 +133,5 @@ void AppSetting::resetAppToSplash(platform::ViewController *vc) const
     // called, which is deleted later) goes, and the new main navigation takes its place.
     if (root->presentedViewController())
         root->dismissViewController();
-    root->presentViewController(mainNavigation);
+    root->presentViewController(main);
 }
