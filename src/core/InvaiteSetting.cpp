@@ -4,8 +4,7 @@
 #include "Json.h"
 #include "LinkaMakerInvaite.h"
 #include "ModulesManager.h"
-#include "ParseData.h"
-#include "PrefSetting.h"
+#include "ShopSettings.h"
 #include "ShopRequest.h"
 #include "UserSetting.h"
 
@@ -25,9 +24,7 @@ std::shared_ptr<InvaiteSetting> InvaiteSetting::create()
 
 QJsonValue InvaiteSetting::getSetting(const QString &key)
 {
-    const QJsonValue document =
-        ParseData().toDic(PrefSetting().ReadKey(QStringLiteral("setting_data")));
-    return json::member(json::member(document, QStringLiteral("inviter")), key);
+    return json::member(json::member(ShopSettings::document(), QStringLiteral("inviter")), key);
 }
 
 bool InvaiteSetting::isOn(const QString &key)

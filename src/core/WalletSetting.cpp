@@ -4,7 +4,7 @@
 #include "LInkMaker.h"
 #include "ModulesManager.h"
 #include "ParseData.h"
-#include "PrefSetting.h"
+#include "ShopSettings.h"
 #include "UserSetting.h"
 
 #include <QJsonObject>
@@ -33,9 +33,7 @@ QJsonObject withWalletCustomer(QJsonObject object, const QJsonArray &items)
 
 QJsonValue WalletSetting::getValue(const QString &key) const
 {
-    const QJsonValue document =
-        ParseData().toDic(PrefSetting().ReadKey(QStringLiteral("setting_data")));
-    return json::member(json::member(document, QStringLiteral("wallet")), key);
+    return json::member(json::member(ShopSettings::document(), QStringLiteral("wallet")), key);
 }
 
 qint64 WalletSetting::minChargeAmount() const
