@@ -70,6 +70,32 @@ void push(QWidget *from, const QString &identifier,
     navc->pushViewController(vc);
 }
 
+// The product list of a category, or of the given ids (slug "PRD_BY_IDS").
+void pushProductList(QWidget *from, const QString &slug, const QString &title, const QString &sort,
+                     const QJsonArray *ids)
+{
+    push<VCProductsByCat>(from, QStringLiteral("VCProductsByCat"), [&](VCProductsByCat *list) {
+        list->setSlug(slug);
+        list->setSort(sort);
+        list->setStr_title(title);
+        if (ids)
+            list->setArr_pid(*ids);
+    });
+}
+
+// Registration and the profile's editing share their form: the shop's own when detailed
+// registration is on, else the fixed one.
+void pushRegistration(QWidget *from, bool editing)
+{
+    if (ModulesManager::proRegisterEnabled()) {
+        push<VCProfRegister>(from, QStringLiteral("VCProfRegister"),
+                             [editing](VCProfRegister *form) { form->setIsEditMode(editing); });
+    } else {
+        push<VCRegister>(from, QStringLiteral("VCRegister"),
+                         [editing](VCRegister *form) { form->setEDIT_MODE(editing); });
+    }
+}
+
 } // namespace
 
 AppNavigator &AppNavigator::install()
@@ -94,21 +120,12 @@ void AppNavigator::openProduct(QWidget *from, const ObjProduct &product)
 void AppNavigator::openCategoryProducts(QWidget *from, const QString &slug, const QString &title,
                                         const QString &sort)
 {
-    push<VCProductsByCat>(from, QStringLiteral("VCProductsByCat"), [&](VCProductsByCat *list) {
-        list->setSlug(slug);
-        list->setSort(sort);
-        list->setStr_title(title);
-    });
+    pushProductList(from, slug, title, sort, nullptr);
 }
 
 void AppNavigator::openProductsByIds(QWidget *from, const QJsonArray &ids, const QString &sort)
 {
-    push<VCProductsByCat>(from, QStringLiteral("VCProductsByCat"), [&](VCProductsByCat *list) {
-        list->setSlug(QStringLiteral("PRD_BY_IDS"));
-        list->setSort(sort);
-        list->setStr_title(QString());
-        list->setArr_pid(ids);
-    });
+    pushProductList(from, QStringLiteral("PRD_BY_IDS"), QString(), sort, &ids);
 }
 
 void AppNavigator::openCategoryList(QWidget *from, int parentId, const QString &title)
@@ -241,23 +258,12 @@ void AppNavigator::openLogin(QWidget *from)
 
 void AppNavigator::openRegister(QWidget *from)
 {
-    if (ModulesManager::proRegisterEnabled()) {
-        push<VCProfRegister>(from, QStringLiteral("VCProfRegister"),
-                             [](VCProfRegister *form) { form->setIsEditMode(false); });
-    } else {
-        push(from, QStringLiteral("VCRegister"));
-    }
+    pushRegistration(from, false);
 }
 
 void AppNavigator::openEditProfile(QWidget *from)
 {
-    if (ModulesManager::proRegisterEnabled()) {
-        push<VCProfRegister>(from, QStringLiteral("VCProfRegister"),
-                             [](VCProfRegister *form) { form->setIsEditMode(true); });
-    } else {
-        push<VCRegister>(from, QStringLiteral("VCRegister"),
-                         [](VCRegister *form) { form->setEDIT_MODE(true); });
-    }
+    pushRegistration(from, true);
 }
 
 void AppNavigator::openChangePassword(QWidget *from)
