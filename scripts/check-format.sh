@@ -5,15 +5,28 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-mapfile -t files < <(git ls-files '*.cpp' '*.h')
-if [ "${1:-}" = "--fix" ]; then
-    clang-format -i "${files[@]}"
+if ! command -v clang-format >/dev/null; then
+    echo "check-format: clang-format is not installed (scripts/bootstrap.sh installs it)" >&2
+    exit 2
+fi
+# Names NUL-separated all the way, so that any name (spaces, non-ASCII) comes through as it is.
+mapfile -d '' -t files < <(git ls-files -z -- '*.cpp' '*.h')
+if [ ${#files[@]} -eq 0 ]; then
+    echo "check-format: no C++ files"
     exit 0
 fi
-# One run over every file (it names each file that differs in its warnings).
-mapfile -t differ < <(printf '%s\0' "${files[@]}" |
-    xargs -0 -n 64 -P "$(nproc)" clang-format --dry-run -Werror 2>&1 >/dev/null |
-    sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' | sort -u)
+if [ "${1:-}" = "--fix" ]; then
+    clang-format -i -- "${files[@]}"
+    exit 0
+fi
+# By exit status, not by reading clang-format's messages: a batch that passes is done; in one
+# that does not, each file is checked alone, and one that differs, or that clang-format cannot
+# check, is named.
+mapfile -d '' -t differ < <(printf '%s\0' "${files[@]}" |
+    xargs -0 -n 64 -P "$(nproc)" sh -c '
+        clang-format --dry-run -Werror -- "$@" >/dev/null 2>&1 && exit 0
+        for f; do clang-format --dry-run -Werror -- "$f" >/dev/null 2>&1 || printf "%s\0" "$f"; done' _ |
+    sort -z)
 if [ ${#differ[@]} -gt 0 ]; then
     echo "check-format: laid out otherwise than .clang-format says (scripts/check-format.sh --fix):"
     printf '  %s\n' "${differ[@]}"
