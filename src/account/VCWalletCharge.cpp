@@ -142,7 +142,6 @@ void VCWalletCharge::handlePaymentMethodsResult(const ShopReply &reply)
     m_arrPeymentMethods = json::array(json::member(reply.json, QStringLiteral("payment_methods")));
     m_methodId = QString();
     m_lblMethods->setVisible(!m_arrPeymentMethods.isEmpty());
-    m_tblPaymentMethods->setChosenRow(-1);
     m_tblPaymentMethods->setChoices(PaymentMethodList::paymentMethods(m_arrPeymentMethods));
     m_methodsState->loaded(m_arrPeymentMethods.isEmpty());
     if (m_arrPeymentMethods.size() == 1)

@@ -331,7 +331,6 @@ void VCSubmitOrders2::paymentMethodsArrived(const ShopReply &reply)
             m_arrPeymentMethods.append(method);
     }
     m_paymentId.clear();
-    m_tblPardakht->setChosenRow(-1);
     m_paymentState->loaded(m_arrPeymentMethods.isEmpty());
     showTables();
     m_tblPardakht->setChoices(PaymentMethodList::paymentMethods(m_arrPeymentMethods));
@@ -354,7 +353,6 @@ void VCSubmitOrders2::shippingArrived(const ShopReply &reply)
     m_arrShippingMethods = json::array(json::member(reply.json, QStringLiteral("rates")));
     m_shippingId.clear();
     m_shippingTitle.clear();
-    m_tblErsal->setChosenRow(-1);
     m_shipingPrice = 0;
     m_shippingState->loaded();
     showTables();

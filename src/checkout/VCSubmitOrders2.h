@@ -107,8 +107,6 @@ public:
     [[nodiscard]] qint64 walletPart() const;
     void clickWalletCharge();
 
-    // ---- The two choice tables ----
-
 protected:
     void viewDidLoad() override;
     void viewWillAppear() override;

@@ -41,6 +41,7 @@ PaymentMethodList::~PaymentMethodList()
 void PaymentMethodList::setChoices(const QList<Choice> &choices)
 {
     m_choices = choices;
+    m_chosen = -1;
     reloadData();
 }
 

@@ -32,7 +32,7 @@ public:
     explicit PaymentMethodList(QWidget *parent = nullptr);
     ~PaymentMethodList() override;
 
-    // The rows anew; the chosen row is kept as the owner says (setChosenRow).
+    // The rows anew, none of them chosen.
     void setChoices(const QList<Choice> &choices);
     // Checks that row (-1: none) and shows the rows again.
     void setChosenRow(int row);
