@@ -12,10 +12,8 @@
 #include <platform/FloatingTextField.h>
 #include <platform/LinearLayout.h>
 #include <platform/NavigationController.h>
-#include <platform/ReturnKeys.h>
 #include <platform/Storyboard.h>
 
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -85,17 +83,7 @@ void VCProfOrder::BuildForm()
         },
         hideKeyboard);
 
-    // Enter goes from field to field of the form as it is shown, and from the last one
-    // submits; the fields' own way to the next field gives way to it.
-    QList<QLineEdit *> chain;
-    for (FormElementView *view : m_form.views()) {
-        for (QLineEdit *field : view->findChildren<QLineEdit *>()) {
-            if (auto *floating = qobject_cast<platform::FloatingTextField *>(field))
-                floating->setReturnAction(platform::FloatingTextField::ReturnAction::Done);
-            chain.append(field);
-        }
-    }
-    platform::chainReturnKeys(chain, [this] { BuildRequest(); });
+    m_form.chainReturnKeys([this] { BuildRequest(); });
 }
 
 QJsonObject VCProfOrder::orderRequest(const QJsonArray &answers)
