@@ -1,8 +1,7 @@
 #include "VCTest.h"
 
-#include "PreviewLook.h"
-
 #include "CellDemoApps.h"
+#include "PreviewLook.h"
 #include "PreviewReturnButton.h"
 
 #include <core/AppSetting.h>
@@ -37,12 +36,6 @@ const QString kCellDemoApps = QStringLiteral("CellDemoApps");
 const QString kTestEmail = QStringLiteral("test_email");
 const QString kTestKey = QStringLiteral("test_key");
 const QString kBaseUrl = QStringLiteral("base_url");
-const QColor kGreen = previewlook::Green;
-
-QPushButton *previewButton(const QString &name, const QString &title, bool primary)
-{
-    return previewlook::button(name, title, primary);
-}
 
 QString previewBuildSetting(const QString &key)
 {
@@ -121,7 +114,7 @@ void VCTest::buildView()
 
     const auto styleField = [](FloatingTextField *field, const QString &placeholder,
                                FloatingTextField::InputKind kind) {
-        field->setTintColor(kGreen);
+        field->setTintColor(previewlook::Green);
         field->setTextColor(QColor(0x21, 0x21, 0x21));
         field->setPlaceholderColor(QColor(0x61, 0x61, 0x61));
         field->setAnimated(true);
@@ -137,8 +130,8 @@ void VCTest::buildView()
     styleField(m_txtAppkey, QStringLiteral("کلید اپ"), FloatingTextField::InputKind::Number);
     platform::chainReturnKeys({m_txtEmail, m_txtAppkey}, [this] { clickTest(); });
 
-    m_btnTest =
-        previewButton(QStringLiteral("btnTest"), QStringLiteral("ورود و نمایش فروشگاه"), true);
+    m_btnTest = previewlook::button(QStringLiteral("btnTest"),
+                                    QStringLiteral("ورود و نمایش فروشگاه"), true);
     connect(m_btnTest, &QPushButton::clicked, this, [this] { clickTest(); });
     m_loading = new platform::Spinner;
     m_loading->setObjectName(QStringLiteral("loading"));
@@ -152,15 +145,16 @@ void VCTest::buildView()
     m_colV->setObjectName(QStringLiteral("colV"));
     m_colV->setFixedHeight(CellDemoApps::Height);
 
-    m_btnDemo = previewButton(QStringLiteral("btnDemo"), QStringLiteral("فروشگاه نمونه"), false);
+    m_btnDemo =
+        previewlook::button(QStringLiteral("btnDemo"), QStringLiteral("فروشگاه نمونه"), false);
     connect(m_btnDemo, &QPushButton::clicked, this, [this] { clickDemo(); });
-    m_btnModules = previewButton(QStringLiteral("btnModules"),
-                                 QStringLiteral("ماژول‌های فعال"), false);
+    m_btnModules = previewlook::button(QStringLiteral("btnModules"),
+                                       QStringLiteral("ماژول‌های فعال"), false);
     connect(m_btnModules, &QPushButton::clicked, this, [this] { clickModules(); });
-    m_btnSite =
-        previewButton(QStringLiteral("btnSite"), QStringLiteral("وب‌سایت ما"), false);
+    m_btnSite = previewlook::button(QStringLiteral("btnSite"),
+                                    QStringLiteral("وب‌سایت ما"), false);
     connect(m_btnSite, &QPushButton::clicked, this, [this] { clickSite(); });
-    m_btnHelp = previewButton(QStringLiteral("btnHelp"), QStringLiteral("راهنما"), false);
+    m_btnHelp = previewlook::button(QStringLiteral("btnHelp"), QStringLiteral("راهنما"), false);
     connect(m_btnHelp, &QPushButton::clicked, this, [this] { clickHelp(); });
 
     auto *column = new QVBoxLayout(content);
@@ -187,7 +181,7 @@ void VCTest::buildView()
 
     // The panel's demo shops are the preview's own: its green, whatever shop was shown before.
     m_demoAppsState = new LoadStateView(m_colV, NoDemoAppsText);
-    m_demoAppsState->setColors(kGreen, Qt::white);
+    m_demoAppsState->setColors(previewlook::Green, Qt::white);
     QPalette white = m_demoAppsState->palette(); // the column's white
     white.setColor(QPalette::Window, Qt::white);
     m_demoAppsState->setPalette(white);
