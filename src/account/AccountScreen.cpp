@@ -104,21 +104,13 @@ platform::LinearLayout *AccountScreen::makeFormOverButton(const QString &holderN
     button->setParent(this);
     button->setFixedHeight(50);
     button->setFocusPolicy(Qt::NoFocus);
-    paintButton(button, ColorKey::RegisterButtonBg, ColorKey::RegisterButtonText, 0);
+    ViewStyle::setFlatButton(button, ColorKey::RegisterButtonBg, ColorKey::RegisterButtonText);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(holder, 1);
     column->addWidget(button);
     return form;
-}
-
-void AccountScreen::paintButton(QPushButton *button, ColorKey backgroundKey, ColorKey textKey,
-                                int cornerRadius)
-{
-    const AppSetting apps;
-    ViewStyle::setFlatButton(button, apps.getColor(backgroundKey), apps.getColor(textKey),
-                             cornerRadius);
 }
 
 void AccountScreen::paintBackground()

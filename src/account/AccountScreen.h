@@ -1,7 +1,5 @@
 #pragma once
 
-#include <core/ColorKey.h>
-
 #include <platform/FloatingTextField.h>
 #include <platform/ViewController.h>
 
@@ -45,9 +43,6 @@ protected:
     // A form screen: the form (a vertical linear layout in a holder view of that name) over
     // the screen, and the button, 50 points high in the register-button colours, under it.
     platform::LinearLayout *makeFormOverButton(const QString &holderName, QPushButton *button);
-    // A button in the colours of two settings.
-    static void paintButton(QPushButton *button, ColorKey backgroundKey, ColorKey textKey,
-                            int cornerRadius = 4);
     // The screen's own background: "COLOR_GENERAL_MAIN_BG".
     void paintBackground();
     // Ends editing in the screen (the hide-keyboard button and the Done bar).

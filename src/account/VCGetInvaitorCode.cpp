@@ -7,6 +7,8 @@
 #include <core/ShopRequest.h>
 #include <core/UserSetting.h>
 
+#include <views/ViewStyle.h>
+
 #include <platform/FloatingTextField.h>
 #include <platform/LinearLayout.h>
 #include <platform/NavigationController.h>
@@ -87,8 +89,10 @@ void VCGetInvaitorCode::setApprance()
     apps.setAllFonts(this, 12);
     m_lblInfo->setFixedHeight(m_lblInfo->heightForWidth(m_lblInfo->width()));
     paintBackground();
-    paintButton(m_btnSubmit, ColorKey::GeneralActionBarBg, ColorKey::GeneralActionBarText);
-    paintButton(m_btnCancel, ColorKey::GeneralMainBg, ColorKey::GeneralActionBarBg);
+    ViewStyle::setFlatButton(m_btnSubmit, ColorKey::GeneralActionBarBg,
+                             ColorKey::GeneralActionBarText, 4);
+    ViewStyle::setFlatButton(m_btnCancel, ColorKey::GeneralMainBg, ColorKey::GeneralActionBarBg,
+                             4);
     apps.setNavigationStyle(this);
 }
 

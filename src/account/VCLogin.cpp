@@ -137,7 +137,7 @@ void VCLogin::prepareFontsColors()
     glyphs.setFamilies({apps.getFont(14).family(), platform::IconFont::Family});
     m_signInButton->setFont(glyphs);
     paintBackground();
-    paintButton(m_btnLogin, ColorKey::LoginButtonBg, ColorKey::LoginButtonText);
+    ViewStyle::setFlatButton(m_btnLogin, ColorKey::LoginButtonBg, ColorKey::LoginButtonText, 4);
     ViewStyle::setTextButton(m_btnForget, ViewStyle::color(ColorKey::LoginForgetPassText));
     ViewStyle::setTextButton(m_btnRegister, ViewStyle::color(ColorKey::LoginRegisterText));
     m_signInButton->setStyleSheet(QStringLiteral(

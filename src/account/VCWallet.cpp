@@ -7,6 +7,7 @@
 #include <core/UserSetting.h>
 #include <core/WalletSetting.h>
 #include <views/LoadStateView.h>
+#include <views/ViewStyle.h>
 
 #include <platform/Application.h>
 #include <platform/Log.h>
@@ -88,7 +89,8 @@ void VCWallet::setApprance()
     apps.setAllFonts(this, 15);
     apps.setAllFonts(m_lblMojodi, 18);
     paintBackground();
-    paintButton(m_btnSharj, ColorKey::GeneralActionBarBg, ColorKey::GeneralActionBarText);
+    ViewStyle::setFlatButton(m_btnSharj, ColorKey::GeneralActionBarBg,
+                             ColorKey::GeneralActionBarText, 4);
     apps.setNavigationStyle(this);
 }
 
