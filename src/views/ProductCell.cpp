@@ -1,5 +1,7 @@
 #include "ProductCell.h"
 
+#include "ViewStyle.h"
+
 #include <core/AppSetting.h>
 #include <core/LInkMaker.h>
 #include <core/ObjProduct.h>
@@ -8,27 +10,10 @@
 #include <platform/ImageView.h>
 
 #include <QGridLayout>
-#include <QPalette>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
-
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    widget->setPalette(palette);
-}
-
-void setBackground(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
 
 platform::FitLabel *newLabel(QWidget *parent)
 {
@@ -69,8 +54,8 @@ ProductCell::ProductCell(QWidget *parent)
 void ProductCell::awakeFromNib(int titleSize)
 {
     const AppSetting apps;
-    setBackground(this, apps.getColor(ColorKey::ProductCellBg));
-    setBackground(m_viewDevider, apps.getColor(ColorKey::ListPriceDividerBg));
+    ViewStyle::setBackground(this, apps.getColor(ColorKey::ProductCellBg));
+    ViewStyle::setBackground(m_viewDevider, apps.getColor(ColorKey::ListPriceDividerBg));
 
     const struct
     {
@@ -86,7 +71,7 @@ void ProductCell::awakeFromNib(int titleSize)
     };
     for (const auto &style : styles) {
         apps.setAllFonts(style.label, style.size);
-        setTextColor(style.label, apps.getColor(style.color));
+        ViewStyle::setTextColor(style.label, apps.getColor(style.color));
     }
 }
 
