@@ -63,7 +63,6 @@ struct Results
 
 std::unique_ptr<demoshop::Server> g_shop;
 std::string g_dataDir;
-Results g_results;
 // The platform the programs start on: "offscreen", or "xcb" on the display named.
 std::string g_platform = "offscreen";
 std::string g_display;
@@ -176,32 +175,47 @@ std::optional<Start> startBareWindow()
     return timeStart(BARE_WINDOW_EXECUTABLE, {}, BareReadyLine);
 }
 
-void BM_StartUpAgainstBareWindow(benchmark::State &state)
+// The platform the programs start on: "offscreen", or "xcb" on a display (DISPLAY set to it);
+// each with a fresh data folder, so that its first start is a first-time customer's.
+struct Platform
 {
+    std::string name; // as printed: "offscreen" or "display"
+    std::string qpa;
+    std::string display;
+    Results results;
+};
+
+void startUpAgainstBareWindow(benchmark::State &state, Platform &platform)
+{
+    g_platform = platform.qpa;
+    g_display = platform.display;
+    std::filesystem::remove_all(g_dataDir);
+    std::filesystem::create_directories(g_dataDir);
+    Results &results = platform.results;
     // Not counted: the first start of each (the app stores its settings document then).
     if (!startApp() || !startBareWindow()) {
-        g_results.error = "the first start did not get ready";
-        state.SkipWithError(g_results.error.c_str());
+        results.error = "the first start did not get ready";
+        state.SkipWithError(results.error.c_str());
         return;
     }
     for (auto _ : state) {
         const std::optional<Start> app = startApp();
         const std::optional<Start> bare = startBareWindow();
         if (!app || !bare) {
-            g_results.error =
+            results.error =
                 app ? "the bare window did not paint" : "the main page did not get ready";
-            state.SkipWithError(g_results.error.c_str());
+            state.SkipWithError(results.error.c_str());
             return;
         }
         state.SetIterationTime(app->ms / 1000.0);
-        g_results.appMs.push_back(app->ms);
-        g_results.bareMs.push_back(bare->ms);
-        g_results.appRss.push_back(app->rssMiB);
-        g_results.bareRss.push_back(bare->rssMiB);
+        results.appMs.push_back(app->ms);
+        results.bareMs.push_back(bare->ms);
+        results.appRss.push_back(app->rssMiB);
+        results.bareRss.push_back(bare->rssMiB);
     }
-    state.counters["app_median_ms"] = bench::median(g_results.appMs);
-    state.counters["app_max_ms"] = bench::maximum(g_results.appMs);
-    state.counters["bare_median_ms"] = bench::median(g_results.bareMs);
+    state.counters["app_median_ms"] = bench::median(results.appMs);
+    state.counters["app_max_ms"] = bench::maximum(results.appMs);
+    state.counters["bare_median_ms"] = bench::median(results.bareMs);
 }
 
 int runs()
@@ -228,6 +242,7 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         std::vector<std::string> argText{program, "-displayfd",  "3",         "-screen",
                                          "0",     "1024x768x24", "-nolisten", "tcp"};
         std::vector<char *> argv;
@@ -282,45 +297,34 @@ struct Verdict
     bool withinGoals = false;
 };
 
-// Runs the benchmark on the platform set now and prints its figures under that name.
-Verdict measure(const std::string &name)
+// Prints the platform's figures; measured, and within the goals.
+Verdict report(const Platform &platform)
 {
-    g_results = {};
-    std::filesystem::remove_all(g_dataDir);
-    std::filesystem::create_directories(g_dataDir);
-    benchmark::ClearRegisteredBenchmarks();
-    benchmark::RegisterBenchmark(("BM_StartUpAgainstBareWindow/" + name).c_str(),
-                                 BM_StartUpAgainstBareWindow)
-        ->Iterations(runs())
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks();
-
-    if (!g_results.error.empty() || g_results.appMs.empty()) {
-        std::fprintf(stderr, "bench_startup: %s: %s\n", name.c_str(),
-                     g_results.error.empty() ? "nothing measured" : g_results.error.c_str());
+    const Results &results = platform.results;
+    const char *name = platform.name.c_str();
+    if (!results.error.empty() || results.appMs.empty()) {
+        std::fprintf(stderr, "bench_startup: %s: %s\n", name,
+                     results.error.empty() ? "nothing measured" : results.error.c_str());
         return {};
     }
-    const double app = bench::median(g_results.appMs);
-    const double bare = bench::median(g_results.bareMs);
-    const double appRss = bench::median(g_results.appRss);
-    const double bareRss = bench::median(g_results.bareRss);
+    const double app = bench::median(results.appMs);
+    const double bare = bench::median(results.bareMs);
+    const double appRss = bench::median(results.appRss);
+    const double bareRss = bench::median(results.bareRss);
     const double startUpRatio = bare > 0 ? app / bare : 0.0;
     const double memoryRatio = bareRss > 0 ? appRss / bareRss : 0.0;
-    std::printf("%s: app start to main page ready: median %.0f ms, max %.0f ms (%zu runs)\n",
-                name.c_str(), app, bench::maximum(g_results.appMs), g_results.appMs.size());
-    std::printf("%s: bare window start to first paint: median %.0f ms, max %.0f ms\n",
-                name.c_str(), bare, bench::maximum(g_results.bareMs));
-    std::printf("%s: resident memory at ready: app %.1f MiB, bare window %.1f MiB\n", name.c_str(),
-                appRss, bareRss);
-    std::printf("%s start-up ratio: %.2f (goal at most %.1f)\n", name.c_str(), startUpRatio,
-                StartUpGoal);
-    std::printf("%s memory ratio: %.2f (goal at most %.1f)\n", name.c_str(), memoryRatio,
-                MemoryGoal);
+    std::printf("%s: app start to main page ready: median %.0f ms, max %.0f ms (%zu runs)\n", name,
+                app, bench::maximum(results.appMs), results.appMs.size());
+    std::printf("%s: bare window start to first paint: median %.0f ms, max %.0f ms\n", name, bare,
+                bench::maximum(results.bareMs));
+    std::printf("%s: resident memory at ready: app %.1f MiB, bare window %.1f MiB\n", name, appRss,
+                bareRss);
+    std::printf("%s start-up ratio: %.2f (goal at most %.1f)\n", name, startUpRatio, StartUpGoal);
+    std::printf("%s memory ratio: %.2f (goal at most %.1f)\n", name, memoryRatio, MemoryGoal);
     const bool within = startUpRatio > 0 && startUpRatio <= StartUpGoal && memoryRatio > 0 &&
                         memoryRatio <= MemoryGoal;
     if (!within)
-        std::printf("%s: the goals are missed\n", name.c_str());
+        std::printf("%s: the goals are missed\n", name);
     std::fflush(stdout);
     return {true, within};
 }
@@ -347,35 +351,37 @@ int main(int argc, char **argv)
     // A brief run (the test command's, on a sanitized debug build) checks that the measurement
     // works, offscreen only; the goals count in a full run on an optimised build.
     const bool brief = std::getenv("BENCH_BRIEF") != nullptr;
-    std::vector<Verdict> verdicts;
-    verdicts.push_back(measure("offscreen"));
-    if (brief) {
-        g_shop->stop();
-        std::filesystem::remove_all(g_dataDir);
-        return verdicts.front().measured ? 0 : 1;
-    }
-
+    std::vector<Platform> platforms{{"offscreen", "offscreen", "", {}}};
     std::unique_ptr<VirtualDisplay> virtualDisplay;
-    const char *display = std::getenv("DISPLAY");
-    if (display && *display) {
-        g_display = display;
-    } else if ((virtualDisplay = VirtualDisplay::start())) {
-        g_display = virtualDisplay->name();
+    if (!brief) {
+        std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+        if (display.empty() && (virtualDisplay = VirtualDisplay::start()))
+            display = virtualDisplay->name();
+        if (!display.empty())
+            platforms.push_back({"display", "xcb", display, {}});
+        else
+            std::puts("display: none available (no DISPLAY and no Xvfb): measured offscreen only");
     }
-    if (!g_display.empty()) {
-        g_platform = "xcb";
-        verdicts.push_back(measure("display"));
-    } else {
-        std::puts("display: none available (no DISPLAY and no Xvfb): measured offscreen only");
-    }
-    virtualDisplay.reset();
 
+    // All registered before the one run: the benchmark library runs its list once per process.
+    for (Platform &platform : platforms) {
+        benchmark::RegisterBenchmark(
+            ("BM_StartUpAgainstBareWindow/" + platform.name).c_str(),
+            [&platform](benchmark::State &state) { startUpAgainstBareWindow(state, platform); })
+            ->Iterations(runs())
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    virtualDisplay.reset();
     g_shop->stop();
     std::filesystem::remove_all(g_dataDir);
-    for (const Verdict &verdict : verdicts) {
-        if (!verdict.measured || (!verdict.withinGoals && !brief))
-            return 1;
+
+    bool ok = true;
+    for (const Platform &platform : platforms) {
+        const Verdict verdict = report(platform);
+        ok = ok && verdict.measured && (verdict.withinGoals || brief);
     }
-    return 0;
+    return ok ? 0 : 1;
 }
