@@ -24,6 +24,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <cstdio>
+
 namespace {
 
 // The options of a run.
@@ -119,6 +121,11 @@ int main(int argc, char **argv)
     QCommandLineParser args;
     options.describe(args);
     args.process(qapp);
+    if (args.isSet(options.quitAfterShot) && !args.isSet(options.screenshot)) {
+        // Without a screenshot to wait for, the run would never end.
+        std::fputs("storefront: --quit-after-screenshot needs --screenshot <png>\n", stderr);
+        return 2;
+    }
 
     if (args.isSet(options.shopUrl))
         app::useShopAddress(args.value(options.shopUrl));

@@ -223,6 +223,15 @@ TEST_F(RunCommand, PrintsItsUsageWithoutADisplay)
     }
 }
 
+TEST_F(RunCommand, QuitAfterScreenshotWithoutAScreenshotIsRefusedInsteadOfRunningOn)
+{
+    const RunResult run =
+        this->run({QStringLiteral("--shop-url"), QString::fromStdString(shop->baseUrl()),
+                   QStringLiteral("--quit-after-screenshot")});
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_TRUE(contains(run.output, "--screenshot")) << run.output;
+}
+
 TEST_F(RunCommand, TheScreenshotShowsTheReadyMainPageWithItsPicturesAndTheRunSucceeds)
 {
     if (isPreviewBuild() || hasSubSites())
