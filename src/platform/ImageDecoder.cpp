@@ -23,6 +23,33 @@ QImage readyToPaint(QImage image)
     return image;
 }
 
+// The format the bytes announce in their first bytes, for the common picture formats; empty for
+// any other. A reader told the format loads that format's plug-in alone, where a reader left to
+// guess loads and asks every image plug-in installed.
+QByteArray announcedFormat(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        return QByteArrayLiteral("jpeg");
+    if (bytes.startsWith("\x89PNG\r\n\x1A\n"))
+        return QByteArrayLiteral("png");
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return QByteArrayLiteral("gif");
+    if (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
+        return QByteArrayLiteral("webp");
+    return {};
+}
+
+// A reader of the bytes, told their format where they announce it.
+void openReader(QBuffer &buffer, QImageReader &reader, const QByteArray &bytes)
+{
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    reader.setDevice(&buffer);
+    const QByteArray format = announcedFormat(bytes);
+    if (!format.isEmpty())
+        reader.setFormat(format);
+}
+
 } // namespace
 
 QSize decodedSize(const QSize &picture, const QSize &pixels, Qt::AspectRatioMode aspect)
@@ -40,9 +67,8 @@ QSize decodedSize(const QSize &picture, const QSize &pixels, Qt::AspectRatioMode
 QImage decode(const QByteArray &bytes, const QSize &pixels, Qt::AspectRatioMode aspect)
 {
     QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader;
+    openReader(buffer, reader, bytes);
     reader.setAutoTransform(true);
 
     // The reader scales while decoding (JPEG decodes straight at a fraction of its size), in
@@ -68,9 +94,9 @@ QImage decode(const QByteArray &bytes, const QSize &pixels, Qt::AspectRatioMode 
 bool isPicture(const QByteArray &bytes)
 {
     QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return QImageReader(&buffer).canRead();
+    QImageReader reader;
+    openReader(buffer, reader, bytes);
+    return reader.canRead();
 }
 
 } // namespace platform::ImageDecoder
