@@ -4,7 +4,7 @@
 
 namespace platform {
 
-// The heavy kits (web pages, the camera, the device's position, the account sign-in) are
+// The heavy kits (web pages, the camera, QR codes, the device's position, the account sign-in) are
 // plug-ins: shared libraries of their own, loaded the first time a screen needs one, so that
 // starting the application never pays for them.
 //
@@ -25,6 +25,9 @@ public:
         "QR "
         "را "
         "از یک فایل باز کنید.");
+
+    static inline const QString QrMissingText =
+        QStringLiteral("خواندن کد QR در این نسخهٔ برنامه نصب نشده است.");
 
     // The function the kit's plug-in exports under that name, or null.
     [[nodiscard]] static void *entry(const QString &kit, const char *function);

@@ -6,6 +6,7 @@
 #include "IconFont.h"
 #include "Kits.h"
 #include "Log.h"
+#include "QrCodes.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -20,8 +21,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-#include <ZXing/ReadBarcode.h>
 
 namespace platform {
 
@@ -169,19 +168,8 @@ int QrScanner::cameraCount() const
 
 std::optional<QString> QrScanner::decode(const QImage &picture)
 {
-    if (picture.isNull())
-        return std::nullopt;
-    const QImage gray = picture.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    hints.setTryHarder(true);
-    hints.setTryRotate(true);
-    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(),
-                                ZXing::ImageFormat::Lum, int(gray.bytesPerLine()));
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    if (!result.isValid())
-        return std::nullopt;
-    return QString::fromStdString(result.text());
+    const QrCodes *codes = QrCodes::instance();
+    return codes ? codes->read(picture) : std::nullopt;
 }
 
 void QrScanner::viewDidLoad()
@@ -198,6 +186,13 @@ void QrScanner::viewWillDisappear()
 
 void QrScanner::start()
 {
+    if (!QrCodes::instance()) {
+        // Nothing could read a code: neither the camera nor a picture is offered.
+        m_btnPicture->hide();
+        setMessage(Kits::QrMissingText);
+        updateButtons();
+        return;
+    }
     m_scanning = true;
     if (!hasCamera()) {
         if (!m_camera)

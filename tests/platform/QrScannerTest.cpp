@@ -1,9 +1,12 @@
 #include <platform/NavigationBar.h>
 #include <platform/NavigationController.h>
+#include <platform/QrImage.h>
 #include <platform/QrScanner.h>
 #include <platform/Window.h>
 
 #include <support/TestSupport.h>
+
+#include "web/FreshProcess.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -93,6 +96,21 @@ TEST_F(QrScannerTest, WithoutACameraTheScreenSaysSoAndOffersAPictureFile)
 
     choosePicture(qrPicture("qr-page.png"));
     EXPECT_EQ(results, QStringList({"http://127.0.0.1:8088/?page_id=2"}));
+}
+
+TEST_F(QrScannerTest, WithoutTheQrKitTheScreenSaysSoAndNoCodeIsReadOrDrawn)
+{
+    // Kits are loaded once per process: a process of its own, with no plug-ins at hand.
+    if (!webtest::inFreshProcess()) {
+        webtest::runInFreshProcess(
+            {{QStringLiteral("STOREFRONT_PLUGIN_DIR"), QStringLiteral("/nonexistent-plugins")}});
+        return;
+    }
+    EXPECT_EQ(scanner->message(), QStringLiteral("خواندن کد QR در این نسخهٔ برنامه نصب نشده است."));
+    EXPECT_FALSE(scanner->pictureButton()->isVisible());
+    EXPECT_FALSE(scanner->isScanning());
+    EXPECT_FALSE(QrScanner::decode(QImage(qrPicture("qr-page.png"))).has_value());
+    EXPECT_TRUE(QrImage::make(QStringLiteral("https://example.com")).isNull());
 }
 
 TEST_F(QrScannerTest, TheScanStopsAfterTheFirstCode)
