@@ -1,5 +1,7 @@
 #include "Json.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <limits>
 
@@ -245,6 +247,16 @@ QJsonArray array(const QJsonValue &v)
 QJsonObject object(const QJsonValue &v)
 {
     return v.isObject() ? v.toObject() : QJsonObject();
+}
+
+std::optional<NumberText> numberText(const QString &reply)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*(\"?)(-?[0-9]+(?:\\.[0-9]+)?)\\1\\s*$"));
+    const QRegularExpressionMatch match = number.match(reply);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return NumberText{match.captured(2), !match.captured(1).isEmpty()};
 }
 
 } // namespace json

@@ -5,6 +5,8 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <optional>
+
 // The one family of readers for values that come from the shop. Nothing the shop sends is
 // trusted: a value of the wrong kind reads as the empty text, 0 or false, never as a crash.
 // Numbers and texts read the way the shop's texts have always been read:
@@ -24,6 +26,15 @@ namespace json {
 [[nodiscard]] qint64 textToInt64(const QString &s);
 [[nodiscard]] bool textToBool(const QString &s);
 [[nodiscard]] double textToDouble(const QString &s);
+
+// A reply that is one number alone, bare or in double quotes, with blanks around it (12, "-3",
+// "12.50"): the number as written, and whether it was quoted. Nothing for any other text.
+struct NumberText
+{
+    QString digits;
+    bool quoted = false;
+};
+[[nodiscard]] std::optional<NumberText> numberText(const QString &reply);
 
 // Safe access: a member of something that is not an object, or an index out of bounds, is
 // undefined.

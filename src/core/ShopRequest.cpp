@@ -1,5 +1,6 @@
 #include "ShopRequest.h"
 
+#include "Json.h"
 #include "UserSetting.h"
 
 #include <platform/Http.h>
@@ -11,7 +12,6 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QObject>
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 using platform::Log;
@@ -135,16 +135,14 @@ ShopRequest::Checked ShopRequest::check(const ReplyKind &kind, const QByteArray 
         return result;
     }
     if (kind.shape() == Shape::Number) {
-        static const QRegularExpression number(
-            QStringLiteral("^\\s*(\"?)(-?[0-9]+(?:\\.[0-9]+)?)\\1\\s*$"));
-        const QRegularExpressionMatch match = number.match(*text);
-        if (!match.hasMatch()) {
+        const std::optional<json::NumberText> number = json::numberText(*text);
+        if (!number) {
             result.why = QStringLiteral("not a number: \"%1\"").arg(excerpt(bytes));
             return result;
         }
         result.ok = true;
-        result.json = match.captured(1).isEmpty() ? QJsonValue(match.captured(2).toDouble())
-                                                  : QJsonValue(match.captured(2));
+        result.json =
+            number->quoted ? QJsonValue(number->digits) : QJsonValue(number->digits.toDouble());
         return result;
     }
     QJsonParseError error{};

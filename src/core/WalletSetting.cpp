@@ -8,7 +8,6 @@
 #include "UserSetting.h"
 
 #include <QJsonObject>
-#include <QRegularExpression>
 
 namespace {
 
@@ -79,10 +78,8 @@ QString WalletSetting::getSubmitParms(const QJsonArray &items, const QString &me
 
 QString WalletSetting::balanceText(const std::optional<QString> &reply)
 {
-    static const QRegularExpression balance(
-        QStringLiteral("^\\s*(\"?)(-?[0-9]+(\\.[0-9]+)?)\\1\\s*$"));
-    const QRegularExpressionMatch match = balance.match(reply.value_or(QString()));
-    return match.hasMatch() ? match.captured(2) : QString();
+    const std::optional<json::NumberText> number = json::numberText(reply.value_or(QString()));
+    return number ? number->digits : QString();
 }
 
 std::optional<qint64> WalletSetting::balanceAmount(const std::optional<QString> &reply)
