@@ -24,7 +24,7 @@ QImage readyToPaint(QImage image)
 }
 
 // The format the bytes announce in their first bytes, for the common picture formats; empty for
-// any other. A reader told the format loads that format's plug-in alone, where a reader left to
+// any other. A reader told the format uses that format's reader alone, where a reader left to
 // guess loads and asks every image plug-in installed.
 QByteArray announcedFormat(const QByteArray &bytes)
 {
@@ -46,8 +46,12 @@ void openReader(QBuffer &buffer, QImageReader &reader, const QByteArray &bytes)
     buffer.open(QIODevice::ReadOnly);
     reader.setDevice(&buffer);
     const QByteArray format = announcedFormat(bytes);
-    if (!format.isEmpty())
+    if (!format.isEmpty()) {
+        // Without guessing: a reader that may guess asks every plug-in about a format Qt reads
+        // itself (PNG), and so loads them all.
         reader.setFormat(format);
+        reader.setAutoDetectImageFormat(false);
+    }
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "ImageView.h"
 
 #include "Application.h"
+#include "ImageDecoder.h"
 #include "ImageLoader.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -24,7 +26,10 @@ QImage placeholderImage(const QString &resource)
         return *it;
     const QString path =
         resource.startsWith(QLatin1Char(':')) ? resource : QStringLiteral(":/") + resource;
-    const QImage image(path);
+    QFile file(path);
+    const QImage image = file.open(QIODevice::ReadOnly)
+                             ? ImageDecoder::decode(file.readAll(), QSize(), Qt::IgnoreAspectRatio)
+                             : QImage();
     loaded.insert(resource, image);
     return image;
 }
