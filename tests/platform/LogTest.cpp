@@ -59,7 +59,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "Request-POST-Parms = "
                 "in=%7B%22user_login%22%3A%22sara%22%2C%22user_pass%22%3A%22***%22%7D"},
         Masking{"{\"user_password\":\"x1\",\"new_pass\":\"y2\"}",
-                "{\"user_password\":\"***\",\"new_pass\":\"***\"}"}));
+                "{\"user_password\":\"***\",\"new_pass\":\"***\"}"},
+        // Pairs side by side, a value that never closes, a plus as a value, a name that only
+        // looks like a secret's.
+        Masking{"\"pass\":\"a\"\"token\":\"b\"", "\"pass\":\"***\"\"token\":\"***\""},
+        Masking{"\"pass\":\"ab\\\"cd", "\"pass\":\"***\"cd"},
+        Masking{"{\"pass\":+,\"a\":1}", "{\"pass\":***,\"a\":1}"},
+        Masking{"\"passage\":\"x\"&bypass2=y&token=%20z",
+                "\"passage\":\"x\"&bypass2=y&token=***"}));
 
 TEST(Log, RecordsTheMaskedLine)
 {
