@@ -78,12 +78,14 @@ std::optional<std::vector<ImageDiskCache::File>> ImageDiskCache::list(const QStr
     if (!dir.mkpath(QStringLiteral(".")))
         return std::nullopt;
     // The oldest first, so that the order of use carries over from the last run.
-    const QFileInfoList infos =
-        dir.entryInfoList({QLatin1Char('*') + Suffix}, QDir::Files, QDir::Time | QDir::Reversed);
+    // The suffix is compared here: a name filter would compile a pattern per listing.
+    const QFileInfoList infos = dir.entryInfoList(QDir::Files, QDir::Time | QDir::Reversed);
     std::vector<File> files;
     files.reserve(size_t(infos.size()));
-    for (const QFileInfo &info : infos)
-        files.push_back({info.fileName(), info.size()});
+    for (const QFileInfo &info : infos) {
+        if (info.fileName().endsWith(Suffix))
+            files.push_back({info.fileName(), info.size()});
+    }
     return files;
 }
 
