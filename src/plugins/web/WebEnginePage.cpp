@@ -2,6 +2,7 @@
 #include <platform/WebEngine.h>
 
 #include <QApplication>
+#include <QOpenGLContext>
 #include <QPointer>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -12,6 +13,10 @@
 #include <QWebEngineView>
 
 #include <unistd.h>
+
+// Qt's own setter of the shared context (exported by QtGui, declared in its private headers):
+// what the application object calls at start for Qt::AA_ShareOpenGLContexts.
+void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 namespace {
 
@@ -53,6 +58,24 @@ bool sandboxTurnedOff()
         .contains(QLatin1String("--no-sandbox"));
 }
 
+// The engine draws with OpenGL through a context the whole application shares, which Qt makes
+// at start when asked before the application object exists. This plug-in is loaded later, so
+// as not to cost every start an OpenGL context: the shared context is made here, before the
+// engine's first use (without it, the engine fails on a real display).
+void shareOpenGLContext()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Kept to the end of the run, as the engine that uses it is.
+    auto *context = new QOpenGLContext;
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    if (context->create())
+        qt_gl_set_global_share_context(context);
+    else
+        delete context; // no OpenGL here (offscreen): the engine draws in software
+}
+
 // The engine refuses to start as the root user with its sandbox on: there it runs without it,
 // as the engine requires, and the log says so once. Before the engine's first use.
 void allowEngineToStart(const WebEngine::Host &host)
@@ -60,6 +83,7 @@ void allowEngineToStart(const WebEngine::Host &host)
     static bool checked = false;
     if (std::exchange(checked, true))
         return;
+    shareOpenGLContext();
     if (::geteuid() == 0 && !sandboxTurnedOff()) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", QByteArrayLiteral("1"));
         host.log(QStringLiteral(
