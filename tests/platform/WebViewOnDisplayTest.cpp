@@ -9,7 +9,6 @@
 
 #include <support/TestSupport.h>
 
-#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -17,11 +16,7 @@
 TEST(WebViewOnDisplay, APageLoadsInAProgramThatLoadsTheWebKitLate)
 {
     if (!webtest::inFreshProcess()) {
-        const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-        ASSERT_FALSE(xvfbRun.isEmpty()) << "xvfb-run (package xvfb) runs this test";
-        webtest::runInFreshProcess({{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}},
-                                   {xvfbRun, QStringLiteral("-a"), QStringLiteral("-s"),
-                                    QStringLiteral("-screen 0 1400x900x24")});
+        webtest::runOnVirtualDisplay();
         return;
     }
     platform::WebView view;

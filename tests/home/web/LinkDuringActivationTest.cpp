@@ -15,7 +15,6 @@
 #include <platform/PushClient.h>
 #include <platform/WebView.h>
 
-#include <QStandardPaths>
 #include <QTest>
 
 namespace {
@@ -41,11 +40,7 @@ protected:
 TEST_F(LinkDuringActivation, OpensTheWebPageInTheAppsWindowWithoutACrash)
 {
     if (!webtest::inFreshProcess()) {
-        const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-        ASSERT_FALSE(xvfbRun.isEmpty()) << "xvfb-run (package xvfb) runs this test";
-        webtest::runInFreshProcess({{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}},
-                                   {xvfbRun, QStringLiteral("-a"), QStringLiteral("-s"),
-                                    QStringLiteral("-screen 0 1400x900x24")});
+        webtest::runOnVirtualDisplay();
         return;
     }
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
@@ -63,6 +64,18 @@ inline void runInFreshProcess(const QMap<QString, QString> &environment,
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
     EXPECT_EQ(child.exitCode(), 0) << output; // a crash ends it with 128 + the signal
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
+
+// Runs the current test again in a fresh process on a virtual X server (xvfb-run, package xvfb),
+// with the xcb platform: for what only a real window system does (activate a window, make
+// native windows, draw with OpenGL).
+inline void runOnVirtualDisplay()
+{
+    const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    ASSERT_FALSE(xvfbRun.isEmpty()) << "xvfb-run (package xvfb) runs this test";
+    runInFreshProcess({{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}},
+                      {xvfbRun, QStringLiteral("-a"), QStringLiteral("-s"),
+                       QStringLiteral("-screen 0 1400x900x24")});
 }
 
 } // namespace webtest
