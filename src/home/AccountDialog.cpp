@@ -1,6 +1,7 @@
 #include "AccountDialog.h"
 
 #include <core/AppSetting.h>
+#include <core/Helper.h>
 #include <core/InvaiteSetting.h>
 #include <core/ModulesManager.h>
 #include <core/Navigator.h>
@@ -12,28 +13,10 @@
 #include <platform/ImageView.h>
 #include <platform/ViewController.h>
 
-#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QUrl>
-
-namespace {
-
-QPixmap userGlyph(int size, const QColor &color)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(color);
-    painter.setFont(platform::IconFont::font(size * 3 / 4));
-    painter.drawText(pixmap.rect(), Qt::AlignCenter,
-                     platform::IconFont::glyph(QStringLiteral("fa-user")));
-    painter.end();
-    return pixmap;
-}
-
-} // namespace
 
 void showAccountDialog(platform::ViewController *over)
 {
@@ -70,13 +53,12 @@ void showAccountDialog(platform::ViewController *over)
     avatar.setImage(QUrl(user.getAvatar()), QStringLiteral("user"));
     QPixmap picture = QPixmap::fromImage(avatar.image());
     if (picture.isNull()) // no picture at hand: the user glyph
-        picture = userGlyph(72, textColor);
+        picture = platform::IconFont::picture(QStringLiteral("fa-user"), 72, textColor);
     alert->showCustom(picture, barColor, QString(), QStringLiteral("  \u200c "), QString());
 
     // The dialog's own buttons in the action-bar colours and the app font.
-    const QString style =
-        QStringLiteral("QPushButton { background: %1; color: %2; }")
-            .arg(barColor.name(QColor::HexArgb), textColor.name(QColor::HexArgb));
+    const QString style = QStringLiteral("QPushButton { background: %1; color: %2; }")
+                              .arg(Helper::cssColor(barColor), Helper::cssColor(textColor));
     for (QPushButton *button : alert->findChildren<QPushButton *>()) {
         if (alert->buttonTitles().contains(button->text())) {
             button->setStyleSheet(style);

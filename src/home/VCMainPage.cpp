@@ -33,7 +33,6 @@
 
 #include <QJsonObject>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVariant>
@@ -57,7 +56,6 @@ platform::Storyboard &mainStoryboard()
     return platform::Storyboard::named(QStringLiteral("Main"));
 }
 
-// A glyph of the icon font drawn into a picture.
 // The list picture of the category button sits 15 points from the button's right edge.
 void placeCatButtonImage(QPushButton *button)
 {
@@ -65,23 +63,6 @@ void placeCatButtonImage(QPushButton *button)
         image->move(button->width() - image->width() - 15,
                     (button->height() - image->height()) / 2);
     }
-}
-
-QPixmap glyphPixmap(const QString &name, int size, const QColor &color)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(color);
-    painter.setFont(platform::IconFont::font(size * 3 / 4));
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, platform::IconFont::glyph(name));
-    painter.end();
-    return pixmap;
-}
-
-QString styleSheetColor(const QColor &color)
-{
-    return color.name(QColor::HexArgb);
 }
 
 } // namespace
@@ -548,7 +529,7 @@ void VCMainPage::prepareColors()
     m_btnCloseMenu->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
                        " border-radius: 20px; }")
-            .arg(styleSheetColor(actionBar), styleSheetColor(m_navTextColor)));
+            .arg(Helper::cssColor(actionBar), Helper::cssColor(m_navTextColor)));
     const QColor background = apps->getColor(ColorKey::GeneralMainBg);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, background);
@@ -561,8 +542,8 @@ void VCMainPage::prepareColors()
         button->setStyleSheet(
             QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
                            " border-radius: 5px; padding-top: 5px; padding-left: 39px; }")
-                .arg(styleSheetColor(apps->getColor(ColorKey::CatListButtonBg)),
-                     styleSheetColor(text)));
+                .arg(Helper::cssColor(apps->getColor(ColorKey::CatListButtonBg)),
+                     Helper::cssColor(text)));
         // The picture sits 15 points from the right edge, the title is centred beside it.
         auto *image = button->findChild<QLabel *>(QStringLiteral("btn_cat_image"));
         if (!image) {
@@ -571,7 +552,7 @@ void VCMainPage::prepareColors()
             image->setAttribute(Qt::WA_TransparentForMouseEvents);
         }
         const int side = 24;
-        image->setPixmap(glyphPixmap(QStringLiteral("fa-th-list"), side, text));
+        image->setPixmap(platform::IconFont::picture(QStringLiteral("fa-th-list"), side, text));
         image->resize(side, side);
         placeCatButtonImage(button);
     }

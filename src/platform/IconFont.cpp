@@ -3,6 +3,7 @@
 #include "Log.h"
 
 #include <QFontDatabase>
+#include <QPainter>
 #include <QStringList>
 
 #include <algorithm>
@@ -58,6 +59,18 @@ QFont IconFont::font(int pointSize)
     QFont font(Family);
     font.setPointSize(pointSize > 0 ? pointSize : 1);
     return font;
+}
+
+QPixmap IconFont::picture(const QString &name, int side, const QColor &color)
+{
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(color);
+    painter.setFont(font(side * 3 / 4));
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, glyph(name));
+    painter.end();
+    return pixmap;
 }
 
 bool IconFont::isAvailable()

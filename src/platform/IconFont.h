@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
+#include <QPixmap>
 #include <QString>
 
 namespace platform {
@@ -20,6 +22,8 @@ public:
     [[nodiscard]] static bool hasGlyph(const QString &name);
     // The icon font at a point size.
     [[nodiscard]] static QFont font(int pointSize);
+    // The glyph of the name drawn in the colour into a square picture of that side.
+    [[nodiscard]] static QPixmap picture(const QString &name, int side, const QColor &color);
     // True when the font is installed (one log line the first time it is missing).
     [[nodiscard]] static bool isAvailable();
 };
