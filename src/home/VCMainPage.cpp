@@ -269,6 +269,7 @@ void VCMainPage::prepareMainPageElements()
     auto *all = new CVHList(CVHList::AllProductsLayout, m_layoutOffset, this);
     addItem(all, 5, 10, 5, 10);
     all->setupListAll();
+    connect(all, &CVHList::basketCountChanged, this, &VCMainPage::updateBasketCountIcon);
 }
 
 const QHash<int, VCMainPage::BlockKind> &VCMainPage::blockKinds()

@@ -361,3 +361,31 @@ TEST_F(ProductBlocks, BasketChangeInABlockRefreshesTheMainPageBadge)
     ASSERT_NE(page.btn_basket_count(), nullptr);
     EXPECT_EQ(page.btn_basket_count()->text(), "1");
 }
+
+TEST_F(ProductBlocks, BasketChangeInTheAllProductsListRefreshesTheMainPageBadge)
+{
+    // No blocks: the page lists the whole catalogue.
+    AppSetting().UpdateSetting(QString::fromUtf8(
+        QJsonDocument(
+            QJsonObject{{"shop_setting", QJsonArray{QJsonObject{{"key", "DEFAULT_PRODUCT_CELL"},
+                                                                {"value", "2"}}}}})
+            .toJson(QJsonDocument::Compact)));
+    VCMainPage page;
+    page.loadViewIfNeeded();
+    auto *all = page.findChild<CVHList *>();
+    ASSERT_NE(all, nullptr);
+    show(page);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !all->arr().isEmpty(); }));
+    CellPrd12 *inStock = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        for (int i = 0; i < all->arr().size() && !inStock; ++i) {
+            auto *cell = qobject_cast<CellPrd12 *>(all->collectionV()->cellForItem(i));
+            if (cell && cell->btnNew2Basket()->isVisible())
+                inStock = cell;
+        }
+        return inStock != nullptr;
+    }));
+    inStock->btnNew2Basket()->click();
+    ASSERT_NE(page.btn_basket_count(), nullptr);
+    EXPECT_EQ(page.btn_basket_count()->text(), "1");
+}
