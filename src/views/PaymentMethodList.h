@@ -36,7 +36,6 @@ public:
     void setChoices(const QList<Choice> &choices);
     // Checks that row (-1: none) and shows the rows again.
     void setChosenRow(int row);
-    [[nodiscard]] int chosenRow() const { return m_chosen; }
 
     // The customer tapped a row.
     std::function<void(int row)> onTap;
