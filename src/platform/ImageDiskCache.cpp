@@ -51,9 +51,10 @@ void ImageDiskCache::setDirectory(const QString &path)
     m_size = 0;
     m_clock = 0;
     m_indexing.reset();
-    m_ready = path.isEmpty();
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        indexed(std::vector<File>()); // off: ready at once, with nothing in it
         return;
+    }
     if (!QCoreApplication::instance()) {
         indexed(list(path));
         return;
@@ -92,7 +93,6 @@ std::optional<std::vector<ImageDiskCache::File>> ImageDiskCache::list(const QStr
 void ImageDiskCache::indexed(const std::optional<std::vector<File>> &files)
 {
     m_indexing.reset();
-    m_ready = true;
     if (!files)
         m_directory.clear();
     for (const File &file : files.value_or(std::vector<File>())) {

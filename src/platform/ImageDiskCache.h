@@ -35,7 +35,7 @@ public:
     // when missing), the least recently used first, on a worker thread: until it has arrived
     // the cache is not ready and knows no file.
     void setDirectory(const QString &path);
-    [[nodiscard]] bool isReady() const { return m_ready; }
+    [[nodiscard]] bool isReady() const { return !m_indexing; }
     // Told on the main thread when the index of the folder set last has arrived.
     std::function<void()> onReady;
     [[nodiscard]] QString directory() const { return m_directory; }
@@ -80,7 +80,6 @@ private:
     void evict();
 
     QString m_directory;
-    bool m_ready = true;
     std::shared_ptr<char> m_indexing; // the index under way; replaced when the folder changes
     qint64 m_maximumSize = 100LL * 1024 * 1024;
     qint64 m_size = 0;

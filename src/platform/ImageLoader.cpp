@@ -93,10 +93,9 @@ bool ImageLoader::checkLoadable(const QUrl &address)
 void ImageLoader::setDiskCacheDirectory(const QString &path)
 {
     ++m_diskGeneration;
-    m_disk.setDirectory(path);
     m_checked.clear();
-    if (m_disk.isReady())
-        diskCacheReady(); // off: what waited for the index goes to the network
+    // What waited for the index goes on once the cache is ready (at once when it is off).
+    m_disk.setDirectory(path);
 }
 
 void ImageLoader::setDiskCacheLimit(qint64 bytes)
