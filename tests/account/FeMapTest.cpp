@@ -47,7 +47,7 @@ TEST_F(FeMapTest, TheDefaultGivesThePointWithSixDecimals)
 
 TEST_F(FeMapTest, ThePointIsWrittenWithADotWhateverTheLocale)
 {
-    const testsupport::AtScopeExit restore([saved = QLocale()] {
+    const auto restore = qScopeGuard([saved = QLocale()] {
         std::setlocale(LC_NUMERIC, "C");
         QLocale::setDefault(saved);
     });

@@ -132,7 +132,7 @@ TEST_F(VCOrderDetailTest, AGuestPaysOnTheShopsPageAndTheOrderIsFetchedOnReturn)
     window->windowHandle()->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     platform::Application::start();
-    const testsupport::AtScopeExit stop([] { platform::Application::stop(); });
+    const auto stop = qScopeGuard([] { platform::Application::stop(); });
     testsupport::pump(50); // the first activation, at the start
 
     const QJsonObject order = placed({{116, 0, 1}}, "zarinpal");

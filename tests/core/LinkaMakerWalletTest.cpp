@@ -10,7 +10,7 @@
 
 TEST(LinkaMakerWallet, BuildsTheTwoRestAddressesOnTheShopBaseWithoutEscaping)
 {
-    const testsupport::AtScopeExit restore([saved = platform::BuildSettings::current().all()] {
+    const auto restore = qScopeGuard([saved = platform::BuildSettings::current().all()] {
         platform::BuildSettings::setCurrent(saved);
     });
     platform::BuildSettings::setCurrent(

@@ -165,7 +165,7 @@ TEST_F(CheckoutJourney, MainPageToBasketToOrderToPaymentAndBack)
     window->windowHandle()->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     platform::Application::start();
-    const testsupport::AtScopeExit stop([] { platform::Application::stop(); });
+    const auto stop = qScopeGuard([] { platform::Application::stop(); });
     testsupport::pump(50);
     ASSERT_TRUE(realinput::leaveAndComeBack(window.get())) << "to the browser and back";
     const bool refreshed = waitUntil(

@@ -98,7 +98,7 @@ TEST(PushClient, AnAppOfAnotherDataFolderNeverTakesThePayload)
     };
     const QString appId = uniqueApplicationId();
     int opened = 0;
-    const testsupport::AtScopeExit ownFolderAgain([] { testsupport::resetPreferences(); });
+    const auto ownFolderAgain = qScopeGuard([] { testsupport::resetPreferences(); });
     useDataFolder(first);
     PushClient::start(appId, [&](const PushNotification &) { ++opened; });
 

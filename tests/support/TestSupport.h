@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QScopeGuard>
 #include <QString>
 
 #include <functional>
@@ -48,26 +49,5 @@ template <typename T> [[nodiscard]] T *childIfAny(const QObject *root, const QSt
     }
     return found.size() == 1 ? found.first() : nullptr;
 }
-
-// Runs its function when the scope ends, however the test leaves it (a failed assertion too):
-// what a test changes in the process (settings, locale, environment) is put back.
-class AtScopeExit final
-{
-public:
-    explicit AtScopeExit(std::function<void()> fn)
-        : m_fn(std::move(fn))
-    {
-    }
-    ~AtScopeExit()
-    {
-        if (m_fn)
-            m_fn();
-    }
-    AtScopeExit(const AtScopeExit &) = delete;
-    AtScopeExit &operator=(const AtScopeExit &) = delete;
-
-private:
-    std::function<void()> m_fn;
-};
 
 } // namespace testsupport

@@ -45,7 +45,7 @@ TEST_F(LinkDuringActivation, OpensTheWebPageInTheAppsWindowWithoutACrash)
     }
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     platform::Application::start();
-    const testsupport::AtScopeExit stop([] { platform::Application::stop(); });
+    const auto stop = qScopeGuard([] { platform::Application::stop(); });
     window->windowHandle()->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 
