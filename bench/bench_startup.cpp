@@ -12,6 +12,7 @@
 //
 // Runs: 7, or BENCH_STARTUP_RUNS. BENCH_STARTUP_APP: another application program to measure
 // (an older build, for a figure before a change).
+#include "Harness.h"
 #include "Statistics.h"
 
 #include <demoshop/Server.h>
@@ -195,7 +196,7 @@ void startUpAgainstBareWindow(benchmark::State &state, Platform &platform)
     // Not counted: the first start of each (the app stores its settings document then).
     if (!startApp() || !startBareWindow()) {
         results.error = "the first start did not get ready";
-        state.SkipWithError(results.error.c_str());
+        bench::fail(state, results.error);
         return;
     }
     for (auto _ : state) {
@@ -204,7 +205,7 @@ void startUpAgainstBareWindow(benchmark::State &state, Platform &platform)
         if (!app || !bare) {
             results.error =
                 app ? "the bare window did not paint" : "the main page did not get ready";
-            state.SkipWithError(results.error.c_str());
+            bench::fail(state, results.error);
             return;
         }
         state.SetIterationTime(app->ms / 1000.0);
@@ -346,11 +347,9 @@ int main(int argc, char **argv)
         std::fputs("bench_startup: the demo shop cannot listen\n", stderr);
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-
     // A brief run (the test command's, on a sanitized debug build) checks that the measurement
     // works, offscreen only; the goals count in a full run on an optimised build.
-    const bool brief = std::getenv("BENCH_BRIEF") != nullptr;
+    const bool brief = bench::brief();
     std::vector<Platform> platforms{{"offscreen", "offscreen", "", {}}};
     std::unique_ptr<VirtualDisplay> virtualDisplay;
     if (!brief) {
@@ -372,13 +371,12 @@ int main(int argc, char **argv)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = bench::run(argc, argv);
     virtualDisplay.reset();
     g_shop->stop();
     std::filesystem::remove_all(g_dataDir);
 
-    bool ok = true;
+    bool ok = status == 0;
     for (const Platform &platform : platforms) {
         const Verdict verdict = report(platform);
         ok = ok && verdict.measured && (verdict.withinGoals || brief);
