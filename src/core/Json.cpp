@@ -249,14 +249,14 @@ QJsonObject object(const QJsonValue &v)
     return v.isObject() ? v.toObject() : QJsonObject();
 }
 
-std::optional<NumberText> numberText(const QString &reply)
+std::optional<NumberReply> numberReply(const QString &reply)
 {
     static const QRegularExpression number(
         QStringLiteral("^\\s*(\"?)(-?[0-9]+(?:\\.[0-9]+)?)\\1\\s*$"));
     const QRegularExpressionMatch match = number.match(reply);
     if (!match.hasMatch())
         return std::nullopt;
-    return NumberText{match.captured(2), !match.captured(1).isEmpty()};
+    return NumberReply{match.captured(2), !match.captured(1).isEmpty()};
 }
 
 } // namespace json

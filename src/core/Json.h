@@ -29,12 +29,12 @@ namespace json {
 
 // A reply that is one number alone, bare or in double quotes, with blanks around it (12, "-3",
 // "12.50"): the number as written, and whether it was quoted. Nothing for any other text.
-struct NumberText
+struct NumberReply
 {
     QString digits;
     bool quoted = false;
 };
-[[nodiscard]] std::optional<NumberText> numberText(const QString &reply);
+[[nodiscard]] std::optional<NumberReply> numberReply(const QString &reply);
 
 // Safe access: a member of something that is not an object, or an index out of bounds, is
 // undefined.

@@ -135,7 +135,7 @@ ShopRequest::Checked ShopRequest::check(const ReplyKind &kind, const QByteArray 
         return result;
     }
     if (kind.shape() == Shape::Number) {
-        const std::optional<json::NumberText> number = json::numberText(*text);
+        const std::optional<json::NumberReply> number = json::numberReply(*text);
         if (!number) {
             result.why = QStringLiteral("not a number: \"%1\"").arg(excerpt(bytes));
             return result;

@@ -78,7 +78,7 @@ QString WalletSetting::getSubmitParms(const QJsonArray &items, const QString &me
 
 QString WalletSetting::balanceText(const std::optional<QString> &reply)
 {
-    const std::optional<json::NumberText> number = json::numberText(reply.value_or(QString()));
+    const std::optional<json::NumberReply> number = json::numberReply(reply.value_or(QString()));
     return number ? number->digits : QString();
 }
 
