@@ -220,9 +220,9 @@ void AppNavigator::openBasket(QWidget *from)
 
 void AppNavigator::openCustomerOrders(QWidget *from, const QString &title)
 {
-    push(from, QStringLiteral("VCCustomerOrders"),
-         std::function<void(platform::ViewController *)>(
-             [&title](platform::ViewController *orders) { orders->setTitle(title); }));
+    push<platform::ViewController>(
+        from, QStringLiteral("VCCustomerOrders"),
+        [&title](platform::ViewController *orders) { orders->setTitle(title); });
 }
 
 void AppNavigator::openOrderLookup(QWidget *from)
