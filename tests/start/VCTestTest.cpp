@@ -111,8 +111,11 @@ TEST_F(VCTestTest, TheOwnerSignsInAndTheirShopIsLoadedFromScratch)
     prefs.WriteDicKey("customer_data", QJsonObject{{"id", 3}});
     prefs.WriteKey("uname", QStringLiteral("ali"));
 
+    // The panel answers late enough for the spinner to be seen turning.
+    shop().server().setFault("/panel/api/geturl", demoshop::Fault{500, 0, false, std::nullopt});
     signIn(kOwnerEmail, kOwnerKey);
     EXPECT_TRUE(preview->loading()->isAnimating());
+    shop().server().clearFaults();
     ASSERT_TRUE(waitUntil([&] { return shownShop() != nullptr; }));
     EXPECT_EQ(prefs.ReadText("base_url"), shop().baseUrl());
     EXPECT_EQ(prefs.ReadText("test_email"), kOwnerEmail);
