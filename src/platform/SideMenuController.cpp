@@ -106,8 +106,11 @@ void SideMenuController::setSideView(Side &side, QWidget *view)
     QPointer<QWidget> old = side.view;
     side.view = view;
     if (view) {
+        // Laid out when its side first comes out (relayout shows it): a closed menu costs
+        // the start of the page nothing but its making.
         view->setParent(side.container);
-        view->show();
+        if (side.container->isVisible())
+            view->show();
         if (auto *vc = qobject_cast<ViewController *>(view))
             vc->loadViewIfNeeded();
     }
@@ -324,6 +327,8 @@ void SideMenuController::relayout()
                 rightViewWillLayoutSubviewsWithSize(size);
         }
         const bool visible = side->view && (side->open || side->shown > 0);
+        if (visible && side->view->isHidden())
+            side->view->show();
         side->container->setVisible(visible);
         if (visible)
             side->container->raise();
