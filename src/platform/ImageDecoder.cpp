@@ -39,13 +39,12 @@ QByteArray announcedFormat(const QByteArray &bytes)
     return {};
 }
 
-// A reader of the bytes, told their format where they announce it.
-void openReader(QBuffer &buffer, QImageReader &reader, const QByteArray &bytes)
+// A reader of the device from where it stands, told the format where the first bytes announce
+// it.
+void openReader(QIODevice &device, QImageReader &reader)
 {
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    reader.setDevice(&buffer);
-    const QByteArray format = announcedFormat(bytes);
+    reader.setDevice(&device);
+    const QByteArray format = announcedFormat(device.peek(12));
     if (!format.isEmpty()) {
         // Without guessing: a reader that may guess asks every plug-in about a format Qt reads
         // itself (PNG), and so loads them all.
@@ -71,8 +70,15 @@ QSize decodedSize(const QSize &picture, const QSize &pixels, Qt::AspectRatioMode
 QImage decode(const QByteArray &bytes, const QSize &pixels, Qt::AspectRatioMode aspect)
 {
     QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return decode(buffer, pixels, aspect);
+}
+
+QImage decode(QIODevice &device, const QSize &pixels, Qt::AspectRatioMode aspect)
+{
     QImageReader reader;
-    openReader(buffer, reader, bytes);
+    openReader(device, reader);
     reader.setAutoTransform(true);
 
     // The reader scales while decoding (JPEG decodes straight at a fraction of its size), in
@@ -98,8 +104,10 @@ QImage decode(const QByteArray &bytes, const QSize &pixels, Qt::AspectRatioMode 
 bool isPicture(const QByteArray &bytes)
 {
     QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
     QImageReader reader;
-    openReader(buffer, reader, bytes);
+    openReader(buffer, reader);
     return reader.canRead();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QImage>
 #include <QSize>
 
@@ -16,6 +17,10 @@
 namespace platform::ImageDecoder {
 
 [[nodiscard]] QImage decode(const QByteArray &bytes, const QSize &pixels = {},
+                            Qt::AspectRatioMode aspect = Qt::KeepAspectRatio);
+// The same from an open device, read from where it stands: a file is read a little at a time
+// as the decoder goes, never whole into memory.
+[[nodiscard]] QImage decode(QIODevice &device, const QSize &pixels = {},
                             Qt::AspectRatioMode aspect = Qt::KeepAspectRatio);
 // The size decode() gives for a picture of the given (upright) size.
 [[nodiscard]] QSize decodedSize(const QSize &picture, const QSize &pixels,

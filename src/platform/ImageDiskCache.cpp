@@ -176,21 +176,21 @@ void ImageDiskCache::evict()
     }
 }
 
-std::optional<ImageDiskCache::Entry> ImageDiskCache::read(const QString &path)
+std::optional<ImageDiskCache::Stored> ImageDiskCache::open(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
         return std::nullopt;
-    if (file.readLine(Magic.size() + 1) != Magic)
+    if (file->readLine(Magic.size() + 1) != Magic)
         return std::nullopt;
-    Entry entry;
-    entry.etag = readValue(file);
-    entry.lastModified = readValue(file);
-    entry.bytes = file.readAll();
-    if (entry.bytes.isEmpty())
+    Stored stored;
+    stored.etag = readValue(*file);
+    stored.lastModified = readValue(*file);
+    if (file->atEnd())
         return std::nullopt;
-    file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
-    return entry;
+    file->setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+    stored.picture = std::move(file);
+    return stored;
 }
 
 qint64 ImageDiskCache::write(const QString &path, const Entry &entry)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QHash>
 #include <QString>
 #include <QUrl>
@@ -53,10 +54,19 @@ public:
     void added(const QUrl &address, qint64 bytes);
     void remove(const QUrl &address);
 
-    // For worker threads. read() also marks the file as used, so the order of use outlives
+    // A stored file opened for its picture: `picture` stands at the picture's first byte, so
+    // that the decoder reads the picture from the file as it goes.
+    struct Stored
+    {
+        std::unique_ptr<QFile> picture;
+        QByteArray etag;
+        QByteArray lastModified;
+    };
+
+    // For worker threads. open() also marks the file as used, so the order of use outlives
     // the process; write() replaces the file whole or not at all and gives its size (-1 when
     // it could not be written).
-    [[nodiscard]] static std::optional<Entry> read(const QString &path);
+    [[nodiscard]] static std::optional<Stored> open(const QString &path);
     [[nodiscard]] static qint64 write(const QString &path, const Entry &entry);
 
 private:

@@ -149,9 +149,9 @@ void ImageLoader::readFromDisk(const QString &key)
                   aspect = request.aspect, generation = m_diskGeneration] {
         QImage image;
         Validators validators;
-        if (const auto entry = ImageDiskCache::read(path)) {
-            image = ImageDecoder::decode(entry->bytes, pixels, aspect);
-            validators = {entry->etag, entry->lastModified};
+        if (const auto stored = ImageDiskCache::open(path)) {
+            image = ImageDecoder::decode(*stored->picture, pixels, aspect);
+            validators = {stored->etag, stored->lastModified};
         }
         const QThread *thread = QThread::currentThread();
         QMetaObject::invokeMethod(
