@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config git mold ccache clang-format python3
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite qt6-networkauth-dev
-    qtkeychain-qt6-dev libsqlite3-dev libicu-dev libzxing-dev libcpp-httplib-dev
+    qtkeychain-qt6-dev libsqlite3-dev libpng-dev libicu-dev libzxing-dev libcpp-httplib-dev
     qt6-webengine-dev libqt6webenginecore6-bin qt6-multimedia-dev qt6-positioning-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-font-awesome fonts-noto-core fonts-farsiweb

@@ -1,7 +1,12 @@
 #include "ImageDecoder.h"
 
+#include "PngReader.h"
+
 #include <QBuffer>
+#include <QtEndian>
 #include <QImageReader>
+
+#include <climits>
 
 namespace platform::ImageDecoder {
 
@@ -53,6 +58,36 @@ void openReader(QIODevice &device, QImageReader &reader)
     }
 }
 
+// The PNG's size as its header (IHDR, the first chunk) gives it.
+QSize pngSize(QIODevice &device)
+{
+    const QByteArray head = device.peek(24);
+    if (head.size() < 24 || head.mid(12, 4) != "IHDR")
+        return {};
+    const auto number = [&](int at) {
+        return qFromBigEndian<quint32>(reinterpret_cast<const uchar *>(head.constData()) + at);
+    };
+    const quint32 width = number(16);
+    const quint32 height = number(20);
+    if (width == 0 || height == 0 || width > INT_MAX || height > INT_MAX)
+        return {};
+    return QSize(int(width), int(height));
+}
+
+// The PNG read at a whole fraction of its size and scaled the rest of the way; nothing when it
+// is not one to read so (the device then stands where it stood).
+std::optional<QImage> reducedPng(QIODevice &device, const QSize &pixels,
+                                 Qt::AspectRatioMode aspect)
+{
+    const QSize picture = pngSize(device);
+    const QSize wanted = decodedSize(picture, pixels, aspect);
+    std::optional<QImage> image =
+        PngReader::readReduced(device, PngReader::reductionFor(picture, wanted));
+    if (image && image->size() != wanted)
+        *image = image->scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
 } // namespace
 
 QSize decodedSize(const QSize &picture, const QSize &pixels, Qt::AspectRatioMode aspect)
@@ -77,6 +112,11 @@ QImage decode(const QByteArray &bytes, const QSize &pixels, Qt::AspectRatioMode 
 
 QImage decode(QIODevice &device, const QSize &pixels, Qt::AspectRatioMode aspect)
 {
+    // Qt reads a PNG whole at its full size; a PNG shown at a fraction of it is read reduced.
+    if (!pixels.isEmpty() && announcedFormat(device.peek(12)) == "png") {
+        if (std::optional<QImage> image = reducedPng(device, pixels, aspect))
+            return *image;
+    }
     QImageReader reader;
     openReader(device, reader);
     reader.setAutoTransform(true);
