@@ -26,6 +26,10 @@
 
 #include <cstdio>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 // The options of a run.
@@ -98,6 +102,13 @@ void takeScreenshot(QWidget *window, const QString &path, bool quit, bool pageRe
 
 int main(int argc, char **argv)
 {
+#if defined(__GLIBC__)
+    // Pictures are large blocks that come and go: each gets a mapping of its own, handed back to
+    // the system when it is freed. (By default the C library raises this threshold after the
+    // first large block is freed, and the pictures decoded later leave their freed memory in
+    // the heaps of the decoding threads.)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     // Qt's own messages (a kit's warnings that quote an address) are masked like the log's.
     platform::Log::installMessageHandler();
     const RunOptions options;
