@@ -148,8 +148,7 @@ std::optional<QImage> readReduced(QIODevice &device, int factor)
     if (factor < 2 || factor > MaximumFactor || device.isSequential())
         return std::nullopt;
     const qint64 start = device.pos();
-    png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     Reading reading;
     reading.device = &device;

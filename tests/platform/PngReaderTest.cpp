@@ -72,19 +72,43 @@ TEST(PngReaderTest, APngShownSmallerIsReadReducedAndLooksAsQtsReadingScaledDown)
         Qt::AspectRatioMode aspect;
         QSize expected;
     } cases[] = {
-        {"opaque, half", QImage::Format_RGB32, {750, 1334}, {375, 667},
-         Qt::KeepAspectRatioByExpanding, {375, 667}},
-        {"transparent, a third and scaled", QImage::Format_ARGB32, {375, 375}, {120, 100},
-         Qt::IgnoreAspectRatio, {120, 100}},
-        {"palette with transparency", QImage::Format_Indexed8, {300, 210}, {100, 100},
-         Qt::KeepAspectRatio, {100, 70}},
-        {"grey", QImage::Format_Grayscale8, {401, 203}, {200, 200}, Qt::KeepAspectRatio,
+        {"opaque, half",
+         QImage::Format_RGB32,
+         {750, 1334},
+         {375, 667},
+         Qt::KeepAspectRatioByExpanding,
+         {375, 667}},
+        {"transparent, a third and scaled",
+         QImage::Format_ARGB32,
+         {375, 375},
+         {120, 100},
+         Qt::IgnoreAspectRatio,
+         {120, 100}},
+        {"palette with transparency",
+         QImage::Format_Indexed8,
+         {300, 210},
+         {100, 100},
+         Qt::KeepAspectRatio,
+         {100, 70}},
+        {"grey",
+         QImage::Format_Grayscale8,
+         {401, 203},
+         {200, 200},
+         Qt::KeepAspectRatio,
          {200, 101}},
-        {"16 bits a channel", QImage::Format_RGBA64, {256, 256}, {64, 64},
-         Qt::KeepAspectRatio, {64, 64}},
+        {"16 bits a channel",
+         QImage::Format_RGBA64,
+         {256, 256},
+         {64, 64},
+         Qt::KeepAspectRatio,
+         {64, 64}},
         {"one bit", QImage::Format_Mono, {160, 160}, {40, 40}, Qt::KeepAspectRatio, {40, 40}},
-        {"not reduced: shown at its size", QImage::Format_ARGB32, {100, 100}, {100, 100},
-         Qt::KeepAspectRatio, {100, 100}},
+        {"not reduced: shown at its size",
+         QImage::Format_ARGB32,
+         {100, 100},
+         {100, 100},
+         Qt::KeepAspectRatio,
+         {100, 100}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,9 +120,9 @@ TEST(PngReaderTest, APngShownSmallerIsReadReducedAndLooksAsQtsReadingScaledDown)
         ASSERT_EQ(decoded.size(), c.expected);
         EXPECT_EQ(decoded.hasAlphaChannel(), source.hasAlphaChannel());
         // The picture itself scaled down smoothly (Qt's reader gives the picture as it is).
-        const QImage reference = source.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                                     .scaled(c.expected, Qt::IgnoreAspectRatio,
-                                             Qt::SmoothTransformation);
+        const QImage reference =
+            source.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                .scaled(c.expected, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         EXPECT_LE(largestDifference(decoded, reference), 3);
     }
 }
@@ -128,6 +152,5 @@ TEST(PngReaderTest, WhatItDoesNotTakeIsLeftWhereItStoodForQtsReader)
 
     // A PNG cut short reads as Qt's reader reads it.
     const QByteArray cut = bytes.left(bytes.size() / 2);
-    EXPECT_EQ(ImageDecoder::decode(cut, {100, 100}).isNull(),
-              ImageDecoder::decode(cut).isNull());
+    EXPECT_EQ(ImageDecoder::decode(cut, {100, 100}).isNull(), ImageDecoder::decode(cut).isNull());
 }
