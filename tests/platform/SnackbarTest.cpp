@@ -14,9 +14,9 @@ using platform::Snackbar;
 namespace {
 
 // The app's window showing tabs, with their bar at the bottom.
-struct Tabs
+struct TabbedWindow
 {
-    explicit Tabs(int width = 375)
+    explicit TabbedWindow(int width = 375)
     {
         auto *tabs = new platform::TabBarController;
         tabs->setViewControllers({new platform::ViewController, new platform::ViewController});
@@ -47,7 +47,7 @@ TEST(Snackbar, ItSitsAboveTheTabBarAsBigAsItsTextsOneLineWhereTheyFit)
     // A wide window shows the app in a column of the widest phone's width.
     for (const Case &c : {Case{375, QStringLiteral("خطای اتصال"), true},
                           Case{375, longText, false}, Case{1024, longText, true}}) {
-        Tabs t(c.width);
+        TabbedWindow t(c.width);
         Snackbar::show(c.text, QStringLiteral("اتصال به اینترنت را چک کنید"), Qt::red);
         auto *bar = t.window.findChild<QWidget *>(QStringLiteral("snackbar"));
         ASSERT_NE(bar, nullptr);
@@ -77,7 +77,7 @@ TEST(Snackbar, ItSitsAboveTheTabBarAsBigAsItsTextsOneLineWhereTheyFit)
 
 TEST(Snackbar, ItNeverCoversAButtonTheCustomerMayNeed)
 {
-    Tabs t;
+    TabbedWindow t;
     // A retry band and a submit button just above the tab bar, as a screen may show them.
     const int tabTop = t.tabBar->mapTo(&t.window, QPoint(0, 0)).y();
     auto *submit = new QPushButton(QStringLiteral("ثبت سفارش"), t.window.column());
