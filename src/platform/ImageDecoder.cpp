@@ -3,10 +3,7 @@
 #include "PngReader.h"
 
 #include <QBuffer>
-#include <QtEndian>
 #include <QImageReader>
-
-#include <climits>
 
 namespace platform::ImageDecoder {
 
@@ -44,48 +41,17 @@ QByteArray announcedFormat(const QByteArray &bytes)
     return {};
 }
 
-// A reader of the device from where it stands, told the format where the first bytes announce
-// it.
-void openReader(QIODevice &device, QImageReader &reader)
+// A reader of the device from where it stands, told the format the first bytes announce (if
+// they announce one).
+void openReader(QIODevice &device, QImageReader &reader, const QByteArray &format)
 {
     reader.setDevice(&device);
-    const QByteArray format = announcedFormat(device.peek(12));
     if (!format.isEmpty()) {
         // Without guessing: a reader that may guess asks every plug-in about a format Qt reads
         // itself (PNG), and so loads them all.
         reader.setFormat(format);
         reader.setAutoDetectImageFormat(false);
     }
-}
-
-// The PNG's size as its header (IHDR, the first chunk) gives it.
-QSize pngSize(QIODevice &device)
-{
-    const QByteArray head = device.peek(24);
-    if (head.size() < 24 || head.mid(12, 4) != "IHDR")
-        return {};
-    const auto number = [&](int at) {
-        return qFromBigEndian<quint32>(reinterpret_cast<const uchar *>(head.constData()) + at);
-    };
-    const quint32 width = number(16);
-    const quint32 height = number(20);
-    if (width == 0 || height == 0 || width > INT_MAX || height > INT_MAX)
-        return {};
-    return QSize(int(width), int(height));
-}
-
-// The PNG read at a whole fraction of its size and scaled the rest of the way; nothing when it
-// is not one to read so (the device then stands where it stood).
-std::optional<QImage> reducedPng(QIODevice &device, const QSize &pixels,
-                                 Qt::AspectRatioMode aspect)
-{
-    const QSize picture = pngSize(device);
-    const QSize wanted = decodedSize(picture, pixels, aspect);
-    std::optional<QImage> image =
-        PngReader::readReduced(device, PngReader::reductionFor(picture, wanted));
-    if (image && image->size() != wanted)
-        *image = image->scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return image;
 }
 
 } // namespace
@@ -112,13 +78,14 @@ QImage decode(const QByteArray &bytes, const QSize &pixels, Qt::AspectRatioMode 
 
 QImage decode(QIODevice &device, const QSize &pixels, Qt::AspectRatioMode aspect)
 {
+    const QByteArray format = announcedFormat(device.peek(12));
     // Qt reads a PNG whole at its full size; a PNG shown at a fraction of it is read reduced.
-    if (!pixels.isEmpty() && announcedFormat(device.peek(12)) == "png") {
-        if (std::optional<QImage> image = reducedPng(device, pixels, aspect))
+    if (format == "png") {
+        if (std::optional<QImage> image = PngReader::read(device, pixels, aspect))
             return *image;
     }
     QImageReader reader;
-    openReader(device, reader);
+    openReader(device, reader, format);
     reader.setAutoTransform(true);
 
     // The reader scales while decoding (JPEG decodes straight at a fraction of its size), in
@@ -147,7 +114,7 @@ bool isPicture(const QByteArray &bytes)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader;
-    openReader(buffer, reader);
+    openReader(buffer, reader, announcedFormat(bytes));
     return reader.canRead();
 }
 

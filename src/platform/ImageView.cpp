@@ -28,7 +28,7 @@ QImage placeholderImage(const QString &resource)
         resource.startsWith(QLatin1Char(':')) ? resource : QStringLiteral(":/") + resource;
     QFile file(path);
     const QImage image = file.open(QIODevice::ReadOnly)
-                             ? ImageDecoder::decode(file.readAll(), QSize(), Qt::IgnoreAspectRatio)
+                             ? ImageDecoder::decode(file, QSize(), Qt::IgnoreAspectRatio)
                              : QImage();
     loaded.insert(resource, image);
     return image;

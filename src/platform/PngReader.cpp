@@ -1,5 +1,7 @@
 #include "PngReader.h"
 
+#include "ImageDecoder.h"
+
 #include <QImageReader>
 
 #include <png.h>
@@ -36,11 +38,25 @@ void readData(png_structp png, png_bytep data, size_t length)
 
 void onWarning(png_structp /*png*/, png_const_charp /*message*/) {}
 
+// The largest whole factor by which a picture of that size can be reduced and still cover the
+// wanted size.
+int reductionFor(const QSize &picture, const QSize &wanted)
+{
+    if (picture.isEmpty() || wanted.isEmpty())
+        return 1;
+    const int factor =
+        std::min(picture.width() / wanted.width(), picture.height() / wanted.height());
+    return std::clamp(factor, 1, MaximumFactor);
+}
+
 // Everything that has a destructor: it lives outside the function that libpng may jump out of.
 struct Reading
 {
     QIODevice *device = nullptr;
-    int factor = 2;
+    QSize pixels;
+    Qt::AspectRatioMode aspect = Qt::KeepAspectRatio;
+    QSize wanted; // the size decode() gives
+    int factor = 1;
     std::vector<png_byte> row;
     std::vector<quint32> sums; // per pixel of the reduced row: red, green, blue, alpha
     QImage image;
@@ -79,7 +95,7 @@ void emitRow(Reading &r, int width, int reducedRow, int rows, bool alpha)
 
 // False when libpng found the picture damaged or not one this reader takes. No object with a
 // destructor lives in here: an error jumps straight back to the setjmp below.
-bool read(png_structp png, png_infop info, Reading &r)
+bool readRows(png_structp png, png_infop info, Reading &r)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -93,6 +109,11 @@ bool read(png_structp png, png_infop info, Reading &r)
     png_get_IHDR(png, info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
     if (interlace != PNG_INTERLACE_NONE || width == 0 || height == 0 ||
         width > PNG_UINT_31_MAX / 4 || beyondAllocationLimit(width, height))
+        return false;
+    const QSize picture{int(width), int(height)};
+    r.wanted = ImageDecoder::decodedSize(picture, r.pixels, r.aspect);
+    r.factor = reductionFor(picture, r.wanted);
+    if (r.factor < 2)
         return false;
 
     // Every kind of PNG as 8-bit red, green, blue and alpha (or filler).
@@ -134,32 +155,27 @@ bool read(png_structp png, png_infop info, Reading &r)
 
 } // namespace
 
-int reductionFor(const QSize &picture, const QSize &wanted)
+std::optional<QImage> read(QIODevice &device, const QSize &pixels, Qt::AspectRatioMode aspect)
 {
-    if (picture.isEmpty() || wanted.isEmpty())
-        return 1;
-    const int factor =
-        std::min(picture.width() / wanted.width(), picture.height() / wanted.height());
-    return std::clamp(factor, 1, MaximumFactor);
-}
-
-std::optional<QImage> readReduced(QIODevice &device, int factor)
-{
-    if (factor < 2 || factor > MaximumFactor || device.isSequential())
+    if (pixels.isEmpty() || device.isSequential())
         return std::nullopt;
     const qint64 start = device.pos();
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     Reading reading;
     reading.device = &device;
-    reading.factor = factor;
-    const bool done = info && read(png, info, reading);
+    reading.pixels = pixels;
+    reading.aspect = aspect;
+    const bool done = info && readRows(png, info, reading);
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     if (!done) {
         // Qt's reader takes it from the start (and says what is wrong with it).
         device.seek(start);
         return std::nullopt;
     }
+    if (reading.image.size() != reading.wanted)
+        return reading.image.scaled(reading.wanted, Qt::IgnoreAspectRatio,
+                                    Qt::SmoothTransformation);
     return std::move(reading.image);
 }
 

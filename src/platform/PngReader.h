@@ -12,15 +12,13 @@
 // worker threads; no shared state.
 namespace platform::PngReader {
 
-// The device stands at the PNG's first byte. The image (premultiplied ARGB32, or RGB32 when the
-// picture has no transparency) is ceil(width / factor) x ceil(height / factor). Nothing, and the
-// device back where it stood, when the picture is not a PNG this reader takes (interlaced ones
-// are not: their rows come in several passes) or the factor is below 2; a damaged PNG gives
-// nothing too, with the device read on.
-[[nodiscard]] std::optional<QImage> readReduced(QIODevice &device, int factor);
-
-// The largest whole factor by which a picture of that size can be reduced and still cover the
-// wanted size.
-[[nodiscard]] int reductionFor(const QSize &picture, const QSize &wanted);
+// The device stands at the PNG's first byte. The picture at the size ImageDecoder::decode() gives
+// for these pixels (premultiplied ARGB32, or RGB32 when the picture has no transparency): read
+// reduced by the largest whole factor that still covers that size, then scaled the rest of the
+// way. Nothing, and the device back where it stood, when the picture is not one this reader
+// takes: not a PNG, shown at more than half its size, interlaced (its rows come in several
+// passes), too large for Qt's reader, or damaged.
+[[nodiscard]] std::optional<QImage> read(QIODevice &device, const QSize &pixels,
+                                         Qt::AspectRatioMode aspect);
 
 } // namespace platform::PngReader

@@ -134,11 +134,11 @@ TEST(PngReaderTest, WhatItDoesNotTakeIsLeftWhereItStoodForQtsReader)
     {
         const char *name;
         QByteArray bytes;
-        int factor;
+        QSize pixels;
     } cases[] = {
-        {"factor below 2", bytes, 1},
-        {"not a PNG", QByteArray("GIF89a") + QByteArray(100, 'x'), 2},
-        {"cut short", bytes.left(bytes.size() / 2), 2},
+        {"shown at more than half its size", bytes, {101, 101}},
+        {"not a PNG", QByteArray("GIF89a") + QByteArray(100, 'x'), {100, 100}},
+        {"cut short", bytes.left(bytes.size() / 2), {100, 100}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,7 +146,7 @@ TEST(PngReaderTest, WhatItDoesNotTakeIsLeftWhereItStoodForQtsReader)
         QBuffer buffer(&data);
         buffer.open(QIODevice::ReadOnly);
         buffer.seek(4);
-        EXPECT_FALSE(PngReader::readReduced(buffer, c.factor).has_value());
+        EXPECT_FALSE(PngReader::read(buffer, c.pixels, Qt::KeepAspectRatio).has_value());
         EXPECT_EQ(buffer.pos(), 4);
     }
 
