@@ -58,6 +58,12 @@ QPushButton *outlinedButton(QWidget *parent, const QString &objectName, const QS
     return button;
 }
 
+// The block's height in the page's design: 0.38 of its width.
+int blockHeight(int width)
+{
+    return int(std::lround(0.38 * width));
+}
+
 } // namespace
 
 CVShowPContent::CVShowPContent(QWidget *parent)
@@ -76,7 +82,7 @@ CVShowPContent::CVShowPContent(QWidget *parent)
     setObjectName(QStringLiteral("CVShowPContent"));
     setLayoutDirection(Qt::RightToLeft);
     const int W = platform::Screen::width();
-    setFixedSize(W, int(std::lround(0.38 * W)));
+    setFixedSize(W, blockHeight(W));
     m_lblTitle->setObjectName(QStringLiteral("lbl_title"));
     m_lblPrice->setObjectName(QStringLiteral("lbl_price"));
     m_lblPriceOnsale->setObjectName(QStringLiteral("lbl_price_onsale"));
@@ -153,6 +159,17 @@ void CVShowPContent::setup(const ObjProduct &product)
         m_lblStore->hide();
     }
     m_btnProperties->setHidden(product.attributes.isEmpty());
+    fitHeight();
+}
+
+void CVShowPContent::fitHeight()
+{
+    // The block's own height, or more when its contents need it (a title of several lines at a
+    // large font): a title is never cut.
+    QLayout *column = layout();
+    const int needed = column->hasHeightForWidth() ? column->totalHeightForWidth(width())
+                                                   : column->totalSizeHint().height();
+    setFixedHeight(std::max(blockHeight(width()), needed));
 }
 
 void CVShowPContent::setNvc(platform::NavigationController *navc)

@@ -57,6 +57,7 @@ signals:
 
 private:
     void showFavourite();
+    void fitHeight();
     [[nodiscard]] platform::NavigationController *navigation() const;
 
     QPointer<platform::NavigationController> m_nvc;

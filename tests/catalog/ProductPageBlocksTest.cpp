@@ -290,6 +290,37 @@ TEST_F(ProductPageBlocks, AnEmptyRelatedListLeavesTheStripEmpty)
     EXPECT_EQ(loadStateText(&strip), "محصول مرتبطی نیست");
 }
 
+TEST_F(ProductPageBlocks, TheHeaderKeepsItsHeightAndGrowsForALongTitleWhichIsNeverCut)
+{
+    const struct
+    {
+        const char *name;
+        QString title;
+        bool grows;
+    } cases[] = {
+        {"short", QStringLiteral("کیف چرم"), false},
+        {"three lines",
+         QStringLiteral(
+             "لپ‌تاپ ۱۴ اینچی مدل L5 پردازنده هشت‌هسته‌ای با حافظهٔ "
+             "شانزده گیگابایت و دیسک پانصد و دوازده گیگابایت"),
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        VCShowProduct *page = openProduct(catalogtest::product(31, {{"title", c.title}}));
+        CVShowPContent *header = testsupport::child<CVShowPContent>(page, "CVShowPContent");
+        ASSERT_NE(header, nullptr);
+        const int designed = int(std::lround(0.38 * header->width()));
+        if (c.grows)
+            EXPECT_GT(header->height(), designed);
+        else
+            EXPECT_EQ(header->height(), designed);
+        QLabel *title = header->lbl_title();
+        EXPECT_GE(title->height(), title->heightForWidth(title->width()));
+        nav->popViewController();
+    }
+}
+
 TEST_F(ProductPageBlocks, MarkupInTheShopsTextsIsShownAsText)
 {
     const QString title =
