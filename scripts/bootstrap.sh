@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config git mold ccache clang-format python3
+    build-essential cmake ninja-build pkg-config git mold lld ccache clang-format python3
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite qt6-networkauth-dev
     qtkeychain-qt6-dev libsqlite3-dev libpng-dev libicu-dev libzxing-dev libcpp-httplib-dev
     qt6-webengine-dev libqt6webenginecore6-bin qt6-multimedia-dev qt6-positioning-dev
