@@ -5,6 +5,7 @@
 #include <core/AppSetting.h>
 
 #include <platform/FitLabel.h>
+#include <platform/FlatLook.h>
 #include <platform/FloatingTextField.h>
 #include <platform/ImageView.h>
 
@@ -209,12 +210,14 @@ void CellBasket::awakeFromNib()
     m_txtCount->setTintColor(count);
     for (QPushButton *step : {m_btnEzaf, m_btnKam}) {
         apps.setAllFonts(step, 15);
+        // A round outline in the count's colour.
         ViewStyle::setButtonColors(step, Qt::transparent, count);
-        step->setStyleSheet(step->styleSheet() +
-                            QStringLiteral("QAbstractButton { border: 1px solid %1;"
-                                           " border-radius: %2px; padding: 0; }")
-                                .arg(count.name())
-                                .arg(StepButtonSize / 2));
+        platform::FlatLook round = *platform::FlatLook::of(step);
+        round.border = count;
+        round.borderWidth = 1;
+        round.radius = StepButtonSize / 2;
+        round.padding = QMargins();
+        round.applyTo(step);
     }
 }
 

@@ -1,11 +1,13 @@
 #include "CVBanner.h"
 
 #include <core/Navigator.h>
+#include <views/ViewStyle.h>
 
 #include <core/Json.h>
 #include <core/LInkMaker.h>
 #include <core/ParseData.h>
 
+#include <platform/FlatLook.h>
 #include <platform/ImageView.h>
 #include <platform/Log.h>
 
@@ -73,8 +75,13 @@ CVBanner::Tile CVBanner::makeTile(int number, std::function<void()> onTap)
     tile.lbl->setTextFormat(Qt::PlainText);
     tile.lbl->setAttribute(Qt::WA_TransparentForMouseEvents);
     tile.lbl->hide();
-    tile.lbl->setStyleSheet(
-        QStringLiteral("QLabel { background: rgba(0, 0, 0, 110); color: white; padding: 3px; }"));
+    // Inset 3 around, and the text half an "x" more from its side.
+    tile.lbl->setMargin(3);
+    tile.lbl->setIndent(4);
+    ViewStyle::setTextColor(tile.lbl, Qt::white);
+    platform::FlatLook shade;
+    shade.background = QColor(0, 0, 0, 110);
+    shade.applyTo(tile.lbl);
     auto *grid = new QGridLayout(tile.container);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(tile.img, 0, 0);

@@ -20,9 +20,12 @@
 #include <core/Navigator.h>
 #include <core/PrefSetting.h>
 
+#include <views/ViewStyle.h>
+
 #include <platform/Application.h>
 #include <platform/BarButtonItem.h>
 #include <platform/CollectionView.h>
+#include <platform/FlatLook.h>
 #include <platform/IconFont.h>
 #include <platform/LinearLayout.h>
 #include <platform/Log.h>
@@ -527,10 +530,7 @@ void VCMainPage::prepareColors()
         nav->setBarItemFont(apps->getFont(15));
     }
 
-    m_btnCloseMenu->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
-                       " border-radius: 20px; }")
-            .arg(Helper::cssColor(actionBar), Helper::cssColor(m_navTextColor)));
+    ViewStyle::setFlatButton(m_btnCloseMenu, actionBar, m_navTextColor, 20);
     const QColor background = apps->getColor(ColorKey::GeneralMainBg);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, background);
@@ -540,11 +540,12 @@ void VCMainPage::prepareColors()
     if (QPushButton *button = m_btnCat) {
         apps->setAllFonts(button, 14);
         const QColor text = apps->getColor(ColorKey::CatListButtonText);
-        button->setStyleSheet(
-            QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
-                           " border-radius: 5px; padding-top: 5px; padding-left: 39px; }")
-                .arg(Helper::cssColor(apps->getColor(ColorKey::CatListButtonBg)),
-                     Helper::cssColor(text)));
+        platform::FlatLook look;
+        look.background = apps->getColor(ColorKey::CatListButtonBg);
+        look.title = text;
+        look.radius = 5;
+        look.padding = QMargins(39, 5, 0, 0);
+        look.applyTo(button);
         // The picture sits 15 points from the right edge, the title is centred beside it.
         auto *image = button->findChild<QLabel *>(QStringLiteral("btn_cat_image"));
         if (!image) {

@@ -11,6 +11,8 @@
 #include <core/Navigator.h>
 #include <core/UserSetting.h>
 
+#include <views/ViewStyle.h>
+
 #include <platform/IconFont.h>
 #include <platform/ImageView.h>
 #include <platform/Log.h>
@@ -28,11 +30,6 @@ namespace {
 const QString kCellId = QStringLiteral("CellRightMenu");
 constexpr int kLoginRowHeight = 64;
 constexpr int kRowHeight = 48;
-
-QString colorName(const QColor &color)
-{
-    return color.name(QColor::HexArgb);
-}
 
 } // namespace
 
@@ -145,10 +142,7 @@ void VCRightMenu::prepareColors()
     m_tableV->setBackgroundColor(menuBackground);
 
     const QColor barText = apps->getColor(ColorKey::GeneralActionBarText);
-    m_btnLogin->setAutoFillBackground(true);
-    m_btnLogin->setStyleSheet(
-        QStringLiteral("QPushButton#btn_login { background: %1; border: none; }")
-            .arg(colorName(apps->getColor(ColorKey::GeneralActionBarBg))));
+    ViewStyle::setFlatButton(m_btnLogin, apps->getColor(ColorKey::GeneralActionBarBg), QColor());
     for (QLabel *label : {m_lblLogin, m_lblIcLogin}) {
         QPalette labelPal = label->palette();
         labelPal.setColor(QPalette::WindowText, barText);

@@ -1,6 +1,7 @@
 #include "NavigationBar.h"
 
 #include "BarButtonItem.h"
+#include "FlatLook.h"
 
 #include <QLabel>
 #include <QTextDocument>
@@ -201,9 +202,9 @@ void NavigationBar::styleButton(const Button &b)
     QColor color = item->tintColor().isValid() ? item->tintColor() : m_itemColor;
     if (!item->isEnabled())
         color.setAlphaF(color.alphaF() * 0.4);
-    button->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: transparent;"
-                                         " border: none; padding: 0px; }")
-                              .arg(color.name(QColor::HexArgb)));
+    FlatLook look;
+    look.title = color;
+    look.applyTo(button);
     button->adjustSize();
     button->setVisible(!item->isHidden());
     static_cast<BadgeBubble *>(b.badge)->setText(item->isHidden() ? QString() : item->badge());

@@ -2,12 +2,12 @@
 
 #include "ViewStyle.h"
 
-#include <core/Helper.h>
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
 #include <core/Navigator.h>
 
+#include <platform/FlatLook.h>
 #include <platform/ImageView.h>
 #include <platform/Log.h>
 #include <platform/NavigationController.h>
@@ -78,13 +78,14 @@ CellPrd12::CellPrd12(QWidget *parent)
     ViewStyle::setFlatButton(m_btnNew2Basket, ColorKey::CellBasketButtonBg,
                              ColorKey::CellBasketButtonText, 1);
     apps.setAllFonts(m_viewAdd, 14);
-    m_viewAdd->setAttribute(Qt::WA_StyledBackground);
-    const QString stepperText = Helper::cssColor(apps.getColor(ColorKey::CellIncreaseText));
-    m_viewAdd->setStyleSheet(
-        QStringLiteral("QWidget#viewAdd { background-color: %1; border-radius: 1px; }"
-                       " QPushButton { background: transparent; border: none; color: %2; }"
-                       " QLabel { color: %2; }")
-            .arg(Helper::cssColor(apps.getColor(ColorKey::CellIncreaseBg)), stepperText));
+    platform::FlatLook stepperLook;
+    stepperLook.background = apps.getColor(ColorKey::CellIncreaseBg);
+    stepperLook.radius = 1;
+    stepperLook.applyTo(m_viewAdd);
+    const QColor stepperText = apps.getColor(ColorKey::CellIncreaseText);
+    ViewStyle::setTextButton(m_btnADD, stepperText);
+    ViewStyle::setTextButton(m_btnSUB, stepperText);
+    ViewStyle::setTextColor(m_lblCount, stepperText);
 
     connect(m_btnNew2Basket, &QPushButton::clicked, this, [this] { clickNew2Basket(); });
     connect(m_btnADD, &QPushButton::clicked, this, [this] { clickADD(); });

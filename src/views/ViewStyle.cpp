@@ -1,8 +1,8 @@
 #include "ViewStyle.h"
 
 #include <core/AppSetting.h>
-#include <core/Helper.h>
 
+#include <platform/FlatLook.h>
 #include <platform/FloatingTextField.h>
 #include <platform/LinearLayout.h>
 #include <platform/Window.h>
@@ -38,14 +38,13 @@ void ViewStyle::setBackground(QWidget *widget, const QColor &color)
 void ViewStyle::setButtonColors(QAbstractButton *button, const QColor &background,
                                 const QColor &title)
 {
-    button->setStyleSheet(
-        QStringLiteral("QAbstractButton { border: none; border-radius: 0; padding: 6px 10px;"
-                       " background: %1; color: %2; }"
-                       "QAbstractButton:pressed { background: %3; }"
-                       "QAbstractButton:disabled { color: %4; }")
-            .arg(Helper::cssColor(background), Helper::cssColor(title),
-                 Helper::cssColor(background.darker(115)),
-                 Helper::cssColor(QColor(title.red(), title.green(), title.blue(), 140))));
+    platform::FlatLook look;
+    look.background = background;
+    look.pressedBackground = background.darker(115);
+    look.title = title;
+    look.disabledTitle = QColor(title.red(), title.green(), title.blue(), 140);
+    look.padding = QMargins(10, 6, 10, 6);
+    look.applyTo(button);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
 }
@@ -53,13 +52,13 @@ void ViewStyle::setButtonColors(QAbstractButton *button, const QColor &backgroun
 void ViewStyle::setFlatButton(QAbstractButton *button, const QColor &background,
                               const QColor &title, int radius, int sidePadding)
 {
-    const QString padding =
-        sidePadding >= 0 ? QStringLiteral(" padding: 0 %1px;").arg(sidePadding) : QString();
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
-                                         " border-radius: %3px;%4 }")
-                              .arg(Helper::cssColor(background), Helper::cssColor(title))
-                              .arg(radius)
-                              .arg(padding));
+    platform::FlatLook look;
+    look.background = background;
+    look.title = title;
+    look.radius = radius;
+    if (sidePadding >= 0)
+        look.padding = QMargins(sidePadding, 0, sidePadding, 0);
+    look.applyTo(button);
 }
 
 void ViewStyle::setFlatButton(QAbstractButton *button, ColorKey background, ColorKey title,
@@ -70,18 +69,20 @@ void ViewStyle::setFlatButton(QAbstractButton *button, ColorKey background, Colo
 
 void ViewStyle::setTextButton(QAbstractButton *button, const QColor &title)
 {
-    const QString titleRule =
-        title.isValid() ? QStringLiteral(" color: %1;").arg(Helper::cssColor(title)) : QString();
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; background: transparent;%1 }").arg(titleRule));
+    platform::FlatLook look;
+    look.title = title;
+    look.applyTo(button);
 }
 
 void ViewStyle::setOutlinedButton(QAbstractButton *button, const QColor &color, int radius)
 {
-    button->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1;"
-                                         " border: 1px solid %1; border-radius: %2px; }")
-                              .arg(Helper::cssColor(color))
-                              .arg(radius));
+    platform::FlatLook look;
+    look.background = Qt::white;
+    look.title = color;
+    look.border = color;
+    look.borderWidth = 1;
+    look.radius = radius;
+    look.applyTo(button);
 }
 
 void ViewStyle::setFieldLook(platform::FloatingTextField *field, const QString &placeholder)
