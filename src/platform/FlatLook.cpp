@@ -141,8 +141,7 @@ public:
 
 // One style for every button and one painter for every panel of the run; they live as long as
 // the application.
-template <typename Shared>
-Shared &shared()
+template <typename Shared> Shared &shared()
 {
     static auto *one = [] {
         auto *made = new Shared;
@@ -170,8 +169,8 @@ void FlatLook::applyTo(QWidget *widget) const
         // What the button or its children paint themselves reads the title's colour too.
         if (title.isValid()) {
             QPalette palette = widget->palette();
-            for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText,
-                                             QPalette::Text}) {
+            for (QPalette::ColorRole role :
+                 {QPalette::ButtonText, QPalette::WindowText, QPalette::Text}) {
                 palette.setColor(role, title);
                 if (disabledTitle.isValid())
                     palette.setColor(QPalette::Disabled, role, disabledTitle);

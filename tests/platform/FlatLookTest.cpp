@@ -176,9 +176,9 @@ TEST(FlatLook, DrawsAndSizesAButtonAsTheStyleSheetItStandsFor)
             for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
                 SCOPED_TRACE(::testing::Message() << c.name << ", state " << int(state)
                                                   << ", direction " << int(direction));
-                const Drawn sheet = draw(
-                    [&](QAbstractButton *b) { b->setStyleSheet(c.styleSheet); }, state,
-                    direction, c.tool);
+                const Drawn sheet =
+                    draw([&](QAbstractButton *b) { b->setStyleSheet(c.styleSheet); }, state,
+                         direction, c.tool);
                 const Drawn flat =
                     draw([&](QAbstractButton *b) { c.look.applyTo(b); }, state, direction, c.tool);
                 EXPECT_EQ(flat.hint + (c.tool ? kToolQuirk : QSize(0, 0)), sheet.hint);
@@ -217,7 +217,7 @@ TEST(FlatLook, PaintsAPanelUnderItsChildrenAndGoesWithTheWidget)
     QImage image(host.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     host.render(&image);
-    EXPECT_EQ(image.pixelColor(20, 30), kFill);         // the fill
+    EXPECT_EQ(image.pixelColor(20, 30), kFill);                                  // the fill
     EXPECT_EQ(image.pixelColor(10, 10), host.palette().color(QPalette::Window)); // a round corner
     bool textOnTop = false;
     for (int y = 15; y < 45; ++y) {
