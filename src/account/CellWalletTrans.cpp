@@ -4,6 +4,8 @@
 #include <core/Helper.h>
 #include <core/Json.h>
 
+#include <views/ViewStyle.h>
+
 #include <QGridLayout>
 #include <QLabel>
 
@@ -60,9 +62,8 @@ void CellWalletTrans::setValues(const QJsonValue &transaction)
         kind = QStringLiteral("واریز");
         colour = CreditColor;
     }
-    const QString style = QStringLiteral("color: %1;").arg(Helper::getColor(colour).name());
     for (QLabel *label : labels())
-        label->setStyleSheet(style);
+        ViewStyle::setTextColor(label, Helper::getColor(colour));
 
     m_balance->setText(
         AppSetting::priceFormator(json::text(transaction, QStringLiteral("balance"))));

@@ -7,6 +7,8 @@
 #include "VCRegister.h"
 
 #include <views/ViewStyle.h>
+
+#include <platform/FlatLook.h>
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
@@ -140,9 +142,13 @@ void VCLogin::prepareFontsColors()
     ViewStyle::setFlatButton(m_btnLogin, ColorKey::LoginButtonBg, ColorKey::LoginButtonText, 4);
     ViewStyle::setTextButton(m_btnForget, ViewStyle::color(ColorKey::LoginForgetPassText));
     ViewStyle::setTextButton(m_btnRegister, ViewStyle::color(ColorKey::LoginRegisterText));
-    m_signInButton->setStyleSheet(QStringLiteral(
-        "QPushButton { border: 1px solid #DADCE0; border-radius: 4px; background: #FFFFFF; "
-        "color: #3C4043; }"));
+    platform::FlatLook signIn;
+    signIn.background = Qt::white;
+    signIn.title = QColor(0x3C, 0x40, 0x43);
+    signIn.border = QColor(0xDA, 0xDC, 0xE0);
+    signIn.borderWidth = 1;
+    signIn.radius = 4;
+    signIn.applyTo(m_signInButton);
     m_uname->setPlaceholderText(m_strUserNameLabel);
     apps.setNavigationStyle(this);
 }

@@ -1,8 +1,10 @@
 #include "CellPost.h"
 
 #include <core/AppSetting.h>
-#include <core/Helper.h>
 
+#include <views/ViewStyle.h>
+
+#include <platform/FlatLook.h>
 #include <platform/ImageView.h>
 
 #include <QFontMetrics>
@@ -30,9 +32,9 @@ CellPost::CellPost(QWidget *parent)
     apps.setAllFonts(lbl_title(), 12);
     // Room for two lines of the title; the picture takes the rest.
     lbl_title()->setFixedHeight(2 * QFontMetrics(lbl_title()->font()).lineSpacing() + 2);
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("CellPost { background-color: %1; border-radius: 2px; }"
-                                 " QLabel#lbl_title { color: %2; background: transparent; }")
-                      .arg(Helper::cssColor(apps.getColor(ColorKey::ProductCellBg)),
-                           Helper::cssColor(apps.getColor(ColorKey::ProductCellTitleText))));
+    platform::FlatLook card;
+    card.background = apps.getColor(ColorKey::ProductCellBg);
+    card.radius = 2;
+    card.applyTo(this);
+    ViewStyle::setTextColor(lbl_title(), apps.getColor(ColorKey::ProductCellTitleText));
 }

@@ -1,5 +1,6 @@
 #include "Snackbar.h"
 
+#include "FlatLook.h"
 #include "NoticeLayout.h"
 #include "Timer.h"
 #include "Window.h"
@@ -86,9 +87,11 @@ void Snackbar::show(const QString &text, const QString &actionTitle, const QColo
 
     auto *bar = new QWidget(host);
     bar->setObjectName(QStringLiteral("snackbar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
     bar->setAttribute(Qt::WA_TransparentForMouseEvents);
-    bar->setStyleSheet(QStringLiteral("#snackbar { background: #323232; border-radius: 4px; }"));
+    FlatLook dark;
+    dark.background = QColor(0x32, 0x32, 0x32);
+    dark.radius = 4;
+    dark.applyTo(bar);
     bar->setLayoutDirection(Qt::RightToLeft);
     auto *message = new QLabel(bar);
     message->setObjectName(QStringLiteral("snackbarText"));
@@ -98,9 +101,13 @@ void Snackbar::show(const QString &text, const QString &actionTitle, const QColo
         label->setTextFormat(Qt::PlainText);
     message->setText(text);
     message->setWordWrap(true);
-    message->setStyleSheet(QStringLiteral("color: white;"));
     action->setText(actionTitle);
-    action->setStyleSheet(QStringLiteral("color: %1;").arg(actionColor.name()));
+    for (const auto &[label, colour] :
+         {std::pair{message, QColor(Qt::white)}, std::pair{action, actionColor}}) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+    }
 
     // The message takes one line where it fits, else wraps at the window's width less the
     // margins and the action; the bar is as big as that, at the bottom, over no tab bar.

@@ -1,5 +1,7 @@
 #include "CellDemoApps.h"
 
+#include <views/ViewStyle.h>
+
 #include <platform/Fonts.h>
 #include <platform/ImageView.h>
 
@@ -22,7 +24,7 @@ CellDemoApps::CellDemoApps(QWidget *parent)
     m_lbl->setFont(platform::Fonts::font(QStringLiteral("IRANSansMobileFaNum-Light"), 12));
     m_lbl->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_lbl->setWordWrap(true);
-    m_lbl->setStyleSheet(QStringLiteral("color: #212121;"));
+    ViewStyle::setTextColor(m_lbl, QColor(0x21, 0x21, 0x21));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 8, 4, 4);

@@ -1,5 +1,7 @@
 #include "PreviewReturnButton.h"
 
+#include <platform/FlatLook.h>
+
 #include <platform/IconFont.h>
 #include <platform/NavigationBar.h>
 #include <platform/SideMenuController.h>
@@ -72,11 +74,12 @@ PreviewReturnButton::PreviewReturnButton(platform::ViewController *previewScreen
     setFont(platform::IconFont::font(14));
     setText(platform::IconFont::glyph(QStringLiteral("fa-sliders")));
     setFixedSize(Size, Size);
-    setStyleSheet(
-        QStringLiteral("QToolButton { background-color: rgba(33, 33, 33, 170);"
-                       " color: white; border: none; border-radius: %1px; }"
-                       "QToolButton:pressed { background-color: rgba(33, 33, 33, 230); }")
-            .arg(Size / 2));
+    platform::FlatLook round;
+    round.background = QColor(33, 33, 33, 170);
+    round.pressedBackground = QColor(33, 33, 33, 230);
+    round.title = Qt::white;
+    round.radius = Size / 2;
+    round.applyTo(this);
     if (m_window) {
         m_window->installEventFilter(this);
         for (QWidget *child : m_window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {

@@ -11,6 +11,7 @@
 
 #include <views/LoadStateView.h>
 
+#include <platform/FlatLook.h>
 #include <platform/ImageView.h>
 #include <platform/NavigationBar.h>
 
@@ -26,8 +27,9 @@ VCSelectSubDomain::VCSelectSubDomain(QWidget *parent)
     : platform::ViewController(parent)
 {
     setLayoutDirection(Qt::RightToLeft);
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("VCSelectSubDomain { background-color: white; }"));
+    platform::FlatLook white;
+    white.background = Qt::white;
+    white.applyTo(this);
 }
 
 VCSelectSubDomain::~VCSelectSubDomain()

@@ -12,6 +12,7 @@
 #include <core/ShopChange.h>
 
 #include <views/LoadStateView.h>
+#include <views/ViewStyle.h>
 
 #include <platform/BuildSettings.h>
 #include <platform/FloatingTextField.h>
@@ -49,8 +50,7 @@ VCTest::VCTest(QWidget *parent)
 {
     setLayoutDirection(Qt::RightToLeft);
     setTitle(QStringLiteral("پیش‌نمایش فروشگاه"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("VCTest { background-color: white; }"));
+    previewlook::whitePage(this);
 }
 
 VCTest::~VCTest()
@@ -93,7 +93,7 @@ void VCTest::buildView()
     platform::KineticScroll::enable(scroll->viewport());
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("previewContent"));
-    content->setStyleSheet(QStringLiteral("#previewContent { background-color: white; }"));
+    previewlook::whitePage(content);
     scroll->setWidget(content);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -103,14 +103,14 @@ void VCTest::buildView()
     m_lbl1->setObjectName(QStringLiteral("lbl_1"));
     m_lbl1->setWordWrap(true);
     m_lbl1->setAlignment(Qt::AlignCenter);
-    m_lbl1->setStyleSheet(QStringLiteral("color: #212121;"));
+    ViewStyle::setTextColor(m_lbl1, QColor(0x21, 0x21, 0x21));
     auto *intro =
         new QLabel(QStringLiteral("با ایمیل و کلید اپ حساب خود در پنل وارد شوید تا فروشگاهتان "
                                   "همان‌طور که مشتریان "
                                   "می‌بینند نشان داده شود."));
     intro->setWordWrap(true);
     intro->setAlignment(Qt::AlignCenter);
-    intro->setStyleSheet(QStringLiteral("color: #616161;"));
+    ViewStyle::setTextColor(intro, QColor(0x61, 0x61, 0x61));
 
     const auto styleField = [](FloatingTextField *field, const QString &placeholder,
                                FloatingTextField::InputKind kind) {
@@ -140,7 +140,7 @@ void VCTest::buildView()
         QStringLiteral("یا یکی از فروشگاه‌های نمونه را ببینید"));
     m_lbl2->setObjectName(QStringLiteral("lbl_2"));
     m_lbl2->setAlignment(Qt::AlignCenter);
-    m_lbl2->setStyleSheet(QStringLiteral("color: #424242;"));
+    ViewStyle::setTextColor(m_lbl2, QColor(0x42, 0x42, 0x42));
     m_colV = new platform::CollectionView;
     m_colV->setObjectName(QStringLiteral("colV"));
     m_colV->setFixedHeight(CellDemoApps::Height);

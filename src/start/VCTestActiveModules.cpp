@@ -6,6 +6,8 @@
 #include <core/Json.h>
 #include <core/PrefSetting.h>
 
+#include <views/ViewStyle.h>
+
 #include <platform/BuildSettings.h>
 #include <platform/KineticScroll.h>
 #include <platform/Switch.h>
@@ -41,8 +43,7 @@ VCTestActiveModules::VCTestActiveModules(QWidget *parent)
 {
     setLayoutDirection(Qt::RightToLeft);
     setTitle(QStringLiteral("ماژول‌ها"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("VCTestActiveModules { background-color: white; }"));
+    previewlook::whitePage(this);
 }
 
 void VCTestActiveModules::viewDidLoad()
@@ -59,13 +60,13 @@ void VCTestActiveModules::viewDidLoad()
     platform::KineticScroll::enable(m_scroolV->viewport());
     m_viewM = new QWidget;
     m_viewM->setObjectName(QStringLiteral("viewM"));
-    m_viewM->setStyleSheet(QStringLiteral("#viewM { background-color: white; }"));
+    previewlook::whitePage(m_viewM);
     m_scroolV->setWidget(m_viewM);
 
     auto *heading = new QLabel(QStringLiteral(
         "ماژول‌هایی را که فروشگاه شما دارد روشن کنید"));
     heading->setWordWrap(true);
-    heading->setStyleSheet(QStringLiteral("color: #212121; font-weight: bold;"));
+    ViewStyle::setTextColor(heading, QColor(0x21, 0x21, 0x21));
     auto *column = new QVBoxLayout(m_viewM);
     column->setContentsMargins(20, 24, 20, 20);
     column->setSpacing(4);
@@ -80,7 +81,7 @@ void VCTestActiveModules::viewDidLoad()
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         auto *label = new QLabel(QString::fromUtf8(module.title));
-        label->setStyleSheet(QStringLiteral("color: #212121;"));
+        ViewStyle::setTextColor(label, QColor(0x21, 0x21, 0x21));
         auto *toggle = new platform::Switch;
         toggle->setObjectName(QString::fromLatin1(module.preference));
         toggle->setOnTintColor(previewlook::Green);
@@ -98,7 +99,7 @@ void VCTestActiveModules::viewDidLoad()
     m_btnHelp->setObjectName(QStringLiteral("btnHelp"));
     m_btnHelp->setFlat(true);
     m_btnHelp->setCursor(Qt::PointingHandCursor);
-    m_btnHelp->setStyleSheet(QStringLiteral("color: #2e7d32;"));
+    ViewStyle::setTextColor(m_btnHelp, QColor(0x2e, 0x7d, 0x32));
     connect(m_btnHelp, &QPushButton::clicked, this, [this] { clickHelp(); });
     column->addSpacing(12);
     column->addWidget(m_btnSave);
@@ -109,6 +110,10 @@ void VCTestActiveModules::viewDidLoad()
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_scroolV);
     AppSetting().setAllFonts(this, 12);
+    // The heading in the app font, bold.
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
 }
 
 platform::Switch *VCTestActiveModules::switchFor(const QString &preference) const

@@ -1,5 +1,7 @@
 #include "FormElementView.h"
 
+#include <views/ViewStyle.h>
+
 #include <core/AppSetting.h>
 #include <core/Json.h>
 
@@ -26,10 +28,10 @@ FormElementView::FormElementView(int height, QWidget *parent)
     m_lblTitle = new QLabel(m_captionRow);
     m_lblTitle->setObjectName(QStringLiteral("lblTitle"));
     m_lblTitle->setTextFormat(Qt::PlainText); // the shop's caption
-    m_lblTitle->setStyleSheet(QStringLiteral("color: #555555;"));
+    ViewStyle::setTextColor(m_lblTitle, QColor(0x55, 0x55, 0x55));
     m_lblReq = new QLabel(QStringLiteral("*"), m_captionRow);
     m_lblReq->setObjectName(QStringLiteral("lblReq"));
-    m_lblReq->setStyleSheet(QStringLiteral("color: #D32F2F;"));
+    ViewStyle::setTextColor(m_lblReq, QColor(0xD3, 0x2F, 0x2F));
     m_lblReq->hide();
     captionLayout->addWidget(m_lblTitle);
     captionLayout->addWidget(m_lblReq);
@@ -112,8 +114,7 @@ QWidget *FormElementView::separator(QWidget *parent)
 {
     auto *line = new QWidget(parent);
     line->setObjectName(QStringLiteral("formSeparator"));
-    line->setAttribute(Qt::WA_StyledBackground);
-    line->setStyleSheet(QStringLiteral("background: rgb(179, 179, 179);"));
+    ViewStyle::setBackground(line, QColor(179, 179, 179));
     platform::Screen::whenSized(line,
                                 [line] { line->setFixedSize(platform::Screen::width(), 1); });
     return line;
