@@ -55,9 +55,9 @@ void InvaiteSetting::updateMyInfo(platform::AlertView *alert)
                 added = button;
         }
         if (added) {
-            added->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; }")
-                                     .arg(apps.getColor(ColorKey::GeneralActionBarBg).name(),
-                                          apps.getColor(ColorKey::GeneralActionBarText).name()));
+            platform::AlertView::buttonLook(apps.getColor(ColorKey::GeneralActionBarText),
+                                            apps.getColor(ColorKey::GeneralActionBarBg))
+                .applyTo(added);
             added->setFont(apps.getFont(15));
         }
         return added;

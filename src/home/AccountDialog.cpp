@@ -1,7 +1,6 @@
 #include "AccountDialog.h"
 
 #include <core/AppSetting.h>
-#include <core/Helper.h>
 #include <core/InvaiteSetting.h>
 #include <core/ModulesManager.h>
 #include <core/Navigator.h>
@@ -15,7 +14,6 @@
 
 #include <QPixmap>
 #include <QPointer>
-#include <QPushButton>
 #include <QUrl>
 
 void showAccountDialog(platform::ViewController *over)
@@ -56,13 +54,6 @@ void showAccountDialog(platform::ViewController *over)
         picture = platform::IconFont::picture(QStringLiteral("fa-user"), 72, textColor);
     alert->showCustom(picture, barColor, QString(), QStringLiteral("  \u200c "), QString());
 
-    // The dialog's own buttons in the action-bar colours and the app font.
-    const QString style = QStringLiteral("QPushButton { background: %1; color: %2; }")
-                              .arg(Helper::cssColor(barColor), Helper::cssColor(textColor));
-    for (QPushButton *button : alert->findChildren<QPushButton *>()) {
-        if (alert->buttonTitles().contains(button->text())) {
-            button->setStyleSheet(style);
-            button->setFont(apps.getFont(15));
-        }
-    }
+    // The dialog's buttons in the action-bar colours and the app font.
+    alert->setButtonStyle(textColor, barColor, apps.getFont(15));
 }

@@ -1,6 +1,7 @@
 #include "AlertView.h"
 
 #include "BackKeys.h"
+#include "FlatLook.h"
 #include "Snackbar.h"
 #include "Window.h"
 
@@ -13,6 +14,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -68,9 +71,10 @@ AlertView::AlertView(QWidget *host)
     });
 
     m_card->setObjectName(QStringLiteral("alertCard"));
-    m_card->setAttribute(Qt::WA_StyledBackground);
-    m_card->setStyleSheet(QStringLiteral("#alertCard { background: white; border-radius: 10px; }"
-                                         "#alertCard QPushButton { min-height: 40px; }"));
+    FlatLook card;
+    card.background = Qt::white;
+    card.radius = 10;
+    card.applyTo(m_card);
     m_cardLayout->setContentsMargins(16, 16, 16, 16);
     m_cardLayout->setSpacing(10);
     for (QLabel *label : {m_titleLabel, m_messageLabel}) {
@@ -181,13 +185,27 @@ void AlertView::styleButton(QPushButton *button) const
 {
     if (m_textFont && !m_buttonFont)
         button->setFont(*m_textFont);
-    if (!m_buttonFont)
-        return;
-    button->setFont(*m_buttonFont);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none;"
-                                         " border-radius: 6px; padding: 0 12px; }")
-                              .arg(m_buttonTitleColor.name(QColor::HexArgb),
-                                   m_buttonBackground.name(QColor::HexArgb)));
+    if (m_buttonFont) {
+        button->setFont(*m_buttonFont);
+        buttonLook(m_buttonTitleColor, m_buttonBackground).applyTo(button);
+    }
+    // Room for 40 points of title, within whatever frame the button's style draws around it.
+    QStyleOptionButton option;
+    option.initFrom(button);
+    button->setMinimumHeight(
+        button->style()
+            ->sizeFromContents(QStyle::CT_PushButton, &option, QSize(0, 40), button)
+            .height());
+}
+
+FlatLook AlertView::buttonLook(const QColor &titleColor, const QColor &backgroundColor)
+{
+    FlatLook look;
+    look.background = backgroundColor;
+    look.title = titleColor;
+    look.radius = 6;
+    look.padding = QMargins(12, 0, 12, 0);
+    return look;
 }
 
 void AlertView::setTextField(const QString &placeholder)
@@ -235,10 +253,10 @@ void AlertView::showCustom(const QPixmap &picture, const QColor &color, const QS
     // A coloured band with the picture in a circle heads the card.
     auto *band = new QWidget(m_card);
     band->setObjectName(QStringLiteral("alertBand"));
-    band->setAttribute(Qt::WA_StyledBackground);
-    band->setStyleSheet(
-        QStringLiteral("#alertBand { background: %1; border-radius: 10px; }")
-            .arg(color.isValid() ? color.name(QColor::HexArgb) : QStringLiteral("transparent")));
+    FlatLook bandLook;
+    bandLook.background = color;
+    bandLook.radius = 10;
+    bandLook.applyTo(band);
     auto *bandLayout = new QHBoxLayout(band);
     bandLayout->setContentsMargins(8, 12, 8, 12);
     auto *pictureLabel = new QLabel(band);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FlatLook.h"
 #include "Recorder.h"
 
 #include <QColor>
@@ -62,6 +63,9 @@ public:
     // Title colour, background and font of every button, those added later included.
     void setButtonStyle(const QColor &titleColor, const QColor &backgroundColor,
                         const QFont &font);
+    // The look setButtonStyle gives: flat in the colours, rounded, padded sideways.
+    [[nodiscard]] static FlatLook buttonLook(const QColor &titleColor,
+                                             const QColor &backgroundColor);
     // The font of the title (bold), the message, the text field and the buttons, those added
     // later included (setButtonStyle's font goes before it for the buttons).
     void setTextFont(const QFont &font);
