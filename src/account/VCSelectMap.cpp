@@ -1,9 +1,11 @@
 #include "VCSelectMap.h"
 
+#include <views/ViewStyle.h>
 #include <views/forms/FeMap.h>
 
 #include <core/AppSetting.h>
 
+#include <platform/FlatLook.h>
 #include <platform/LocationService.h>
 #include <platform/Log.h>
 
@@ -59,9 +61,12 @@ void VCSelectMap::viewDidLoad()
     hint->setObjectName(QStringLiteral("hint"));
     hint->setAlignment(Qt::AlignCenter);
     hint->setAttribute(Qt::WA_TransparentForMouseEvents);
-    hint->setStyleSheet(QStringLiteral(
-        "QLabel { background: rgba(0, 0, 0, 150); color: white; border-radius: 12px; "
-        "padding: 6px 14px; }"));
+    ViewStyle::setTextColor(hint, Qt::white);
+    hint->setContentsMargins(14, 6, 14, 6);
+    platform::FlatLook shade;
+    shade.background = QColor(0, 0, 0, 150);
+    shade.radius = 12;
+    shade.applyTo(hint);
     hint->setFont(AppSetting().getFont(13));
     hint->adjustSize();
     m_hint = hint;

@@ -1,7 +1,10 @@
 #include "CellFilterProperty.h"
 
 #include <core/AppSetting.h>
-#include <core/Helper.h>
+
+#include <views/ViewStyle.h>
+
+#include <platform/FlatLook.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,10 +29,11 @@ CellFilterProperty::CellFilterProperty(QWidget *parent)
     const AppSetting apps;
     apps.setAllFonts(m_lblTitle, 13);
     apps.setAllFonts(m_lblCount, 10);
-    m_lblCount->setStyleSheet(
-        QStringLiteral("QLabel { background: %1; color: %2; border-radius: 11px; }")
-            .arg(Helper::cssColor(apps.getColor(ColorKey::GeneralActionBarBg)),
-                 Helper::cssColor(apps.getColor(ColorKey::GeneralActionBarText))));
+    ViewStyle::setTextColor(m_lblCount, apps.getColor(ColorKey::GeneralActionBarText));
+    platform::FlatLook round;
+    round.background = apps.getColor(ColorKey::GeneralActionBarBg);
+    round.radius = 11;
+    round.applyTo(m_lblCount);
     setMinimumHeight(44);
     setAutoFillBackground(true);
     setCurrent(false);

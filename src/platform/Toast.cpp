@@ -1,5 +1,6 @@
 #include "Toast.h"
 
+#include "FlatLook.h"
 #include "NoticeLayout.h"
 #include "Snackbar.h"
 #include "Timer.h"
@@ -27,12 +28,14 @@ void Toast::show(const QString &text, const QColor &textColor, const QFont &font
     label->setLayoutDirection(Qt::RightToLeft);
     // A notice only: taps go through to whatever lies under it.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    label->setStyleSheet(
-        QStringLiteral("#toast { color: %1; background: %2; border-radius: 6px;"
-                       " padding: %3px %4px; }")
-            .arg(textColor.name(QColor::HexArgb), backgroundColor.name(QColor::HexArgb))
-            .arg(PaddingV)
-            .arg(PaddingH));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, textColor);
+    label->setPalette(palette);
+    label->setContentsMargins(PaddingH, PaddingV, PaddingH, PaddingV);
+    FlatLook shape;
+    shape.background = backgroundColor;
+    shape.radius = 6;
+    shape.applyTo(label);
     // One line where the text fits, wrapped at the window's width less the margins otherwise;
     // at the top of the window, under its navigation bar.
     const QRect band = noticeBand(host);
