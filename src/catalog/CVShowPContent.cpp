@@ -8,6 +8,7 @@
 #include <core/Navigator.h>
 
 #include <platform/FitLabel.h>
+#include <platform/FlatLook.h>
 #include <platform/IconFont.h>
 #include <platform/NavigationController.h>
 #include <platform/ShareSheet.h>
@@ -52,9 +53,13 @@ QPushButton *outlinedButton(QWidget *parent, const QString &objectName, const QS
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(32);
     // No shadow, a thin light-grey border.
-    button->setStyleSheet(QStringLiteral("QPushButton { border: 0.5px solid lightgray;"
-                                         " border-radius: 3px; background: white;"
-                                         " padding: 0 6px; }"));
+    platform::FlatLook outlined;
+    outlined.background = Qt::white;
+    outlined.border = QColor(0xd3, 0xd3, 0xd3);
+    outlined.borderWidth = 1;
+    outlined.radius = 3;
+    outlined.padding = QMargins(6, 0, 6, 0);
+    outlined.applyTo(button);
     return button;
 }
 

@@ -20,12 +20,16 @@ QHash<const QWidget *, FlatLook> &looks()
     return all;
 }
 
-void paintShape(QPainter &painter, const FlatLook &look, const QRect &bounds, bool pressed)
+void paintShape(QPainter &painter, const FlatLook &look, const QRect &bounds, QStyle::State state)
 {
-    const QColor fill =
-        pressed && look.pressedBackground.isValid() ? look.pressedBackground : look.background;
+    const QColor fill = state.testFlag(QStyle::State_Sunken) && look.pressedBackground.isValid()
+                            ? look.pressedBackground
+                            : look.background;
+    const QColor border = !state.testFlag(QStyle::State_Enabled) && look.disabledBorder.isValid()
+                              ? look.disabledBorder
+                              : look.border;
     const bool filled = fill.isValid() && fill.alpha() > 0;
-    const bool outlined = look.borderWidth > 0 && look.border.isValid();
+    const bool outlined = look.borderWidth > 0 && border.isValid();
     if (!filled && !outlined)
         return;
     painter.save();
@@ -38,7 +42,7 @@ void paintShape(QPainter &painter, const FlatLook &look, const QRect &bounds, bo
     // An outline of width w lies within the bounds: its middle w / 2 in from the edge.
     const qreal inset = outlined ? look.borderWidth / 2.0 : 0.0;
     const QRectF shape = QRectF(bounds).adjusted(inset, inset, -inset, -inset);
-    painter.setPen(outlined ? QPen(look.border, look.borderWidth) : QPen(Qt::NoPen));
+    painter.setPen(outlined ? QPen(border, look.borderWidth) : QPen(Qt::NoPen));
     painter.setBrush(filled ? QBrush(fill) : QBrush(Qt::NoBrush));
     painter.drawRoundedRect(shape, look.radius, look.radius);
     painter.restore();
@@ -113,7 +117,7 @@ private:
     void drawButton(const FlatLook &look, const ButtonOption &option, ControlElement label,
                     QPainter *painter, const QWidget *widget) const
     {
-        paintShape(*painter, look, option.rect, option.state.testFlag(State_Sunken));
+        paintShape(*painter, look, option.rect, option.state);
         ButtonOption content(option);
         content.rect = contentRect(look, option);
         content.state &= ~(State_Sunken | State_On | State_HasFocus);
@@ -132,7 +136,7 @@ public:
             auto *panel = static_cast<QWidget *>(watched);
             if (const FlatLook *look = FlatLook::of(panel)) {
                 QPainter painter(panel);
-                paintShape(painter, *look, panel->rect(), false);
+                paintShape(painter, *look, panel->rect(), QStyle::State_Enabled);
             }
         }
         return false;

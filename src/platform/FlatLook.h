@@ -22,6 +22,7 @@ struct FlatLook
     QColor title;             // a button's title; invalid: the button's palette
     QColor disabledTitle;     // while a button is disabled; invalid: the title
     QColor border;            // an outline of borderWidth, when borderWidth > 0
+    QColor disabledBorder;    // the outline while a button is disabled; invalid: the border
     int borderWidth = 0;
     int radius = 0;
     // Around a button's title and icon, within the outline; left and right swap places in a

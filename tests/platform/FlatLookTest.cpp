@@ -165,6 +165,22 @@ TEST(FlatLook, DrawsAndSizesAButtonAsTheStyleSheetItStandsFor)
              l.radius = 4;
          }),
          false, 48},
+        {"outlined, paler while disabled",
+         QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 4px; color: %1;"
+                        " background: white; padding: 4px 10px; }"
+                        "QPushButton:disabled { border-color: #BBBBBB; color: #999999; }")
+             .arg(kFill.name()),
+         look([](FlatLook &l) {
+             l.background = Qt::white;
+             l.title = kFill;
+             l.disabledTitle = QColor(0x99, 0x99, 0x99);
+             l.border = kFill;
+             l.disabledBorder = QColor(0xBB, 0xBB, 0xBB);
+             l.borderWidth = 1;
+             l.radius = 4;
+             l.padding = QMargins(10, 4, 10, 4);
+         }),
+         false, 48},
         {"tool button",
          QStringLiteral("QToolButton { color: %1; background: transparent; border: none;"
                         " padding: 0px; }")

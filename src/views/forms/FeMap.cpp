@@ -4,6 +4,7 @@
 #include <core/Json.h>
 #include <core/Navigator.h>
 
+#include <platform/FlatLook.h>
 #include <platform/NavigationController.h>
 #include <platform/ViewController.h>
 
@@ -25,12 +26,17 @@ FeMap::FeMap(QWidget *parent)
     m_lblValue->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     m_button = new QPushButton(QStringLiteral("انتخاب روی نقشه"), this);
     m_button->setObjectName(QStringLiteral("btnMap"));
-    const QString tint = AppSetting().getColor(ColorKey::GeneralActionBarBg).name();
-    m_button->setStyleSheet(
-        QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 4px; color: %1; "
-                       "background: white; padding: 4px 10px; }"
-                       "QPushButton:disabled { border-color: #BBBBBB; color: #999999; }")
-            .arg(tint));
+    const QColor tint = AppSetting().getColor(ColorKey::GeneralActionBarBg);
+    platform::FlatLook outlined;
+    outlined.background = Qt::white;
+    outlined.title = tint;
+    outlined.disabledTitle = QColor(0x99, 0x99, 0x99);
+    outlined.border = tint;
+    outlined.disabledBorder = QColor(0xBB, 0xBB, 0xBB);
+    outlined.borderWidth = 1;
+    outlined.radius = 4;
+    outlined.padding = QMargins(10, 4, 10, 4);
+    outlined.applyTo(m_button);
     m_button->setCursor(Qt::PointingHandCursor);
     m_button->setFocusPolicy(Qt::NoFocus);
     m_column->addWidget(m_lblValue);
