@@ -42,6 +42,13 @@ protected:
             .value("my_invitecode")
             .toString();
     }
+    // The customer closes the share sheet that is up, with its close button.
+    static void closeSheet()
+    {
+        if (platform::AlertView *sheet = platform::AlertView::current())
+            sheet->tapButton(sheet->cancelButton());
+        testsupport::pump(10);
+    }
     static QStringList buttonTexts(platform::AlertView *alert)
     {
         QStringList texts;
@@ -91,6 +98,7 @@ TEST_F(InvaiteSettingTest, AnInvitationCarriesTheOwnCodeOnlyWhileLoggedInWithThe
     ASSERT_EQ(shared.entries().size(), 1u);
     EXPECT_EQ(shared.entries().back().texts, QStringList{"با کد من ثبت نام کن:   —  "});
     EXPECT_TRUE(shop().server().requestsTo("/dravik/get_icode").empty()) << "no request";
+    closeSheet();
 
     const qint64 id = registerAndLogIn();
     InvaiteSetting::create()->invaiteSomeBody(kInvitation, nav);
@@ -98,11 +106,13 @@ TEST_F(InvaiteSettingTest, AnInvitationCarriesTheOwnCodeOnlyWhileLoggedInWithThe
     const QString code = ownCode(id);
     EXPECT_EQ(shared.entries().back().texts,
               QStringList{"با کد من ثبت نام کن: " + code + " — " + code});
+    closeSheet();
 
     setModules({{ModulesManager::WalletModule, true}});
     InvaiteSetting::create()->invaiteSomeBody(kInvitation, nav);
     ASSERT_EQ(shared.entries().size(), 3u);
     EXPECT_EQ(shared.entries().back().texts, QStringList{"با کد من ثبت نام کن:   —  "});
+    closeSheet();
 }
 
 TEST_F(InvaiteSettingTest, AnOwnCodeThatHoldsThePlaceholderIsPutInOnceAndAMissingOneIsSaid)
