@@ -5,9 +5,10 @@
 #include <QEvent>
 #include <QHash>
 #include <QPainter>
-#include <QPainterPath>
 #include <QProxyStyle>
 #include <QStyleOption>
+
+#include <algorithm>
 
 namespace platform {
 
