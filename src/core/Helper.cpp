@@ -55,12 +55,3 @@ QString Helper::FullTimeToShamsi(const QString &dateText)
 {
     return DVDateConverter().convertFromNSDatetoString(readFullTime(dateText));
 }
-
-QString Helper::cssColor(const QColor &color)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alpha());
-}

@@ -13,9 +13,6 @@ class BarButtonItem;
 class Helper final
 {
 public:
-    // A colour as a style-sheet value, alpha included: "rgba(r, g, b, a)".
-    [[nodiscard]] static QString cssColor(const QColor &color);
-
     Helper() = delete;
 
     // The MD5 digest of the text's UTF-8 bytes as 32 lower-case hex digits.
