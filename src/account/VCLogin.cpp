@@ -7,8 +7,6 @@
 #include "VCRegister.h"
 
 #include <views/ViewStyle.h>
-
-#include <platform/FlatLook.h>
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
@@ -18,6 +16,7 @@
 #include <core/UserSetting.h>
 
 #include <platform/BuildSettings.h>
+#include <platform/FlatLook.h>
 #include <platform/IconFont.h>
 #include <platform/ImageView.h>
 #include <platform/LinearLayout.h>

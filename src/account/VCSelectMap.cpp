@@ -1,6 +1,5 @@
 #include "VCSelectMap.h"
 
-#include <views/ViewStyle.h>
 #include <views/forms/FeMap.h>
 
 #include <core/AppSetting.h>
@@ -61,10 +60,10 @@ void VCSelectMap::viewDidLoad()
     hint->setObjectName(QStringLiteral("hint"));
     hint->setAlignment(Qt::AlignCenter);
     hint->setAttribute(Qt::WA_TransparentForMouseEvents);
-    ViewStyle::setTextColor(hint, Qt::white);
     hint->setContentsMargins(14, 6, 14, 6);
     platform::FlatLook shade;
     shade.background = QColor(0, 0, 0, 150);
+    shade.title = Qt::white;
     shade.radius = 12;
     shade.applyTo(hint);
     hint->setFont(AppSetting().getFont(13));

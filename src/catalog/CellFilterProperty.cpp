@@ -2,8 +2,6 @@
 
 #include <core/AppSetting.h>
 
-#include <views/ViewStyle.h>
-
 #include <platform/FlatLook.h>
 
 #include <QHBoxLayout>
@@ -29,9 +27,9 @@ CellFilterProperty::CellFilterProperty(QWidget *parent)
     const AppSetting apps;
     apps.setAllFonts(m_lblTitle, 13);
     apps.setAllFonts(m_lblCount, 10);
-    ViewStyle::setTextColor(m_lblCount, apps.getColor(ColorKey::GeneralActionBarText));
     platform::FlatLook round;
     round.background = apps.getColor(ColorKey::GeneralActionBarBg);
+    round.title = apps.getColor(ColorKey::GeneralActionBarText);
     round.radius = 11;
     round.applyTo(m_lblCount);
     setMinimumHeight(44);

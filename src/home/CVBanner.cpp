@@ -1,7 +1,6 @@
 #include "CVBanner.h"
 
 #include <core/Navigator.h>
-#include <views/ViewStyle.h>
 
 #include <core/Json.h>
 #include <core/LInkMaker.h>
@@ -78,9 +77,9 @@ CVBanner::Tile CVBanner::makeTile(int number, std::function<void()> onTap)
     // Inset 3 around, and the text half an "x" more from its side.
     tile.lbl->setMargin(3);
     tile.lbl->setIndent(4);
-    ViewStyle::setTextColor(tile.lbl, Qt::white);
     platform::FlatLook shade;
     shade.background = QColor(0, 0, 0, 110);
+    shade.title = Qt::white;
     shade.applyTo(tile.lbl);
     auto *grid = new QGridLayout(tile.container);
     grid->setContentsMargins(0, 0, 0, 0);

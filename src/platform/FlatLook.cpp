@@ -168,20 +168,20 @@ void FlatLook::applyTo(QWidget *widget) const
                          [widget] { looks().remove(widget); });
     }
     all.insert(widget, *this);
+    // The text's colour: the widget and its children read it from the palette.
+    if (title.isValid()) {
+        QPalette palette = widget->palette();
+        for (QPalette::ColorRole role :
+             {QPalette::ButtonText, QPalette::WindowText, QPalette::Text}) {
+            palette.setColor(role, title);
+            if (disabledTitle.isValid())
+                palette.setColor(QPalette::Disabled, role, disabledTitle);
+        }
+        widget->setPalette(palette);
+    }
     if (qobject_cast<QAbstractButton *>(widget)) {
         if (widget->style() != &shared<FlatStyle>())
             widget->setStyle(&shared<FlatStyle>());
-        // What the button or its children paint themselves reads the title's colour too.
-        if (title.isValid()) {
-            QPalette palette = widget->palette();
-            for (QPalette::ColorRole role :
-                 {QPalette::ButtonText, QPalette::WindowText, QPalette::Text}) {
-                palette.setColor(role, title);
-                if (disabledTitle.isValid())
-                    palette.setColor(QPalette::Disabled, role, disabledTitle);
-            }
-            widget->setPalette(palette);
-        }
         // The padding and the outline change the button's size.
         widget->updateGeometry();
     } else {

@@ -19,8 +19,8 @@ struct FlatLook
 {
     QColor background;        // invalid or transparent: no fill
     QColor pressedBackground; // while a button is pressed; invalid: the background
-    QColor title;             // a button's title; invalid: the button's palette
-    QColor disabledTitle;     // while a button is disabled; invalid: the title
+    QColor title;             // a button's title or a panel's text; invalid: the palette's
+    QColor disabledTitle;     // while disabled; invalid: the title
     QColor border;            // an outline of borderWidth, when borderWidth > 0
     QColor disabledBorder;    // the outline while a button is disabled; invalid: the border
     int borderWidth = 0;

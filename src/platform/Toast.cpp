@@ -28,12 +28,10 @@ void Toast::show(const QString &text, const QColor &textColor, const QFont &font
     label->setLayoutDirection(Qt::RightToLeft);
     // A notice only: taps go through to whatever lies under it.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, textColor);
-    label->setPalette(palette);
     label->setContentsMargins(PaddingH, PaddingV, PaddingH, PaddingV);
     FlatLook shape;
     shape.background = backgroundColor;
+    shape.title = textColor;
     shape.radius = 6;
     shape.applyTo(label);
     // One line where the text fits, wrapped at the window's width less the margins otherwise;

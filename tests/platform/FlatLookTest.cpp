@@ -204,8 +204,8 @@ TEST(FlatLook, DrawsAndSizesAButtonAsTheStyleSheetItStandsFor)
     }
 }
 
-// A panel's shape lies under its children; a new look replaces the old one, and a look goes with
-// its widget.
+// A panel's shape lies under its children, which take its text colour; a new look replaces the
+// old one, and a look goes with its widget.
 TEST(FlatLook, PaintsAPanelUnderItsChildrenAndGoesWithTheWidget)
 {
     QWidget host;
@@ -214,15 +214,13 @@ TEST(FlatLook, PaintsAPanelUnderItsChildrenAndGoesWithTheWidget)
     panel->setGeometry(10, 10, 100, 40);
     auto *label = new QLabel(QStringLiteral("۳"), panel);
     label->setGeometry(40, 5, 20, 30);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(palette);
 
     FlatLook first;
     first.background = Qt::red;
     first.applyTo(panel);
     FlatLook second;
     second.background = kFill;
+    second.title = Qt::white; // the children's text
     second.radius = 6;
     second.applyTo(panel);
     ASSERT_NE(FlatLook::of(panel), nullptr);
