@@ -3,7 +3,8 @@
 # Files are compiled in batches (STOREFRONT_UNITY: every file parses the same Qt and GoogleTest
 # headers, so a whole build takes less than half the time); a failed batched build is an error.
 # A compiler cache is used where installed (ccache: ~/.cache/ccache, shared by every clone on
-# the machine below the clone's parent folder).
+# the machine below the clone's parent folder). STOREFRONT_JOBS caps the compile jobs (default:
+# one per core).
 
 build_tree() {
     local dir=$1 targets=$2
@@ -18,7 +19,7 @@ build_tree() {
     for t in $targets; do target_args+=(--target "$t"); done
 
     cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@" -DSTOREFRONT_UNITY=ON >/dev/null
-    if ! cmake --build "$dir" -j "$(nproc)" "${target_args[@]}"; then
+    if ! cmake --build "$dir" -j "${STOREFRONT_JOBS:-$(nproc)}" "${target_args[@]}"; then
         # Two files of one batch may clash (helpers of the same name in anonymous namespaces):
         # the compiler names both above.
         echo "build: the batched build of $dir failed. Where two files of a batch clash, give" \
