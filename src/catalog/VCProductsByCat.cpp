@@ -291,7 +291,7 @@ QString VCProductsByCat::idsText() const
 
 void VCProductsByCat::pageArrived(const ShopReply &reply)
 {
-    const QList<ObjProduct> products = ParseData().toProduct(reply.text);
+    const QList<ObjProduct> products = ParseData().toProduct(reply.json);
     if (products.size() < m_count)
         m_endOfProducts = true;
     m_arr.append(products);

@@ -232,7 +232,7 @@ void VCShowProduct::productArrived(const ShopReply &reply)
 {
     if (m_prd)
         return;
-    const QList<ObjProduct> products = ParseData().toProduct(reply.text);
+    const QList<ObjProduct> products = ParseData().toProduct(reply.json);
     if (products.isEmpty()) {
         // No such product: the customer is told.
         m_state->loaded(true);

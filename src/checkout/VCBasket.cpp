@@ -206,7 +206,7 @@ void VCBasket::prepareBasketItems()
         .send(
             [this, lines](const ShopReply &reply) {
                 m_state->loaded();
-                showRows(paired(lines, ParseData().toProduct(reply.text)));
+                showRows(paired(lines, ParseData().toProduct(reply.json)));
             },
             [this](const ShopFailure &failure) { basketFailed(failure); });
 }

@@ -287,7 +287,7 @@ void VCOrderDetail::prepareItems()
         .send(
             [this](const ShopReply &reply) {
                 m_itemsState->loaded();
-                m_arrItemsPrd = ParseData().toProduct(reply.text);
+                m_arrItemsPrd = ParseData().toProduct(reply.json);
                 m_productsArrived = true;
                 m_tblItems->reloadData();
             },

@@ -30,8 +30,13 @@ public:
 
     // The products of a reply's "products" list, in order; empty when there is none.
     [[nodiscard]] QList<ObjProduct> toProduct(const QString &reply) const;
+    // The same from a reply that is parsed already (a request's parsed object).
+    [[nodiscard]] QList<ObjProduct> toProduct(const QJsonValue &reply) const;
     // The same, but none when the reply is not a product list at all (an error page, a cut-off
     // reply, an object without a "products" list): a failed page rather than an empty one.
     [[nodiscard]] std::optional<QList<ObjProduct>>
     toProductList(const std::optional<QString> &reply) const;
+
+private:
+    static std::optional<QList<ObjProduct>> productsOf(const QJsonValue &reply);
 };

@@ -8,10 +8,20 @@ QList<ObjProduct> ParseData::toProduct(const QString &reply) const
     return toProductList(reply).value_or(QList<ObjProduct>());
 }
 
+QList<ObjProduct> ParseData::toProduct(const QJsonValue &reply) const
+{
+    return productsOf(reply).value_or(QList<ObjProduct>());
+}
+
 std::optional<QList<ObjProduct>>
 ParseData::toProductList(const std::optional<QString> &reply) const
 {
-    const QJsonValue list = json::member(toDic(reply), QStringLiteral("products"));
+    return productsOf(toDic(reply));
+}
+
+std::optional<QList<ObjProduct>> ParseData::productsOf(const QJsonValue &reply)
+{
+    const QJsonValue list = json::member(reply, QStringLiteral("products"));
     if (!list.isArray())
         return std::nullopt;
     const QJsonArray records = list.toArray();

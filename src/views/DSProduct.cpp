@@ -78,7 +78,7 @@ void DSProduct::fetch(QObject *receiver, const QString &address, RequestLane &la
         .newestOnly(lane)
         .send(
             [state, arrived](const ShopReply &reply) {
-                const QList<ObjProduct> products = ParseData().toProduct(reply.text);
+                const QList<ObjProduct> products = ParseData().toProduct(reply.json);
                 state->loaded(products.isEmpty());
                 arrived(products);
             },

@@ -155,7 +155,7 @@ void CVHList::request()
 
 void CVHList::productsArrived(const ShopReply &reply)
 {
-    const QList<ObjProduct> products = ParseData().toProduct(reply.text);
+    const QList<ObjProduct> products = ParseData().toProduct(reply.json);
     if (m_allProducts) {
         ++m_page;
         if (products.size() < m_count)
