@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CellPool.h"
 #include "FlowLayout.h"
 
 #include <QColor>
@@ -20,43 +21,9 @@
 
 namespace platform {
 
-class CellPool;
 class ScrollIndicator;
 
-// Base of every grid and list cell. The view that makes a cell names it with the reuse
-// identifier it was registered under; index() is the item the cell currently shows.
-class CollectionViewCell : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit CollectionViewCell(QWidget *parent = nullptr);
-
-    [[nodiscard]] QString reuseIdentifier() const { return m_reuseIdentifier; }
-    // The item index the cell currently shows, -1 when it shows none.
-    [[nodiscard]] int index() const { return m_index; }
-    // Called before a cell that showed another item is handed out again.
-    virtual void prepareForReuse() {}
-
-private:
-    friend class CellPool;
-    QString m_reuseIdentifier;
-    int m_index = -1;
-};
-
 class CollectionView;
-
-// A dequeued cell as the kind the caller registered under that identifier. A cell of another
-// kind (or none: an identifier nobody registered) gives nullptr and a log line; the data source
-// then returns nullptr and the view shows nothing there.
-void logWrongCellKind(const QString &reuseIdentifier, const CollectionViewCell *cell,
-                      const char *wanted);
-template <typename T> T *cellOfKind(CollectionViewCell *cell, const QString &reuseIdentifier)
-{
-    auto *typed = dynamic_cast<T *>(cell);
-    if (!typed)
-        logWrongCellKind(reuseIdentifier, cell, T::staticMetaObject.className());
-    return typed;
-}
 
 // What a collection view shows. The view asks for a cell only when its frame comes into
 // the part of the view the customer can see.
@@ -70,41 +37,6 @@ public:
     // Default: view->itemSize().
     virtual QSize sizeForItem(CollectionView *view, int index);
     virtual void didSelectItem(CollectionView * /*view*/, int /*index*/) {}
-};
-
-// Reusable cells by identifier: makes them through registered factories, hands out free ones
-// first and keeps cells that left the view for later. Shared by CollectionView and TableView.
-class CellPool final
-{
-public:
-    explicit CellPool(QWidget *owner)
-        : m_owner(owner)
-    {
-    }
-    CellPool(const CellPool &) = delete;
-    CellPool &operator=(const CellPool &) = delete;
-
-    void registerCell(const QString &id, std::function<CollectionViewCell *()> factory);
-    // A free cell of that identifier (prepareForReuse called first) or a new one; nullptr for
-    // an identifier nobody registered.
-    CollectionViewCell *dequeue(const QString &id, int index);
-    // Brackets one question to the data source: cells it dequeued but did not return go back.
-    void beginRequest();
-    void endRequest(CollectionViewCell *returned);
-    // Takes a cell the view shows (made here or handed in by the data source).
-    void adopt(CollectionViewCell *cell, int index);
-    // Takes a cell back: hidden and kept for reuse.
-    void recycle(CollectionViewCell *cell);
-    // Deletes free cells beyond that many.
-    void trim(int maxFree);
-    [[nodiscard]] int aliveCount() const;
-
-private:
-    QWidget *m_owner;
-    QHash<QString, std::function<CollectionViewCell *()>> m_factories;
-    QList<QPointer<CollectionViewCell>> m_free; // oldest first
-    QList<QPointer<CollectionViewCell>> m_all;
-    QList<QPointer<CollectionViewCell>> m_dequeued;
 };
 
 // A scrolling flow of cells: a grid that fills rows right to left and then goes down
@@ -252,6 +184,9 @@ private:
     void applyOffset(int offset, bool showIndicator);
     // The position QScroller works with: sideways from the left end of the content.
     [[nodiscard]] QPointF scrollerPosition() const;
+
+    // Measuring passes in one update: cells that change their sizes move others into view.
+    static constexpr int MaxSizingPasses = 8;
 
     CollectionViewDataSource *m_dataSource = nullptr;
     CellPool m_pool;
