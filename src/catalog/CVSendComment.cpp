@@ -39,15 +39,28 @@ CVSendComment::CVSendComment(QWidget *parent)
     setLayoutDirection(Qt::RightToLeft);
     resize(platform::Screen::width(), FormHeight);
 
-    QWidget *form = m_form;
-    form->setObjectName(QStringLiteral("containerView"));
-    form->setAutoFillBackground(true);
-    form->setPalette(QPalette(Qt::white));
-    auto *column = new QVBoxLayout(form);
+    QLabel *title = layOut();
+    setUpFields();
+    applyLook(title);
+    connectInput();
+
+    // At least the form's own height, and never less than its fields need.
+    m_formHeight = std::max(FormHeight, m_form->layout()->minimumSize().height());
+    m_form->setFixedHeight(m_formHeight);
+}
+
+// The form on top (title and close button, name, e-mail, review, send button, error line),
+// and under it a shade over the page. Gives the title, which the look sets apart.
+QLabel *CVSendComment::layOut()
+{
+    m_form->setObjectName(QStringLiteral("containerView"));
+    m_form->setAutoFillBackground(true);
+    m_form->setPalette(QPalette(Qt::white));
+    auto *column = new QVBoxLayout(m_form);
     column->setContentsMargins(16, 6, 16, 12);
     column->setSpacing(6);
     auto *head = new QHBoxLayout;
-    auto *title = new QLabel(FormTitle, form);
+    auto *title = new QLabel(FormTitle, m_form);
     head->addWidget(title, 1);
     head->addWidget(m_btnClose, 0);
     column->addLayout(head);
@@ -60,11 +73,15 @@ CVSendComment::CVSendComment(QWidget *parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(form);
+    outer->addWidget(m_form);
     outer->addStretch(1);
     setAutoFillBackground(true);
     setPalette(QPalette(QColor(0, 0, 0, 60)));
+    return title;
+}
 
+void CVSendComment::setUpFields()
+{
     m_txtName->setObjectName(QStringLiteral("txt_name"));
     m_txtEmail->setObjectName(QStringLiteral("txt_email"));
     m_txtComment->setObjectName(QStringLiteral("txt_comment"));
@@ -88,9 +105,12 @@ CVSendComment::CVSendComment(QWidget *parent)
     m_btnClose->setFocusPolicy(Qt::NoFocus);
     m_btnClose->setFont(platform::IconFont::font(18));
     m_btnClose->setText(platform::IconFont::glyph(QStringLiteral("fa-times")));
+}
 
+void CVSendComment::applyLook(QLabel *title)
+{
     const AppSetting apps;
-    apps.setAllFonts(form, 13);
+    apps.setAllFonts(m_form, 13);
     m_btnClose->setFont(platform::IconFont::font(18));
     title->setFont(apps.getFont(15));
     m_btnSend->setFont(apps.getFont(17));
@@ -101,7 +121,10 @@ CVSendComment::CVSendComment(QWidget *parent)
     QPalette error = m_lblError->palette();
     error.setColor(QPalette::WindowText, QColor(0xd3, 0x2f, 0x2f));
     m_lblError->setPalette(error);
+}
 
+void CVSendComment::connectInput()
+{
     // A customer who is logged in writes under the name and e-mail the shop knows.
     const UserSetting user;
     if (user.hasLogin()) {
@@ -120,10 +143,6 @@ CVSendComment::CVSendComment(QWidget *parent)
     connect(m_btnSend, &QPushButton::clicked, this, [this] { click_send(); });
     connect(m_btnClose, &QPushButton::clicked, this, [this] { click_close(); });
     platform::BackKeys::overlayWhileShown(this, [this] { click_close(); });
-
-    // At least the form's own height, and never less than its fields need.
-    m_formHeight = std::max(FormHeight, column->minimumSize().height());
-    form->setFixedHeight(m_formHeight);
 }
 
 bool CVSendComment::isAccepted(const QJsonValue &reply, QString *reason)

@@ -62,6 +62,10 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    [[nodiscard]] QLabel *layOut();
+    void setUpFields();
+    void applyLook(QLabel *title);
+    void connectInput();
     void replied(bool accepted);
     void sendFailed(const ShopFailure &failure);
     // Shows the text under the button (the form grows by it), or none.

@@ -84,10 +84,31 @@ void VCTest::viewDidLoad()
 
 void VCTest::buildView()
 {
+    QWidget *content = buildPage();
+    buildSignIn();
+    buildDemoShops();
+    buildLinks();
+    layOut(content);
+    buildDemoAppsState();
+}
+
+// The load state of the demo shops' row, over the row once it has its place in the page. The
+// panel's demo shops are the preview's own: its green, whatever shop was shown before.
+void VCTest::buildDemoAppsState()
+{
+    m_demoAppsState = new LoadStateView(m_colV, NoDemoAppsText);
+    m_demoAppsState->setColors(previewlook::Green, Qt::white);
+    QPalette white = m_demoAppsState->palette(); // the column's white
+    white.setColor(QPalette::Window, Qt::white);
+    m_demoAppsState->setPalette(white);
+}
+
+// The page scrolls as a phone page: no bars, dragged with momentum.
+QWidget *VCTest::buildPage()
+{
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    // A phone page: no bars, dragged with momentum.
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     platform::KineticScroll::enable(scroll->viewport());
@@ -98,19 +119,24 @@ void VCTest::buildView()
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
+    return content;
+}
 
+// The owner's sign-in: e-mail, app key and the button that shows the shop.
+void VCTest::buildSignIn()
+{
     m_lbl1 = new QLabel(QStringLiteral("اپلیکیشن فروشگاه خود را پیش از ساخت ببینید"));
     m_lbl1->setObjectName(QStringLiteral("lbl_1"));
     m_lbl1->setWordWrap(true);
     m_lbl1->setAlignment(Qt::AlignCenter);
     ViewStyle::setTextColor(m_lbl1, QColor(0x21, 0x21, 0x21));
-    auto *intro =
+    m_lblIntro =
         new QLabel(QStringLiteral("با ایمیل و کلید اپ حساب خود در پنل وارد شوید تا فروشگاهتان "
                                   "همان‌طور که مشتریان "
                                   "می‌بینند نشان داده شود."));
-    intro->setWordWrap(true);
-    intro->setAlignment(Qt::AlignCenter);
-    ViewStyle::setTextColor(intro, QColor(0x61, 0x61, 0x61));
+    m_lblIntro->setWordWrap(true);
+    m_lblIntro->setAlignment(Qt::AlignCenter);
+    ViewStyle::setTextColor(m_lblIntro, QColor(0x61, 0x61, 0x61));
 
     const auto styleField = [](FloatingTextField *field, const QString &placeholder,
                                FloatingTextField::InputKind kind) {
@@ -135,7 +161,11 @@ void VCTest::buildView()
     connect(m_btnTest, &QPushButton::clicked, this, [this] { clickTest(); });
     m_loading = new platform::Spinner;
     m_loading->setObjectName(QStringLiteral("loading"));
+}
 
+// The panel's demo shops, in a row.
+void VCTest::buildDemoShops()
+{
     m_lbl2 = new QLabel(
         QStringLiteral("یا یکی از فروشگاه‌های نمونه را ببینید"));
     m_lbl2->setObjectName(QStringLiteral("lbl_2"));
@@ -144,7 +174,11 @@ void VCTest::buildView()
     m_colV = new platform::CollectionView;
     m_colV->setObjectName(QStringLiteral("colV"));
     m_colV->setFixedHeight(CellDemoApps::Height);
+}
 
+// The other ways on: a demo shop, the module switches, the maker's site and help.
+void VCTest::buildLinks()
+{
     m_btnDemo =
         previewlook::button(QStringLiteral("btnDemo"), QStringLiteral("فروشگاه نمونه"), false);
     connect(m_btnDemo, &QPushButton::clicked, this, [this] { clickDemo(); });
@@ -156,12 +190,15 @@ void VCTest::buildView()
     connect(m_btnSite, &QPushButton::clicked, this, [this] { clickSite(); });
     m_btnHelp = previewlook::button(QStringLiteral("btnHelp"), QStringLiteral("راهنما"), false);
     connect(m_btnHelp, &QPushButton::clicked, this, [this] { clickHelp(); });
+}
 
+void VCTest::layOut(QWidget *content)
+{
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(24, 32, 24, 24);
     column->setSpacing(12);
     column->addWidget(m_lbl1);
-    column->addWidget(intro);
+    column->addWidget(m_lblIntro);
     column->addSpacing(8);
     column->addWidget(m_txtEmail);
     column->addWidget(m_txtAppkey);
@@ -178,13 +215,6 @@ void VCTest::buildView()
     links->addWidget(m_btnHelp);
     column->addLayout(links);
     column->addStretch(1);
-
-    // The panel's demo shops are the preview's own: its green, whatever shop was shown before.
-    m_demoAppsState = new LoadStateView(m_colV, NoDemoAppsText);
-    m_demoAppsState->setColors(previewlook::Green, Qt::white);
-    QPalette white = m_demoAppsState->palette(); // the column's white
-    white.setColor(QPalette::Window, Qt::white);
-    m_demoAppsState->setPalette(white);
 }
 
 void VCTest::viewDidAppear()

@@ -81,6 +81,12 @@ protected:
 
 private:
     void buildView();
+    [[nodiscard]] QWidget *buildPage();
+    void buildSignIn();
+    void buildDemoShops();
+    void buildLinks();
+    void layOut(QWidget *content);
+    void buildDemoAppsState();
     void requestDemoApps();
     void demoAppsReplied(const QJsonValue &reply);
     void signIn(const QString &email, const QString &appKey);
@@ -95,6 +101,7 @@ private:
     RequestLane m_shopLane;
     platform::FloatingTextField *m_txtEmail = nullptr;
     platform::FloatingTextField *m_txtAppkey = nullptr;
+    QLabel *m_lblIntro = nullptr;
     QLabel *m_lbl1 = nullptr;
     QLabel *m_lbl2 = nullptr;
     platform::CollectionView *m_colV = nullptr;
