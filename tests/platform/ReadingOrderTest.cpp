@@ -52,7 +52,7 @@ TEST(ReadingOrder, NumbersShownByARightToLeftLabelStandLeftToRightInReadingOrder
     struct Case
     {
         const char *text;
-        QStringList groups; // in reading order
+        QStringList groups;   // in reading order
         bool inOrderUnmarked; // how the same text stands without the marks
     };
     const Case cases[] = {
