@@ -12,6 +12,7 @@
 #include <platform/FloatingTextField.h>
 #include <platform/LinearLayout.h>
 #include <platform/NavigationController.h>
+#include <platform/ReadingOrder.h>
 #include <platform/ReturnKeys.h>
 #include <platform/Spinner.h>
 #include <platform/Window.h>
@@ -44,8 +45,8 @@ void VCGetInvaitorCode::viewDidLoad()
     m_lblInfo->setTextFormat(Qt::PlainText);
     m_lblInfo->setWordWrap(true);
     m_lblInfo->setAlignment(Qt::AlignCenter);
-    m_lblInfo->setText(
-        json::toText(InvaiteSetting::getSetting(QStringLiteral("inviter_description"))));
+    m_lblInfo->setText(platform::ReadingOrder::isolateNumbers(
+        json::toText(InvaiteSetting::getSetting(QStringLiteral("inviter_description")))));
     // As tall as its wrapped text at the form's width.
     platform::Screen::whenSized(m_lblInfo, [this] {
         const int width = platform::Screen::width() - 2 * FormMargin;

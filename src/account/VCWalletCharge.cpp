@@ -155,8 +155,7 @@ void VCWalletCharge::chooseMethod(int row)
         return;
     m_methodId = json::text(method, QStringLiteral("id"));
     m_methodTitle = json::text(method, QStringLiteral("title"));
-    const QJsonValue description = json::member(method, QStringLiteral("description"));
-    m_lblPaymentInfo->setText(description.isString() ? description.toString() : QString());
+    m_lblPaymentInfo->setText(PaymentMethodList::description(method));
     const int width = platform::Screen::width() - 2 * FormMargin;
     m_lblPaymentInfo->setFixedSize(width, m_lblPaymentInfo->heightForWidth(width));
     m_lblPaymentInfo->setVisible(!m_lblPaymentInfo->text().isEmpty());

@@ -14,6 +14,7 @@
 #include <views/LoadStateView.h>
 
 #include <platform/Log.h>
+#include <platform/ReadingOrder.h>
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -113,8 +114,8 @@ platform::CollectionViewCell *VCCustomerOrders::cellForRow(platform::TableView *
     if (!cell)
         return nullptr;
     const QJsonValue entry = json::at(m_arrUnreg, row);
-    cell->lbl_rah()->setText(
-        QStringLiteral("کد رهگیری : %1").arg(json::text(entry, QStringLiteral("order_key"))));
+    cell->lbl_rah()->setText(platform::ReadingOrder::isolateNumbers(
+        QStringLiteral("کد رهگیری : %1").arg(json::text(entry, QStringLiteral("order_key")))));
     cell->lbl_code()->setText(
         QStringLiteral("شماره سفارش: %1").arg(json::text(entry, QStringLiteral("order_id"))));
     return cell;

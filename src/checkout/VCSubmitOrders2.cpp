@@ -87,6 +87,7 @@ void VCSubmitOrders2::viewDidLoad()
     m_tblPardakht->setObjectName(QStringLiteral("tbl_pardakht"));
     m_lblPaymentInfo = new QLabel(this);
     m_lblPaymentInfo->setObjectName(QStringLiteral("lbl_payment_info"));
+    m_lblPaymentInfo->setTextFormat(Qt::PlainText);
     m_lblPaymentInfo->setWordWrap(true);
     m_lblPaymentInfo->setContentsMargins(SideMargin, 4, SideMargin, 4);
     m_lblShipping = caption(ShippingCaption, this);
@@ -389,8 +390,7 @@ void VCSubmitOrders2::choosePaymentMethod(int row)
         return;
     m_paymentId = json::text(method, QStringLiteral("id"));
     m_paymentTitle = json::text(method, QStringLiteral("title"));
-    const QJsonValue description = json::member(method, QStringLiteral("description"));
-    m_lblPaymentInfo->setText(description.isString() ? description.toString() : QString());
+    m_lblPaymentInfo->setText(PaymentMethodList::description(method));
     ViewStyle::fitHeight(m_lblPaymentInfo);
     showTables();
     if (json::member(method, QStringLiteral("id")).isString())

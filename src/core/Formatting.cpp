@@ -3,6 +3,8 @@
 #include "PriceText.h"
 #include "ShopSettings.h"
 
+#include <platform/ReadingOrder.h>
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -22,7 +24,8 @@ QString Formatting::priceFormator(const QString &price)
     text.remove(QStringLiteral(".00"));
     text.remove(u'"');
     const QString unit = ShopSettings::getValueText(QStringLiteral("DEFAULT_UNIT_APP"));
-    return QStringLiteral("%1 %2").arg(groupThousands(text), unit);
+    return platform::ReadingOrder::isolateNumbers(
+        QStringLiteral("%1 %2").arg(groupThousands(text), unit));
 }
 
 QString Formatting::priceSeperatorInt(qint64 value)

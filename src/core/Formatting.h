@@ -8,7 +8,8 @@ class Formatting final
 public:
     Formatting() = delete;
 
-    // Grouped price text followed by a blank and the currency unit ("DEFAULT_UNIT_APP").
+    // Grouped price text followed by a blank and the currency unit ("DEFAULT_UNIT_APP"), the
+    // number in reading order (platform::ReadingOrder): for labels.
     [[nodiscard]] static QString priceFormator(const QString &price);
     // Grouped decimal text of an amount, without unit.
     [[nodiscard]] static QString priceSeperatorInt(qint64 value);

@@ -10,6 +10,7 @@
 #include "ShopTimeSchedule.h"
 
 #include <platform/Log.h>
+#include <platform/ReadingOrder.h>
 
 #include <QByteArray>
 #include <QStringDecoder>
@@ -105,8 +106,8 @@ QString ObjProduct::formatPrice(const QString &priceText) const
 {
     if (priceText.isEmpty())
         return QString();
-    return QStringLiteral("%1 %2").arg(
-        groupThousands(priceText), AppSetting().getValueText(QStringLiteral("DEFAULT_UNIT_APP")));
+    return platform::ReadingOrder::isolateNumbers(QStringLiteral("%1 %2").arg(
+        groupThousands(priceText), AppSetting().getValueText(QStringLiteral("DEFAULT_UNIT_APP"))));
 }
 
 QString ObjProduct::getPrice() const
@@ -120,9 +121,9 @@ QString ObjProduct::getPrice() const
     const QString minText = QString::number(min);
     const QString maxText = QString::number(getMaxVaritionPrice());
     if (minText == maxText)
-        return QStringLiteral("%1 %2").arg(groupThousands(maxText), unit);
-    return QStringLiteral("%1 - %2 %3")
-        .arg(groupThousands(minText), groupThousands(maxText), unit);
+        return formatPrice(maxText);
+    return platform::ReadingOrder::isolateNumbers(
+        QStringLiteral("%1 - %2 %3").arg(groupThousands(minText), groupThousands(maxText), unit));
 }
 
 std::optional<QJsonObject> ObjProduct::firstVariationOnSale() const

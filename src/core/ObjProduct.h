@@ -63,8 +63,9 @@ public:
     // ---- Prices ----
 
     // The price to show with thousands grouping and the currency unit: "1,500,000 تومان", or
-    // "90,000 - 120,000 تومان" for a variable product whose variations differ in price. The
-    // empty text when the product has no price.
+    // "90,000 - 120,000 تومان" for a variable product whose variations differ in price, each
+    // number in reading order (platform::ReadingOrder). The empty text when the product has no
+    // price.
     [[nodiscard]] QString getPrice() const;
     // The regular and the sale price to show while the product is on sale; for a variable
     // product those of its first variation on sale. The empty text when there is none.

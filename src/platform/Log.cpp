@@ -15,7 +15,7 @@ namespace {
 // A secret's name, in any spelling the shop's requests use ("user_pass", "new_pass",
 // "user_password", "id_token", ...): letters and underscores that end in password, passwd,
 // pass, pwd or token, or api_key, app_key, test_key; any case.
-bool isSecretName(QStringView name)
+bool secretName(QStringView name)
 {
     if (name.isEmpty())
         return false;
@@ -137,7 +137,7 @@ std::optional<qsizetype> secretPairValue(QStringView line, qsizetype i)
     while (at < line.size() && isNameChar(line[at]))
         ++at;
     const qsizetype close = quoteAt(line, at);
-    if (!close || !isSecretName(line.mid(nameStart, at - nameStart)))
+    if (!close || !secretName(line.mid(nameStart, at - nameStart)))
         return std::nullopt;
     at = blanksFrom(line, at + close).end;
     const qsizetype colon = tokenAt(line, at, {":", "%3A"});
@@ -208,7 +208,7 @@ QString maskFormPairs(const QString &line)
         while (startsName && at < size && isNameChar(line[at]))
             ++at;
         if (!startsName || at >= size || line[at] != QLatin1Char('=') ||
-            !isSecretName(QStringView(line).mid(i, at - i))) {
+            !secretName(QStringView(line).mid(i, at - i))) {
             out += line[i++];
             continue;
         }
@@ -240,6 +240,11 @@ void Log::installMessageHandler()
     const QtMessageHandler previous = qInstallMessageHandler(maskingHandler);
     if (previous != maskingHandler)
         g_next.store(previous);
+}
+
+bool Log::isSecretName(QStringView name)
+{
+    return secretName(name);
 }
 
 QString Log::mask(const QString &line)

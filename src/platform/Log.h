@@ -18,6 +18,9 @@ public:
     static void debug(const QString &line);
     [[nodiscard]] static bool isDebugOn();
     [[nodiscard]] static QString mask(const QString &line);
+    // Whether a value of that name (a query item, a form or JSON member) is a secret that
+    // mask() hides: a password, a token, an api key, in the spellings the shop's requests use.
+    [[nodiscard]] static bool isSecretName(QStringView name);
     // Makes every message of Qt itself (qDebug, qWarning, a kit's warnings) pass through mask()
     // before it is written: the handler installed before goes on writing the masked message.
     // Called once at the start of a program; calling it again changes nothing.

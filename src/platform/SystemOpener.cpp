@@ -19,12 +19,30 @@ bool isWebScheme(const QString &scheme)
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
+// The address as the customer may see and copy it: without the query items that carry a secret
+// (a payment page's api_key holds the customer's user name and password). A page that needs
+// the sign-in asks for it then.
+QUrl withoutSecrets(const QUrl &url)
+{
+    if (!url.hasQuery())
+        return url;
+    QStringList kept;
+    for (const QString &item : url.query(QUrl::FullyEncoded).split(u'&')) {
+        const QString name = QUrl::fromPercentEncoding(item.section(u'=', 0, 0).toUtf8());
+        if (!Log::isSecretName(name))
+            kept.append(item);
+    }
+    QUrl shown = url;
+    shown.setQuery(kept.isEmpty() ? QString() : kept.join(u'&'), QUrl::StrictMode);
+    return shown;
+}
+
 // Tells the customer that nothing on this system opens the address, and shows it (the number
 // of a tel: address) in a field to select and copy, with a button that copies it.
 void showCannotOpen(const QUrl &url)
 {
     const bool phone = url.scheme() == QLatin1String("tel");
-    const QString text = phone ? url.path() : url.toString();
+    const QString text = phone ? url.path() : withoutSecrets(url).toString();
     Log::write(QStringLiteral("No application on this system opens %1").arg(url.toString()));
     auto *alert = new AlertView;
     alert->setTitle(

@@ -7,6 +7,7 @@
 
 #include <platform/FitLabel.h>
 #include <platform/ImageView.h>
+#include <platform/ReadingOrder.h>
 
 namespace {
 
@@ -23,6 +24,13 @@ QList<PaymentMethodList::Choice> PaymentMethodList::paymentMethods(const QJsonAr
                         icon.isString() ? icon.toString() : QString()});
     }
     return choices;
+}
+
+QString PaymentMethodList::description(const QJsonValue &method)
+{
+    const QJsonValue description = json::member(method, QStringLiteral("description"));
+    return description.isString() ? platform::ReadingOrder::isolateNumbers(description.toString())
+                                  : QString();
 }
 
 PaymentMethodList::PaymentMethodList(QWidget *parent)
@@ -63,7 +71,7 @@ platform::CollectionViewCell *PaymentMethodList::cellForRow(platform::TableView 
         return cell;
     const Choice &choice = m_choices.at(row);
     cell->lbl()->setTextFormat(Qt::PlainText);
-    cell->lbl()->setText(choice.title);
+    cell->lbl()->setText(platform::ReadingOrder::isolateNumbers(choice.title));
     cell->img()->setVisible(!choice.icon.isEmpty());
     if (!choice.icon.isEmpty())
         cell->img()->setImage(LInkMaker::pictureUrl(choice.icon));

@@ -10,8 +10,9 @@
 
 // The list the customer chooses a payment method from (the wallet top-up, the order's
 // submission steps), and a shipping rate: one CellPeymentMethods row of 50 a choice, its title
-// as plain text, its picture when it has one, the chosen row checked. It does not scroll; the
-// page around it does. The owner sets the choices and the chosen row and hears taps.
+// as plain text with its numbers in reading order, its picture when it has one, the chosen row
+// checked. It does not scroll; the page around it does. The owner sets the choices and the
+// chosen row and hears taps.
 class PaymentMethodList final : public platform::TableView, private platform::TableViewDataSource
 {
 public:
@@ -24,6 +25,9 @@ public:
     };
     // The choices of the shop's payment method records ("title", "icon").
     [[nodiscard]] static QList<Choice> paymentMethods(const QJsonArray &methods);
+    // A payment method record's "description" as plain text, its numbers (a card or account
+    // number, an IBAN) in reading order; the empty text when it is not a text.
+    [[nodiscard]] static QString description(const QJsonValue &method);
 
     // The table's own questions, beside the data source answers of the same names below.
     using platform::TableView::cellForRow;

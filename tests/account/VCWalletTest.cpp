@@ -6,6 +6,7 @@
 #include <views/LoadStateView.h>
 
 #include "support/RealInput.h"
+#include "support/TestSupport.h"
 
 #include <platform/Snackbar.h>
 
@@ -76,7 +77,8 @@ TEST_F(VCWalletTest, TheBalanceShowsInBothReplyFormsAndAnUnreadableOneFailsInIts
     for (const auto &c : cases) {
         shop().server().setFault("/wp-json/wp/v2/current_balance", answering(c.reply));
         VCWallet *wallet = openWallet();
-        EXPECT_EQ(wallet->lbl_mojodi()->text(), QString::fromUtf8(c.shown)) << c.reply;
+        EXPECT_EQ(testsupport::plain(wallet->lbl_mojodi()->text()), QString::fromUtf8(c.shown))
+            << c.reply;
         EXPECT_EQ(shownText(balanceState(wallet)), QString::fromUtf8(c.reason)) << c.reply;
         // The transactions do not wait for the balance.
         EXPECT_EQ(transState(wallet)->state(), LoadStateView::State::Empty) << c.reply;
@@ -111,12 +113,13 @@ TEST_F(VCWalletTest, EachKindOfTransactionShowsInItsColour)
         CellWalletTrans *cell = row(wallet, i);
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->lbl_type()->text(), QString::fromUtf8(rows[i].kind));
-        EXPECT_EQ(cell->lbl_amount_amount()->text(), QString::fromUtf8(rows[i].amount));
+        EXPECT_EQ(testsupport::plain(cell->lbl_amount_amount()->text()),
+                  QString::fromUtf8(rows[i].amount));
         EXPECT_EQ(cell->lbl_desc()->text(), QString::fromUtf8(rows[i].desc));
         for (QLabel *label : cell->labels())
             EXPECT_EQ(label->palette().color(QPalette::WindowText).name(), rows[i].colour);
     }
-    EXPECT_EQ(row(wallet, 0)->lbl_mojodi_amount()->text(), "200,000 تومان");
+    EXPECT_EQ(testsupport::plain(row(wallet, 0)->lbl_mojodi_amount()->text()), "200,000 تومان");
     EXPECT_FALSE(row(wallet, 0)->lbl_time()->text().isEmpty()) << "a Persian date";
     EXPECT_EQ(transState(wallet)->state(), LoadStateView::State::Content);
     EXPECT_FALSE(transState(wallet)->isVisible());
@@ -128,7 +131,7 @@ TEST_F(VCWalletTest, AnEmptyListSaysSoAndAReplyThatIsNoListFailsWithARetry)
     VCWallet *wallet = openWallet();
     EXPECT_EQ(wallet->tbl_trans()->numberOfRows(), 0);
     EXPECT_EQ(shownText(transState(wallet)), "هنوز تراکنشی ثبت نشده است");
-    EXPECT_EQ(wallet->lbl_mojodi()->text(), "موجودی : 0 تومان");
+    EXPECT_EQ(testsupport::plain(wallet->lbl_mojodi()->text()), "موجودی : 0 تومان");
     nav->popViewController();
 
     shop().server().setFault("/wp-json/wp/v2/wallet", answering(R"({"type":"credit"})"));
@@ -151,7 +154,7 @@ TEST_F(VCWalletTest, TransactionsThatCouldNotBeReadAreReadAgainFromTheRetry)
     ASSERT_EQ(state->state(), LoadStateView::State::Failed);
     EXPECT_EQ(shownText(state), "پاسخ فروشگاه خوانا نبود") << "not «no transactions yet»";
     EXPECT_EQ(wallet->tbl_trans()->numberOfRows(), 0);
-    EXPECT_EQ(wallet->lbl_mojodi()->text(), "موجودی : 120,000 تومان");
+    EXPECT_EQ(testsupport::plain(wallet->lbl_mojodi()->text()), "موجودی : 120,000 تومان");
     EXPECT_FALSE(snackbars.entries().empty());
 
     // It stays so until the customer asks again.
@@ -173,7 +176,7 @@ TEST_F(VCWalletTest, TheWalletIsReadWithTheCustomersCredentialsAndOnlyWhileLogge
     topUpAtShop(120000);
     shop().server().setStrictWallet(true);
     VCWallet *wallet = openWallet();
-    EXPECT_EQ(wallet->lbl_mojodi()->text(), "موجودی : 120,000 تومان");
+    EXPECT_EQ(testsupport::plain(wallet->lbl_mojodi()->text()), "موجودی : 120,000 تومان");
     EXPECT_EQ(wallet->tbl_trans()->numberOfRows(), 1);
     const auto reads = shop().server().requestsTo("/wp-json/wp/v2/current_balance");
     ASSERT_FALSE(reads.empty());
@@ -201,6 +204,6 @@ TEST_F(VCWalletTest, ComingBackFromTheTopUpLoadsTheWalletAgain)
     ASSERT_TRUE(
         waitUntil([&] { return !shop().server().requestsTo("/wp-json/wp/v2/wallet").empty(); }));
     ASSERT_TRUE(waitLoaded(wallet));
-    EXPECT_EQ(wallet->lbl_mojodi()->text(), "موجودی : 40,000 تومان");
+    EXPECT_EQ(testsupport::plain(wallet->lbl_mojodi()->text()), "موجودی : 40,000 تومان");
     EXPECT_EQ(wallet->tbl_trans()->numberOfRows(), 1);
 }

@@ -57,9 +57,9 @@ TEST(ProductCell, PriceAreaFollowsTheProductInEveryCellType)
             ASSERT_NE(cell, nullptr);
             EXPECT_EQ(cell->reuseIdentifier(), DSProduct::reuseIdentifier(cellType));
             EXPECT_EQ(cell->lbl_title()->text(), c.product.title);
-            EXPECT_EQ(cell->lbl_price()->text(), c.price);
-            EXPECT_EQ(cell->lbl_price_onsale()->text(), c.onsale);
-            EXPECT_EQ(cell->lbl_price_regular()->text(), c.regular);
+            EXPECT_EQ(testsupport::plain(cell->lbl_price()->text()), c.price);
+            EXPECT_EQ(testsupport::plain(cell->lbl_price_onsale()->text()), c.onsale);
+            EXPECT_EQ(testsupport::plain(cell->lbl_price_regular()->text()), c.regular);
             EXPECT_EQ(cell->lbl_price_regular()->font().strikeOut(), !c.regular.isEmpty());
             EXPECT_EQ(cell->lbl_namojod()->isVisibleTo(cell), c.outOfStockLabel);
             if (auto *basketCell = qobject_cast<CellPrd12 *>(cell)) {

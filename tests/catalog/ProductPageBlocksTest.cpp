@@ -76,9 +76,9 @@ TEST_P(HeaderPrices, FollowTheFirstRuleThatApplies)
     catalogtest::storeSettings();
     CVShowPContent header(nullptr);
     header.setup(GetParam().product);
-    EXPECT_EQ(header.lbl_price()->text(), GetParam().price);
-    EXPECT_EQ(header.lbl_price_onsale()->text(), GetParam().onSale);
-    EXPECT_EQ(header.lbl_price_regular()->text(), GetParam().regular);
+    EXPECT_EQ(testsupport::plain(header.lbl_price()->text()), GetParam().price);
+    EXPECT_EQ(testsupport::plain(header.lbl_price_onsale()->text()), GetParam().onSale);
+    EXPECT_EQ(testsupport::plain(header.lbl_price_regular()->text()), GetParam().regular);
     EXPECT_EQ(header.lbl_price_regular()->font().strikeOut(), !GetParam().regular.isEmpty());
 }
 

@@ -5,11 +5,16 @@
 #include <checkout/VCOrderDetail.h>
 #include <core/Helper.h>
 
+#include <platform/AlertView.h>
 #include <platform/Application.h>
 #include <platform/HtmlView.h>
 #include <platform/SystemOpener.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QUrlQuery>
 #include <QWindow>
 
 using checkouttest::CheckoutTest;
@@ -179,6 +184,24 @@ TEST_F(VCOrderDetailTest, ALoggedInCustomersPaymentAddressCarriesTheLogin)
         opened.entries().front().url.toString(QUrl::FullyEncoded).endsWith("&api_key=" + apiKey));
     for (const platform::LogLine &line : log.entries())
         EXPECT_FALSE(line.text.contains(apiKey)) << "the api_key is masked in the log";
+}
+
+TEST_F(VCOrderDetailTest, WithNoBrowserThePaymentAddressToCopyCarriesNoLogin)
+{
+    logIn(41);
+    const QJsonObject order = placed({{116, 0, 1}}, "zarinpal", 41);
+    VCOrderDetail *detail = openDetail(order);
+    platform::AlertRecorder alerts;
+    // Nothing records the address: it goes to the system, which (offscreen) opens nothing.
+    tap(detail->btn_pay());
+    ASSERT_TRUE(testsupport::waitUntil([] { return platform::AlertView::current(); }));
+    auto *field = platform::AlertView::current()->findChild<QLineEdit *>();
+    ASSERT_NE(field, nullptr);
+    const QString shown = field->text();
+    EXPECT_EQ(QUrlQuery(QUrl(shown)).queryItemValue("order_key"), order["order_key"].toString());
+    EXPECT_FALSE(shown.contains("api_key")) << shown.toStdString();
+    platform::AlertView::current()->tapButton(0); // «کپی نشانی»
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), shown);
 }
 
 TEST_F(VCOrderDetailTest, ItemsFindTheirProductsByIdAndOpenThem)

@@ -1,5 +1,6 @@
 #include "CheckoutFixture.h"
 #include "account/WalletFixture.h"
+#include "support/TestSupport.h"
 
 #include <views/CellPeymentMethods.h>
 #include <checkout/SavedOrders.h>
@@ -18,6 +19,8 @@
 #include <QStyleOptionButton>
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
 
 using checkouttest::CheckoutTest;
 using testsupport::waitUntil;
@@ -75,7 +78,8 @@ protected:
     {
         QStringList texts;
         for (platform::CollectionViewCell *cell : table->visibleCells())
-            texts.append(static_cast<CellPeymentMethods *>(cell)->lbl()->text());
+            texts.append(
+                testsupport::plain(static_cast<CellPeymentMethods *>(cell)->lbl()->text()));
         return texts;
     }
 
@@ -127,6 +131,21 @@ TEST_F(VCSubmitOrders2Test, TheProvincesMethodsAndRatesWaitForTheCustomersChoice
     EXPECT_FALSE(
         static_cast<CellPeymentMethods *>(steps->tbl_pardakht()->cellForRow(3))->isChecked());
     EXPECT_EQ(shop().requestCount("POST_order"), 0);
+}
+
+TEST_F(VCSubmitOrders2Test, TheCardToTransferToReadsInItsOrder)
+{
+    VCSubmitOrders2 *steps = openSteps(8);
+    choose(steps->tbl_pardakht(), 1); // «کارت به کارت»
+    QLabel *info = steps->lbl_payment_info();
+    EXPECT_EQ(testsupport::plain(info->text()),
+              "مبلغ سفارش را به کارت ۶۰۳۷-۹۹۷۵-۱۲۳۴-۵۶۷۸ به نام فروشگاه ستاره نو "
+              "واریز کنید و شماره پیگیری را به پشتیبانی بدهید.");
+    const QList<qreal> groups =
+        testsupport::groupPositions(info, {"۶۰۳۷", "۹۹۷۵", "۱۲۳۴", "۵۶۷۸"});
+    ASSERT_EQ(groups.size(), 4);
+    EXPECT_TRUE(std::is_sorted(groups.cbegin(), groups.cend()) && groups.first() < groups.last())
+        << "the groups stand left to right, first group first";
 }
 
 TEST_F(VCSubmitOrders2Test, OneMethodAndOneRateAreChosenWithoutATap)
@@ -471,7 +490,8 @@ TEST_F(VCSubmitOrders2WalletTest, PartOrAllOfTheOrderIsPaidFromTheWallet)
         const qint64 id = registerAndLogIn(QStringLiteral("c%1@example.com").arg(++n));
         topUpAtShop(c.balance);
         VCSubmitOrders2 *steps = openSteps();
-        EXPECT_EQ(steps->lblWalletBalance()->text(), QString::fromUtf8(c.balanceText));
+        EXPECT_EQ(testsupport::plain(steps->lblWalletBalance()->text()),
+                  QString::fromUtf8(c.balanceText));
         ASSERT_TRUE(testsupport::child<QCheckBox>(steps, "chkWalletPay")->isVisible());
         chooseRow(steps->tbl_pardakht(), 0); // online
         EXPECT_EQ(steps->btn_submit()->text(), QStringLiteral("ثبت سفارش و پرداخت"));
@@ -512,7 +532,7 @@ TEST_F(VCSubmitOrders2WalletTest, AnEmptyWalletOffersTheTopUpOnlyAndAGuestSeesNo
 {
     registerAndLogIn();
     VCSubmitOrders2 *steps = openSteps();
-    EXPECT_EQ(steps->lblWalletBalance()->text(), "موجودی : 0 تومان");
+    EXPECT_EQ(testsupport::plain(steps->lblWalletBalance()->text()), "موجودی : 0 تومان");
     EXPECT_FALSE(testsupport::child<QCheckBox>(steps, "chkWalletPay")->isVisible());
     tap(testsupport::child<QPushButton>(steps, "btnWalletCharge"));
     EXPECT_TRUE(waitUntil([&] {

@@ -2,6 +2,7 @@
 #include <core/PrefSetting.h>
 
 #include <platform/BuildSettings.h>
+#include <support/TestSupport.h>
 
 #include <QFile>
 #include <QJsonArray>
@@ -77,13 +78,13 @@ TEST_F(ObjProductTest, PricesShowGroupedWithTheUnitOrNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(c.product.getPrice(), c.price);
-        EXPECT_EQ(c.product.getRegularPrice(), c.regular);
-        EXPECT_EQ(c.product.getSalePrice(), c.sale);
+        EXPECT_EQ(testsupport::plain(c.product.getPrice()), c.price);
+        EXPECT_EQ(testsupport::plain(c.product.getRegularPrice()), c.regular);
+        EXPECT_EQ(testsupport::plain(c.product.getSalePrice()), c.sale);
     }
 
     PrefSetting().WriteKey("setting_data", QString("N/A")); // no settings: the unit reads NULL
-    EXPECT_EQ(listed(0).getPrice(), "1,500,000 NULL");
+    EXPECT_EQ(testsupport::plain(listed(0).getPrice()), "1,500,000 NULL");
 }
 
 TEST_F(ObjProductTest, VariationPriceRangeCountsOnlyPricesOfAtLeastOne)
@@ -286,7 +287,7 @@ TEST_F(ObjProductTest, RecordsOfTheWrongShapeReadAsEmptyValues)
     EXPECT_EQ(p.id, 77);
     EXPECT_FALSE(p.isVariable());
     EXPECT_TRUE(p.on_sale);
-    EXPECT_EQ(p.getPrice(), "2,500 تومان");
+    EXPECT_EQ(testsupport::plain(p.getPrice()), "2,500 تومان");
     EXPECT_EQ(p.getRegularPrice(), "");
     EXPECT_TRUE(p.managing_stock);
     EXPECT_EQ(p.stock_quantity, 0);

@@ -2,6 +2,7 @@
 #include <core/PriceText.h>
 
 #include <platform/Toast.h>
+#include <support/TestSupport.h>
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,9 @@ TEST(PriceText, PriceFormatorDropsZeroDecimalsAndQuotesAndAddsTheUnit)
 {
     AppSetting apps;
     apps.UpdateSetting(R"({"shop_setting":[{"key":"DEFAULT_UNIT_APP","value":"تومان"}]})");
-    EXPECT_EQ(AppSetting::priceFormator("150000.00"), "150,000 تومان");
-    EXPECT_EQ(AppSetting::priceFormator("\"1000\""), "1,000 تومان");
+    EXPECT_EQ(AppSetting::priceFormator("150000.00"), "\u2066150,000\u2069 تومان")
+        << "the number isolated, to read in order in right-to-left text";
+    EXPECT_EQ(testsupport::plain(AppSetting::priceFormator("\"1000\"")), "1,000 تومان");
     EXPECT_EQ(apps.priceSeperatorInt(-100), "-100");
     EXPECT_EQ(apps.priceSeperatorInt(12'345'678'901LL), "12,345,678,901");
 }

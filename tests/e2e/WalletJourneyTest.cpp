@@ -4,6 +4,7 @@
 #include "account/AccountFixture.h"
 #include "JourneyFixture.h"
 #include "support/RealInput.h"
+#include "support/TestSupport.h"
 
 #include <account/VCWallet.h>
 #include <account/VCWalletCharge.h>
@@ -87,7 +88,8 @@ TEST_F(WalletJourney, TopUpPayComeBackAndPayPartOfAnOrderFromTheWallet)
     auto *transactions = wallet->findChild<LoadStateView *>("transLoadState");
     ASSERT_TRUE(waitUntil([&] { return transactions->state() != LoadStateView::State::Loading; }));
     EXPECT_EQ(transactions->state(), LoadStateView::State::Empty);
-    EXPECT_TRUE(waitUntil([&] { return wallet->lbl_mojodi()->text() == "موجودی : 0 تومان"; }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return testsupport::plain(wallet->lbl_mojodi()->text()) == "موجودی : 0 تومان"; }));
     tap(wallet->btn_sharj());
     VCWalletCharge *charge = shown<VCWalletCharge>();
     ASSERT_NE(charge, nullptr);
@@ -100,10 +102,11 @@ TEST_F(WalletJourney, TopUpPayComeBackAndPayPartOfAnOrderFromTheWallet)
     ASSERT_EQ(shown<VCWallet>(), wallet) << "back on the wallet";
 
     payInBrowserAndComeBack(topUpPage);
-    const bool updated =
-        waitUntil([&] { return wallet->lbl_mojodi()->text() == "موجودی : 500,000 تومان"; });
+    const bool updated = waitUntil([&] {
+        return testsupport::plain(wallet->lbl_mojodi()->text()) == "موجودی : 500,000 تومان";
+    });
     platform::Application::stop();
-    ASSERT_TRUE(updated) << wallet->lbl_mojodi()->text().toStdString();
+    ASSERT_TRUE(updated) << testsupport::plain(wallet->lbl_mojodi()->text()).toStdString();
     EXPECT_TRUE(waitUntil([&] { return wallet->tbl_trans()->numberOfRows() == 1; }));
 
     // An order of 780,000 to Tehran by courier: 500,000 from the wallet, the rest online.
@@ -123,7 +126,7 @@ TEST_F(WalletJourney, TopUpPayComeBackAndPayPartOfAnOrderFromTheWallet)
         return !steps->isBusy() &&
                testsupport::childIfAny<QCheckBox>(steps, "chkWalletPay")->isVisible();
     }));
-    EXPECT_EQ(steps->lblWalletBalance()->text(), "موجودی : 500,000 تومان");
+    EXPECT_EQ(testsupport::plain(steps->lblWalletBalance()->text()), "موجودی : 500,000 تومان");
     tap(steps->tbl_ersal()->cellForRow(0));
     tap(steps->tbl_pardakht()->cellForRow(0));
     tap(testsupport::child<QCheckBox>(steps, "chkWalletPay"));

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+class QLabel;
+
 namespace testsupport {
 
 // Runs the event loop until pred() holds or the time is up; returns pred().
@@ -49,5 +51,13 @@ template <typename T> [[nodiscard]] T *childIfAny(const QObject *root, const QSt
     }
     return found.size() == 1 ? found.first() : nullptr;
 }
+
+// The text as the customer sees it: without the invisible marks that isolate numbers.
+[[nodiscard]] QString plain(const QString &text);
+
+// Where the label draws each of the groups (found in its text one after the other): the
+// horizontal middle of each group's glyphs as the label lays its text out, in its font and
+// direction, on one line. The list ends at the first group not found.
+[[nodiscard]] QList<qreal> groupPositions(const QLabel *label, const QStringList &groups);
 
 } // namespace testsupport

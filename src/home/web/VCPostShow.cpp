@@ -143,8 +143,10 @@ void VCPostShow::preparePost()
         else
             appendBody();
     });
-    const QString body = QStringLiteral("<div><H3>%1</H3>%2<BR><BR><BR><BR><BR><BR></div>")
-                             .arg(title, json::text(m_post, QStringLiteral("Post_content")));
+    // The title is text, as on every other screen; only the content is HTML.
+    const QString body =
+        QStringLiteral("<div><H3>%1</H3>%2<BR><BR><BR><BR><BR><BR></div>")
+            .arg(title.toHtmlEscaped(), json::text(m_post, QStringLiteral("Post_content")));
     m_webview->setHtml(prepareHTMLContent(body));
 }
 

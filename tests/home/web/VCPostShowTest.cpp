@@ -128,6 +128,25 @@ TEST_F(VCPostShowTest, TheBarButtonOpensThePostsOwnPageInTheBrowser)
     EXPECT_EQ(opened.entries()[0].url, QUrl(shop().baseUrl() + "/?p=202"));
 }
 
+TEST_F(VCPostShowTest, ATitleThatLooksLikeHtmlIsShownAsItsText)
+{
+    const QString title = QStringLiteral("<b>تخفیف</b> & <i>ویژه</i> <img src=x>");
+    VCPostShow *page = openPost(
+        {{"Post_title", title}, {"Post_pic", QJsonValue::Null}, {"Post_content", "<p>متن</p>"}});
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(bodyShown(page));
+    EXPECT_EQ(page->title(), title);
+    QString shown;
+    bool read = false;
+    page->webview()->engineView()->page()->toPlainText([&](const QString &text) {
+        shown = text;
+        read = true;
+    });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return read; }));
+    EXPECT_TRUE(shown.contains(title)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("متن"))) << "the content is HTML still";
+}
+
 TEST_F(VCPostShowTest, AVeryLongWordWrapsWithinThePage)
 {
     VCPostShow *page = openPost({{"Post_title", "کلمه بلند"},
