@@ -6,6 +6,8 @@
 
 #include <QJsonObject>
 
+#include <algorithm>
+
 void SavedOrders::append(qint64 orderId, const QString &trackingCode) const
 {
     const UserSetting user;
@@ -28,4 +30,12 @@ QJsonArray SavedOrders::entriesOf(qint64 customerId) const
             mine.append(entry);
     }
     return mine;
+}
+
+bool SavedOrders::contains(qint64 orderId) const
+{
+    const QJsonArray entries = PrefSetting().ReadArrKey(PreferenceKey);
+    return std::any_of(entries.begin(), entries.end(), [orderId](const QJsonValue &entry) {
+        return json::integer64(entry, QStringLiteral("order_id")) == orderId;
+    });
 }

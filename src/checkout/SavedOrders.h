@@ -16,4 +16,6 @@ public:
     void append(qint64 orderId, const QString &trackingCode) const;
     // The entries made by that customer (0: the guest entries), in stored order.
     [[nodiscard]] QJsonArray entriesOf(qint64 customerId) const;
+    // Whether an entry of this order number exists, whoever made it.
+    [[nodiscard]] bool contains(qint64 orderId) const;
 };

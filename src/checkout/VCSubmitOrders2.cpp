@@ -4,6 +4,8 @@
 #include "OrderRecord.h"
 #include "VCOrderDetail.h"
 #include "OrderRequest.h"
+#include "OrderAttempt.h"
+#include "OrderQuery.h"
 #include "SavedOrders.h"
 
 #include <core/AppSetting.h>
@@ -16,6 +18,7 @@
 
 #include <views/LoadStateView.h>
 
+#include <platform/AlertView.h>
 #include <platform/Application.h>
 #include <platform/FloatingTextField.h>
 #include <platform/LinearLayout.h>
@@ -31,6 +34,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -475,8 +479,9 @@ QString VCSubmitOrders2::BuildRequestForCoupon()
 void VCSubmitOrders2::click_apply_copon()
 {
     Log::write(QStringLiteral("Coupon request sent"));
+    // A reply without "success" is no answer about the coupon: it fails as unreadable.
     ShopRequest::post(this, LInkMaker().getCouponURL(), BuildRequestForCoupon())
-        .expect(ReplyKind::object())
+        .expect(ReplyKind::object({QStringLiteral("success")}))
         .newestOnly(m_couponLane)
         .send(
             [this](const ShopReply &reply) {
@@ -526,6 +531,7 @@ QString VCSubmitOrders2::BuildRequestForSubmit()
 {
     m_dicOrder.remove(QStringLiteral("coupon_code"));
     m_dicOrder.remove(QStringLiteral("coupon_lines"));
+    m_dicOrder.remove(OrderRequest::AttemptKey); // the submit adds its own
     if (m_okCoupon) {
         m_dicOrder.insert(
             QStringLiteral("coupon_lines"),
@@ -582,27 +588,127 @@ void VCSubmitOrders2::click_submit()
         ScreenToast::show(ChoosePaymentText);
         return;
     }
+    // An order whose fate is unknown comes first: nothing goes out again before it is known.
+    if (const std::optional<OrderAttempt::Open> open = OrderAttempt().open()) {
+        if (open->customerId > 0)
+            lookForOpenAttempt(open->customerId);
+        else
+            askBeforeSendingAgain();
+        return;
+    }
+    sendOrder();
+}
+
+void VCSubmitOrders2::sendOrder()
+{
+    BuildRequestForSubmit();
+    m_dicOrder.insert(OrderRequest::AttemptKey, OrderAttempt().keyFor(m_dicOrder));
     m_submitting = true;
     updateCover();
-    ShopRequest::post(this, LInkMaker().getSubmitOrderURL(), BuildRequestForSubmit())
+    // The screen says what happened itself, once.
+    ShopRequest::post(this, LInkMaker().getSubmitOrderURL(), OrderRequest::body(m_dicOrder))
         .expect(ReplyKind::object())
+        .quiet()
         .send(
             [this](const ShopReply &reply) {
                 m_submitting = false;
                 updateCover();
                 submitArrived(reply);
             },
-            [this](const ShopFailure &) {
+            [this](const ShopFailure &failure) {
                 m_submitting = false;
                 updateCover();
-                submitFailed();
+                submitFailed(failure);
             });
 }
 
-void VCSubmitOrders2::submitFailed(const QString &reason)
+void VCSubmitOrders2::lookForOpenAttempt(qint64 customerId)
+{
+    Log::write(QStringLiteral("The last order's fate is unknown: looking for it first"));
+    m_submitting = true;
+    updateCover();
+    OrderQuery::byCustomer(
+        this, m_lookupLane, customerId,
+        [this](const QJsonValue &orders) {
+            m_submitting = false;
+            updateCover();
+            const std::optional<OrderAttempt::Open> open = OrderAttempt().open();
+            for (const QJsonValue &order : json::array(orders)) {
+                const QJsonObject record = json::object(order);
+                if (open && OrderAttempt::isThisOrder(record, *open)) {
+                    Log::write(QStringLiteral("The order of the last attempt was placed"));
+                    orderPlaced(
+                        record, json::integer64(record, QStringLiteral("id")),
+                        OrderRecord::trackingCode(json::text(record, QStringLiteral("order_key"))),
+                        FoundText);
+                    return;
+                }
+            }
+            Log::write(QStringLiteral("The last attempt placed no order: sending it again"));
+            OrderAttempt().close();
+            sendOrder();
+        },
+        // The request's own notice says it; the order stays unknown until a later tap.
+        [this](const ShopFailure &) {
+            m_submitting = false;
+            updateCover();
+        });
+}
+
+void VCSubmitOrders2::askBeforeSendingAgain()
+{
+    auto *alert = new platform::AlertView(window());
+    alert->setObjectName(QStringLiteral("maybePlacedAlert"));
+    alert->setTitle(MaybePlacedTitle);
+    alert->setMessage(MaybePlacedMessage);
+    QPointer<VCSubmitOrders2> self(this);
+    alert->addButton(SendAgainTitle, [self] {
+        if (!self || self->m_submitting)
+            return;
+        OrderAttempt().close();
+        self->sendOrder();
+    });
+    alert->addButton(NotNowTitle, {}, platform::AlertView::ButtonStyle::Cancel);
+    const AppSetting apps;
+    alert->setButtonStyle(apps.getColor(ColorKey::GeneralActionBarText),
+                          apps.getColor(ColorKey::GeneralActionBarBg), apps.getFont(15));
+    alert->show();
+}
+
+void VCSubmitOrders2::submitFailed(const ShopFailure &failure)
+{
+    if (!failure.mayHaveArrived) {
+        // It never reached the shop: the same attempt may simply go again.
+        Log::write(QStringLiteral("order has error !! :-( (not sent)"));
+        ScreenToast::show(SubmitFailedText + u'\n' + failure.message());
+        return;
+    }
+    switch (failure.reason) {
+    case ShopFailure::Reason::NoConnection:
+        submitUnclear(UnclearConnectionLostText);
+        break;
+    case ShopFailure::Reason::ServerError:
+        submitUnclear(UnclearServerErrorText.arg(failure.status));
+        break;
+    case ShopFailure::Reason::WrongKind:
+        submitUnclear(UnclearUnreadableText);
+        break;
+    }
+}
+
+void VCSubmitOrders2::submitRefused(const QString &reason)
 {
     Log::write(QStringLiteral("order has error !! :-("));
+    // The shop said no to this attempt; a new try is a new attempt.
+    OrderAttempt().end();
     ScreenToast::show(reason.isEmpty() ? SubmitFailedText : SubmitFailedText + u'\n' + reason);
+}
+
+void VCSubmitOrders2::submitUnclear(const QString &reason)
+{
+    Log::write(QStringLiteral("The order's fate is unknown: %1").arg(reason));
+    OrderAttempt().leaveOpen(m_dicOrder, m_payment + m_shipingPrice);
+    ScreenToast::show(UnclearText.arg(reason), platform::Toast::LongMs);
 }
 
 void VCSubmitOrders2::submitArrived(const ShopReply &reply)
@@ -612,22 +718,36 @@ void VCSubmitOrders2::submitArrived(const ShopReply &reply)
     const QString trackingCode =
         OrderRecord::trackingCode(json::text(reply.json, QStringLiteral("order_key")));
     Log::write(QStringLiteral("DATE=error %1, order %2").arg(error).arg(orderId));
+    // Only the shop's own refusal ("error" -2 and the like) says that nothing was placed.
+    if (error < 0) {
+        submitRefused(json::text(reply.json, QStringLiteral("msg")));
+        return;
+    }
     if (error != 1) {
-        submitFailed(json::text(reply.json, QStringLiteral("msg")));
+        submitUnclear(UnclearUnreadableText);
         return;
     }
     // Without the order's number and key there is no order to show, save or pay.
     if (orderId <= 0 || trackingCode.isEmpty()) {
         Log::write(QStringLiteral("The shop confirmed no order number and key"));
-        submitFailed();
+        submitUnclear(UnclearNoNumberText);
         return;
     }
     Log::write(QStringLiteral("Order submit succ!! :-)"));
-    ScreenToast::show(SubmittedText);
+    orderPlaced(json::object(json::member(reply.json, QStringLiteral("orders"))), orderId,
+                trackingCode, SubmittedText);
+}
+
+void VCSubmitOrders2::orderPlaced(const QJsonObject &record, qint64 orderId,
+                                  const QString &trackingCode, const QString &notice)
+{
+    ScreenToast::show(notice);
     // The entry is kept before the basket goes, so that nothing is lost if the app stops here.
-    SavedOrders().append(orderId, trackingCode);
+    if (!SavedOrders().contains(orderId))
+        SavedOrders().append(orderId, trackingCode);
+    OrderAttempt().end();
     AppSetting().emptyBasket();
-    m_submitedOrder = json::object(json::member(reply.json, QStringLiteral("orders")));
+    m_submitedOrder = record;
 
     platform::NavigationController *nav = navigationController();
     platform::ViewController *detail = platform::Storyboard::named(QStringLiteral("Main"))

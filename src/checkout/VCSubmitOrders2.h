@@ -32,7 +32,12 @@ class Spinner;
 // while one is on its way. The payment methods and the shipping rates show their load state in
 // their section (a failure offers «تلاش دوباره»). An order counts as placed only when the shop
 // confirms its id and key: it then leaves a saved entry, an empty basket, and the order detail
-// on top of the root screen; anything else keeps the basket and says so. With the wallet module
+// on top of the root screen; anything else keeps the basket and says so, in one notice.
+// Every order goes out with the key of its attempt (OrderAttempt). After an unclear failure
+// (a server error, an unreadable reply, no order number, a connection lost after the order
+// went out) the order may have been placed: before it is sent again, a logged-in customer's
+// latest orders are asked for, and an order of the attempt found there is shown as placed; a
+// guest is asked first. With the wallet module
 // and a login, the wallet panel shows the balance, opens the top-up and lets the customer pay as
 // much of the order as the wallet holds ("pay_from_wallet"; the shop takes it).
 class VCSubmitOrders2 final : public platform::ViewController
@@ -60,6 +65,28 @@ public:
     static inline const QString SubmitFailedText =
         QStringLiteral("در ثبت سفارش خطایی رخ داده است");
     static inline const QString SubmittedText = QStringLiteral("سفارش شما با موفقیت ثبت شد");
+    // The order may have been placed: %1 says why it is not known.
+    static inline const QString UnclearText = QStringLiteral(
+        "معلوم نیست سفارش شما ثبت شده یا نه: %1.\nسبد خرید نگه داشته شد و پیش از ارسال "
+        "دوباره، وضعیت سفارش بررسی می‌شود.");
+    static inline const QString UnclearServerErrorText =
+        QStringLiteral("فروشگاه با خطای %1 پاسخ داد");
+    static inline const QString UnclearUnreadableText = QStringLiteral("پاسخ فروشگاه خوانا نبود");
+    static inline const QString UnclearNoNumberText =
+        QStringLiteral("فروشگاه شماره و کد سفارش را نفرستاد");
+    static inline const QString UnclearConnectionLostText =
+        QStringLiteral("ارتباط با فروشگاه پیش از رسیدن پاسخ قطع شد");
+    // The order of an unclear attempt, found at the shop.
+    static inline const QString FoundText = QStringLiteral("سفارش شما پیش از این ثبت شده بود");
+    // A guest's second tap after an unclear failure.
+    static inline const QString MaybePlacedTitle =
+        QStringLiteral("ممکن است سفارش شما ثبت شده باشد");
+    static inline const QString MaybePlacedMessage = QStringLiteral(
+        "پاسخ فروشگاه به سفارش قبلی شما نرسید یا خوانا نبود و ممکن است آن سفارش ثبت شده "
+        "باشد. با ارسال دوباره ممکن است دو سفارش ثبت شود. برای اطمینان می‌توانید با "
+        "فروشگاه تماس بگیرید.");
+    static inline const QString SendAgainTitle = QStringLiteral("ارسال دوباره");
+    static inline const QString NotNowTitle = QStringLiteral("فعلا نه");
     static inline const QString AskAgainText =
         QStringLiteral("اطلاعات سفارش کامل دریافت نشد؛ دوباره تلاش "
                        "می‌کنیم");
@@ -133,8 +160,20 @@ private:
     void shippingArrived(const ShopReply &reply);
     void couponArrived(const ShopReply &reply);
     void couponRefused(const QString &text);
+    // The order goes out under its attempt's key.
+    void sendOrder();
+    // After an unclear failure: the customer's latest orders are asked for first.
+    void lookForOpenAttempt(qint64 customerId);
+    // After an unclear failure, for a guest: the customer decides.
+    void askBeforeSendingAgain();
     void submitArrived(const ShopReply &reply);
-    void submitFailed(const QString &reason = {});
+    void submitFailed(const ShopFailure &failure);
+    void submitRefused(const QString &reason);
+    // The order may have been placed (reason: why it is not known).
+    void submitUnclear(const QString &reason);
+    // The order is placed: saved entry, empty basket, its detail on top of the root screen.
+    void orderPlaced(const QJsonObject &record, qint64 orderId, const QString &trackingCode,
+                     const QString &notice);
     void choosePaymentMethod(int row);
     void chooseShippingRate(int row);
     void showTables();
@@ -164,6 +203,7 @@ private:
     RequestLane m_shippingLane;
     RequestLane m_couponLane;
     RequestLane m_walletLane;
+    RequestLane m_lookupLane;
     bool m_submitting = false;
 
     platform::LinearLayout *m_page = nullptr;

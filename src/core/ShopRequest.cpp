@@ -246,6 +246,12 @@ ShopRequest &ShopRequest::asCustomer()
     return *this;
 }
 
+ShopRequest &ShopRequest::quiet()
+{
+    m_quiet = true;
+    return *this;
+}
+
 void ShopRequest::showFailure(const ShopFailure &failure)
 {
     switch (failure.reason) {
@@ -284,12 +290,13 @@ void ShopRequest::send(Done done, Failed failed)
         ReplyKind kind;
         std::weak_ptr<RequestLane::State> lane;
         quint64 ticket;
+        bool quiet;
         Done done;
         Failed failed;
     };
     auto pending =
         std::make_shared<Pending>(Pending{m_receiver, m_owned, m_url, m_post, m_kind, m_lane,
-                                          ticket, std::move(done), std::move(failed)});
+                                          ticket, m_quiet, std::move(done), std::move(failed)});
     const bool hadReceiver = !m_receiver.isNull();
 
     auto finished = [pending, hadReceiver](const platform::HttpResponse &r) {
@@ -314,12 +321,12 @@ void ShopRequest::send(Done done, Failed failed)
         ShopReply reply;
         if (!r.received) {
             Log::write(QStringLiteral("Response is Nil"));
-            failure = ShopFailure{ShopFailure::Reason::NoConnection, 0};
+            failure = ShopFailure{ShopFailure::Reason::NoConnection, 0, r.mayHaveArrived};
         } else if (r.status >= 500 || (pending->post && r.status != 200)) {
             Log::write(QStringLiteral("The reply of %1 failed with status %2")
                            .arg(pending->url)
                            .arg(r.status));
-            failure = ShopFailure{ShopFailure::Reason::ServerError, r.status};
+            failure = ShopFailure{ShopFailure::Reason::ServerError, r.status, true};
         } else {
             const Checked checked = check(pending->kind, r.body);
             if (!checked.ok) {
@@ -328,7 +335,7 @@ void ShopRequest::send(Done done, Failed failed)
                                .arg(r.status)
                                .arg(r.body.size())
                                .arg(checked.why));
-                failure = ShopFailure{ShopFailure::Reason::WrongKind, r.status};
+                failure = ShopFailure{ShopFailure::Reason::WrongKind, r.status, true};
             } else {
                 reply.status = r.status;
                 reply.bytes = r.body;
@@ -343,7 +350,8 @@ void ShopRequest::send(Done done, Failed failed)
             return;
         }
         if (failure) {
-            showFailure(*failure);
+            if (!pending->quiet)
+                showFailure(*failure);
             if (pending->failed)
                 pending->failed(*failure);
         } else if (pending->done) {

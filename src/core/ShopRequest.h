@@ -87,6 +87,9 @@ struct ShopFailure
     };
     Reason reason = Reason::NoConnection;
     int status = 0; // the HTTP status, 0 without a reply
+    // The request may have reached the shop: any reply, or a connection lost after it was made
+    // (platform::HttpResponse::mayHaveArrived). A POST may then have been carried out.
+    bool mayHaveArrived = false;
 
     // The reason in plain Persian, for the customer.
     [[nodiscard]] QString message() const;
@@ -151,6 +154,8 @@ public:
     // The logged-in customer's credentials, when somebody is logged in (reads of the
     // customer's own data: orders, wallet).
     ShopRequest &asCustomer();
+    // No failure snackbar: the caller tells the customer what happened itself, in one notice.
+    ShopRequest &quiet();
     // Sends it. Exactly one of the two runs (neither when the receiver is gone or a newer
     // request of the lane was sent), on the main thread, never before send() returns.
     void send(Done done, Failed failed = {});
@@ -179,4 +184,5 @@ private:
     ReplyKind m_kind = ReplyKind::anything();
     std::shared_ptr<RequestLane::State> m_lane;
     QByteArray m_authorization;
+    bool m_quiet = false;
 };

@@ -34,6 +34,22 @@ bool isReply(QNetworkReply *reply)
     return err == QNetworkReply::NoError || int(err) >= 200;
 }
 
+// Failures after which nothing of the request can have reached the server.
+bool neverConnected(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void send(const QString &address, const QByteArray *body, Http::Callback done,
           const Http::Headers &headers = {})
 {
@@ -57,6 +73,7 @@ void send(const QString &address, const QByteArray *body, Http::Callback done,
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)] {
         HttpResponse r;
         r.received = isReply(reply);
+        r.mayHaveArrived = r.received || !neverConnected(reply->error());
         if (r.received) {
             r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             r.body = reply->readAll();

@@ -19,6 +19,10 @@ struct HttpResponse
     int status = 0; // HTTP status, 0 without a reply
     QByteArray body;
     QString error; // what went wrong when nothing was received
+    // The request may have reached the server: always with a reply; without one, unless the
+    // connection was never made (refused, unknown host, failed TLS handshake, bad address).
+    // A POST lost after it went out may have been carried out.
+    bool mayHaveArrived = false;
 };
 
 // URL loading. Addresses are taken exactly as built (strict mode, never re-encoded). Results

@@ -8,6 +8,7 @@
 #include <checkout/VCSubmitOrders2.h>
 #include <core/PrefSetting.h>
 
+#include <platform/AlertView.h>
 #include <platform/FitLabel.h>
 #include <platform/LinearLayout.h>
 #include <platform/FloatingTextField.h>
@@ -85,6 +86,48 @@ protected:
 
     // Taps a row of a choice table as the customer does.
     static void choose(platform::TableView *table, int row) { tap(table->cellForRow(row)); }
+
+    // The customer's orders as the shop keeps them, newest first.
+    QJsonArray customerOrders(qint64 customerId)
+    {
+        httplib::Client client("127.0.0.1", shop().server().port());
+        auto reply = client.Post(
+            "/?GET_order",
+            LInkMaker().getOrdersParms(QString::number(customerId), QString()).toStdString(),
+            "application/x-www-form-urlencoded");
+        EXPECT_TRUE(reply);
+        return reply ? QJsonDocument::fromJson(
+                           QByteArray::fromStdString(reply->body))["out"]["orders"]
+                           .toArray()
+                     : QJsonArray();
+    }
+
+    // The units of a product the shop still has.
+    int stockOf(int product)
+    {
+        httplib::Client client("127.0.0.1", shop().server().port());
+        auto reply =
+            client.Get(("/?velmora_related&ids=[" + std::to_string(product) + "]").c_str());
+        EXPECT_TRUE(reply);
+        return reply ? QJsonDocument::fromJson(
+                           QByteArray::fromStdString(reply->body))["products"][0]["stock_quantity"]
+                           .toInt()
+                     : -1;
+    }
+
+    // Taps the button of the alert on screen that shows this title.
+    static void tapAlertButton(const QString &title)
+    {
+        platform::AlertView *alert = platform::AlertView::current();
+        ASSERT_NE(alert, nullptr);
+        for (QPushButton *button : alert->findChildren<QPushButton *>()) {
+            if (button->text() == title && button->isVisible()) {
+                realinput::click(button, button->rect().center());
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << title.toStdString();
+    }
 };
 
 } // namespace
@@ -235,6 +278,32 @@ TEST_F(VCSubmitOrders2Test, ACouponAcceptedWithoutAUsableDiscountIsRefused)
     }
 }
 
+TEST_F(VCSubmitOrders2Test, ACouponReplyOfAnotherShapeSaysTheReplyWasUnreadable)
+{
+    VCSubmitOrders2 *steps = openSteps("31");
+    retype(steps->txt_copun(), "nowruz");
+    settle(steps);
+    ASSERT_TRUE(steps->okCoupon().has_value());
+    const char *replies[] = {
+        R"({"ok":true})",
+        R"({"success":null,"msg":"?"})",
+        R"([{"success":false}])",
+        "<html><body>Coupon</body></html>",
+    };
+    for (const char *reply : replies) {
+        shop().server().setFault("velmora_coupon", answering(reply));
+        platform::ToastRecorder toasts;
+        platform::SnackbarRecorder snackbars;
+        retype(steps->txt_copun(), "yalda");
+        settle(steps);
+        EXPECT_TRUE(toasts.entries().empty()) << reply;
+        ASSERT_EQ(snackbars.entries().size(), 1u) << reply;
+        EXPECT_EQ(snackbars.entries()[0].text, "پاسخ فروشگاه خوانا نبود") << reply;
+        EXPECT_TRUE(steps->okCoupon().has_value()) << "nothing is known of the new code";
+        EXPECT_EQ(steps->discount(), 2000000) << reply;
+    }
+}
+
 TEST_F(VCSubmitOrders2Test, ACouponTriedWhileTheRatesLoadTakesOnlyItsOwnReply)
 {
     logIn(41);
@@ -343,31 +412,185 @@ TEST_F(VCSubmitOrders2Test, ARefusedOrderSaysWhyAndChangesNothing)
     EXPECT_EQ(top(), steps);
     EXPECT_EQ(AppSetting().getBasket().size(), 1);
     EXPECT_TRUE(PrefSetting().ReadArrKey(SavedOrders::PreferenceKey).isEmpty());
+
+    // A refusal ends the attempt: the next tap is a new one, sent at once under a new key.
+    platform::AlertRecorder alerts;
+    toasts.clear();
+    tap(steps->btn_submit());
+    ASSERT_TRUE(waitUntil([&] { return !steps->isBusy() && !toasts.entries().empty(); }));
+    EXPECT_TRUE(alerts.entries().empty());
+    EXPECT_EQ(shop().requestCount("GET_order"), 0);
+    const std::vector<QJsonObject> sent = bodies("POST_order");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_FALSE(sent[0]["idempotency_key"].toString().isEmpty());
+    EXPECT_NE(sent[1]["idempotency_key"], sent[0]["idempotency_key"]);
 }
 
-TEST_F(VCSubmitOrders2Test, AReplyWithoutTheOrdersNumberAndKeyIsNoOrder)
+namespace {
+
+// Replies (and a lost connection) after which the order may or may not have been placed: the
+// fault, and the reason the screen gives. Every fault but the dropped connection lets the shop
+// store the order and only spoils its reply.
+struct Unclear
 {
-    VCSubmitOrders2 *steps = openSteps("19");
-    const char *replies[] = {
-        R"({"error":"1"})",
-        R"({"error":1,"order_id":0,"order_key":"wc_order_AbCdEf123"})",
-        R"({"error":1,"order_id":412})",
-        R"({"error":1,"order_id":412,"order_key":"wc_order_"})",
-        "<html><body>Order received</body></html>",
+    const char *what;
+    demoshop::Fault fault;
+    QString reason;
+};
+
+std::vector<Unclear> unclearFailures()
+{
+    using F = demoshop::Fault;
+    return {
+        {"status 500, order stored", F{0, 500, false, std::nullopt},
+         QStringLiteral("فروشگاه با خطای 500 پاسخ داد")},
+        {"an HTML page with 200", F{0, 0, false, "<html><body>Order received</body></html>"},
+         QStringLiteral("پاسخ فروشگاه خوانا نبود")},
+        {"garbage with 200", F{0, 0, false, "\x01\x02garbage"},
+         QStringLiteral("پاسخ فروشگاه خوانا نبود")},
+        {"JSON of another shape", F{0, 0, false, R"({"status":"ok","id":55})"},
+         QStringLiteral("پاسخ فروشگاه خوانا نبود")},
+        {"no order number", F{0, 0, false, R"({"error":"1"})"},
+         QStringLiteral("فروشگاه شماره و کد سفارش را نفرستاد")},
+        {"no order key", F{0, 0, false, R"({"error":1,"order_id":412,"order_key":"wc_order_"})"},
+         QStringLiteral("فروشگاه شماره و کد سفارش را نفرستاد")},
+        {"connection dropped after the body", F{0, 0, true, std::nullopt},
+         QStringLiteral("ارتباط با فروشگاه پیش از رسیدن پاسخ قطع شد")},
     };
-    for (const char *reply : replies) {
-        shop().server().setFault("POST_order", answering(reply));
+}
+
+QString unclearText(const QString &reason)
+{
+    return QStringLiteral(
+               "معلوم نیست سفارش شما ثبت شده یا نه: %1.\nسبد خرید نگه داشته شد و "
+               "پیش از ارسال دوباره، وضعیت سفارش بررسی می‌شود.")
+        .arg(reason);
+}
+
+} // namespace
+
+TEST_F(VCSubmitOrders2Test, AnUnclearFailureAndASecondTapLeaveOneOrderShownAsPlaced)
+{
+    qint64 customer = 40;
+    for (const Unclear &c : unclearFailures()) {
+        SCOPED_TRACE(c.what);
+        logIn(++customer);
+        fillBasket({{114, 0, 2}, {116, 0, 1}}); // both with stock for every case
+        nav->setViewControllers({new platform::ViewController});
+        shop().server().clearRequests();
+        VCSubmitOrders2 *steps = openSteps("19");
+
+        // The first tap: one notice, which says the order may be placed; nothing else changes.
+        shop().server().setFault("POST_order", c.fault);
+        platform::ToastRecorder toasts;
+        platform::SnackbarRecorder snackbars;
+        tap(steps->btn_submit());
+        ASSERT_TRUE(waitUntil([&] { return !steps->isBusy() && !toasts.entries().empty(); }));
+        EXPECT_EQ(toastTexts(toasts), QStringList{unclearText(c.reason)});
+        EXPECT_TRUE(snackbars.entries().empty()) << "one notice per failure";
+        EXPECT_EQ(top(), steps);
+        EXPECT_EQ(AppSetting().getBasket().size(), 2);
+        EXPECT_TRUE(SavedOrders().entriesOf(customer).isEmpty());
+
+        // (The network layer itself may repeat a request whose connection was lost.)
+        const int firstSends = shop().requestCount("POST_order");
+
+        // The second tap asks the shop first, and ends as a placed order does.
+        shop().server().clearFaults();
+        toasts.clear();
+        tap(steps->btn_submit());
+        ASSERT_TRUE(waitUntil([&] { return top() != steps; }));
+        EXPECT_EQ(shop().requestCount("GET_order"), 1);
+        const QJsonArray orders = customerOrders(customer);
+        ASSERT_EQ(orders.size(), 1) << "exactly one order at the shop";
+        const bool stored = !c.fault.dropConnection;
+        EXPECT_EQ(shop().requestCount("POST_order"), stored ? firstSends : firstSends + 1)
+            << "sent again only when the shop had none";
+        for (const QJsonObject &sent : bodies("POST_order")) {
+            EXPECT_FALSE(sent["idempotency_key"].toString().isEmpty());
+            EXPECT_EQ(sent["idempotency_key"], bodies("POST_order")[0]["idempotency_key"])
+                << "one attempt, one key";
+        }
+        EXPECT_EQ(toastTexts(toasts),
+                  QStringList{stored ? QStringLiteral("سفارش شما پیش از این ثبت شده بود")
+                                     : QStringLiteral("سفارش شما با موفقیت ثبت شد")});
+        auto *detail = qobject_cast<VCOrderDetail *>(top());
+        ASSERT_NE(detail, nullptr);
+        EXPECT_EQ(nav->viewControllers().size(), 2) << "the root, then the detail";
+        EXPECT_EQ(detail->dic_orders()["id"], orders[0]["id"]);
+        EXPECT_TRUE(AppSetting().getBasket().isEmpty());
+        const QJsonArray entries = SavedOrders().entriesOf(customer);
+        ASSERT_EQ(entries.size(), 1);
+        EXPECT_EQ(entries[0]["order_id"].toString(), QString::number(orders[0]["id"].toInteger()));
+    }
+}
+
+TEST_F(VCSubmitOrders2Test, AfterAnUnclearFailureAGuestIsAskedBeforeTheOrderGoesAgain)
+{
+    for (const Unclear &c : unclearFailures()) {
+        SCOPED_TRACE(c.what);
+        fillBasket({{114, 0, 2}, {116, 0, 1}}); // both with stock for every case
+        nav->setViewControllers({new platform::ViewController});
+        shop().server().clearRequests();
+        const int stockBefore = stockOf(114);
+        VCSubmitOrders2 *steps = openSteps("19");
+        shop().server().setFault("POST_order", c.fault);
         platform::ToastRecorder toasts;
         tap(steps->btn_submit());
-        ASSERT_TRUE(waitUntil([&] { return !steps->isBusy() && !toasts.entries().empty(); }))
-            << reply;
-        EXPECT_EQ(toastTexts(toasts),
-                  QStringList{QStringLiteral("در ثبت سفارش خطایی رخ داده است")})
-            << reply;
-        EXPECT_EQ(top(), steps) << reply;
-        EXPECT_EQ(AppSetting().getBasket().size(), 2) << reply;
-        EXPECT_TRUE(PrefSetting().ReadArrKey(SavedOrders::PreferenceKey).isEmpty()) << reply;
+        ASSERT_TRUE(waitUntil([&] { return !steps->isBusy() && !toasts.entries().empty(); }));
+        EXPECT_EQ(toastTexts(toasts), QStringList{unclearText(c.reason)});
+        shop().server().clearFaults();
+
+        // Each tap asks; «فعلا نه» sends nothing and keeps the basket.
+        platform::AlertRecorder alerts;
+        tap(steps->btn_submit());
+        ASSERT_EQ(alerts.entries().size(), 1u);
+        EXPECT_EQ(alerts.entries()[0].title, "ممکن است سفارش شما ثبت شده باشد");
+        EXPECT_TRUE(alerts.entries()[0].message.contains("ممکن است دو سفارش ثبت شود"));
+        EXPECT_EQ(alerts.entries()[0].buttons, (QStringList{"ارسال دوباره", "فعلا نه"}));
+        tapAlertButton("فعلا نه");
+        testsupport::pump(50);
+        const int firstSends = shop().requestCount("POST_order");
+        if (!c.fault.dropConnection) {
+            EXPECT_EQ(firstSends, 1);
+        }
+        EXPECT_EQ(top(), steps);
+        EXPECT_EQ(AppSetting().getBasket().size(), 2);
+
+        // «ارسال دوباره» sends the same attempt: a shop that stored it answers with that order.
+        tap(steps->btn_submit());
+        ASSERT_EQ(alerts.entries().size(), 2u);
+        tapAlertButton("ارسال دوباره");
+        ASSERT_TRUE(waitUntil([&] { return top() != steps; }));
+        EXPECT_NE(qobject_cast<VCOrderDetail *>(top()), nullptr);
+        const std::vector<QJsonObject> sent = bodies("POST_order");
+        ASSERT_EQ(sent.size(), std::size_t(firstSends) + 1);
+        EXPECT_EQ(sent.back()["idempotency_key"], sent.front()["idempotency_key"]);
+        EXPECT_EQ(stockOf(114), stockBefore - 2) << "one order took its units";
+        EXPECT_TRUE(AppSetting().getBasket().isEmpty());
     }
+}
+
+TEST_F(VCSubmitOrders2Test, AnOrderThatNeverReachedTheShopIsSentAgainAtOnce)
+{
+    VCSubmitOrders2 *steps = openSteps("19");
+    const int port = shop().server().port();
+    shop().server().stop();
+    platform::ToastRecorder toasts;
+    platform::SnackbarRecorder snackbars;
+    tap(steps->btn_submit());
+    ASSERT_TRUE(waitUntil([&] { return !steps->isBusy() && !toasts.entries().empty(); }));
+    EXPECT_EQ(toastTexts(toasts), QStringList{QStringLiteral("در ثبت سفارش خطایی رخ داده است") +
+                                              "\nارتباط با فروشگاه برقرار نشد"});
+    EXPECT_TRUE(snackbars.entries().empty()) << "one notice per failure";
+
+    ASSERT_EQ(shop().server().start(port), port);
+    platform::AlertRecorder alerts;
+    tap(steps->btn_submit());
+    ASSERT_TRUE(waitUntil([&] { return top() != steps; }));
+    EXPECT_TRUE(alerts.entries().empty());
+    EXPECT_EQ(shop().requestCount("GET_order"), 0);
+    EXPECT_NE(qobject_cast<VCOrderDetail *>(top()), nullptr);
 }
 
 TEST_F(VCSubmitOrders2Test, UnreadablePaymentMethodsFailInTheirSectionUntilARetryBringsThem)

@@ -489,3 +489,48 @@ TEST_F(OrderHandlersTest, ThePaymentPagePaysAPendingOrderOnce)
     EXPECT_NE(offline->body.find("پرداخت آنلاین ندارد"), std::string::npos);
     EXPECT_EQ(findOrders({{"order_id", cod["order_key"]}})["status"].toString(), "processing");
 }
+
+TEST_F(OrderHandlersTest, ARepeatedAttemptGetsTheOrderItPlacedAndPlacesNoOther)
+{
+    // Both units of 126 that the shop has, for customer 41, under one key.
+    QJsonObject request = withChoices(orderRequest({item(126, 2)}), "cod", "flat_rate:1");
+    request.insert("customer_id", 41);
+    request.insert("idempotency_key", "5f0c2a9e-attempt-1");
+    const QJsonObject first = submit(request);
+    ASSERT_EQ(first["error"].toInt(), 1);
+    EXPECT_EQ(first["orders"]["idempotency_key"].toString(), "5f0c2a9e-attempt-1");
+
+    // The repeat finds the stock gone, yet it is the same order: the same reply, nothing new.
+    EXPECT_EQ(submit(request), first);
+    EXPECT_EQ(findOrders({{"customer_id", "41"}}).toArray().size(), 1);
+    EXPECT_EQ(findOrders({{"order_id", first["order_key"]}})["id"], first["order_id"]);
+
+    // Without the key it is a new order, refused as any other.
+    request.remove("idempotency_key");
+    const QJsonObject again = submit(request);
+    EXPECT_EQ(again["error"].toInt(), -2);
+    EXPECT_TRUE(again["msg"].toString().contains("موجود نیست"));
+    EXPECT_EQ(findOrders({{"customer_id", "41"}}).toArray().size(), 1);
+}
+
+TEST_F(OrderHandlersTest, AnAttemptKeyIsItsCustomersOwn)
+{
+    QJsonObject request = withChoices(orderRequest({item(116, 1)}), "cod", "flat_rate:1");
+    request.insert("idempotency_key", "same-key");
+    // Customer 41, customer 42 and a guest use the same key; each gets an order of their own,
+    // and each repeat its own order.
+    std::vector<qint64> ids;
+    for (const int customer : {41, 42, -1}) {
+        request.insert("customer_id", customer);
+        const QJsonObject placed = submit(request);
+        ASSERT_EQ(placed["error"].toInt(), 1) << customer;
+        EXPECT_EQ(submit(request)["order_id"], placed["order_id"]) << customer;
+        ids.push_back(placed["order_id"].toInteger());
+    }
+    EXPECT_NE(ids[0], ids[1]);
+    EXPECT_NE(ids[1], ids[2]);
+    EXPECT_NE(ids[0], ids[2]);
+    EXPECT_EQ(findOrders({{"customer_id", "41"}}).toArray().size(), 1);
+    EXPECT_EQ(findOrders({{"customer_id", "42"}}).toArray().size(), 1);
+    EXPECT_EQ(findOrders({{"customer_id", "42"}})[0]["id"].toInteger(), ids[1]);
+}

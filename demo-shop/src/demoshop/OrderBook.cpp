@@ -29,6 +29,13 @@ CREATE TABLE IF NOT EXISTS order_checkout (
 );
 CREATE INDEX IF NOT EXISTS order_checkout_by_owner ON order_checkout(owner_id);
 CREATE UNIQUE INDEX IF NOT EXISTS orders_by_key ON orders(order_key);
+CREATE TABLE IF NOT EXISTS order_attempts (
+    owner_id    INTEGER NOT NULL,
+    attempt_key TEXT NOT NULL,
+    order_id    INTEGER NOT NULL REFERENCES orders(id) ON DELETE CASCADE,
+    PRIMARY KEY (owner_id, attempt_key)
+);
+CREATE INDEX IF NOT EXISTS order_attempts_by_order ON order_attempts(order_id);
 )sql";
 
 // The address members an order keeps, as texts.
@@ -39,6 +46,21 @@ const QStringList AddressKeys = {
     QStringLiteral("email"),      QStringLiteral("phone"),
 };
 constexpr qsizetype MaxText = 1000;
+constexpr qsizetype MaxAttemptKey = 200;
+
+// The customer an order request is for, as the order keeps it: 0 for a guest.
+qint64 ownerOf(const QJsonObject &request)
+{
+    const auto id = wholeValue(request.value(QStringLiteral("customer_id")));
+    return id && *id > 0 ? *id : 0;
+}
+
+// The request's idempotency key; empty when it carries none (or one too long to be one).
+QString attemptKeyOf(const QJsonObject &request)
+{
+    const QString key = textValue(request.value(OrderBook::IdempotencyKey)).trimmed();
+    return key.size() <= MaxAttemptKey ? key : QString();
+}
 
 QString newOrderKey()
 {
@@ -83,14 +105,16 @@ OrderBook::OrderBook(Database &database)
 OrderBook::Placed OrderBook::place(const QJsonObject &request, const Catalogue &catalogue,
                                    const CheckoutRules &rules)
 {
-    // Stock is read and taken under one lock, so that two orders never share the last unit.
+    // Stock is read and taken under one lock, so that two orders never share the last unit (and
+    // two repeats of one attempt never both place it).
     auto guard = m_database.lock();
+    if (std::optional<QJsonObject> placed = byIdempotencyKey(request))
+        return {std::move(placed), {}, true};
     const OrderQuote quote = OrderQuote::make(request, catalogue, rules, m_database.unitsTaken());
     if (const QStringList problems = quote.orderProblems(); !problems.isEmpty())
         return {std::nullopt, problems};
 
-    const auto ownerId = wholeValue(request.value(QStringLiteral("customer_id")));
-    const qint64 owner = ownerId && *ownerId > 0 ? *ownerId : 0;
+    const qint64 owner = ownerOf(request);
     const QJsonObject shipping = address(request.value(QStringLiteral("shipping")));
     const QJsonObject billing = request.contains(QStringLiteral("billing"))
                                     ? address(request.value(QStringLiteral("billing")))
@@ -152,6 +176,12 @@ VALUES (?, ?, ?, ?, ?, ?, ?)
                 .bind(6, line.price)
                 .bind(7, line.total);
             item.step();
+        }
+        if (const QString attempt = attemptKeyOf(request); !attempt.isEmpty()) {
+            Statement kept(db, "INSERT INTO order_attempts (owner_id, attempt_key, order_id) "
+                               "VALUES (?, ?, ?)");
+            kept.bind(1, owner).bind(2, attempt).bind(3, id);
+            kept.step();
         }
         m_database.exec("COMMIT");
         return {record(id), {}};
@@ -229,6 +259,20 @@ QJsonArray OrderBook::byCustomer(qint64 customerId)
             orders.append(*order);
     }
     return orders;
+}
+
+std::optional<QJsonObject> OrderBook::byIdempotencyKey(const QJsonObject &request)
+{
+    const QString attempt = attemptKeyOf(request);
+    if (attempt.isEmpty())
+        return std::nullopt;
+    auto guard = m_database.lock();
+    Statement select(m_database.handle(), "SELECT order_id FROM order_attempts "
+                                          "WHERE owner_id = ? AND attempt_key = ?");
+    select.bind(1, ownerOf(request)).bind(2, attempt);
+    if (!select.step())
+        return std::nullopt;
+    return record(select.integer(0));
 }
 
 std::optional<QJsonObject> OrderBook::byIdAndKey(qint64 id, const QString &orderKey)
@@ -319,7 +363,7 @@ FROM order_items WHERE order_id = ? ORDER BY id
                                  {QStringLiteral("total"), lines.integer(6)}});
     }
 
-    return QJsonObject{
+    QJsonObject order{
         {QStringLiteral("id"), id},
         {QStringLiteral("order_key"), select.text(0)},
         {QStringLiteral("status"), select.text(1)},
@@ -341,6 +385,11 @@ FROM order_items WHERE order_id = ? ORDER BY id
         {QStringLiteral("coupon_lines"), couponLines},
         {QStringLiteral("items"), items},
     };
+    Statement attempt(db, "SELECT attempt_key FROM order_attempts WHERE order_id = ?");
+    attempt.bind(1, id);
+    if (attempt.step())
+        order.insert(IdempotencyKey, attempt.text(0));
+    return order;
 }
 
 } // namespace demoshop

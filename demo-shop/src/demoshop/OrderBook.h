@@ -25,7 +25,15 @@ class Database;
 // guest), "customer_note", "shipping", "billing", "subtotal", "total_shipping", "total_tax",
 // "total_discount", "total" (whole amounts), "payment_details" {"method_id", "method_title",
 // "paid"}, "shipping_lines", "coupon_lines" and "items" [{"id", "name", "product_id",
-// "variation_id", "quantity", "price", "total"}].
+// "variation_id", "quantity", "price", "total"}], and "idempotency_key" for an order placed with
+// one.
+//
+// Repeats: an order request may carry an "idempotency_key" (any text up to 200 characters) that
+// the client makes for one attempt and sends again with every repeat of it. A key is the
+// customer's own: it is kept with the order's customer id (0 for a guest), and a request of the
+// same customer with a key already used gets the order placed then, as it is now, and places
+// nothing (no stock is taken, no coupon or wallet used again). The same key of another customer
+// is another key. Requests without one are placed every time.
 class OrderBook final
 {
 public:
@@ -35,9 +43,11 @@ public:
     {
         std::optional<QJsonObject> order; // the new order's record
         QStringList problems;             // why it was refused (Persian)
+        bool repeated = false;            // the order placed before under the request's key
     };
     // Places the order request: the items, the province, the coupon code and the chosen
-    // payment method and rate are taken from it, everything else is worked out here.
+    // payment method and rate are taken from it, everything else is worked out here. A request
+    // whose key was used before gets that order back (repeated).
     [[nodiscard]] Placed place(const QJsonObject &request, const Catalogue &catalogue,
                                const CheckoutRules &rules);
 
@@ -52,6 +62,8 @@ public:
     [[nodiscard]] std::optional<QJsonObject> byTrackingCode(const QString &code);
     // The orders placed for the customer, newest first.
     [[nodiscard]] QJsonArray byCustomer(qint64 customerId);
+    // The order placed before under the request's key by the request's customer, if any.
+    [[nodiscard]] std::optional<QJsonObject> byIdempotencyKey(const QJsonObject &request);
     // The order with this id, when its key is this key.
     [[nodiscard]] std::optional<QJsonObject> byIdAndKey(qint64 id, const QString &orderKey);
     // A pending order becomes paid ("processing"); false when it is not pending.
@@ -61,6 +73,7 @@ public:
     bool markPaidInFull(qint64 id);
 
     static inline const QString KeyPrefix = QStringLiteral("wc_order_");
+    static inline const QString IdempotencyKey = QStringLiteral("idempotency_key");
 
 private:
     // Marks the order paid ("processing") when its status meets the condition (SQL).

@@ -31,6 +31,11 @@
 // request with "pay_from_wallet" true and the customer's credentials has as much of its total
 // as the wallet holds paid from it; a wholly covered order is paid at once. Order records then
 // carry "wallet_paid" and a fee line for it.
+//
+// Repeats: an order request with an "idempotency_key" that its customer (the request's
+// "customer_id", 0 for a guest) used before is answered with the order placed then, exactly as
+// the first success was ({"error": 1, "orders": record, ...}), and places nothing (OrderBook).
+// Top-ups do not look at the key.
 #include "Families.h"
 
 #include "demoshop/Authorization.h"
@@ -321,6 +326,10 @@ Reply submitOrder(const ShopRequest &request, const Catalogue &catalogue,
     if (isTopUp(in.object(), topUp))
         return submitTopUp(in.object(), topUp, rules, book, parts);
 
+    // A repeat of an attempt gets the order it placed, as it is now, whatever else it says.
+    if (const std::optional<QJsonObject> placed = book.byIdempotencyKey(in.object()))
+        return orderPlaced(withWalletPart(*placed, *parts.wallet));
+
     std::optional<Customer> payer;
     if (in.object().value(QStringLiteral("pay_from_wallet")).toBool()) {
         payer = requestingCustomer(in.object(), *parts.customers);
@@ -333,6 +342,8 @@ Reply submitOrder(const ShopRequest &request, const Catalogue &catalogue,
     if (!placed.order)
         return orderRefused(placed.problems.join(u'\n'));
     QJsonObject order = *placed.order;
+    if (placed.repeated)
+        return orderPlaced(withWalletPart(order, *parts.wallet));
     if (payer) {
         const qint64 id = order.value(QStringLiteral("id")).toInteger();
         const qint64 total = order.value(QStringLiteral("total")).toInteger();
