@@ -119,11 +119,10 @@ int main(int argc, char **argv)
         return 1;
     app::registerScreens();
 
-    const int status =
-        bench::run(argc, argv, {},
-                   {{"BM_LongestStallWhileTheMainPageFills/0", 0.016, "16 ms"},
-                    {"BM_LongestStallWhileTheMainPageFills/50", 0.016, "16 ms"},
-                    {"BM_LongestStallWhileTheMainPageFills/200", 0.033, "33 ms"}});
+    const int status = bench::run(argc, argv, {},
+                                  {{"BM_LongestStallWhileTheMainPageFills/0", 0.016, "16 ms"},
+                                   {"BM_LongestStallWhileTheMainPageFills/50", 0.016, "16 ms"},
+                                   {"BM_LongestStallWhileTheMainPageFills/200", 0.033, "33 ms"}});
     g_shop->stop();
     return status;
 }
