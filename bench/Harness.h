@@ -38,6 +38,16 @@ struct Ratio
     std::string reference;
 };
 
+// "measured" against a goal of so many seconds (e.g. a frame's 16 ms), printed as
+// "ratio A / goal G: R". A full run (not brief()) fails when R is above 1; a brief run's figures
+// say little, so it checks only that the benchmark measured.
+struct Goal
+{
+    std::string measured;
+    double seconds = 0;
+    std::string label;
+};
+
 namespace detail {
 
 // The console report, keeping the time per iteration of every run and every failure.
@@ -77,7 +87,8 @@ public:
 
 } // namespace detail
 
-inline int run(int argc, char **argv, const std::vector<Ratio> &ratios = {})
+inline int run(int argc, char **argv, const std::vector<Ratio> &ratios = {},
+               const std::vector<Goal> &goals = {})
 {
     const std::string program = argc > 0 ? argv[0] : "benchmark";
     benchmark::Initialize(&argc, argv);
@@ -93,6 +104,17 @@ inline int run(int argc, char **argv, const std::vector<Ratio> &ratios = {})
             std::printf("ratio %s / %s: %.2f\n", ratio.measured.c_str(), ratio.reference.c_str(),
                         measured / reference);
     }
+    std::vector<std::string> missed;
+    for (const Goal &goal : goals) {
+        const double measured = reporter.secondsOf(goal.measured);
+        if (measured < 0 || goal.seconds <= 0)
+            continue;
+        const double ratio = measured / goal.seconds;
+        std::printf("ratio %s / goal %s: %.2f\n", goal.measured.c_str(), goal.label.c_str(),
+                    ratio);
+        if (ratio > 1 && !brief())
+            missed.push_back(goal.measured + " misses its goal of " + goal.label);
+    }
     std::fflush(stdout);
     if (ran == 0) {
         std::fprintf(stderr, "%s: no benchmark ran\n", program.c_str());
@@ -100,7 +122,9 @@ inline int run(int argc, char **argv, const std::vector<Ratio> &ratios = {})
     }
     for (const std::string &failure : reporter.failures)
         std::fprintf(stderr, "%s: FAILED %s\n", program.c_str(), failure.c_str());
-    return reporter.failures.empty() ? 0 : 1;
+    for (const std::string &miss : missed)
+        std::fprintf(stderr, "%s: FAILED %s\n", program.c_str(), miss.c_str());
+    return reporter.failures.empty() && missed.empty() ? 0 : 1;
 }
 
 } // namespace bench

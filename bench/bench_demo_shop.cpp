@@ -1,7 +1,10 @@
 // The demo shop's replies on one kept-alive connection, against the first reply of a new
 // connection. A server whose small replies wait for the client's delayed acknowledgement (a
 // reply written as head and body, without TCP_NODELAY) answers every request after the first
-// about 40 ms late; the ratio of the two, printed in the same run, shows it whatever the machine.
+// about 40 ms late; the ratio of the two ("ratio BM_KeptAliveReply /
+// BM_FirstReplyOfANewConnection", printed in the same run), shows it whatever the machine: about 1
+// or less when kept-alive replies are as quick as a new connection's first, far above it when they
+// wait.
 #include "Harness.h"
 #include "Statistics.h"
 
@@ -33,7 +36,12 @@ double millisecondsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-void BM_KeptAliveRepliesAgainstTheFirst(benchmark::State &state)
+// Which reply of each connection a benchmark times.
+enum class Timed { First, KeptAlive };
+
+// Each iteration opens a connection and asks on it; its time is the first reply's, or the mean
+// of the kept-alive replies after it.
+void measureReplies(benchmark::State &state, Timed timed)
 {
     std::vector<double> first;
     std::vector<double> later;
@@ -43,6 +51,7 @@ void BM_KeptAliveRepliesAgainstTheFirst(benchmark::State &state)
             bench::fail(state, "cannot connect to the demo shop");
             return;
         }
+        double keptAliveMs = 0;
         for (int i = 0; i < RequestsPerConnection; ++i) {
             const auto sent = Clock::now();
             if (!connection.sendGet(SmallRequest)) {
@@ -60,8 +69,13 @@ void BM_KeptAliveRepliesAgainstTheFirst(benchmark::State &state)
                 bench::fail(state, "unexpected reply: " + statusLine);
                 return;
             }
-            (i == 0 ? first : later).push_back(millisecondsSince(sent));
+            const double took = millisecondsSince(sent);
+            (i == 0 ? first : later).push_back(took);
+            keptAliveMs += i == 0 ? 0 : took;
         }
+        const double iterationMs =
+            timed == Timed::First ? first.back() : keptAliveMs / (RequestsPerConnection - 1);
+        state.SetIterationTime(iterationMs / 1000);
     }
     const double firstMs = bench::median(first);
     const double laterMs = bench::median(later);
@@ -70,7 +84,21 @@ void BM_KeptAliveRepliesAgainstTheFirst(benchmark::State &state)
     state.counters["kept_alive_max_ms"] = bench::maximum(later);
     state.counters["kept_alive_to_first"] = firstMs > 0 ? laterMs / firstMs : 0;
 }
-BENCHMARK(BM_KeptAliveRepliesAgainstTheFirst)->Unit(benchmark::kMillisecond)->Iterations(30);
+void BM_KeptAliveReply(benchmark::State &state)
+{
+    measureReplies(state, Timed::KeptAlive);
+}
+BENCHMARK(BM_KeptAliveReply)->Unit(benchmark::kMillisecond)->Iterations(30)->UseManualTime();
+
+// The reference: the first reply of a new connection (no acknowledgement to wait for).
+void BM_FirstReplyOfANewConnection(benchmark::State &state)
+{
+    measureReplies(state, Timed::First);
+}
+BENCHMARK(BM_FirstReplyOfANewConnection)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30)
+    ->UseManualTime();
 
 } // namespace
 
@@ -82,7 +110,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_demo_shop: the demo shop cannot listen\n");
         return 1;
     }
-    const int status = bench::run(argc, argv);
+    const int status =
+        bench::run(argc, argv, {{"BM_KeptAliveReply", "BM_FirstReplyOfANewConnection"}});
     g_shop.reset();
     return status;
 }

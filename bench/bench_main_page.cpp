@@ -18,6 +18,7 @@
 #include <platform/BuildSettings.h>
 #include <platform/CollectionView.h>
 #include <platform/Fonts.h>
+#include <platform/Http.h>
 #include <platform/LinearLayout.h>
 #include <platform/NotificationCenter.h>
 #include <platform/Storyboard.h>
@@ -38,7 +39,9 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
+#include "AppAgainstDemoShop.h"
 #include "EventLoop.h"
+#include "MainPageDocuments.h"
 #include "Harness.h"
 
 #include <benchmark/benchmark.h>
@@ -53,27 +56,10 @@ namespace {
 std::unique_ptr<demoshop::Server> g_shop;
 std::unique_ptr<QTemporaryDir> g_dir;
 
-QString settingsDocument()
-{
-    QFile file(QStringLiteral(DEMO_SHOP_DATA_DIR "/settings.json"));
-    file.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(file.readAll())
-        .replace(QStringLiteral("{{BASE}}"), QString::fromStdString(g_shop->baseUrl()));
-}
-
-// The demo document with its main-page blocks repeated up to the given number (0: as it is).
 QString settingsDocumentWithBlocks(int blocks)
 {
-    const QString text = settingsDocument();
-    if (blocks == 0)
-        return text;
-    QJsonObject document = QJsonDocument::fromJson(text.toUtf8()).object();
-    const QJsonArray demoBlocks = document.value(QStringLiteral("main_page")).toArray();
-    QJsonArray repeated;
-    while (!demoBlocks.isEmpty() && repeated.size() < blocks)
-        repeated.append(demoBlocks.at(repeated.size() % demoBlocks.size()));
-    document.insert(QStringLiteral("main_page"), repeated);
-    return QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Compact));
+    return bench::demoSettingsDocumentWithBlocks(QString::fromStdString(g_shop->baseUrl()),
+                                                 blocks);
 }
 
 // Runs first: what the main page benchmarks leave behind (pages still loading pictures) does
@@ -146,37 +132,131 @@ private:
     QObject m_observer;
 };
 
+// A request the main page made: how it was sent, to be made again by the reference.
+struct PageRequest
+{
+    QNetworkAccessManager::Operation operation = QNetworkAccessManager::GetOperation;
+    QUrl address;
+    QByteArray body; // of a POST, as the shop received it
+};
+
+// The requests (pictures aside) made through the process's one network access manager while
+// it lives, finished or still on their way: the main page's, when only a page is being built.
+class PageRequests final
+{
+public:
+    PageRequests()
+    {
+        // Replies of earlier pages still alive are not this page's.
+        for (QNetworkReply *reply : replies())
+            reply->setProperty(NotedProperty, true);
+        m_connection =
+            QObject::connect(&platform::Http::networkManager(), &QNetworkAccessManager::finished,
+                             [this](QNetworkReply *reply) { note(reply); });
+    }
+    ~PageRequests() { QObject::disconnect(m_connection); }
+    PageRequests(const PageRequests &) = delete;
+    PageRequests &operator=(const PageRequests &) = delete;
+
+    // The requests made so far; the bodies of POSTs from the shop's log.
+    std::vector<PageRequest> made()
+    {
+        for (QNetworkReply *reply : replies())
+            note(reply);
+        const std::vector<demoshop::RecordedRequest> received = g_shop->requests();
+        for (PageRequest &request : m_made) {
+            if (request.operation != QNetworkAccessManager::PostOperation)
+                continue;
+            const std::string target =
+                request.address.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority)
+                    .toStdString();
+            for (const demoshop::RecordedRequest &shopRequest : received) {
+                if (shopRequest.method == "POST" && shopRequest.target == target)
+                    request.body = QByteArray::fromStdString(shopRequest.body);
+            }
+        }
+        return m_made;
+    }
+
+private:
+    static constexpr const char *NotedProperty = "benchRequestNoted";
+
+    static QList<QNetworkReply *> replies()
+    {
+        return platform::Http::networkManager().findChildren<QNetworkReply *>();
+    }
+    void note(QNetworkReply *reply)
+    {
+        if (reply->property(NotedProperty).toBool())
+            return;
+        reply->setProperty(NotedProperty, true);
+        const QUrl address = reply->request().url();
+        if (!address.path().startsWith(QLatin1String("/media/")))
+            m_made.push_back({reply->operation(), address, {}});
+    }
+
+    QMetaObject::Connection m_connection;
+    std::vector<PageRequest> m_made;
+};
+
+// The requests of the last page each benchmark of a block count built, until it was ready.
+std::map<int, std::vector<PageRequest>> &requestsByBlocks()
+{
+    static std::map<int, std::vector<PageRequest>> requests;
+    return requests;
+}
+
+// Builds a main page from the document (a text other than the last one, so that it really
+// builds); false when it did not get ready. The time to ready and the page's own requests
+// until then go to the arguments.
+bool buildMainPage(const QString &text, double &ms, std::vector<PageRequest> &requests)
+{
+    ReadyWatch watch;
+    // Nothing of an earlier page is still on its way, and the shop's log holds this page's.
+    platform::Http::abortAll();
+    QCoreApplication::processEvents();
+    g_shop->clearRequests();
+    platform::Window window;
+    auto *main = platform::Storyboard::named("Main").instantiate("ui_nav_main");
+    window.setRootViewController(main);
+    window.show();
+    PageRequests made;
+    QElapsedTimer clock;
+    clock.start();
+    AppSetting().UpdateSetting(text);
+    if (!runUntil([&] { return watch.ready; }))
+        return false;
+    ms = double(clock.nsecsElapsed()) / 1e6;
+    requests = made.made();
+    return true;
+}
+
 // A settings document arrives; the time until the main page is ready (every product block
 // shows its first products, painted: the page's own "main_page_ready"). Each iteration's time
-// is kept, so that one stall shows in the maximum instead of hiding in the mean.
+// is kept, so that one stall shows in the maximum instead of hiding in the mean; the requests
+// the page made until then are kept for the reference.
 void BM_SettingsToMainPageReady(benchmark::State &state)
 {
-    const QString doc = settingsDocumentWithBlocks(int(state.range(0)));
-    if (QJsonDocument::fromJson(doc.toUtf8()).object().value("main_page").toArray().isEmpty()) {
+    const int blocks = int(state.range(0));
+    const QString doc = settingsDocumentWithBlocks(blocks);
+    if (bench::mainPageBlocks(doc) == 0) {
         bench::fail(state, "the settings document has no main page");
         return;
     }
-    ReadyWatch watch;
     std::vector<double> times;
     int variant = 0;
     for (auto _ : state) {
-        // A different text each time, so that the page really rebuilds.
-        const QString text = doc + QString(++variant % 2 + 1, u' ');
-        platform::Window window;
-        auto *main = platform::Storyboard::named("Main").instantiate("ui_nav_main");
-        window.setRootViewController(main);
-        window.show();
-        watch.ready = false;
-        QElapsedTimer clock;
-        clock.start();
-        AppSetting().UpdateSetting(text);
-        if (!runUntil([&] { return watch.ready; })) {
+        double ms = 0;
+        if (!buildMainPage(doc + QString(++variant % 2 + 1, u' '), ms,
+                           requestsByBlocks()[blocks])) {
             bench::fail(state, "the main page did not get ready");
             break;
         }
-        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+        state.SetIterationTime(ms / 1000);
+        times.push_back(ms);
     }
-    state.counters["blocks"] = double(state.range(0));
+    state.counters["blocks"] = double(blocks);
+    state.counters["requests"] = double(requestsByBlocks()[blocks].size());
     state.counters["median_ms"] = bench::median(times);
     state.counters["max_ms"] = bench::maximum(times);
 }
@@ -186,57 +266,36 @@ BENCHMARK(BM_SettingsToMainPageReady)
     ->Arg(50)
     ->Arg(200)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseManualTime();
 
-// The requests (pictures aside) that the main page makes for a document until it is ready,
-// recorded by the shop while the page is built once.
-std::vector<demoshop::RecordedRequest> mainPageRequests(int blocks)
-{
-    static std::map<int, std::vector<demoshop::RecordedRequest>> recorded;
-    if (const auto known = recorded.find(blocks); known != recorded.end())
-        return known->second;
-    ReadyWatch watch;
-    g_shop->clearRequests();
-    {
-        platform::Window window;
-        auto *main = platform::Storyboard::named("Main").instantiate("ui_nav_main");
-        window.setRootViewController(main);
-        window.show();
-        // Another text than the benchmark's, so that the page builds anew.
-        AppSetting().UpdateSetting(settingsDocumentWithBlocks(blocks) + QStringLiteral("   "));
-        if (!runUntil([&] { return watch.ready; }))
-            return {};
-    }
-    std::vector<demoshop::RecordedRequest> requests;
-    for (demoshop::RecordedRequest &request : g_shop->requests()) {
-        if (request.target.rfind("/media/", 0) != 0)
-            requests.push_back(std::move(request));
-    }
-    return recorded[blocks] = requests;
-}
-
-// The reference: the main page's requests made at once with a bare QNetworkAccessManager, until
-// every reply has arrived.
+// The reference: the requests the main page made until it was ready (in the measured
+// benchmark's last iteration, or in a build of its own when that one did not run), made at
+// once with a bare QNetworkAccessManager, until every reply has arrived.
 void BM_SameRequestsWithABareNetworkAccessManager(benchmark::State &state)
 {
-    const std::vector<demoshop::RecordedRequest> requests = mainPageRequests(int(state.range(0)));
+    const int blocks = int(state.range(0));
+    std::vector<PageRequest> &requests = requestsByBlocks()[blocks];
+    double ms = 0;
+    if (requests.empty() &&
+        !buildMainPage(settingsDocumentWithBlocks(blocks) + QStringLiteral("   "), ms, requests)) {
+        requests.clear();
+    }
     if (requests.empty()) {
         bench::fail(state, "the main page did not get ready, or it asked the shop nothing");
         return;
     }
-    const QString base = QString::fromStdString(g_shop->baseUrl());
+    platform::Http::abortAll();
     QNetworkAccessManager network;
     for (auto _ : state) {
         size_t answered = 0;
         bool failed = false;
-        for (const demoshop::RecordedRequest &recorded : requests) {
-            QNetworkRequest request(QUrl::fromEncoded(
-                (base + QString::fromStdString(recorded.target)).toUtf8(), QUrl::StrictMode));
+        for (const PageRequest &made : requests) {
+            QNetworkRequest request(made.address);
             QNetworkReply *reply = nullptr;
-            if (recorded.method == "POST") {
+            if (made.operation == QNetworkAccessManager::PostOperation) {
                 request.setHeader(QNetworkRequest::ContentTypeHeader,
                                   QStringLiteral("application/x-www-form-urlencoded"));
-                reply = network.post(request, QByteArray::fromStdString(recorded.body));
+                reply = network.post(request, made.body);
             } else {
                 reply = network.get(request);
             }
@@ -267,20 +326,10 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setLayoutDirection(Qt::RightToLeft);
-    platform::Application::initResources();
-    platform::Fonts::install();
     g_dir = std::make_unique<QTemporaryDir>();
-    platform::UserDefaults::setStoragePath(g_dir->filePath("bench.sqlite"));
-    g_shop = std::make_unique<demoshop::Server>(
-        demoshop::Options{DEMO_SHOP_DATA_DIR, DEMO_SHOP_MEDIA_DIR, "", ""});
-    if (g_shop->start(0) < 0) {
-        std::fprintf(stderr, "bench_main_page: the demo shop cannot listen\n");
+    g_shop = bench::startAppAgainstDemoShop("bench_main_page", *g_dir);
+    if (!g_shop)
         return 1;
-    }
-    QJsonObject settings = platform::BuildSettings::current().all();
-    settings.insert("SHOP_URL", QString::fromStdString(g_shop->baseUrl()));
-    platform::BuildSettings::setCurrent(settings);
     app::registerScreens();
 
     const int status = bench::run(

@@ -1,7 +1,8 @@
 // The product page and the product list against the demo shop on 127.0.0.1: the time from
 // opening a product's page to the page laid out with the first picture of the slider, the
 // prices and the HTML description (about 20 KB naming 10 pictures), against the same request,
-// HTML and pictures laid out in a bare QTextBrowser; and the cell widgets alive while the
+// HTML and pictures laid out in a bare QTextBrowser (the best a plain Qt program does: every
+// picture decoded at the size shown, on a worker thread); and the cell widgets alive while the
 // product list holds 1,000 products and is scrolled through.
 #include <app/ScreenRegistry.h>
 #include <catalog/CVShowPContent.h>
@@ -28,6 +29,7 @@
 #include <platform/Window.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -35,12 +37,16 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QNetworkAccessManager>
+#include <QImageReader>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QThreadPool>
 #include <QWheelEvent>
 
+#include "AppAgainstDemoShop.h"
 #include "EventLoop.h"
 #include "Harness.h"
 
@@ -192,9 +198,25 @@ void BM_OpenProductPageToLaidOut(benchmark::State &state)
 }
 BENCHMARK(BM_OpenProductPageToLaidOut)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A picture's bytes decoded at most as large as it is shown (a box of the page's width, its
+// shape kept), as a plain Qt program does it: QImageReader scaling while it decodes.
+QImage decodeAtShownSize(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize shown(platform::Screen::width(), platform::Screen::width());
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > shown.width() || size.height() > shown.height()))
+        reader.setScaledSize(size.scaled(shown, Qt::KeepAspectRatio));
+    return reader.read();
+}
+
 // The reference: the same request, then the same HTML laid out in a bare QTextBrowser at the
 // page's width with the slider's first picture and the description's pictures, fetched from the
-// shop as they are named.
+// shop as they are named and decoded at the size shown on the global thread pool's workers.
 void BM_SameRequestHtmlAndPicturesInABareTextBrowser(benchmark::State &state)
 {
     if (const QString broken = setUpProduct(); !broken.isEmpty()) {
@@ -214,9 +236,16 @@ void BM_SameRequestHtmlAndPicturesInABareTextBrowser(benchmark::State &state)
         QImage firstPicture;
         auto fetch = [&](const QUrl &address, const std::function<void(const QImage &)> &done) {
             QNetworkReply *reply = network.get(QNetworkRequest(address));
-            QObject::connect(reply, &QNetworkReply::finished, &browser, [reply, done] {
+            QObject::connect(reply, &QNetworkReply::finished, &browser, [&browser, reply, done] {
                 reply->deleteLater();
-                done(QImage::fromData(reply->readAll()));
+                QThreadPool::globalInstance()->start(
+                    [bytes = reply->readAll(), done, receiver = QPointer<QObject>(&browser)] {
+                        const QImage image = decodeAtShownSize(bytes);
+                        if (receiver) {
+                            QMetaObject::invokeMethod(
+                                receiver, [done, image] { done(image); }, Qt::QueuedConnection);
+                        }
+                    });
             });
         };
         QNetworkReply *product = network.get(QNetworkRequest(productAddress));
@@ -261,6 +290,7 @@ void BM_SameRequestHtmlAndPicturesInABareTextBrowser(benchmark::State &state)
             break;
         }
     }
+    QThreadPool::globalInstance()->waitForDone();
     g_shop->clearFaults();
 }
 BENCHMARK(BM_SameRequestHtmlAndPicturesInABareTextBrowser)
@@ -320,21 +350,10 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setLayoutDirection(Qt::RightToLeft);
-    platform::Application::initResources();
-    platform::Fonts::install();
     g_dir = std::make_unique<QTemporaryDir>();
-    platform::UserDefaults::setStoragePath(g_dir->filePath("bench.sqlite"));
-    platform::ImageLoader::instance().setDiskCacheDirectory(g_dir->filePath("images"));
-    g_shop = std::make_unique<demoshop::Server>(
-        demoshop::Options{DEMO_SHOP_DATA_DIR, DEMO_SHOP_MEDIA_DIR, "", ""});
-    if (g_shop->start(0) < 0) {
-        std::fprintf(stderr, "bench_product_page: the demo shop cannot listen\n");
+    g_shop = bench::startAppAgainstDemoShop("bench_product_page", *g_dir);
+    if (!g_shop)
         return 1;
-    }
-    QJsonObject settings = platform::BuildSettings::current().all();
-    settings.insert("SHOP_URL", QString::fromStdString(g_shop->baseUrl()));
-    platform::BuildSettings::setCurrent(settings);
     QFile document(QStringLiteral(DEMO_SHOP_DATA_DIR "/settings.json"));
     document.open(QIODevice::ReadOnly);
     AppSetting().UpdateSetting(

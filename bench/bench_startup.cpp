@@ -1,16 +1,22 @@
 // Start-up against the demo shop on 127.0.0.1: the time from the app's process start (just
 // before exec) to its main page ready (every product block's first products shown and painted:
 // the app's log line "Main page ready"), against a bare Qt Widgets window with one Persian label
-// from its process start to its first paint. Both run several times, alternately, after one
-// start of each that is not counted (it stores the settings document, so every counted start is
-// a returning customer's). Also the resident memory of each at that moment.
+// from its process start to its first paint. Each run starts, in turn, the app as a returning
+// customer's (the settings document stored by an uncounted first start), the app as a first-time
+// customer's (an empty data folder) and the bare window. Also the memory of each at that moment:
+// resident, and private (Private_Clean + Private_Dirty of /proc/PID/smaps_rollup: the pages the
+// process does not share with others, where resident memory also counts the shared libraries'
+// pages that it uses).
 //
 // It runs offscreen and then on a display: the one DISPLAY names, else a virtual X server
 // (Xvfb) of its own when one is installed. For each it prints "<platform> start-up ratio: R"
-// (the app's median over the bare window's) and "<platform> memory ratio: M", and it fails
-// (exit status 1) when a ratio misses its goal: start-up at most 2.5, memory at most 1.5.
+// (the returning start's median over the bare window's), "<platform> first start ratio: F",
+// "<platform> memory ratio: M" (resident) and "<platform> private memory ratio: P", and in a
+// full run it fails (exit status 1) when one misses its goal: start-up (both) at most 2.0,
+// resident memory at most 1.4, private memory at most 2.0. A brief run (BENCH_BRIEF, the test
+// command's: a sanitized debug build on a busy machine) checks that everything is measured.
 //
-// Runs: 7, or BENCH_STARTUP_RUNS. BENCH_STARTUP_APP: another application program to measure
+// Runs: 21, or BENCH_STARTUP_RUNS. BENCH_STARTUP_APP: another application program to measure
 // (an older build, for a figure before a change).
 #include "Harness.h"
 #include "Statistics.h"
@@ -45,25 +51,40 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int ReadyTimeoutMs = 60000;
-constexpr double StartUpGoal = 2.5;
-constexpr double MemoryGoal = 1.5;
+constexpr double StartUpGoal = 2.0;
+constexpr double MemoryGoal = 1.4;
+constexpr double PrivateMemoryGoal = 2.0;
 const std::string AppReadyLine = "Main page ready";
 const std::string BareReadyLine = "first paint";
 
 struct Start
 {
-    double ms = 0;     // process start to the line
-    double rssMiB = 0; // resident memory at that moment
+    double ms = 0;         // process start to the line
+    double rssMiB = 0;     // resident memory at that moment
+    double privateMiB = 0; // of it, the pages of the process's own
+};
+
+// The starts of one kind.
+struct Starts
+{
+    std::vector<double> ms, rss, privateMemory;
+    void add(const Start &start)
+    {
+        ms.push_back(start.ms);
+        rss.push_back(start.rssMiB);
+        privateMemory.push_back(start.privateMiB);
+    }
 };
 
 struct Results
 {
-    std::vector<double> appMs, bareMs, appRss, bareRss;
+    Starts app, firstApp, bare;
     std::string error;
 };
 
 std::unique_ptr<demoshop::Server> g_shop;
-std::string g_dataDir;
+std::string g_dataDir;      // the returning customer's
+std::string g_firstDataDir; // emptied before each first start
 // The platform the programs start on: "offscreen", or "xcb" on the display named.
 std::string g_platform = "offscreen";
 std::string g_display;
@@ -86,21 +107,36 @@ environmentWith(const std::vector<std::pair<std::string, std::string>> &set)
     return env;
 }
 
+// The sum of the fields of a /proc file (in kB) whose names are given, in MiB.
+double sumOfFields(const std::string &path, const std::vector<std::string> &fields)
+{
+    std::ifstream file(path);
+    std::string line;
+    double kib = 0;
+    while (std::getline(file, line)) {
+        for (const std::string &field : fields) {
+            if (line.rfind(field + ":", 0) == 0)
+                kib += std::strtod(line.c_str() + field.size() + 1, nullptr);
+        }
+    }
+    return kib / 1024.0;
+}
+
 double residentMiB(pid_t pid)
 {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
-    }
-    return 0;
+    return sumOfFields("/proc/" + std::to_string(pid) + "/status", {"VmRSS"});
+}
+
+double privateMiB(pid_t pid)
+{
+    return sumOfFields("/proc/" + std::to_string(pid) + "/smaps_rollup",
+                       {"Private_Clean", "Private_Dirty"});
 }
 
 // Starts the program with its output (standard output and error) on a pipe, waits for a line
 // that holds the marker, and ends it. Nothing when it died or did not get there in time.
 std::optional<Start> timeStart(const std::string &program, const std::vector<std::string> &args,
-                               const std::string &marker)
+                               const std::string &marker, const std::string &dataDir)
 {
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0)
@@ -117,7 +153,7 @@ std::optional<Start> timeStart(const std::string &program, const std::vector<std
         argv.push_back(arg.data());
     argv.push_back(nullptr);
     std::vector<std::pair<std::string, std::string>> set{{"QT_QPA_PLATFORM", g_platform},
-                                                         {"STOREFRONT_DATA_DIR", g_dataDir}};
+                                                         {"STOREFRONT_DATA_DIR", dataDir}};
     if (!g_display.empty())
         set.emplace_back("DISPLAY", g_display);
     std::vector<std::string> envText = environmentWith(set);
@@ -153,7 +189,7 @@ std::optional<Start> timeStart(const std::string &program, const std::vector<std
             if (buffer.substr(0, end).find(marker) != std::string::npos) {
                 const Clock::time_point at = Clock::now();
                 result = Start{std::chrono::duration<double, std::milli>(at - started).count(),
-                               residentMiB(pid)};
+                               residentMiB(pid), privateMiB(pid)};
             }
             buffer.erase(0, end + 1);
         }
@@ -164,16 +200,24 @@ std::optional<Start> timeStart(const std::string &program, const std::vector<std
     return result;
 }
 
-std::optional<Start> startApp()
+std::optional<Start> startApp(const std::string &dataDir)
 {
     const char *other = std::getenv("BENCH_STARTUP_APP");
     return timeStart(other && *other ? other : STOREFRONT_EXECUTABLE,
-                     {"--shop-url", g_shop->baseUrl()}, AppReadyLine);
+                     {"--shop-url", g_shop->baseUrl()}, AppReadyLine, dataDir);
+}
+
+// A first-time customer's start: nothing stored yet.
+std::optional<Start> startAppFirstTime()
+{
+    std::filesystem::remove_all(g_firstDataDir);
+    std::filesystem::create_directories(g_firstDataDir);
+    return startApp(g_firstDataDir);
 }
 
 std::optional<Start> startBareWindow()
 {
-    return timeStart(BARE_WINDOW_EXECUTABLE, {}, BareReadyLine);
+    return timeStart(BARE_WINDOW_EXECUTABLE, {}, BareReadyLine, g_dataDir);
 }
 
 // The platform the programs start on: "offscreen", or "xcb" on a display (DISPLAY set to it);
@@ -194,36 +238,44 @@ void startUpAgainstBareWindow(benchmark::State &state, Platform &platform)
     std::filesystem::create_directories(g_dataDir);
     Results &results = platform.results;
     // Not counted: the first start of each (the app stores its settings document then).
-    if (!startApp() || !startBareWindow()) {
+    if (!startApp(g_dataDir) || !startBareWindow()) {
         results.error = "the first start did not get ready";
         bench::fail(state, results.error);
         return;
     }
     for (auto _ : state) {
-        const std::optional<Start> app = startApp();
+        const std::optional<Start> app = startApp(g_dataDir);
+        const std::optional<Start> firstApp = startAppFirstTime();
         const std::optional<Start> bare = startBareWindow();
-        if (!app || !bare) {
+        if (!app || !firstApp || !bare) {
             results.error =
-                app ? "the bare window did not paint" : "the main page did not get ready";
+                !bare ? "the bare window did not paint" : "the main page did not get ready";
+            bench::fail(state, results.error);
+            return;
+        }
+        if (app->privateMiB <= 0 || bare->privateMiB <= 0) {
+            results.error = "no private memory in /proc/PID/smaps_rollup";
             bench::fail(state, results.error);
             return;
         }
         state.SetIterationTime(app->ms / 1000.0);
-        results.appMs.push_back(app->ms);
-        results.bareMs.push_back(bare->ms);
-        results.appRss.push_back(app->rssMiB);
-        results.bareRss.push_back(bare->rssMiB);
+        results.app.add(*app);
+        results.firstApp.add(*firstApp);
+        results.bare.add(*bare);
     }
-    state.counters["app_median_ms"] = bench::median(results.appMs);
-    state.counters["app_max_ms"] = bench::maximum(results.appMs);
-    state.counters["bare_median_ms"] = bench::median(results.bareMs);
+    state.counters["app_median_ms"] = bench::median(results.app.ms);
+    state.counters["app_max_ms"] = bench::maximum(results.app.ms);
+    state.counters["first_median_ms"] = bench::median(results.firstApp.ms);
+    state.counters["bare_median_ms"] = bench::median(results.bare.ms);
 }
 
+// At least 21 runs give a median that holds from one full run to the next (single starts
+// spread over more than twice the fastest on a busy machine).
 int runs()
 {
     const char *text = std::getenv("BENCH_STARTUP_RUNS");
-    const int count = text ? std::atoi(text) : 7;
-    return count > 0 ? count : 7;
+    const int count = text ? std::atoi(text) : 21;
+    return count > 0 ? count : 21;
 }
 
 // A virtual X server of this benchmark's own, while it lives.
@@ -303,31 +355,46 @@ Verdict report(const Platform &platform)
 {
     const Results &results = platform.results;
     const char *name = platform.name.c_str();
-    if (!results.error.empty() || results.appMs.empty()) {
+    if (!results.error.empty() || results.app.ms.empty()) {
         std::fprintf(stderr, "bench_startup: %s: %s\n", name,
                      results.error.empty() ? "nothing measured" : results.error.c_str());
         return {};
     }
-    const double app = bench::median(results.appMs);
-    const double bare = bench::median(results.bareMs);
-    const double appRss = bench::median(results.appRss);
-    const double bareRss = bench::median(results.bareRss);
-    const double startUpRatio = bare > 0 ? app / bare : 0.0;
-    const double memoryRatio = bareRss > 0 ? appRss / bareRss : 0.0;
+    const auto ratio = [](const std::vector<double> &of, const std::vector<double> &to) {
+        const double reference = bench::median(to);
+        return reference > 0 ? bench::median(of) / reference : 0.0;
+    };
+    const Starts &app = results.app;
+    const Starts &first = results.firstApp;
+    const Starts &bare = results.bare;
+    const double startUpRatio = ratio(app.ms, bare.ms);
+    const double firstRatio = ratio(first.ms, bare.ms);
+    const double memoryRatio = ratio(app.rss, bare.rss);
+    const double privateRatio = ratio(app.privateMemory, bare.privateMemory);
     std::printf("%s: app start to main page ready: median %.0f ms, max %.0f ms (%zu runs)\n", name,
-                app, bench::maximum(results.appMs), results.appMs.size());
-    std::printf("%s: bare window start to first paint: median %.0f ms, max %.0f ms\n", name, bare,
-                bench::maximum(results.bareMs));
-    std::printf("%s: resident memory at ready: app %.1f MiB, bare window %.1f MiB\n", name, appRss,
-                bareRss);
+                bench::median(app.ms), bench::maximum(app.ms), app.ms.size());
+    std::printf("%s: app first start (empty data folder): median %.0f ms, max %.0f ms\n", name,
+                bench::median(first.ms), bench::maximum(first.ms));
+    std::printf("%s: bare window start to first paint: median %.0f ms, max %.0f ms\n", name,
+                bench::median(bare.ms), bench::maximum(bare.ms));
+    std::printf("%s: memory at ready, resident (private): app %.1f MiB (%.1f MiB), first start "
+                "%.1f MiB (%.1f MiB), bare window %.1f MiB (%.1f MiB)\n",
+                name, bench::median(app.rss), bench::median(app.privateMemory),
+                bench::median(first.rss), bench::median(first.privateMemory),
+                bench::median(bare.rss), bench::median(bare.privateMemory));
     std::printf("%s start-up ratio: %.2f (goal at most %.1f)\n", name, startUpRatio, StartUpGoal);
+    std::printf("%s first start ratio: %.2f (goal at most %.1f)\n", name, firstRatio, StartUpGoal);
     std::printf("%s memory ratio: %.2f (goal at most %.1f)\n", name, memoryRatio, MemoryGoal);
-    const bool within = startUpRatio > 0 && startUpRatio <= StartUpGoal && memoryRatio > 0 &&
-                        memoryRatio <= MemoryGoal;
-    if (!within)
+    std::printf("%s private memory ratio: %.2f (goal at most %.1f)\n", name, privateRatio,
+                PrivateMemoryGoal);
+    const auto within = [](double value, double goal) { return value > 0 && value <= goal; };
+    const bool withinAll = within(startUpRatio, StartUpGoal) && within(firstRatio, StartUpGoal) &&
+                           within(memoryRatio, MemoryGoal) &&
+                           within(privateRatio, PrivateMemoryGoal);
+    if (!withinAll)
         std::printf("%s: the goals are missed\n", name);
     std::fflush(stdout);
-    return {true, within};
+    return {true, withinAll};
 }
 
 } // namespace
@@ -340,7 +407,8 @@ int main(int argc, char **argv)
         std::perror("bench_startup: no temporary folder");
         return 1;
     }
-    g_dataDir = dirTemplate;
+    g_dataDir = std::string(dirTemplate) + "/returning";
+    g_firstDataDir = std::string(dirTemplate) + "/first";
     g_shop = std::make_unique<demoshop::Server>(
         demoshop::Options{DEMO_SHOP_DATA_DIR, DEMO_SHOP_MEDIA_DIR, "", ""});
     if (g_shop->start(0) < 0) {
@@ -374,7 +442,7 @@ int main(int argc, char **argv)
     const int status = bench::run(argc, argv);
     virtualDisplay.reset();
     g_shop->stop();
-    std::filesystem::remove_all(g_dataDir);
+    std::filesystem::remove_all(dirTemplate);
 
     bool ok = status == 0;
     for (const Platform &platform : platforms) {

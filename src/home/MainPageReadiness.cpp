@@ -27,18 +27,11 @@ MainPageReadiness::~MainPageReadiness()
     stopWatching();
 }
 
-void MainPageReadiness::watch(const QList<Block> &blocks)
+void MainPageReadiness::watch(const QList<Block> &blocks, bool more)
 {
     m_blocks.clear();
-    for (const Block &block : blocks) {
-        m_blocks.append({block.list, block.state});
-        // A list far below the fold may not make the window paint when its products come:
-        // the last one to come asks for a (one-pixel) paint, so that readiness is seen.
-        connect(block.list, &platform::CollectionView::contentSizeChanged, this, [this] {
-            if (m_watching && everyBlockSettled())
-                m_page->update(QRect(0, 0, 1, 1));
-        });
-    }
+    m_allAdded = !more;
+    add(blocks);
     m_painted.clear();
     ++m_build;
     m_ready = false;
@@ -50,8 +43,33 @@ void MainPageReadiness::watch(const QList<Block> &blocks)
     }
 }
 
+void MainPageReadiness::add(const QList<Block> &blocks)
+{
+    for (const Block &block : blocks) {
+        m_blocks.append({block.list, block.state});
+        // A list far below the fold may not make the window paint when its products come:
+        // the last one to come asks for a (one-pixel) paint, so that readiness is seen.
+        connect(block.list, &platform::CollectionView::contentSizeChanged, this,
+                [this] { askForPaintWhenSettled(); });
+    }
+}
+
+void MainPageReadiness::allAdded()
+{
+    m_allAdded = true;
+    askForPaintWhenSettled();
+}
+
+void MainPageReadiness::askForPaintWhenSettled()
+{
+    if (m_watching && everyBlockSettled())
+        m_page->update(QRect(0, 0, 1, 1));
+}
+
 bool MainPageReadiness::everyBlockSettled() const
 {
+    if (!m_allAdded)
+        return false;
     for (const Watched &block : m_blocks) {
         const platform::CollectionView *list = block.list;
         if (!list || (block.state && block.state->state() == LoadStateView::State::Failed))

@@ -13,7 +13,8 @@ class CollectionView;
 class Timer;
 } // namespace platform
 
-// Tells when a built main page is ready for the customer: every product block has settled (it
+// Tells when a built main page is ready for the customer: every block has been made (the page
+// makes those below the first screen in slices after it), every product block has settled (it
 // shows its first products, or it failed and says so) and the window has been painted with
 // them. Raised once per build, as the signal ready(), the notification "main_page_ready"
 // (object: the page) and the log line "Main page ready". The start-up benchmark waits for it.
@@ -47,8 +48,11 @@ public:
     ~MainPageReadiness() override;
 
     // Starts watching a new build with these product blocks; a build without product blocks is
-    // ready at its first paint.
-    void watch(const QList<Block> &blocks);
+    // ready at its first paint. more: the page is still making blocks, which it hands over by
+    // add() and ends with allAdded().
+    void watch(const QList<Block> &blocks, bool more = false);
+    void add(const QList<Block> &blocks);
+    void allAdded();
     [[nodiscard]] bool isReady() const { return m_ready; }
 
 signals:
@@ -69,6 +73,8 @@ private:
     // Every block shows its products or has failed.
     [[nodiscard]] bool everyBlockSettled() const;
     [[nodiscard]] bool everySeenListPainted() const;
+    // The page paints (one pixel) once every block has settled, so that readiness is seen.
+    void askForPaintWhenSettled();
     void notePaint(QObject *watched);
     void stopWatching();
     void finish(quint64 build);
@@ -83,6 +89,7 @@ private:
     QSet<const platform::CollectionView *> m_painted;
     quint64 m_build = 0;
     bool m_watching = false;
+    bool m_allAdded = true;
     bool m_ready = false;
     bool m_watchingPictures = false;
     bool m_pictureCheckScheduled = false;

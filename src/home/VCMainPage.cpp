@@ -34,11 +34,14 @@
 #include <platform/Storyboard.h>
 #include <platform/Window.h>
 
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace {
 
@@ -170,7 +173,7 @@ void VCMainPage::prepare()
     prepareMainPageElements();
     if (!m_readiness)
         m_readiness = new MainPageReadiness(this);
-    m_readiness->watch(m_productBlocks);
+    m_readiness->watch(m_productBlocks, m_buildingBlocks);
     prepareRightMenu();
     prepareLeftMenu();
     prepareColors();
@@ -238,6 +241,11 @@ void VCMainPage::prepareMainPageElements()
     m_linearLayoutView->removeAllViews();
     m_layoutOffset = 0;
     m_btnCat = nullptr;
+    // The slices of an earlier build still to come make nothing.
+    ++m_build;
+    m_pendingBlocks = QJsonArray();
+    m_nextBlock = 0;
+    m_buildingBlocks = false;
 
     const QJsonValue slider = apps->getSlider();
     if (slider.isArray()) {
@@ -259,8 +267,14 @@ void VCMainPage::prepareMainPageElements()
     if (elements.isNull())
         return;
     if (elements.isArray() && !elements.toArray().isEmpty()) {
-        for (const QJsonValue &block : elements.toArray())
-            addBlock(block);
+        m_pendingBlocks = elements.toArray();
+        buildBlocksInView();
+        if (m_nextBlock < m_pendingBlocks.size()) {
+            m_buildingBlocks = true;
+            scheduleBlockSlice();
+        } else {
+            m_pendingBlocks = QJsonArray();
+        }
         return;
     }
     if (!elements.isArray() && !elements.isUndefined()) {
@@ -370,6 +384,49 @@ void VCMainPage::addBlock(const QJsonValue &element)
         return; // unknown kinds (a missing "type" included) are skipped without a word
     Log::debug(kind->logLine);
     kind->build(this, element);
+}
+
+void VCMainPage::buildBlocksInView()
+{
+    // The first screen: every block that starts above its bottom edge (the bar's height aside,
+    // which only makes this a block more).
+    const int screenHeight = std::max(m_linearLayoutView->height(), platform::Screen::height());
+    while (m_nextBlock < m_pendingBlocks.size() && m_layoutOffset < screenHeight)
+        addBlock(m_pendingBlocks.at(m_nextBlock++));
+}
+
+void VCMainPage::scheduleBlockSlice()
+{
+    QMetaObject::invokeMethod(
+        this, [this, build = m_build] { buildBlockSlice(build); }, Qt::QueuedConnection);
+}
+
+void VCMainPage::buildBlockSlice(quint64 build)
+{
+    if (build != m_build || !m_buildingBlocks)
+        return; // a later build replaced this one
+    // A few milliseconds of a frame's 16: the rest of the turn answers the customer and paints.
+    constexpr qint64 SliceNs = 4'000'000;
+    const qsizetype known = m_productBlocks.size();
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        addBlock(m_pendingBlocks.at(m_nextBlock++));
+    } while (m_nextBlock < m_pendingBlocks.size() && clock.nsecsElapsed() < SliceNs);
+    if (m_readiness && m_productBlocks.size() > known)
+        m_readiness->add(m_productBlocks.mid(known));
+    if (m_nextBlock < m_pendingBlocks.size())
+        scheduleBlockSlice();
+    else
+        finishBlocks();
+}
+
+void VCMainPage::finishBlocks()
+{
+    m_buildingBlocks = false;
+    m_pendingBlocks = QJsonArray();
+    if (m_readiness)
+        m_readiness->allAdded();
 }
 
 void VCMainPage::showCatButton()

@@ -100,6 +100,8 @@ public:
     [[nodiscard]] QPushButton *btn_cat() const;
     [[nodiscard]] QPushButton *btnCloseMenu() const { return m_btnCloseMenu; }
     [[nodiscard]] QColor nav_text_color() const { return m_navTextColor; }
+    // True while the blocks below the first screen of the current build are still being made.
+    [[nodiscard]] bool isBuildingBlocks() const { return m_buildingBlocks; }
 
 protected:
     void viewDidLoad() override;
@@ -122,6 +124,13 @@ private:
     // Builds the view of one main-page block (or skips it, with a log line when it is
     // badly shaped).
     void addBlock(const QJsonValue &block);
+    // The blocks of a build are made in slices: those on the first screen at once, the rest a
+    // slice (a few milliseconds of work) per turn of the event loop, in list order, so that the
+    // page never keeps the window from answering for long.
+    void buildBlocksInView();
+    void scheduleBlockSlice();
+    void buildBlockSlice(quint64 build);
+    void finishBlocks();
     void addItem(QWidget *view, int top, int left, int bottom, int right);
     // A block whose collection the page reloads when it appears and waits for to be ready.
     void keepProductBlock(platform::CollectionView *list, const LoadStateView *state = nullptr);
@@ -142,6 +151,10 @@ private:
     QPushButton *m_btnCloseMenu = nullptr;
     QColor m_navTextColor;
     bool m_observing = false;
+    bool m_buildingBlocks = false;
+    quint64 m_build = 0;                             // the current build, counted from the first
+    QJsonArray m_pendingBlocks;                      // the blocks of the current build
+    qsizetype m_nextBlock = 0;                       // the first of them not made yet
     MainPageReadiness *m_readiness = nullptr;        // raises "main_page_ready" for each build
     QList<MainPageReadiness::Block> m_productBlocks; // of the current build
 };

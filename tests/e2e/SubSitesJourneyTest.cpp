@@ -37,7 +37,7 @@ class SubSitesJourney : public testsupport::SubSitesTest
 {
 protected:
     // A start of the app up to the chooser, where the customer taps the named shop; the shop's
-    // main page once it is shown.
+    // main page once it is shown with every block made.
     VCMainPage *startAndPick(const QString &shopName)
     {
         newWindow();
@@ -60,7 +60,8 @@ protected:
             auto *nav =
                 qobject_cast<platform::NavigationController *>(chooser->presentedViewController());
             page = nav ? qobject_cast<VCMainPage *>(nav->topViewController()) : nullptr;
-            return page && page->isVisible();
+            // Its blocks below the first screen come in slices after it shows.
+            return page && page->isVisible() && !page->isBuildingBlocks();
         });
         return page;
     }

@@ -233,12 +233,14 @@ protected:
         return found;
     }
 
-    // Serves the document, activates the application and waits for the main page.
+    // Serves the document, activates the application and waits for the main page with every
+    // block made (those below the first screen come in slices after it).
     VCMainPage *start(const QJsonObject &document)
     {
         shop().server().setSettingsDocument(documentText(document));
         platform::Application::postBecameActive();
-        EXPECT_TRUE(testsupport::waitUntil([&] { return page() && page()->isViewLoaded(); }));
+        EXPECT_TRUE(testsupport::waitUntil(
+            [&] { return page() && page()->isViewLoaded() && !page()->isBuildingBlocks(); }));
         return page();
     }
 
@@ -258,8 +260,11 @@ protected:
     {
         shop().server().setSettingsDocument(documentText(document));
         platform::Application::postBecameActive();
-        // The spinner turns from the request until its reply has been handled.
-        EXPECT_TRUE(testsupport::waitUntil([&] { return !splash->loading()->isAnimating(); }));
+        // The spinner turns from the request until its reply has been handled; a rebuild then
+        // makes its blocks below the first screen in slices.
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            return !splash->loading()->isAnimating() && (!page() || !page()->isBuildingBlocks());
+        }));
     }
 
     std::unique_ptr<ScreenStandIns> standIns;
