@@ -19,6 +19,8 @@ struct HttpResponse
     int status = 0; // HTTP status, 0 without a reply
     QByteArray body;
     QString error; // what went wrong when nothing was received
+    // Nothing was received because the server's certificate was not trusted.
+    bool untrusted = false;
 };
 
 // URL loading. Addresses are taken exactly as built (strict mode, never re-encoded). Results
