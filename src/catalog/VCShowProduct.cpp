@@ -17,7 +17,6 @@
 #include <core/LInkMaker.h>
 #include <core/ModulesManager.h>
 #include <core/ParseData.h>
-#include <core/ScreenToast.h>
 #include <core/SettingShopTime.h>
 #include <core/ShopRequest.h>
 
@@ -349,8 +348,9 @@ void VCShowProduct::click_add()
         AppSetting::showToast(ObjProduct::OutOfTimeText);
         return;
     }
+    // Every refusal of this button (here and in the basket rules) is the shared toast.
     if (!m_prd->in_stock) {
-        ScreenToast::show(NotInStockText);
+        AppSetting::showToast(NotInStockText);
         return;
     }
     if (m_prd->isVariable()) {

@@ -8,6 +8,11 @@
 
 QJsonObject OrderRequest::address(const Address &fields)
 {
+    // Without an e-mail the order is the logged-in customer's (their record's e-mail), or a
+    // guest's (the placeholder).
+    const UserSetting user;
+    const QString customerEmail = user.hasLogin() ? user.getEmail() : QString();
+    const QString defaultEmail = customerEmail.isEmpty() ? GuestEmail : customerEmail;
     return QJsonObject{
         {QStringLiteral("first_name"), fields.firstName},
         {QStringLiteral("last_name"), fields.lastName},
@@ -17,7 +22,7 @@ QJsonObject OrderRequest::address(const Address &fields)
         {QStringLiteral("phone"), fields.phone},
         {QStringLiteral("postcode"),
          fields.postcode.isEmpty() ? QStringLiteral("0") : fields.postcode},
-        {QStringLiteral("email"), fields.email.isEmpty() ? GuestEmail : fields.email},
+        {QStringLiteral("email"), fields.email.isEmpty() ? defaultEmail : fields.email},
         {QStringLiteral("country"), QStringLiteral("IR")},
         {QStringLiteral("address_2"), QString()},
         {QStringLiteral("company"), QString()},

@@ -25,8 +25,8 @@ public:
 
     // The address as the shop reads it: "first_name", "last_name", "address_1", "city",
     // "state" (a province id, as the settings give it), "phone", "postcode" ("0" when empty),
-    // "email" (the guest placeholder when empty), "country" "IR", "address_2" and "company"
-    // empty.
+    // "email" (when empty: the logged-in customer's e-mail, else the guest placeholder),
+    // "country" "IR", "address_2" and "company" empty.
     struct Address
     {
         QString firstName;

@@ -104,8 +104,9 @@ platform::CollectionViewCell *VCCustomerOrders::cellForRow(platform::TableView *
         cell->lbl_date()->setText(OrderRecord::persianDate(order));
         cell->lbl_status()->setText(
             OrderRecord::historyStatusText(json::text(order, QStringLiteral("status"))));
+        // In the shop's own unit, grouped as every price.
         cell->lbl_total()->setText(
-            QStringLiteral("%1 تومان").arg(json::text(order, QStringLiteral("total"))));
+            AppSetting::priceFormator(json::text(order, QStringLiteral("total"))));
         cell->lbl_faktor()->setText(
             QStringLiteral("شماره سفارش:%1").arg(json::text(order, QStringLiteral("id"))));
         return cell;

@@ -32,6 +32,8 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using platform::Log;
 
 namespace {
@@ -136,6 +138,16 @@ QString VCOrderDetail::summaryContent(const QJsonObject &order)
     addP(QStringLiteral("مالیات"), amountText(order, "total_tax"), html);
     addP(QStringLiteral("تخفیف"), amountText(order, "total_discount"), html);
     addP(QStringLiteral("جمع کل"), amountText(order, "total"), html);
+    // The part the shop took from the customer's wallet, and what it still asks: the total
+    // less that part (nothing left for an order the wallet paid whole).
+    if (const qint64 fromWallet = json::integer64(order, QStringLiteral("wallet_paid"));
+        fromWallet > 0) {
+        const AppSetting apps;
+        const qint64 left = json::integer64(order, QStringLiteral("total")) - fromWallet;
+        addP(QStringLiteral("پرداخت از کیف پول"), apps.priceSeperatorInt(fromWallet), html);
+        addP(QStringLiteral("مبلغ قابل پرداخت"), apps.priceSeperatorInt(std::max<qint64>(left, 0)),
+             html);
+    }
     return html;
 }
 
@@ -329,7 +341,8 @@ platform::CollectionViewCell *VCOrderDetail::cellForRow(platform::TableView *vie
     const QJsonValue item = json::at(m_arrItems, row);
     cell->lbl_name()->setText(json::text(item, QStringLiteral("name")));
     cell->lbl_q()->setText(json::text(item, QStringLiteral("quantity")));
-    cell->lbl_total()->setText(json::text(item, QStringLiteral("total")));
+    cell->lbl_total()->setText(
+        AppSetting().priceSeperatorInt(json::integer64(item, QStringLiteral("total"))));
     cell->lbl_download()->hide();
     if (const std::optional<ObjProduct> product = productOf(row)) {
         if (product->featured_src) {

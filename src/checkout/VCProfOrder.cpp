@@ -88,17 +88,9 @@ void VCProfOrder::BuildForm()
 
 QJsonObject VCProfOrder::orderRequest(const QJsonArray &answers)
 {
-    QJsonObject address{{QStringLiteral("first_name"), QString()},
-                        {QStringLiteral("last_name"), QString()},
-                        {QStringLiteral("address_1"), QString()},
-                        {QStringLiteral("city"), QString()},
-                        {QStringLiteral("state"), QString()},
-                        {QStringLiteral("phone"), QString()},
-                        {QStringLiteral("postcode"), QStringLiteral("0")},
-                        {QStringLiteral("email"), OrderRequest::GuestEmail},
-                        {QStringLiteral("country"), QStringLiteral("IR")},
-                        {QStringLiteral("address_2"), QString()},
-                        {QStringLiteral("company"), QString()}};
+    // The fixed form's defaults ("0" for the post code, the e-mail, "IR") stand for the
+    // elements the form does not have; an answer replaces its default, an empty one too.
+    QJsonObject address = OrderRequest::address({});
     QString note;
     QJsonArray meta;
     for (const QJsonValue &answer : answers) {
@@ -116,10 +108,9 @@ QJsonObject VCProfOrder::orderRequest(const QJsonArray &answers)
     if (json::text(address, QStringLiteral("country")).isEmpty())
         address.insert(QStringLiteral("country"), QStringLiteral("IR"));
 
-    // The fixed form's request, without the credentials: this form sends none.
+    // The fixed form's request, the logged-in customer's credentials included: the shop takes
+    // a payment from the wallet only with them.
     QJsonObject request = OrderRequest::build(address, note);
-    request.remove(QStringLiteral("username"));
-    request.remove(QStringLiteral("password"));
     request.insert(QStringLiteral("meta"), meta);
     return request;
 }

@@ -16,7 +16,8 @@ class LinearLayout;
 // document's elements, each with its form element view, those whose "display" is "1" shown, a
 // logged-in customer's stored values filled in. On submit the answers become the order request:
 // the address keys its address, "customer_note" its note, every other answer whole in "meta";
-// the province's name is sent as its id. Then the submission steps follow.
+// the province's name is sent as its id; a logged-in customer's credentials go with it, as with
+// the fixed form. Then the submission steps follow.
 class VCProfOrder final : public platform::ViewController
 {
     Q_OBJECT

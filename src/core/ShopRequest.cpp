@@ -66,6 +66,8 @@ QString ShopFailure::message() const
         return ServerErrorText;
     case Reason::WrongKind:
         return WrongKindText;
+    case Reason::Untrusted:
+        return UntrustedText;
     }
     return NoConnectionText;
 }
@@ -268,6 +270,10 @@ void ShopRequest::showFailure(const ShopFailure &failure)
         platform::Snackbar::show(ShopFailure::WrongKindText,
                                  QStringLiteral("خطا در اتصال به سرور"), QColor(Qt::red));
         break;
+    case ShopFailure::Reason::Untrusted:
+        platform::Snackbar::show(ShopFailure::UntrustedText,
+                                 QStringLiteral("اتصال امن برقرار نشد"), QColor(Qt::red));
+        break;
     }
 }
 
@@ -321,7 +327,9 @@ void ShopRequest::send(Done done, Failed failed)
         ShopReply reply;
         if (!r.received) {
             Log::write(QStringLiteral("Response is Nil"));
-            failure = ShopFailure{ShopFailure::Reason::NoConnection, 0, r.mayHaveArrived};
+            failure = ShopFailure{r.untrusted ? ShopFailure::Reason::Untrusted
+                                              : ShopFailure::Reason::NoConnection,
+                                  0, r.mayHaveArrived};
         } else if (r.status >= 500 || (pending->post && r.status != 200)) {
             Log::write(QStringLiteral("The reply of %1 failed with status %2")
                            .arg(pending->url)

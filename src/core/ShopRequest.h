@@ -84,6 +84,7 @@ struct ShopFailure
         NoConnection, // no reply: no network, a time-out, a dropped connection, a bad address
         ServerError,  // a reply with a failing status
         WrongKind,    // a reply of another kind than the one asked for
+        Untrusted,    // no reply: the shop's certificate was not trusted
     };
     Reason reason = Reason::NoConnection;
     int status = 0; // the HTTP status, 0 without a reply
@@ -98,6 +99,7 @@ struct ShopFailure
     static inline const QString ServerErrorText =
         QStringLiteral("فروشگاه در این لحظه پاسخ نمی‌دهد");
     static inline const QString WrongKindText = QStringLiteral("پاسخ فروشگاه خوانا نبود");
+    static inline const QString UntrustedText = QStringLiteral("گواهی امنیتی فروشگاه معتبر نیست");
 };
 
 // A line of requests of which only the newest counts (a sort, a filter, a search, the next page,

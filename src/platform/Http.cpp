@@ -5,6 +5,9 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#if QT_CONFIG(ssl)
+#include <QSslError>
+#endif
 #include <QTimer>
 #include <QUrl>
 
@@ -13,6 +16,7 @@ namespace platform {
 namespace {
 
 int g_timeoutMs = 60000;
+constexpr const char *UntrustedProperty = "sf_untrusted";
 
 void failLater(const QString &why, Http::Callback done)
 {
@@ -70,6 +74,12 @@ void send(const QString &address, const QByteArray *body, Http::Callback done,
     } else {
         reply = Http::networkManager().get(request);
     }
+#if QT_CONFIG(ssl)
+    // A certificate that is not trusted ends the transfer: told apart from a lost connection.
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [reply](const QList<QSslError> &) {
+        reply->setProperty(UntrustedProperty, true);
+    });
+#endif
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)] {
         HttpResponse r;
         r.received = isReply(reply);
@@ -79,6 +89,7 @@ void send(const QString &address, const QByteArray *body, Http::Callback done,
             r.body = reply->readAll();
         } else {
             r.error = reply->errorString();
+            r.untrusted = reply->property(UntrustedProperty).toBool();
         }
         reply->deleteLater();
         done(r);

@@ -23,6 +23,8 @@ struct HttpResponse
     // connection was never made (refused, unknown host, failed TLS handshake, bad address).
     // A POST lost after it went out may have been carried out.
     bool mayHaveArrived = false;
+    // Nothing was received because the server's certificate was not trusted.
+    bool untrusted = false;
 };
 
 // URL loading. Addresses are taken exactly as built (strict mode, never re-encoded). Results

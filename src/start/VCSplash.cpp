@@ -103,8 +103,15 @@ void VCSplash::requestSettings(const QString &url)
     ShopRequest::get(this, url)
         .expect(AppSetting::settingsReplyKind())
         .newestOnly(m_settingsLane)
-        .send([this](const ShopReply &reply) { settingsReplied(reply.text); },
-              [this](const ShopFailure &) { moveOnByStoredDocument(); });
+        .send(
+            [this](const ShopReply &reply) {
+                m_failure.reset();
+                settingsReplied(reply.text);
+            },
+            [this](const ShopFailure &failure) {
+                m_failure = failure;
+                moveOnByStoredDocument();
+            });
 }
 
 void VCSplash::settingsReplied(const QString &text)
@@ -152,9 +159,32 @@ void VCSplash::moveOn(const QString &segue)
     performSegue(segue);
 }
 
+QString VCSplash::failureText(const ShopFailure &failure)
+{
+    switch (failure.reason) {
+    case ShopFailure::Reason::NoConnection:
+        break;
+    case ShopFailure::Reason::ServerError:
+        return QStringLiteral("فروشگاه با خطا پاسخ داد (کد %1)\n"
+                              "مشکل از سوی فروشگاه است؛ کمی بعد دوباره تلاش کنید.")
+            .arg(failure.status);
+    case ShopFailure::Reason::WrongKind:
+        return ShopFailure::WrongKindText +
+               QStringLiteral("\nفروشگاه به جای تنظیمات پاسخ دیگری فرستاد؛ "
+                              "کمی بعد دوباره تلاش کنید.");
+    case ShopFailure::Reason::Untrusted:
+        return ShopFailure::UntrustedText +
+               QStringLiteral("\nارتباط امن برقرار نشد؛ تاریخ و ساعت دستگاه را بررسی کنید "
+                              "یا با فروشگاه تماس بگیرید.");
+    }
+    return UnreachableText + u'\n' + UnreachableHint;
+}
+
 void VCSplash::showUnreachable()
 {
     platform::Log::write(
         QStringLiteral("No settings document could be fetched and none is stored"));
-    m_unreachable->failed(UnreachableText + u'\n' + UnreachableHint, [this] { Prepare(); });
+    // A reply that arrived but was no usable document counts as unreadable.
+    const ShopFailure failure = m_failure.value_or(ShopFailure{ShopFailure::Reason::WrongKind, 0});
+    m_unreachable->failed(failureText(failure), [this] { Prepare(); });
 }

@@ -5,6 +5,7 @@
 #include <platform/ViewController.h>
 
 #include <memory>
+#include <optional>
 
 class AppSetting;
 class LoadStateView;
@@ -17,7 +18,8 @@ class Spinner;
 // document (and the switched-on module documents), shows the splash picture, and on the
 // settings reply moves on to the main page as "NAVIGATION_BUTTON" says. When the shop cannot
 // be reached (or answers with no settings document) the screen moves on with the stored
-// document; with none stored it stays, says so and offers to try again.
+// document; with none stored it stays, says what happened (no connection, the shop's error,
+// an unreadable reply, a certificate that is not trusted) and offers to try again.
 class VCSplash final : public platform::ViewController
 {
     Q_OBJECT
@@ -37,6 +39,8 @@ public:
     static inline const QString UnreachableText = QStringLiteral("ارتباط با فروشگاه برقرار نشد");
     static inline const QString UnreachableHint =
         QStringLiteral("اتصال اینترنت را بررسی کنید و دوباره تلاش کنید.");
+    // What the screen says when the start cannot go on: what happened, and what to do.
+    [[nodiscard]] static QString failureText(const ShopFailure &failure);
 
 protected:
     void viewDidLoad() override;
@@ -53,12 +57,15 @@ private:
     // Moves on by the stored document (a usable reply has just been stored; a failure or an
     // unusable reply leaves the previous one); with none stored, stays and offers a retry.
     void moveOnByStoredDocument();
-    // Says that the shop could not be reached and offers to ask again.
+    // Says why the shop's settings could not be had and offers to ask again.
     void showUnreachable();
 
     std::unique_ptr<AppSetting> apps;
     RequestLane m_settingsLane;
     QString m_settingLink;
+    // Why the last settings request failed; none when a reply arrived (and was no usable
+    // document).
+    std::optional<ShopFailure> m_failure;
     platform::ImageView *m_imgSplash = nullptr;
     platform::Spinner *m_loading = nullptr;
     LoadStateView *m_unreachable = nullptr;

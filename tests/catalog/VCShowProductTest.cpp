@@ -7,7 +7,9 @@
 #include <catalog/VCPicGallery.h>
 #include <catalog/VCShowProduct.h>
 #include <core/AppSetting.h>
+#include <core/ModulesManager.h>
 #include <core/ParseData.h>
+#include <core/PrefSetting.h>
 
 #include <platform/BarButtonItem.h>
 #include <platform/HtmlView.h>
@@ -196,7 +198,7 @@ TEST_F(VCShowProductTest, CallForPriceDials)
     EXPECT_TRUE(AppSetting().getBasket().isEmpty());
 }
 
-TEST_F(VCShowProductTest, AnUnavailableProductIsRefusedWithTheScreenToast)
+TEST_F(VCShowProductTest, AnUnavailableProductIsRefusedWithTheSharedToast)
 {
     for (const bool managed : {true, false}) {
         platform::ToastRecorder toasts;
@@ -206,8 +208,38 @@ TEST_F(VCShowProductTest, AnUnavailableProductIsRefusedWithTheScreenToast)
         page->click_add(); // the button is hidden; the page still refuses
         ASSERT_EQ(toasts.entries().size(), 1u);
         EXPECT_EQ(toasts.entries().front().text, QStringLiteral("کالا موجود نیست"));
+        EXPECT_EQ(toasts.entries().front().backgroundColor,
+                  AppSetting().getColor(ColorKey::GeneralActionBarBg));
         EXPECT_TRUE(AppSetting().getBasket().isEmpty());
     }
+}
+
+TEST_F(VCShowProductTest, TheButtonsRefusalsOutOfTimeAndOutOfStockLookAlike)
+{
+    setModules({{ModulesManager::ShopTimeModule, true}});
+    const ObjProduct product = changed(114, {{"in_stock", false}});
+    ASSERT_FALSE(product.categories.isEmpty());
+    VCShowProduct *page = openProduct(product);
+    platform::ToastRecorder toasts;
+    page->click_add(); // not in stock
+    // The product's category closes for now.
+    PrefSetting().WriteKey(
+        "shop_time",
+        QString::fromUtf8(
+            QJsonDocument(QJsonObject{{"product_categories",
+                                       QJsonArray{QJsonObject{{"name", product.categories.at(0)},
+                                                              {"is_schedule", 0}}}}})
+                .toJson(QJsonDocument::Compact)));
+    page->click_add(); // out of selling time
+    ASSERT_EQ(toasts.entries().size(), 2u);
+    const platform::ToastEntry &stock = toasts.entries().at(0);
+    const platform::ToastEntry &time = toasts.entries().at(1);
+    EXPECT_EQ(stock.text, "کالا موجود نیست");
+    EXPECT_EQ(time.text, "خرید محصول در این زمان امکان پذیر نیست");
+    EXPECT_EQ(stock.backgroundColor, time.backgroundColor);
+    EXPECT_EQ(stock.textColor, time.textColor);
+    EXPECT_EQ(stock.font, time.font);
+    EXPECT_EQ(stock.durationMs, time.durationMs);
 }
 
 TEST_F(VCShowProductTest, AddingASimpleProductFillsTheBasketAndHeadsForIt)

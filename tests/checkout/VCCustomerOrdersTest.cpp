@@ -100,7 +100,7 @@ TEST_F(VCCustomerOrdersTest, ACustomerSeesTheirOwnOrdersAsTheShopReportsThem)
     EXPECT_EQ(cell->lbl_faktor()->text(),
               QStringLiteral("شماره سفارش:%1").arg(newer["order_id"].toInteger()));
     EXPECT_EQ(cell->lbl_status()->text(), "در انتظار پرداخت");
-    EXPECT_EQ(cell->lbl_total()->text(), "895200 تومان") << "the total as it comes";
+    EXPECT_EQ(cell->lbl_total()->text(), "895,200 تومان") << "grouped, in the shop's unit";
     EXPECT_FALSE(cell->lbl_date()->text().isEmpty());
     EXPECT_EQ(qobject_cast<CellCustomerOrders *>(history->table_V()->cellForRow(1))
                   ->lbl_status()
@@ -113,6 +113,23 @@ TEST_F(VCCustomerOrdersTest, ACustomerSeesTheirOwnOrdersAsTheShopReportsThem)
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->dic_orders()["id"], older["order_id"]);
     EXPECT_EQ(shop().requestCount("GET_order"), queries) << "the record is handed over";
+}
+
+TEST_F(VCCustomerOrdersTest, TotalsAreInTheShopsOwnUnitWithTheirDigitsGrouped)
+{
+    // A shop that prices in rials.
+    storeShopSettings("DEFAULT_UNIT_APP", QStringLiteral("ریال"));
+    const QJsonObject order = placeOrder({{116, 0, 2}}, "cod", "flat_rate:1", 41);
+    logIn(41);
+    VCCustomerOrders *history = openHistory();
+    ASSERT_EQ(history->table_V()->numberOfRows(), 1);
+    auto *cell = qobject_cast<CellCustomerOrders *>(history->table_V()->cellForRow(0));
+    ASSERT_NE(cell, nullptr);
+    const qint64 total = shopOrder(order["order_key"].toString().mid(9))["total"].toInteger();
+    ASSERT_GT(total, 999999);
+    EXPECT_EQ(cell->lbl_total()->text(),
+              QStringLiteral("%1 ریال").arg(AppSetting().priceSeperatorInt(total)));
+    EXPECT_FALSE(cell->lbl_total()->text().contains("تومان"));
 }
 
 TEST_F(VCCustomerOrdersTest, TheHistoryShowsItsLoadingItsEmptyTextAndAFailureThatARetryMends)

@@ -1,4 +1,5 @@
 #include "CheckoutFixture.h"
+#include "account/WalletFixture.h"
 #include "support/RealInput.h"
 
 #include <checkout/CellOrderDetailItem.h>
@@ -14,6 +15,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QUrlQuery>
 #include <QWindow>
 
@@ -214,7 +216,7 @@ TEST_F(VCOrderDetailTest, ItemsFindTheirProductsByIdAndOpenThem)
     CellOrderDetailItem *first = item(detail, 0);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->lbl_q()->text(), "2");
-    EXPECT_EQ(first->lbl_total()->text(), "780000");
+    EXPECT_EQ(first->lbl_total()->text(), "780,000") << "grouped as every price";
     EXPECT_FALSE(first->lbl_download()->isVisible());
     EXPECT_TRUE(item(detail, 1)->lbl_download()->isVisible()) << "the gift card downloads";
 
@@ -271,4 +273,91 @@ TEST_F(VCOrderDetailTest, AFailedFetchOfTheOrderOrOfItsProductsIsAskedAgain)
     EXPECT_FALSE(itemsState->isVisible());
     ASSERT_EQ(detail->arr_items_prd().size(), 1);
     EXPECT_EQ(detail->arr_items_prd().front().id, 114);
+}
+
+// ---- An order paid partly from the wallet ----
+
+namespace {
+
+class VCOrderDetailWalletTest : public wallettest::WalletTest
+{
+protected:
+    // An order of the logged-in customer placed at the shop with as much of it as the wallet
+    // holds paid from there, as the submission steps send it; the shop's record of it.
+    QJsonObject placedFromWallet(std::initializer_list<checkouttest::Line> lines)
+    {
+        fillBasket(lines);
+        QJsonObject request =
+            OrderRequest::build(OrderRequest::address({"مریم", "رضایی", "خیابان آزادی", "تهران",
+                                                       "8", "09121234567", "", ""}),
+                                "");
+        request.insert("payment_method", "zarinpal");
+        request.insert("shipping_lines",
+                       QJsonArray{QJsonObject{{"method_id", "flat_rate:1"}, {"total", "0"}}});
+        request.insert("pay_from_wallet", true);
+        httplib::Client client("127.0.0.1", shop().server().port());
+        auto reply = client.Post("/?POST_order", OrderRequest::body(request).toStdString(),
+                                 "application/x-www-form-urlencoded");
+        EXPECT_TRUE(reply);
+        const QJsonObject out =
+            QJsonDocument::fromJson(QByteArray::fromStdString(reply ? reply->body : "")).object();
+        EXPECT_EQ(out["error"].toInt(), 1) << (reply ? reply->body : "");
+        return shopOrder(out["order_key"].toString().mid(9));
+    }
+
+    // The amount the shop's payment page asks for the order.
+    std::string askedOnPaymentPage(const QJsonObject &order)
+    {
+        httplib::Client client("127.0.0.1", shop().server().port());
+        auto page =
+            client.Get("/?GET_orderpay&order_id=" + std::to_string(order["id"].toInteger()) +
+                       "&order_key=" + order["order_key"].toString().toStdString());
+        const std::string body = page ? page->body : std::string();
+        const std::string start = "<strong>";
+        const auto from = body.find(start);
+        const auto to = body.find(" تومان</strong>");
+        return from == std::string::npos || to == std::string::npos
+                   ? std::string()
+                   : body.substr(from + start.size(), to - from - start.size());
+    }
+};
+
+} // namespace
+
+TEST_F(VCOrderDetailWalletTest, TheInvoiceShowsTheWalletsPartAndWhatIsLeftToPay)
+{
+    // Given an order whose total the wallet covers only in part.
+    registerAndLogIn();
+    topUpAtShop(250000);
+    const QJsonObject order = placedFromWallet({{116, 0, 1}});
+    ASSERT_EQ(order["wallet_paid"].toInteger(), 250000);
+    const qint64 total = order["total"].toInteger();
+    ASSERT_GT(total, 250000);
+    const QString left = AppSetting().priceSeperatorInt(total - 250000);
+
+    // When the customer opens it.
+    auto *detail = open<VCOrderDetail>(
+        "VCOrderDetail", [&](VCOrderDetail *screen) { screen->setProperty("dic_orders", order); });
+    ASSERT_TRUE(waitUntil([&] { return !detail->isLoading(); }));
+
+    // Then the invoice ends with the total, the wallet's part and the amount the shop asks.
+    const QString page = detail->webview()->document()->toPlainText();
+    const qsizetype totalRow =
+        page.indexOf(QStringLiteral("جمع کل : %1").arg(AppSetting().priceSeperatorInt(total)));
+    const qsizetype walletRow = page.indexOf("پرداخت از کیف پول : 250,000");
+    const qsizetype leftRow = page.indexOf(QStringLiteral("مبلغ قابل پرداخت : %1").arg(left));
+    EXPECT_GE(totalRow, 0) << page.toStdString();
+    EXPECT_GT(walletRow, totalRow);
+    EXPECT_GT(leftRow, walletRow);
+    EXPECT_EQ(askedOnPaymentPage(order), left.toStdString());
+}
+
+TEST_F(VCOrderDetailTest, AnOrderTheWalletPaidWholeHasNothingLeftAndOthersNoWalletRows)
+{
+    QJsonObject order{{"total", "780000"}, {"subtotal", 780000}};
+    EXPECT_FALSE(VCOrderDetail::summaryContent(order).contains("کیف پول"));
+    order.insert("wallet_paid", "780000");
+    const QString content = VCOrderDetail::summaryContent(order);
+    EXPECT_TRUE(content.contains("پرداخت از کیف پول : 780,000"));
+    EXPECT_TRUE(content.contains("مبلغ قابل پرداخت : 0"));
 }

@@ -1,10 +1,12 @@
 // The order form that the shop defines, as a customer fills it: what it shows, what it
 // refuses, and the order request it hands to the submission steps.
 #include "CheckoutFixture.h"
+#include "account/WalletFixture.h"
 
 #include <views/forms/FeParag.h>
 #include <views/forms/FeSingleSelect.h>
 #include <views/forms/FeText.h>
+#include <checkout/SavedOrders.h>
 #include <checkout/VCProfOrder.h>
 #include <checkout/VCSubmitOrder.h>
 #include <checkout/VCSubmitOrders2.h>
@@ -13,14 +15,17 @@
 #include <core/PrefSetting.h>
 
 #include <platform/FloatingTextField.h>
+#include <platform/Snackbar.h>
 #include <platform/Toast.h>
 
+#include <QCheckBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 using checkouttest::CheckoutTest;
 using platform::FloatingTextField;
+using testsupport::waitUntil;
 
 namespace {
 
@@ -35,6 +40,15 @@ QJsonObject field(const char *type, const char *name, QJsonObject more = {})
     return more;
 }
 
+// The order form document as the start-up stores it.
+void storeForm(const QJsonArray &elements)
+{
+    PrefSetting().WriteKey(
+        "order_form",
+        QString::fromUtf8(
+            QJsonDocument(QJsonObject{{"order_form", elements}}).toJson(QJsonDocument::Compact)));
+}
+
 class VCProfOrderTest : public CheckoutTest
 {
 protected:
@@ -42,12 +56,6 @@ protected:
     {
         CheckoutTest::SetUp();
         fillBasket({{114, 0, 2}, {101, 1012, 1}});
-    }
-    static void storeForm(const QJsonArray &elements)
-    {
-        PrefSetting().WriteKey(
-            "order_form", QString::fromUtf8(QJsonDocument(QJsonObject{{"order_form", elements}})
-                                                .toJson(QJsonDocument::Compact)));
     }
     VCProfOrder *openForm() { return open<VCProfOrder>("VCProfOrder"); }
 
@@ -173,11 +181,13 @@ TEST_F(VCProfOrderTest, ALoggedInCustomersValuesFillTheFormAndTheDefaultsStandFo
     tap(form->btnSubmit());
     const QJsonObject request = requestOfNextStep();
     EXPECT_EQ(request.value("customer_id").toInt(), 41);
-    EXPECT_FALSE(request.contains("username"));
-    EXPECT_FALSE(request.contains("password"));
+    // The credentials go with it, as with the fixed form: the shop needs them to take a
+    // payment from the wallet.
+    EXPECT_EQ(request.value("username"), "maryam@example.com");
+    EXPECT_EQ(request.value("password"), "p@ss+w&rd");
     const QJsonObject address = request.value("billing").toObject();
     EXPECT_EQ(address.value("postcode"), "0");
-    EXPECT_EQ(address.value("email"), OrderRequest::GuestEmail);
+    EXPECT_EQ(address.value("email"), "maryam@example.com") << "the customer's own e-mail";
     EXPECT_EQ(address.value("country"), "IR");
     EXPECT_EQ(address.value("city"), "کاشان");
     EXPECT_EQ(request.value("meta"), QJsonArray());
@@ -206,4 +216,61 @@ TEST_F(VCProfOrderTest, ReturnGoesThroughTheShownFieldsAndTheLastOneSubmits)
     const QJsonObject request = requestOfNextStep();
     EXPECT_EQ(request["shipping"]["city"].toString(), "تهران");
     EXPECT_EQ(request["shipping"]["phone"].toString(), "09121234567");
+}
+
+// ---- Against the shop: the wallet and the customer's e-mail ----
+
+namespace {
+
+using VCProfOrderWalletTest = wallettest::WalletTest;
+
+} // namespace
+
+TEST_F(VCProfOrderWalletTest, ALoggedInCustomerPaysFromTheWalletWithTheirOwnEmailOnTheOrder)
+{
+    // Given the shop's kind of form, without an e-mail element, and a customer whose wallet
+    // holds part of the order (780,000).
+    const qint64 id = registerAndLogIn(QStringLiteral("reza@example.com"));
+    logIn(id, {{"email", "reza@example.com"}}); // the record the login keeps
+    UserSetting().setUsername(QStringLiteral("reza@example.com"));
+    topUpAtShop(500000);
+    fillBasket({{116, 0, 1}});
+    storeForm({field("text", "first_name", {{"default", "رضا"}}),
+               field("text", "last_name", {{"default", "کریمی"}}),
+               field("text", "phone", {{"validate", "phone"}, {"default", "09121112233"}}),
+               field("text", "state", {{"default", "یزد"}}),
+               field("text", "city", {{"default", "یزد"}}),
+               field("paragraph", "address_1", {{"default", "خیابان امام"}})});
+    nav->setViewControllers({new platform::ViewController});
+    VCProfOrder *form = open<VCProfOrder>("VCProfOrder");
+    ASSERT_NE(form, nullptr);
+
+    // When the customer goes on, picks the online method and pays from the wallet.
+    tap(form->btnSubmit());
+    auto *steps = qobject_cast<VCSubmitOrders2 *>(top());
+    ASSERT_NE(steps, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !steps->isBusy() && steps->viewWallet()->isVisible(); }));
+    testsupport::pump(20);
+    tap(steps->tbl_pardakht()->cellForRow(0));
+    auto *payFromWallet = testsupport::child<QCheckBox>(steps, "chkWalletPay");
+    ASSERT_TRUE(payFromWallet->isVisible());
+    tap(payFromWallet);
+    ASSERT_TRUE(payFromWallet->isChecked());
+    platform::SnackbarRecorder snackbars;
+    tap(steps->btn_submit());
+    ASSERT_TRUE(waitUntil([&] { return top() != steps; }));
+
+    // Then the shop took the wallet's part and keeps the customer's e-mail on the order.
+    EXPECT_TRUE(snackbars.entries().empty());
+    const QJsonObject sent = bodies("POST_order").back();
+    EXPECT_EQ(sent["username"].toString(), "reza@example.com");
+    EXPECT_TRUE(sent["pay_from_wallet"].toBool());
+    ASSERT_FALSE(SavedOrders().entriesOf(id).isEmpty());
+    const QJsonObject order =
+        shopOrder(SavedOrders().entriesOf(id).last()["order_key"].toString());
+    EXPECT_EQ(order["customer_id"].toInteger(), id);
+    EXPECT_EQ(order["wallet_paid"].toInteger(), 500000);
+    EXPECT_EQ(order["billing"]["email"].toString(), "reza@example.com");
+    EXPECT_EQ(order["shipping"]["state"].toString(), "31");
+    EXPECT_EQ(shopBalance(id), "\"0.00\"");
 }

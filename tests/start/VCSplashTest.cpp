@@ -18,11 +18,17 @@
 #include <platform/Storyboard.h>
 #include <platform/Window.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -80,16 +86,23 @@ protected:
         return main ? main->storyboardIdentifier() : QString();
     }
 
-    // The splash says that the shop could not be reached and offers its retry button.
-    [[nodiscard]] bool showsUnreachable() const
+    static inline const QString NoConnectionText =
+        QStringLiteral("ارتباط با فروشگاه برقرار نشد\n"
+                       "اتصال اینترنت را بررسی کنید و دوباره تلاش کنید.");
+
+    // The splash says why it cannot go on (by default: that the shop could not be reached)
+    // and offers its retry button.
+    [[nodiscard]] bool showsUnreachable(const QString &why = NoConnectionText) const
     {
         auto *notice = splash->findChild<QWidget *>("loadState");
-        auto *text = splash->findChild<QLabel *>("loadStateText");
         auto *retry = splash->findChild<QPushButton *>("btnRetry");
         return notice && notice->isVisible() && retry->isVisible() &&
-               retry->text() == "تلاش دوباره" &&
-               text->text() == "ارتباط با فروشگاه برقرار نشد\n"
-                               "اتصال اینترنت را بررسی کنید و دوباره تلاش کنید.";
+               retry->text() == "تلاش دوباره" && noticeText() == why;
+    }
+    [[nodiscard]] QString noticeText() const
+    {
+        auto *text = splash->findChild<QLabel *>("loadStateText");
+        return text ? text->text() : QString();
     }
     [[nodiscard]] bool noticeShown() const
     {
@@ -299,7 +312,7 @@ TEST_F(VCSplashTest, WithNothingStoredAStartThatCannotGoOnSaysSoAndRetries)
     // First start: the shop answers an error page, then does not answer at all.
     shop().server().setFault("GET_setting", replacedBy(503, "<html>Service Unavailable</html>"));
     activate();
-    EXPECT_TRUE(showsUnreachable());
+    EXPECT_TRUE(showsUnreachable(VCSplash::failureText({ShopFailure::Reason::ServerError, 503})));
     EXPECT_EQ(splash->presentedViewController(), nullptr);
     shop().server().setFault("GET_setting", dropped());
     int asked = shop().requestCount("GET_setting");
@@ -393,4 +406,85 @@ TEST_F(VCSplashTest, WithTheShopTimesModuleOffTheScheduleIsNotFetched)
     activate();
     testsupport::pump(100);
     EXPECT_EQ(shop().requestCount("/dravik/time_category"), 0);
+}
+
+// ---- What a first start that cannot go on says ----
+
+TEST_F(VCSplashTest, AFirstStartThatCannotGoOnSaysWhatHappened)
+{
+    const struct
+    {
+        const char *what;
+        demoshop::Fault fault;
+        const char *says;
+    } cases[] = {
+        {"a server error", replacedBy(500, "<html><body>Internal Server Error</body></html>"),
+         "فروشگاه با خطا پاسخ داد (کد 500)\n"
+         "مشکل از سوی فروشگاه است؛ کمی بعد دوباره تلاش کنید."},
+        {"an HTML page instead of the settings",
+         replacedBy(200, "<!DOCTYPE html><html><body>Maintenance</body></html>"),
+         "پاسخ فروشگاه خوانا نبود\n"
+         "فروشگاه به جای تنظیمات پاسخ دیگری فرستاد؛ کمی بعد دوباره تلاش کنید."},
+        {"a settings reply too short to be one", replacedBy(200, "[]"),
+         "پاسخ فروشگاه خوانا نبود\n"
+         "فروشگاه به جای تنظیمات پاسخ دیگری فرستاد؛ کمی بعد دوباره تلاش کنید."},
+        {"no connection", dropped(),
+         "ارتباط با فروشگاه برقرار نشد\n"
+         "اتصال اینترنت را بررسی کنید و دوباره تلاش کنید."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        shop().server().setFault("GET_setting", c.fault);
+        activate();
+        EXPECT_TRUE(showsUnreachable(QString::fromUtf8(c.says))) << noticeText().toStdString();
+        EXPECT_EQ(splash->presentedViewController(), nullptr);
+    }
+}
+
+namespace {
+
+// A shop address whose TLS certificate nobody trusts (self-signed): every connection is
+// refused by the client during the handshake.
+class UntrustedTlsShop final
+{
+public:
+    UntrustedTlsShop()
+    {
+        const auto read = [](const char *name) {
+            QFile file(QStringLiteral(STOREFRONT_SOURCE_DIR "/tests/start/fixtures/") +
+                       QString::fromLatin1(name));
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+            return file.readAll();
+        };
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(QSslCertificate(read("untrusted-shop.crt")));
+        tls.setPrivateKey(QSslKey(read("untrusted-shop.key"), QSsl::Rsa));
+        m_server.setSslConfiguration(tls);
+        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
+    }
+    [[nodiscard]] QString baseUrl() const
+    {
+        return QStringLiteral("https://127.0.0.1:%1").arg(m_server.serverPort());
+    }
+
+private:
+    QSslServer m_server;
+};
+
+} // namespace
+
+TEST_F(VCSplashTest, AShopCertificateThatIsNotTrustedIsSaidAsSuch)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS backend";
+    const UntrustedTlsShop tlsShop;
+    useBuildSettings({{"SHOP_URL", tlsShop.baseUrl()}});
+    platform::SnackbarRecorder snackbars;
+    activate();
+    EXPECT_TRUE(showsUnreachable(
+        "گواهی امنیتی فروشگاه معتبر نیست\n"
+        "ارتباط امن برقرار نشد؛ تاریخ و ساعت دستگاه را بررسی کنید یا با فروشگاه تماس بگیرید."))
+        << noticeText().toStdString();
+    ASSERT_EQ(snackbars.entries().size(), 1u);
+    EXPECT_EQ(snackbars.entries()[0].text, "گواهی امنیتی فروشگاه معتبر نیست");
 }
