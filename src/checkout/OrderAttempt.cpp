@@ -73,11 +73,12 @@ void OrderAttempt::leaveOpen(const QJsonObject &request, qint64 total) const
 {
     PrefSetting().WriteDicKey(
         OpenPreference,
-        QJsonObject{{QStringLiteral("key"), json::text(request, OrderRequest::AttemptKey)},
-                    {QStringLiteral("customer_id"), currentCustomer()},
-                    {QStringLiteral("items"), json::array(json::member(request, QStringLiteral("items")))},
-                    {QStringLiteral("total"), total},
-                    {QStringLiteral("sent_at"), QDateTime::currentSecsSinceEpoch()}});
+        QJsonObject{
+            {QStringLiteral("key"), json::text(request, OrderRequest::AttemptKey)},
+            {QStringLiteral("customer_id"), currentCustomer()},
+            {QStringLiteral("items"), json::array(json::member(request, QStringLiteral("items")))},
+            {QStringLiteral("total"), total},
+            {QStringLiteral("sent_at"), QDateTime::currentSecsSinceEpoch()}});
 }
 
 std::optional<OrderAttempt::Open> OrderAttempt::open() const
@@ -99,8 +100,8 @@ void OrderAttempt::close() const
 
 void OrderAttempt::end() const
 {
-    PrefSetting().WriteKeys({{OpenPreference, QJsonValue::Undefined},
-                             {KeyPreference, QJsonValue::Undefined}});
+    PrefSetting().WriteKeys(
+        {{OpenPreference, QJsonValue::Undefined}, {KeyPreference, QJsonValue::Undefined}});
 }
 
 bool OrderAttempt::isThisOrder(const QJsonObject &record, const Open &attempt)
