@@ -1,12 +1,6 @@
 #include "VCSubmitOrders2.h"
 
 #include <views/ViewStyle.h>
-#include "OrderRecord.h"
-#include "VCOrderDetail.h"
-#include "OrderRequest.h"
-#include "OrderAttempt.h"
-#include "OrderQuery.h"
-#include "SavedOrders.h"
 
 #include <core/AppSetting.h>
 #include <core/Json.h>
@@ -18,7 +12,6 @@
 
 #include <views/LoadStateView.h>
 
-#include <platform/AlertView.h>
 #include <platform/Application.h>
 #include <platform/FloatingTextField.h>
 #include <platform/LinearLayout.h>
@@ -27,16 +20,13 @@
 #include <platform/NotificationCenter.h>
 #include <platform/ReturnKeys.h>
 #include <platform/Spinner.h>
-#include <platform/Storyboard.h>
 #include <platform/Window.h>
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 using platform::Log;
@@ -83,7 +73,39 @@ void VCSubmitOrders2::viewDidLoad()
 {
     m_page = new platform::LinearLayout(this);
     m_page->setObjectName(QStringLiteral("page"));
+    buildSections();
+    buildCouponRow();
+    buildSummary();
+    m_viewWallet = new QWidget(this);
+    m_viewWallet->setObjectName(QStringLiteral("viewWallet"));
+    buildWalletPanel();
 
+    for (QWidget *view :
+         {static_cast<QWidget *>(m_lblPayment), static_cast<QWidget *>(m_paymentState),
+          static_cast<QWidget *>(m_tblPardakht), static_cast<QWidget *>(m_lblPaymentInfo),
+          static_cast<QWidget *>(m_lblShipping), static_cast<QWidget *>(m_shippingState),
+          static_cast<QWidget *>(m_tblErsal), m_couponRow, static_cast<QWidget *>(m_lblResult),
+          m_viewWallet}) {
+        m_page->addView(view);
+    }
+    m_viewWallet->hide();
+    m_paymentState->loaded();
+    m_shippingState->loaded();
+    buildSubmit();
+
+    prepareFontsColor();
+    ViewStyle::fitToScreenWidth(m_page);
+    showTables();
+    preparePeymentMethods();
+    // For as long as the screen exists: a top-up paid in the browser shows when the customer
+    // comes back, also after the top-up screen has been over this one.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, platform::Application::DidBecomeActiveNotification,
+        [this](const platform::Notification &) { applicationIsActive(); });
+}
+
+void VCSubmitOrders2::buildSections()
+{
     m_lblPayment = caption(PaymentCaption, this);
     m_lblPayment->setObjectName(QStringLiteral("lbl_payment"));
     m_paymentState = LoadStateView::forSection(this, "paymentState", NoPaymentMethodsText);
@@ -101,7 +123,10 @@ void VCSubmitOrders2::viewDidLoad()
     m_tblErsal->setObjectName(QStringLiteral("tbl_ersal"));
     m_tblPardakht->onTap = [this](int row) { choosePaymentMethod(row); };
     m_tblErsal->onTap = [this](int row) { chooseShippingRate(row); };
+}
 
+void VCSubmitOrders2::buildCouponRow()
+{
     m_couponRow = new QWidget(this);
     m_txtCopun = new platform::FloatingTextField(m_couponRow);
     m_txtCopun->setObjectName(QStringLiteral("txt_copun"));
@@ -117,7 +142,10 @@ void VCSubmitOrders2::viewDidLoad()
     couponRow->setSpacing(10);
     couponRow->addWidget(m_txtCopun, 1);
     couponRow->addWidget(m_btnCopun, 0, Qt::AlignBottom);
+}
 
+void VCSubmitOrders2::buildSummary()
+{
     m_lblResult = new QWidget(this);
     m_lblResult->setObjectName(QStringLiteral("lbl_result"));
     auto *summary = new QGridLayout(m_lblResult);
@@ -125,23 +153,10 @@ void VCSubmitOrders2::viewDidLoad()
     summary->setHorizontalSpacing(16);
     summary->setVerticalSpacing(4);
     summary->setColumnStretch(1, 1);
+}
 
-    m_viewWallet = new QWidget(this);
-    m_viewWallet->setObjectName(QStringLiteral("viewWallet"));
-    buildWalletPanel();
-
-    for (QWidget *view :
-         {static_cast<QWidget *>(m_lblPayment), static_cast<QWidget *>(m_paymentState),
-          static_cast<QWidget *>(m_tblPardakht), static_cast<QWidget *>(m_lblPaymentInfo),
-          static_cast<QWidget *>(m_lblShipping), static_cast<QWidget *>(m_shippingState),
-          static_cast<QWidget *>(m_tblErsal), m_couponRow, static_cast<QWidget *>(m_lblResult),
-          m_viewWallet}) {
-        m_page->addView(view);
-    }
-    m_viewWallet->hide();
-    m_paymentState->loaded();
-    m_shippingState->loaded();
-
+void VCSubmitOrders2::buildSubmit()
+{
     m_btnSubmit = new QPushButton(SubmitTitle, this);
     m_btnSubmit->setObjectName(QStringLiteral("btn_submit"));
     m_btnSubmit->setFixedHeight(ViewStyle::SubmitHeight);
@@ -160,16 +175,6 @@ void VCSubmitOrders2::viewDidLoad()
     m_loadingg = new platform::Spinner(m_loading);
     m_loadingg->setObjectName(QStringLiteral("loadingg"));
     m_loading->hide();
-
-    prepareFontsColor();
-    ViewStyle::fitToScreenWidth(m_page);
-    showTables();
-    preparePeymentMethods();
-    // For as long as the screen exists: a top-up paid in the browser shows when the customer
-    // comes back, also after the top-up screen has been over this one.
-    platform::NotificationCenter::defaultCenter().addObserver(
-        this, platform::Application::DidBecomeActiveNotification,
-        [this](const platform::Notification &) { applicationIsActive(); });
 }
 
 void VCSubmitOrders2::buildWalletPanel()
@@ -184,7 +189,10 @@ void VCSubmitOrders2::buildWalletPanel()
     m_chkWalletPay->setObjectName(QStringLiteral("chkWalletPay"));
     m_chkWalletPay->setMinimumHeight(36);
     m_chkWalletPay->hide();
-    connect(m_chkWalletPay, &QCheckBox::toggled, this, [this] { preparePrice(); });
+    connect(m_chkWalletPay, &QCheckBox::toggled, this, [this](bool pay) {
+        m_draft.setPayFromWallet(pay);
+        preparePrice();
+    });
     auto *grid = new QGridLayout(m_viewWallet);
     grid->setContentsMargins(SideMargin, 8, SideMargin, 8);
     grid->setHorizontalSpacing(10);
@@ -239,24 +247,17 @@ void VCSubmitOrders2::prepareWalletBalance()
 
 void VCSubmitOrders2::handleWalletBalance(const ShopReply &reply)
 {
-    m_walletBalance = json::toInt64(reply.json);
+    const qint64 balance = json::toInt64(reply.json);
+    m_draft.setWalletBalance(balance);
     m_lblWalletBalance->setText(
         QStringLiteral("موجودی : %1").arg(AppSetting::priceFormator(json::toText(reply.json))));
-    const bool usable = *m_walletBalance > 0;
+    const bool usable = balance > 0;
     if (!usable)
         m_chkWalletPay->setChecked(false);
     m_chkWalletPay->setVisible(usable);
     m_viewWallet->show();
     ViewStyle::fitToContent(m_viewWallet);
     preparePrice();
-}
-
-qint64 VCSubmitOrders2::walletPart() const
-{
-    if (!m_chkWalletPay || !m_chkWalletPay->isChecked() || !m_walletBalance)
-        return 0;
-    return std::clamp(m_payment + m_shipingPrice, qint64(0),
-                      std::max(qint64(0), *m_walletBalance));
 }
 
 void VCSubmitOrders2::clickWalletCharge()
@@ -321,25 +322,19 @@ void VCSubmitOrders2::loadSection(LoadStateView *state, RequestLane &lane, const
 void VCSubmitOrders2::preparePeymentMethods()
 {
     loadSection(
-        m_paymentState, m_methodsLane, LInkMaker().getPeymentMethods(),
-        OrderRequest::body(m_dicOrder), QStringLiteral("payment_methods"),
+        m_paymentState, m_methodsLane, LInkMaker().getPeymentMethods(), m_draft.methodsBody(),
+        QStringLiteral("payment_methods"),
         [this](const ShopReply &reply) { paymentMethodsArrived(reply); },
         [this] { preparePeymentMethods(); });
 }
 
 void VCSubmitOrders2::paymentMethodsArrived(const ShopReply &reply)
 {
-    m_arrPeymentMethods = {};
-    for (const QJsonValue &method :
-         json::array(json::member(reply.json, QStringLiteral("payment_methods")))) {
-        if (method.isObject())
-            m_arrPeymentMethods.append(method);
-    }
-    m_paymentId.clear();
-    m_paymentState->loaded(m_arrPeymentMethods.isEmpty());
+    m_draft.setPaymentMethods(json::member(reply.json, QStringLiteral("payment_methods")));
+    m_paymentState->loaded(m_draft.paymentMethods().isEmpty());
     showTables();
-    m_tblPardakht->setChoices(PaymentMethodList::paymentMethods(m_arrPeymentMethods));
-    if (m_arrPeymentMethods.size() == 1)
+    m_tblPardakht->setChoices(PaymentMethodList::paymentMethods(m_draft.paymentMethods()));
+    if (m_draft.paymentMethods().size() == 1)
         choosePaymentMethod(0);
     prepareShippingMethods();
 }
@@ -347,27 +342,19 @@ void VCSubmitOrders2::paymentMethodsArrived(const ShopReply &reply)
 void VCSubmitOrders2::prepareShippingMethods()
 {
     loadSection(
-        m_shippingState, m_shippingLane, LInkMaker().getShippingMethodsURL(),
-        BuildRequestForSubmit(), QStringLiteral("rates"),
-        [this](const ShopReply &reply) { shippingArrived(reply); },
+        m_shippingState, m_shippingLane, LInkMaker().getShippingMethodsURL(), m_draft.ratesBody(),
+        QStringLiteral("rates"), [this](const ShopReply &reply) { shippingArrived(reply); },
         [this] { prepareShippingMethods(); });
 }
 
 void VCSubmitOrders2::shippingArrived(const ShopReply &reply)
 {
-    m_arrShippingMethods = json::array(json::member(reply.json, QStringLiteral("rates")));
-    m_shippingId.clear();
-    m_shippingTitle.clear();
-    m_shipingPrice = 0;
+    m_draft.setRates(reply.json);
     m_shippingState->loaded();
     showTables();
-    m_tblErsal->setChoices(shippingChoices(m_arrShippingMethods));
-    if (m_arrShippingMethods.size() == 1)
+    m_tblErsal->setChoices(shippingChoices(m_draft.rates()));
+    if (m_draft.rates().size() == 1)
         chooseShippingRate(0);
-    m_kol = json::integer64(reply.json, QStringLiteral("kol"));
-    m_discount = json::integer64(reply.json, QStringLiteral("discount"));
-    m_tax = json::integer64(reply.json, QStringLiteral("tax"));
-    m_payment = json::integer64(reply.json, QStringLiteral("payment"));
     preparePrice();
     prepareWalletBalance();
 }
@@ -377,9 +364,9 @@ void VCSubmitOrders2::showTables()
     // A section's caption stays over its load state; a list shows once it has arrived.
     using State = LoadStateView::State;
     const bool methodsShown = m_paymentState->state() == State::Content;
-    const bool methods = methodsShown && !m_arrPeymentMethods.isEmpty();
+    const bool methods = methodsShown && !m_draft.paymentMethods().isEmpty();
     const bool ratesShown = m_shippingState->state() == State::Content;
-    const bool rates = ratesShown && !m_arrShippingMethods.isEmpty();
+    const bool rates = ratesShown && !m_draft.rates().isEmpty();
     m_tblPardakht->setVisible(methods);
     m_lblPayment->setVisible(methods || !methodsShown);
     m_lblPaymentInfo->setVisible(methods && !m_lblPaymentInfo->text().isEmpty());
@@ -389,11 +376,9 @@ void VCSubmitOrders2::showTables()
 
 void VCSubmitOrders2::choosePaymentMethod(int row)
 {
-    const QJsonValue method = json::at(m_arrPeymentMethods, row);
+    const QJsonValue method = m_draft.choosePaymentMethod(row);
     if (!method.isObject())
         return;
-    m_paymentId = json::text(method, QStringLiteral("id"));
-    m_paymentTitle = json::text(method, QStringLiteral("title"));
     m_lblPaymentInfo->setText(PaymentMethodList::description(method));
     ViewStyle::fitHeight(m_lblPaymentInfo);
     showTables();
@@ -404,12 +389,8 @@ void VCSubmitOrders2::choosePaymentMethod(int row)
 
 void VCSubmitOrders2::chooseShippingRate(int row)
 {
-    const QJsonValue rate = json::at(m_arrShippingMethods, row);
-    if (!rate.isObject())
+    if (!m_draft.chooseRate(row))
         return;
-    m_shippingId = json::text(rate, QStringLiteral("id"));
-    m_shippingTitle = json::text(rate, QStringLiteral("label"));
-    m_shipingPrice = json::integer64(rate, QStringLiteral("cost"));
     m_tblErsal->setChosenRow(row);
     preparePrice();
 }
@@ -420,18 +401,7 @@ void VCSubmitOrders2::preparePrice()
     const QString unit = apps.getValueText(QStringLiteral("DEFAULT_UNIT_APP"));
     // Captions in one column and amounts in the other, so that both line up whatever their
     // widths.
-    QList<std::pair<QString, qint64>> rows{{QStringLiteral("قیمت کل:"), m_kol}};
-    if (m_tax != 0)
-        rows.append({QStringLiteral("مالیات:"), m_tax});
-    if (m_discount != 0)
-        rows.append({QStringLiteral("تخفیف:"), m_discount});
-    if (m_shipingPrice != 0)
-        rows.append({QStringLiteral("حمل و نقل:"), m_shipingPrice});
-    rows.append({QStringLiteral("مجموع:"), m_payment + m_shipingPrice});
-    if (const qint64 fromWallet = walletPart(); fromWallet > 0) {
-        rows.append({QStringLiteral("از کیف پول:"), fromWallet});
-        rows.append({QStringLiteral("قابل پرداخت:"), m_payment + m_shipingPrice - fromWallet});
-    }
+    const QList<std::pair<QString, qint64>> rows = m_draft.summary();
     auto *summary = static_cast<QGridLayout *>(m_lblResult->layout());
     for (QLabel *label : m_lblResult->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
         delete label;
@@ -455,32 +425,16 @@ void VCSubmitOrders2::preparePrice()
 
 void VCSubmitOrders2::updateSubmitTitle()
 {
-    // Nothing is left to pay online when the wallet pays it all.
-    const qint64 total = m_payment + m_shipingPrice;
-    const qint64 fromWallet = walletPart();
-    if ((fromWallet > 0 && fromWallet >= total) || m_paymentId.isEmpty() ||
-        OrderRecord::isOfflineMethod(m_paymentId))
-        m_btnSubmit->setText(SubmitTitle);
-    else
-        m_btnSubmit->setText(SubmitAndPayTitle);
+    m_btnSubmit->setText(m_draft.paysOnline() ? SubmitAndPayTitle : SubmitTitle);
 }
 
 // ---- Coupon ----
-
-QString VCSubmitOrders2::BuildRequestForCoupon()
-{
-    const UserSetting user;
-    m_dicOrder.insert(QStringLiteral("user_login"), user.getUsername());
-    m_dicOrder.insert(QStringLiteral("user_password"), user.getPassword());
-    m_dicOrder.insert(QStringLiteral("coupon_code"), m_txtCopun->text());
-    return OrderRequest::body(m_dicOrder);
-}
 
 void VCSubmitOrders2::click_apply_copon()
 {
     Log::write(QStringLiteral("Coupon request sent"));
     // A reply without "success" is no answer about the coupon: it fails as unreadable.
-    ShopRequest::post(this, LInkMaker().getCouponURL(), BuildRequestForCoupon())
+    ShopRequest::post(this, LInkMaker().getCouponURL(), m_draft.couponBody(m_txtCopun->text()))
         .expect(ReplyKind::object({QStringLiteral("success")}))
         .newestOnly(m_couponLane)
         .send(
@@ -495,271 +449,23 @@ void VCSubmitOrders2::click_apply_copon()
 void VCSubmitOrders2::couponArrived(const ShopReply &reply)
 {
     Log::write(QStringLiteral("result couopon =%1").arg(reply.text));
-    if (!json::boolean(reply.json, QStringLiteral("success"))) {
+    switch (m_draft.takeCouponAnswer(reply.json)) {
+    case OrderDraft::CouponAnswer::Refused: {
         Log::write(QStringLiteral("Coupon Invalid :-("));
         // The shop's reason (expired, below its minimum) follows when it gives one.
         const QString reason = json::text(reply.json, QStringLiteral("msg"));
-        couponRefused(reason.isEmpty() ? CouponRefusedText : CouponRefusedText + u'\n' + reason);
-        return;
+        ScreenToast::show(reason.isEmpty() ? CouponRefusedText
+                                           : CouponRefusedText + u'\n' + reason);
+        break;
     }
-    // Accepted only with the code and an amount it takes off.
-    const QJsonObject coupon = json::object(json::member(reply.json, QStringLiteral("data")));
-    const qint64 amount = json::integer64(coupon, QStringLiteral("amount"));
-    if (amount <= 0 || json::text(coupon, QStringLiteral("code")).isEmpty()) {
+    case OrderDraft::CouponAnswer::Unusable:
         Log::write(QStringLiteral("The coupon was accepted without a usable discount"));
-        couponRefused(CouponUnusableText);
-        return;
+        ScreenToast::show(CouponUnusableText);
+        break;
+    case OrderDraft::CouponAnswer::Accepted:
+        Log::write(QStringLiteral("Coupon OK :-)"));
+        ScreenToast::show(CouponAcceptedText);
+        break;
     }
-    Log::write(QStringLiteral("Coupon OK :-)"));
-    ScreenToast::show(CouponAcceptedText);
-    m_okCoupon = coupon;
-    m_discount = amount;
     prepareShippingMethods();
-}
-
-void VCSubmitOrders2::couponRefused(const QString &text)
-{
-    ScreenToast::show(text);
-    m_okCoupon.reset();
-    m_discount = 0;
-    prepareShippingMethods();
-}
-
-// ---- Submit ----
-
-QString VCSubmitOrders2::BuildRequestForSubmit()
-{
-    m_dicOrder.remove(QStringLiteral("coupon_code"));
-    m_dicOrder.remove(QStringLiteral("coupon_lines"));
-    m_dicOrder.remove(OrderRequest::AttemptKey); // the submit adds its own
-    if (m_okCoupon) {
-        m_dicOrder.insert(
-            QStringLiteral("coupon_lines"),
-            QJsonArray{QJsonObject{
-                {QStringLiteral("code"), m_okCoupon->value(QStringLiteral("code"))},
-                {QStringLiteral("amount"), m_okCoupon->value(QStringLiteral("amount"))},
-                {QStringLiteral("id"), m_okCoupon->value(QStringLiteral("id"))}}});
-    }
-    if (!m_paymentId.isEmpty()) {
-        m_dicOrder.insert(QStringLiteral("payment_method"), m_paymentId);
-        m_dicOrder.insert(QStringLiteral("payment_method_title"), m_paymentTitle);
-        m_dicOrder.insert(QStringLiteral("set_paid"), QStringLiteral("false"));
-    }
-    m_dicOrder.remove(QStringLiteral("pay_from_wallet"));
-    if (walletPart() > 0)
-        m_dicOrder.insert(QStringLiteral("pay_from_wallet"), true);
-    m_dicOrder.remove(QStringLiteral("shipping_lines"));
-    if (!m_arrShippingMethods.isEmpty() && !m_shippingId.isEmpty()) {
-        m_dicOrder.insert(
-            QStringLiteral("shipping_lines"),
-            QJsonArray{QJsonObject{{QStringLiteral("total"), QString::number(m_shipingPrice)},
-                                   {QStringLiteral("method_id"), m_shippingId},
-                                   {QStringLiteral("method_title"), m_shippingTitle}}});
-    }
-    return OrderRequest::body(m_dicOrder);
-}
-
-void VCSubmitOrders2::click_submit()
-{
-    if (m_submitting) {
-        Log::write(QStringLiteral("The order is already on its way"));
-        return;
-    }
-    // What did not arrive is asked for again before anything is sent.
-    if (m_paymentState->state() == LoadStateView::State::Failed) {
-        ScreenToast::show(AskAgainText);
-        preparePeymentMethods();
-        return;
-    }
-    if (sectionsLoading()) {
-        Log::write(QStringLiteral("The order waits for the methods and rates"));
-        return;
-    }
-    if (m_shippingState->state() == LoadStateView::State::Failed) {
-        ScreenToast::show(AskAgainText);
-        prepareShippingMethods();
-        return;
-    }
-    if (!m_arrShippingMethods.isEmpty() && m_shippingId.isEmpty()) {
-        ScreenToast::show(ChooseShippingText);
-        return;
-    }
-    if (m_paymentId.isEmpty()) {
-        ScreenToast::show(ChoosePaymentText);
-        return;
-    }
-    // An order whose fate is unknown comes first: nothing goes out again before it is known.
-    if (const std::optional<OrderAttempt::Open> open = OrderAttempt().open()) {
-        if (open->customerId > 0)
-            lookForOpenAttempt(open->customerId);
-        else
-            askBeforeSendingAgain();
-        return;
-    }
-    sendOrder();
-}
-
-void VCSubmitOrders2::sendOrder()
-{
-    BuildRequestForSubmit();
-    m_dicOrder.insert(OrderRequest::AttemptKey, OrderAttempt().keyFor(m_dicOrder));
-    m_submitting = true;
-    updateCover();
-    // The screen says what happened itself, once.
-    ShopRequest::post(this, LInkMaker().getSubmitOrderURL(), OrderRequest::body(m_dicOrder))
-        .expect(ReplyKind::object())
-        .quiet()
-        .send(
-            [this](const ShopReply &reply) {
-                m_submitting = false;
-                updateCover();
-                submitArrived(reply);
-            },
-            [this](const ShopFailure &failure) {
-                m_submitting = false;
-                updateCover();
-                submitFailed(failure);
-            });
-}
-
-void VCSubmitOrders2::lookForOpenAttempt(qint64 customerId)
-{
-    Log::write(QStringLiteral("The last order's fate is unknown: looking for it first"));
-    m_submitting = true;
-    updateCover();
-    OrderQuery::byCustomer(
-        this, m_lookupLane, customerId,
-        [this](const QJsonValue &orders) {
-            m_submitting = false;
-            updateCover();
-            const std::optional<OrderAttempt::Open> open = OrderAttempt().open();
-            for (const QJsonValue &order : json::array(orders)) {
-                const QJsonObject record = json::object(order);
-                if (open && OrderAttempt::isThisOrder(record, *open)) {
-                    Log::write(QStringLiteral("The order of the last attempt was placed"));
-                    orderPlaced(
-                        record, json::integer64(record, QStringLiteral("id")),
-                        OrderRecord::trackingCode(json::text(record, QStringLiteral("order_key"))),
-                        FoundText);
-                    return;
-                }
-            }
-            Log::write(QStringLiteral("The last attempt placed no order: sending it again"));
-            OrderAttempt().close();
-            sendOrder();
-        },
-        // The request's own notice says it; the order stays unknown until a later tap.
-        [this](const ShopFailure &) {
-            m_submitting = false;
-            updateCover();
-        });
-}
-
-void VCSubmitOrders2::askBeforeSendingAgain()
-{
-    auto *alert = new platform::AlertView(window());
-    alert->setObjectName(QStringLiteral("maybePlacedAlert"));
-    alert->setTitle(MaybePlacedTitle);
-    alert->setMessage(MaybePlacedMessage);
-    QPointer<VCSubmitOrders2> self(this);
-    alert->addButton(SendAgainTitle, [self] {
-        if (!self || self->m_submitting)
-            return;
-        OrderAttempt().close();
-        self->sendOrder();
-    });
-    alert->addButton(NotNowTitle, {}, platform::AlertView::ButtonStyle::Cancel);
-    const AppSetting apps;
-    alert->setButtonStyle(apps.getColor(ColorKey::GeneralActionBarText),
-                          apps.getColor(ColorKey::GeneralActionBarBg), apps.getFont(15));
-    alert->show();
-}
-
-void VCSubmitOrders2::submitFailed(const ShopFailure &failure)
-{
-    if (!failure.mayHaveArrived) {
-        // It never reached the shop: the same attempt may simply go again.
-        Log::write(QStringLiteral("order has error !! :-( (not sent)"));
-        ScreenToast::show(SubmitFailedText + u'\n' + failure.message());
-        return;
-    }
-    switch (failure.reason) {
-    case ShopFailure::Reason::NoConnection:
-        submitUnclear(UnclearConnectionLostText);
-        break;
-    case ShopFailure::Reason::ServerError:
-        submitUnclear(UnclearServerErrorText.arg(failure.status));
-        break;
-    case ShopFailure::Reason::WrongKind:
-        submitUnclear(UnclearUnreadableText);
-        break;
-    }
-}
-
-void VCSubmitOrders2::submitRefused(const QString &reason)
-{
-    Log::write(QStringLiteral("order has error !! :-("));
-    // The shop said no to this attempt; a new try is a new attempt.
-    OrderAttempt().end();
-    ScreenToast::show(reason.isEmpty() ? SubmitFailedText : SubmitFailedText + u'\n' + reason);
-}
-
-void VCSubmitOrders2::submitUnclear(const QString &reason)
-{
-    Log::write(QStringLiteral("The order's fate is unknown: %1").arg(reason));
-    OrderAttempt().leaveOpen(m_dicOrder, m_payment + m_shipingPrice);
-    ScreenToast::show(UnclearText.arg(reason), platform::Toast::LongMs);
-}
-
-void VCSubmitOrders2::submitArrived(const ShopReply &reply)
-{
-    const int error = json::integer(reply.json, QStringLiteral("error"));
-    const qint64 orderId = json::integer64(reply.json, QStringLiteral("order_id"));
-    const QString trackingCode =
-        OrderRecord::trackingCode(json::text(reply.json, QStringLiteral("order_key")));
-    Log::write(QStringLiteral("DATE=error %1, order %2").arg(error).arg(orderId));
-    // Only the shop's own refusal ("error" -2 and the like) says that nothing was placed.
-    if (error < 0) {
-        submitRefused(json::text(reply.json, QStringLiteral("msg")));
-        return;
-    }
-    if (error != 1) {
-        submitUnclear(UnclearUnreadableText);
-        return;
-    }
-    // Without the order's number and key there is no order to show, save or pay.
-    if (orderId <= 0 || trackingCode.isEmpty()) {
-        Log::write(QStringLiteral("The shop confirmed no order number and key"));
-        submitUnclear(UnclearNoNumberText);
-        return;
-    }
-    Log::write(QStringLiteral("Order submit succ!! :-)"));
-    orderPlaced(json::object(json::member(reply.json, QStringLiteral("orders"))), orderId,
-                trackingCode, SubmittedText);
-}
-
-void VCSubmitOrders2::orderPlaced(const QJsonObject &record, qint64 orderId,
-                                  const QString &trackingCode, const QString &notice)
-{
-    ScreenToast::show(notice);
-    // The entry is kept before the basket goes, so that nothing is lost if the app stops here.
-    if (!SavedOrders().contains(orderId))
-        SavedOrders().append(orderId, trackingCode);
-    OrderAttempt().end();
-    AppSetting().emptyBasket();
-    m_submitedOrder = record;
-
-    platform::NavigationController *nav = navigationController();
-    platform::ViewController *detail = platform::Storyboard::named(QStringLiteral("Main"))
-                                           .instantiate(QStringLiteral("VCOrderDetail"));
-    if (!nav || !detail) {
-        delete detail;
-        return;
-    }
-    if (auto *shown = qobject_cast<VCOrderDetail *>(detail)) {
-        shown->setOrder_key(trackingCode);
-        shown->setDic_orders(m_submitedOrder);
-    }
-    nav->popToRootViewController();
-    nav->pushViewController(detail);
 }

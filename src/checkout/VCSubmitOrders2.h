@@ -1,12 +1,13 @@
 #pragma once
 
+#include "OrderDraft.h"
+
 #include <core/ShopRequest.h>
 
 #include <views/PaymentMethodList.h>
 
 #include <platform/ViewController.h>
 
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -23,23 +24,23 @@ class LinearLayout;
 class Spinner;
 } // namespace platform
 
-// The submission steps of one checkout: the payment methods and the shipping rates the shop
-// offers for this order, a coupon try, the price summary, and the submit. A single method or
-// rate is chosen by itself. The order request it is given is completed in place before every
-// shipping and submit request (coupon, payment method, shipping line: each removed, then added
-// for the current choice). Every request is its own, so replies never swap; of the shipping
-// rates and of coupon tries only the newest reply counts, and a submit cannot be sent again
-// while one is on its way. The payment methods and the shipping rates show their load state in
-// their section (a failure offers «تلاش دوباره»). An order counts as placed only when the shop
-// confirms its id and key: it then leaves a saved entry, an empty basket, and the order detail
-// on top of the root screen; anything else keeps the basket and says so, in one notice.
-// Every order goes out with the key of its attempt (OrderAttempt). After an unclear failure
-// (a server error, an unreadable reply, no order number, a connection lost after the order
-// went out) the order may have been placed: before it is sent again, a logged-in customer's
-// latest orders are asked for, and an order of the attempt found there is shown as placed; a
-// guest is asked first. With the wallet module
-// and a login, the wallet panel shows the balance, opens the top-up and lets the customer pay as
-// much of the order as the wallet holds ("pay_from_wallet"; the shop takes it).
+// The submission steps of one checkout: the payment methods and the shipping rates the shop offers
+// for this order, a coupon try, the price summary, and the submit. A single method or rate is
+// chosen by itself. The order being built (the request it is given, the choices, the amounts, the
+// request bodies) is an OrderDraft; the screen shows it and reacts to taps (VCSubmitOrders2.cpp),
+// and sends the order (VCSubmitOrders2Submit.cpp). Every request is its own, so replies never
+// swap; of the shipping rates and of coupon tries only the newest reply counts, and a submit
+// cannot be sent again while one is on its way. The payment methods and the shipping rates show
+// their load state in their section (a failure offers «تلاش دوباره»). An order counts as placed
+// only when the shop confirms its id and key: it then leaves a saved entry, an empty basket, and
+// the order detail on top of the root screen; anything else keeps the basket and says so, in one
+// notice. Every order goes out with the key of its attempt (OrderAttempt). After an unclear
+// failure (a server error, an unreadable reply, no order number, a connection lost after the order
+// went out) the order may have been placed: before it is sent again, a logged-in customer's latest
+// orders are asked for, and an order of the attempt found there is shown as placed; a guest is
+// asked first. With the wallet module and a login, the wallet panel shows the balance, opens the
+// top-up and lets the customer pay as much of the order as the wallet holds ("pay_from_wallet";
+// the shop takes it).
 class VCSubmitOrders2 final : public platform::ViewController
 {
     Q_OBJECT
@@ -94,22 +95,16 @@ public:
     explicit VCSubmitOrders2(QWidget *parent = nullptr);
     ~VCSubmitOrders2() override;
 
-    void setDic_order(const QJsonObject &order) { m_dicOrder = order; }
-    [[nodiscard]] QJsonObject dic_order() const { return m_dicOrder; }
+    void setDic_order(const QJsonObject &order) { m_draft.setRequest(order); }
+    [[nodiscard]] QJsonObject dic_order() const { return m_draft.request(); }
 
     void click_apply_copon();
     void click_submit();
-    // The request bodies: "in=" and the JSON of the order request, completed in place.
-    QString BuildRequestForCoupon();
-    QString BuildRequestForSubmit();
 
-    [[nodiscard]] QJsonArray arr_peyment_methods() const { return m_arrPeymentMethods; }
-    [[nodiscard]] QJsonArray arr_shipping_methods() const { return m_arrShippingMethods; }
-    [[nodiscard]] QString selectedPaymentId() const { return m_paymentId; }
-    [[nodiscard]] QString selectedShippingId() const { return m_shippingId; }
-    [[nodiscard]] qint64 shiping_price() const { return m_shipingPrice; }
-    [[nodiscard]] qint64 discount() const { return m_discount; }
-    [[nodiscard]] const std::optional<QJsonObject> &okCoupon() const { return m_okCoupon; }
+    [[nodiscard]] QString selectedPaymentId() const { return m_draft.paymentId(); }
+    [[nodiscard]] QString selectedShippingId() const { return m_draft.rateId(); }
+    [[nodiscard]] qint64 discount() const { return m_draft.discount(); }
+    [[nodiscard]] const std::optional<QJsonObject> &okCoupon() const { return m_draft.coupon(); }
     // True while a request of the screen is on its way.
     [[nodiscard]] bool isBusy() const;
 
@@ -130,8 +125,6 @@ public:
     static inline const QString WalletPayTitle = QStringLiteral("پرداخت از موجودی کیف پول");
     [[nodiscard]] QWidget *viewWallet() const { return m_viewWallet; }
     [[nodiscard]] QLabel *lblWalletBalance() const { return m_lblWalletBalance; }
-    // What the wallet pays of the order as the summary shows it (0 when it is not used).
-    [[nodiscard]] qint64 walletPart() const;
     void clickWalletCharge();
 
 protected:
@@ -140,6 +133,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The page: the payment and shipping sections, the coupon row, the summary, the wallet
+    // panel; under it the submit button, and the cover over all.
+    void buildSections();
+    void buildCouponRow();
+    void buildSummary();
+    void buildSubmit();
     void prepareFontsColor();
     void preparePeymentMethods();
     void prepareShippingMethods();
@@ -159,7 +158,6 @@ private:
     void paymentMethodsArrived(const ShopReply &reply);
     void shippingArrived(const ShopReply &reply);
     void couponArrived(const ShopReply &reply);
-    void couponRefused(const QString &text);
     // The order goes out under its attempt's key.
     void sendOrder();
     // After an unclear failure: the customer's latest orders are asked for first.
@@ -184,20 +182,7 @@ private:
     void placeCover();
     [[nodiscard]] bool sectionsLoading() const;
 
-    QJsonObject m_dicOrder;
-    QJsonArray m_arrPeymentMethods;
-    QJsonArray m_arrShippingMethods;
-    QString m_paymentId;
-    QString m_paymentTitle;
-    QString m_shippingId;
-    QString m_shippingTitle;
-    qint64 m_shipingPrice = 0;
-    qint64 m_kol = 0;
-    qint64 m_tax = 0;
-    qint64 m_discount = 0;
-    qint64 m_payment = 0;
-    std::optional<QJsonObject> m_okCoupon;
-    QJsonObject m_submitedOrder;
+    OrderDraft m_draft;
 
     RequestLane m_methodsLane;
     RequestLane m_shippingLane;
@@ -222,7 +207,6 @@ private:
     QLabel *m_lblWalletBalance = nullptr;
     QPushButton *m_btnWalletCharge = nullptr;
     QCheckBox *m_chkWalletPay = nullptr;
-    std::optional<qint64> m_walletBalance;
     bool m_appeared = false;
     QPushButton *m_btnSubmit = nullptr;
     QWidget *m_loading = nullptr;

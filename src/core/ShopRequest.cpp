@@ -277,6 +277,75 @@ void ShopRequest::showFailure(const ShopFailure &failure)
     }
 }
 
+// What the transfer carries back: everything but the request's own address travels in the
+// callback, so that the request object itself (a temporary) can go.
+struct ShopRequest::Pending
+{
+    QPointer<QObject> receiver;
+    std::shared_ptr<QObject> owned;
+    QString url;
+    bool post;
+    ReplyKind kind;
+    std::weak_ptr<RequestLane::State> lane;
+    quint64 ticket;
+    bool quiet;
+    Done done;
+    Failed failed;
+};
+
+bool ShopRequest::stillNewest(const Pending &pending)
+{
+    if (pending.ticket == 0)
+        return true;
+    const std::shared_ptr<RequestLane::State> lane = pending.lane.lock();
+    if (!lane) {
+        Log::write(
+            QStringLiteral("The result of %1 was dropped: its receiver is gone").arg(pending.url));
+        return false;
+    }
+    if (lane->newest != pending.ticket) {
+        Log::write(QStringLiteral("The reply of %1 was dropped: a newer request replaced it")
+                       .arg(pending.url));
+        return false;
+    }
+    lane->inFlight = false;
+    return true;
+}
+
+void ShopRequest::deliver(const Pending &pending, bool hadReceiver,
+                          const std::optional<ShopFailure> &failure, const ShopReply &reply)
+{
+    if (hadReceiver && !pending.receiver) {
+        Log::write(
+            QStringLiteral("The result of %1 was dropped: its receiver is gone").arg(pending.url));
+        return;
+    }
+    if (failure) {
+        if (!pending.quiet)
+            showFailure(*failure);
+        if (pending.failed)
+            pending.failed(*failure);
+    } else if (pending.done) {
+        pending.done(reply);
+    }
+}
+
+void ShopRequest::transmit(std::function<void(const platform::HttpResponse &)> finished) const
+{
+    platform::Http::Headers headers;
+    if (!m_authorization.isEmpty())
+        headers.append({QByteArrayLiteral("Authorization"), m_authorization});
+    if (m_post) {
+        Log::write(QStringLiteral("Request-POST-URL = %1").arg(m_url));
+        Log::write(
+            QStringLiteral("Request-POST-Parms = (%1 characters, not logged)").arg(m_body.size()));
+        platform::Http::post(m_url, m_body.toUtf8(), std::move(finished), headers);
+    } else {
+        Log::write(QStringLiteral("Request-GET-URL = %1").arg(m_url));
+        platform::Http::get(m_url, std::move(finished), headers);
+    }
+}
+
 void ShopRequest::send(Done done, Failed failed)
 {
     quint64 ticket = 0;
@@ -285,21 +354,6 @@ void ShopRequest::send(Done done, Failed failed)
         m_lane->inFlight = true;
     }
 
-    // What the transfer carries back: everything but the request's own address travels in the
-    // callback, so that the request object itself (a temporary) can go.
-    struct Pending
-    {
-        QPointer<QObject> receiver;
-        std::shared_ptr<QObject> owned;
-        QString url;
-        bool post;
-        ReplyKind kind;
-        std::weak_ptr<RequestLane::State> lane;
-        quint64 ticket;
-        bool quiet;
-        Done done;
-        Failed failed;
-    };
     auto pending =
         std::make_shared<Pending>(Pending{m_receiver, m_owned, m_url, m_post, m_kind, m_lane,
                                           ticket, m_quiet, std::move(done), std::move(failed)});
@@ -307,21 +361,8 @@ void ShopRequest::send(Done done, Failed failed)
 
     auto finished = [pending, hadReceiver](const platform::HttpResponse &r) {
         const std::shared_ptr<QObject> keep = std::move(pending->owned);
-        if (pending->ticket != 0) {
-            const std::shared_ptr<RequestLane::State> lane = pending->lane.lock();
-            if (!lane) {
-                Log::write(QStringLiteral("The result of %1 was dropped: its receiver is gone")
-                               .arg(pending->url));
-                return;
-            }
-            if (lane->newest != pending->ticket) {
-                Log::write(
-                    QStringLiteral("The reply of %1 was dropped: a newer request replaced it")
-                        .arg(pending->url));
-                return;
-            }
-            lane->inFlight = false;
-        }
+        if (!stillNewest(*pending))
+            return;
 
         std::optional<ShopFailure> failure;
         ShopReply reply;
@@ -352,31 +393,7 @@ void ShopRequest::send(Done done, Failed failed)
             }
         }
 
-        if (hadReceiver && !pending->receiver) {
-            Log::write(QStringLiteral("The result of %1 was dropped: its receiver is gone")
-                           .arg(pending->url));
-            return;
-        }
-        if (failure) {
-            if (!pending->quiet)
-                showFailure(*failure);
-            if (pending->failed)
-                pending->failed(*failure);
-        } else if (pending->done) {
-            pending->done(reply);
-        }
+        deliver(*pending, hadReceiver, failure, reply);
     };
-
-    platform::Http::Headers headers;
-    if (!m_authorization.isEmpty())
-        headers.append({QByteArrayLiteral("Authorization"), m_authorization});
-    if (m_post) {
-        Log::write(QStringLiteral("Request-POST-URL = %1").arg(m_url));
-        Log::write(
-            QStringLiteral("Request-POST-Parms = (%1 characters, not logged)").arg(m_body.size()));
-        platform::Http::post(m_url, m_body.toUtf8(), std::move(finished), headers);
-    } else {
-        Log::write(QStringLiteral("Request-GET-URL = %1").arg(m_url));
-        platform::Http::get(m_url, std::move(finished), headers);
-    }
+    transmit(std::move(finished));
 }

@@ -8,8 +8,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QObject;
+namespace platform {
+struct HttpResponse;
+} // namespace platform
 
 // The one way to ask the shop. Every screen, block and store sends its requests through it:
 //
@@ -177,6 +181,17 @@ public:
 private:
     ShopRequest(QObject *receiver, std::shared_ptr<QObject> owned, const QString &url, bool post,
                 const QString &body);
+
+    // A request on its way (ShopRequest.cpp).
+    struct Pending;
+    // Whether its reply still counts: no newer request of its lane was sent. Ends the lane's
+    // wait when it does.
+    static bool stillNewest(const Pending &pending);
+    // Hands the result to the caller, unless the receiver it was sent for is gone.
+    static void deliver(const Pending &pending, bool hadReceiver,
+                        const std::optional<ShopFailure> &failure, const ShopReply &reply);
+    // Puts the request on the wire; finished runs with whatever came back.
+    void transmit(std::function<void(const platform::HttpResponse &)> finished) const;
 
     QPointer<QObject> m_receiver;
     std::shared_ptr<QObject> m_owned;
