@@ -40,7 +40,8 @@ struct RunOptions
                                QStringLiteral("url")};
     QCommandLineOption notification{
         QStringLiteral("notification"),
-        QStringLiteral("Open a push notification payload (JSON); a running app takes it over."),
+        QStringLiteral("Open a push notification payload (JSON); a running app comes to the "
+                       "front and takes it over."),
         QStringLiteral("json")};
     QCommandLineOption screenshot{
         QStringLiteral("screenshot"),

@@ -6,6 +6,7 @@
 #include <platform/BuildSettings.h>
 #include <platform/Log.h>
 #include <platform/MapServices.h>
+#include <platform/NotificationCenter.h>
 #include <platform/PushClient.h>
 
 #include <array>
@@ -13,6 +14,11 @@
 bool AppDelegate::didFinishLaunchingWithOptions(const QJsonObject &launchOptions)
 {
     Q_UNUSED(launchOptions)
+    // A link stored by an earlier run that never followed it (the run ended first) would open
+    // out of the blue at some later moment: only a notification of this run is followed.
+    const QString stored = PrefSetting().ReadText(NextViewKey);
+    if (!stored.isEmpty() && stored != kNotAvailable)
+        clearDeepLink();
     const auto &build = platform::BuildSettings::current();
     platform::MapServices::provideAPIKey(build.string(QStringLiteral("MAP_API_KEY")));
     platform::PushClient::start(build.string(QStringLiteral("PUSH_APP_ID")),
@@ -43,11 +49,17 @@ void AppDelegate::handleOpenedNotification(const platform::PushNotification &not
     const Target &target = targets[size_t(action - 1)];
     platform::Log::write(QString::fromLatin1(target.logLine));
     PrefSetting pref;
-    pref.WriteKey(QStringLiteral("next_view"), QString::fromLatin1(target.nextView));
+    pref.WriteKey(NextViewKey, QString::fromLatin1(target.nextView));
     // The value is kept as the notification carried it (a text or a number).
     const QJsonValue value = data.value(QStringLiteral("value"));
     if (value.isUndefined())
-        pref.RemoveKey(QStringLiteral("next_view_value"));
+        pref.RemoveKey(NextViewValueKey);
     else
-        pref.WriteKey(QStringLiteral("next_view_value"), value);
+        pref.WriteKey(NextViewValueKey, value);
+    platform::NotificationCenter::defaultCenter().post(DeepLinkStoredNotification);
+}
+
+void AppDelegate::clearDeepLink()
+{
+    PrefSetting().WriteKeys({{NextViewKey, QString()}, {NextViewValueKey, QString()}});
 }

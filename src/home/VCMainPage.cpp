@@ -12,6 +12,7 @@
 #include "blocks/CVOtherProduct.h"
 #include "blocks/CVPostList.h"
 
+#include <core/AppDelegate.h>
 #include <core/AppSetting.h>
 #include <core/BuildInfo.h>
 #include <core/Helper.h>
@@ -127,30 +128,28 @@ void VCMainPage::viewDidLoad()
                            if (note.name == AppSetting::SettingUpdatedNotification)
                                updateSetting();
                        });
-    center.addObserver(this, platform::Application::DidBecomeActiveNotification,
-                       [this](const platform::Notification &) { applicationIsActive(); });
-    m_observing = true;
+    // A notification's link is followed at once, over whatever screen covers the page: when
+    // it is stored, when the application becomes active and when the page appears (the link
+    // of the notification that started the application).
+    for (const QString &name : {platform::Application::DidBecomeActiveNotification,
+                                AppDelegate::DeepLinkStoredNotification}) {
+        center.addObserver(this, name,
+                           [this](const platform::Notification &) { checkNextViewSoon(); });
+    }
 }
 
 void VCMainPage::viewDidAppear()
 {
     reloadList();
     updateBasketCountIcon();
+    checkNextViewSoon();
 }
 
 void VCMainPage::viewDidDisappear()
 {
-    // Once another screen has covered the page, neither a new settings document nor a deep
-    // link reaches it any more.
-    stopObserving();
-}
-
-void VCMainPage::stopObserving()
-{
-    if (!m_observing)
-        return;
-    platform::NotificationCenter::defaultCenter().removeObserver(this);
-    m_observing = false;
+    // Once another screen has covered the page, a new settings document no longer reaches it.
+    platform::NotificationCenter::defaultCenter().removeObserver(
+        this, AppSetting::SettingUpdatedNotification);
 }
 
 void VCMainPage::updateSetting()
@@ -159,9 +158,9 @@ void VCMainPage::updateSetting()
     prepare();
 }
 
-void VCMainPage::applicationIsActive()
+void VCMainPage::checkNextViewSoon()
 {
-    // The link is followed once the activation has been handled (the start-up screen's too).
+    // Once what set it off has been handled (an activation: the start-up screen's too).
     QMetaObject::invokeMethod(
         this, [this] { checkNextView(); }, Qt::QueuedConnection);
 }
@@ -664,11 +663,17 @@ void VCMainPage::updateBasketCountIcon()
 
 void VCMainPage::checkNextView()
 {
+    // A main page that is not shown (one that is going away) leaves the link to the one that is.
+    platform::NavigationController *navc = navigationController();
+    if (!navc || !navc->isVisible())
+        return;
     PrefSetting pref;
-    const QString target = pref.ReadText(QStringLiteral("next_view"));
+    const QString target = pref.ReadText(AppDelegate::NextViewKey);
     if (target.isEmpty() || target == kNotAvailable)
         return;
-    const QJsonValue value = pref.ReadKey(QStringLiteral("next_view_value"));
+    // Emptied first: a link is followed once, whatever happens while its screen opens.
+    const QJsonValue value = pref.ReadKey(AppDelegate::NextViewValueKey);
+    AppDelegate::clearDeepLink();
     const QString text = json::toText(value);
     if (target == QLatin1String("goProduct"))
         goByProductID(text);
@@ -680,8 +685,9 @@ void VCMainPage::checkNextView()
         navigator().openPostById(this, json::toInt(value));
     else if (target == QLatin1String("goCatPost"))
         navigator().openPostList(this, json::toInt(value));
-    pref.WriteKey(QStringLiteral("next_view"), QString());
-    pref.WriteKey(QStringLiteral("next_view_value"), QString());
+    // The screen opens on the main navigation, over the screen shown there; an open side
+    // menu does not stay behind it.
+    CloseMenu();
 }
 
 // ---- Navigation operations ----

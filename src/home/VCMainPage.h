@@ -28,9 +28,9 @@ class LinearLayout;
 // The main screen and the hub of the app's navigation. It builds its content from the shop
 // settings document (slide show, category-list button, one view per main-page block), installs
 // the two side menus, styles the bar and places its buttons, rebuilds itself on every new
-// settings document and follows a stored notification deep link when the application becomes
-// active. Block views, the slide show, the side menus and the deep link open the other screens
-// through the navigator; the page's own navigation operations forward to it.
+// settings document and follows a notification deep link as soon as it is stored. Block views,
+// the slide show, the side menus and the deep link open the other screens through the
+// navigator; the page's own navigation operations forward to it.
 class VCMainPage final : public platform::SideMenuController
 {
     Q_OBJECT
@@ -73,8 +73,9 @@ public:
     void prepareNavigationButtons();
     // Reloads the product collections of the current build.
     void reloadList();
-    // Follows the notification deep link stored in "next_view" / "next_view_value", then
-    // clears both.
+    // Follows the notification deep link stored in "next_view" / "next_view_value" on the main
+    // navigation, over the screen shown there, and clears both; a page that is not shown leaves
+    // the link stored.
     void checkNextView();
     // The basket badge: the number of basket lines, the empty text for none.
     void updateBasketCountIcon();
@@ -111,8 +112,8 @@ protected:
 
 private:
     void updateSetting();
-    void applicationIsActive();
-    void stopObserving();
+    // checkNextView once the event that asks for it has been handled.
+    void checkNextViewSoon();
     // A block kind: its log line and what builds its view from the block.
     struct BlockKind
     {
@@ -150,7 +151,6 @@ private:
     QPointer<QPushButton> m_btnCat;
     QPushButton *m_btnCloseMenu = nullptr;
     QColor m_navTextColor;
-    bool m_observing = false;
     bool m_buildingBlocks = false;
     quint64 m_build = 0;                             // the current build, counted from the first
     QJsonArray m_pendingBlocks;                      // the blocks of the current build

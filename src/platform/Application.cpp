@@ -136,4 +136,17 @@ void Application::postBecameActive()
     NotificationCenter::defaultCenter().post(DidBecomeActiveNotification);
 }
 
+void Application::bringToFront()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *widget : windows) {
+        if (!qobject_cast<Window *>(widget) || !widget->isVisible())
+            continue;
+        if (widget->isMinimized())
+            widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
+        widget->raise();
+        widget->activateWindow();
+    }
+}
+
 } // namespace platform

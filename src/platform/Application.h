@@ -22,6 +22,9 @@ public:
     // main call it before anything reads ":/..."; calling it again does nothing.
     static void initResources();
     static void postBecameActive();
+    // Brings the application's window to the front: restored when minimised, raised and given
+    // the focus (the window system may refuse the focus; the window is raised all the same).
+    static void bringToFront();
 };
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "PushClient.h"
 
+#include "Application.h"
 #include "Log.h"
 #include "Timer.h"
 #include "UserDefaults.h"
@@ -68,6 +69,8 @@ void consume(QLocalSocket *socket, QByteArray &buffer)
     buffer.clear();
     socket->disconnectFromServer();
     socket->deleteLater();
+    // The customer opened the notification: the application comes to the front and opens it.
+    Application::bringToFront();
     PushClient::openNotification(payload);
 }
 

@@ -19,7 +19,8 @@ struct PushNotification
 // Opened push notifications. The running application listens on a local socket named after
 // the application identifier, the user and the application's data folder
 // (UserDefaults::dataDirectory()); a second start of the application with the same data folder
-// hands its notification payload to the running one instead of opening a second window. An
+// hands its notification payload to the running one instead of opening a second window: the
+// running one comes to the front (Application::bringToFront) and opens the notification. An
 // application with another data folder is another application: it never takes the payload.
 // A payload is the JSON text {"title": ..., "body": ..., "additionalData": {...}}.
 class PushClient final

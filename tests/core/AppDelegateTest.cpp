@@ -6,6 +6,7 @@
 
 #include <platform/Log.h>
 #include <platform/MapServices.h>
+#include <platform/NotificationCenter.h>
 #include <platform/PushClient.h>
 
 #include <QJsonDocument>
@@ -37,12 +38,18 @@ TEST_P(OpenedNotification, StoresTheDeepLinkForActionsOneToFiveOnly)
     pref.WriteKey("next_view", "before");
     pref.WriteKey("next_view_value", "before");
     platform::LogRecorder log;
+    QObject observer;
+    int stored = 0;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        &observer, AppDelegate::DeepLinkStoredNotification,
+        [&](const platform::Notification &) { ++stored; });
 
     platform::PushNotification n{"عنوان", "متن", std::nullopt};
     if (o.additionalData)
         n.additionalData = QJsonDocument::fromJson(o.additionalData).object();
     AppDelegate::handleOpenedNotification(n);
 
+    EXPECT_EQ(stored, o.nextView ? 1 : 0);
     if (o.nextView) {
         EXPECT_EQ(pref.ReadKey("next_view"), QJsonValue(o.nextView));
         EXPECT_EQ(pref.ReadKey("next_view_value"), o.value);
@@ -90,4 +97,18 @@ TEST(AppDelegate, LaunchRegistersTheMapKeyStartsThePushClientAndSendsNothing)
 
     testsupport::pump(100);
     EXPECT_TRUE(shop.server().requests().empty()); // no request is sent at launch
+}
+
+TEST(AppDelegate, LaunchDropsALinkThatAnEarlierRunLeftStored)
+{
+    testsupport::DemoShop shop(
+        {{"PUSH_APP_ID", QUuid::createUuid().toString(QUuid::WithoutBraces)}});
+    PrefSetting().WriteKey("next_view", "goProduct");
+    PrefSetting().WriteKey("next_view_value", 345);
+
+    AppDelegate().didFinishLaunchingWithOptions({});
+    platform::PushClient::stop();
+
+    EXPECT_EQ(PrefSetting().ReadKey("next_view"), QJsonValue(""));
+    EXPECT_EQ(PrefSetting().ReadKey("next_view_value"), QJsonValue(""));
 }

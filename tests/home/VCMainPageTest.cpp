@@ -2,6 +2,7 @@
 #include "e2e/JourneyFixture.h"
 #include "support/RealInput.h"
 
+#include <core/AppDelegate.h>
 #include <core/AppSetting.h>
 #include <core/ObjProduct.h>
 #include <core/PrefSetting.h>
@@ -22,6 +23,7 @@
 #include <platform/CollectionView.h>
 #include <platform/LinearLayout.h>
 #include <platform/Log.h>
+#include <platform/PushClient.h>
 #include <platform/Toast.h>
 
 #include <QScrollArea>
@@ -472,7 +474,7 @@ TEST_F(VCMainPageTest, ACategoryDeepLinkUsesTheSlugAsTitleWithAnEmptySort)
     EXPECT_TRUE(waitUntil([&] { return !splash->loading()->isAnimating(); }));
 }
 
-TEST_F(VCMainPageTest, ObserversGoAtTheFirstDisappearance)
+TEST_F(VCMainPageTest, ACoveredPageIsNoLongerRebuiltButStillFollowsALink)
 {
     start(demoDocument());
     QJsonObject changed = demoDocument();
@@ -485,14 +487,46 @@ TEST_F(VCMainPageTest, ObserversGoAtTheFirstDisappearance)
     }
 
     page()->goSearch(); // another screen covers the page
-    ASSERT_NE(openedScreen(), nullptr);
+    platform::ViewController *search = openedScreen();
+    ASSERT_NE(search, nullptr);
     platform::LogRecorder log;
     setSetting(changed, "shop_name", "سوم");
     PrefSetting().WriteKey("next_view", "goCat");
+    PrefSetting().WriteKey("next_view_value", "laptop");
     serveAgain(changed);
     EXPECT_TRUE(
         linesOf(log, [](const QString &l) { return l.startsWith("Successfully"); }).isEmpty());
-    EXPECT_EQ(PrefSetting().ReadText("next_view"), "goCat"); // waits for a page that observes
+    // The link opens over the screen that covers the page.
+    ASSERT_TRUE(waitUntil([&] { return openedScreen() != search; }));
+    EXPECT_EQ(openedScreen()->storyboardIdentifier(), "VCProductsByCat");
+    EXPECT_EQ(navigation()->viewControllers().size(), 3);
+    EXPECT_EQ(navigation()->viewControllers().at(1), search);
+    EXPECT_EQ(PrefSetting().ReadKey("next_view"), QJsonValue(""));
+}
+
+TEST_F(VCMainPageTest, AnOpenedNotificationsLinkOpensAtOnceWithoutAnActivation)
+{
+    start(demoDocument());
+    platform::PushNotification note;
+    note.additionalData = QJsonObject{{"action", 2}, {"value", 345}};
+    AppDelegate::handleOpenedNotification(note);
+    ASSERT_TRUE(waitUntil([&] { return openedScreen() != nullptr; }));
+    EXPECT_EQ(openedScreen()->storyboardIdentifier(), "VCShowProduct");
+    EXPECT_EQ(openedScreen()->property("pid"), QVariant(QStringLiteral("345")));
+    EXPECT_EQ(PrefSetting().ReadKey("next_view"), QJsonValue(""));
+    EXPECT_EQ(PrefSetting().ReadKey("next_view_value"), QJsonValue(""));
+}
+
+TEST_F(VCMainPageTest, ALinkStoredBeforeThePageExistsOpensWhenThePageAppears)
+{
+    // The notification that started the app: the activation came before the main page.
+    PrefSetting().WriteKey("next_view", "goPost");
+    PrefSetting().WriteKey("next_view_value", 12);
+    start(demoDocument());
+    ASSERT_TRUE(waitUntil([&] { return openedScreen() != nullptr; }));
+    EXPECT_EQ(openedScreen()->storyboardIdentifier(), "VCPostShow");
+    EXPECT_EQ(openedScreen()->property("post_id"), QVariant(12));
+    EXPECT_EQ(PrefSetting().ReadKey("next_view"), QJsonValue(""));
 }
 
 // ---- Account dialog ----

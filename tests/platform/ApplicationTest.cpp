@@ -72,3 +72,19 @@ TEST(Application, BecomesActiveAgainWhenRestoredFromMinimised)
     a.focus(&a.window);
     EXPECT_EQ(a.count, 2) << "the restored window already counts as in front";
 }
+
+TEST(Application, BringToFrontRestoresAndActivatesTheWindowWhichThenBecomesActive)
+{
+    Activation a;
+    a.focus(&a.otherApplication);
+    Application::bringToFront();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return a.window.isActiveWindow(); }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return a.count == 2; }));
+
+    a.window.showMinimized();
+    testsupport::pump(20);
+    Application::bringToFront();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return a.count == 3; }));
+    EXPECT_FALSE(a.window.isMinimized());
+    EXPECT_TRUE(a.window.isActiveWindow());
+}

@@ -1,11 +1,13 @@
 #include <platform/PushClient.h>
 #include <platform/UserDefaults.h>
+#include <platform/Window.h>
 
 #include <support/TestSupport.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -41,6 +43,25 @@ TEST(PushClient, SecondInstanceHandsItsPayloadToTheRunningOne)
     EXPECT_FALSE(PushClient::handToRunningInstance(uniqueApplicationId(), "{}"));
     PushClient::stop();
     EXPECT_FALSE(PushClient::handToRunningInstance(appId, "{}"));
+}
+
+TEST(PushClient, TheRunningAppComesToTheFrontWithTheNotificationHandedToIt)
+{
+    platform::Window window;
+    QWidget otherApplication;
+    window.show();
+    otherApplication.show();
+    otherApplication.windowHandle()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&otherApplication));
+    const QString appId = uniqueApplicationId();
+    bool opened = false;
+    PushClient::start(appId, [&](const PushNotification &) { opened = true; });
+
+    ASSERT_TRUE(PushClient::handToRunningInstance(appId, R"({"title":"t"})"));
+
+    ASSERT_TRUE(testsupport::waitUntil([&] { return opened; }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return window.isActiveWindow(); }));
+    PushClient::stop();
 }
 
 TEST(PushClient, BadPayloadsAreReadSafely)
