@@ -150,6 +150,7 @@ void VCSubmitOrders2::submitFailed(const ShopFailure &failure)
     }
     switch (failure.reason) {
     case ShopFailure::Reason::NoConnection:
+    case ShopFailure::Reason::Untrusted: // refused after the connection was made
         submitUnclear(UnclearConnectionLostText);
         break;
     case ShopFailure::Reason::ServerError:
