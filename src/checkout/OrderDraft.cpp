@@ -130,12 +130,11 @@ void OrderDraft::complete()
     m_request.remove(QStringLiteral("coupon_lines"));
     m_request.remove(OrderRequest::AttemptKey); // the order adds its own
     if (m_coupon) {
-        m_request.insert(
-            QStringLiteral("coupon_lines"),
-            QJsonArray{QJsonObject{
-                {QStringLiteral("code"), m_coupon->value(QStringLiteral("code"))},
-                {QStringLiteral("amount"), m_coupon->value(QStringLiteral("amount"))},
-                {QStringLiteral("id"), m_coupon->value(QStringLiteral("id"))}}});
+        m_request.insert(QStringLiteral("coupon_lines"),
+                         QJsonArray{QJsonObject{
+                             {QStringLiteral("code"), m_coupon->value(QStringLiteral("code"))},
+                             {QStringLiteral("amount"), m_coupon->value(QStringLiteral("amount"))},
+                             {QStringLiteral("id"), m_coupon->value(QStringLiteral("id"))}}});
     }
     if (!m_paymentId.isEmpty()) {
         m_request.insert(QStringLiteral("payment_method"), m_paymentId);

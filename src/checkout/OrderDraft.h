@@ -92,7 +92,7 @@ private:
     QString m_rateId;
     QString m_rateTitle;
     qint64 m_shippingCost = 0;
-    qint64 m_kol = 0;     // the items' prices
+    qint64 m_kol = 0; // the items' prices
     qint64 m_tax = 0;
     qint64 m_discount = 0;
     qint64 m_payment = 0; // before shipping

@@ -82,8 +82,8 @@ TEST(OrderDraft, OnlyACouponWithACodeAndAnAmountIsKept)
     EXPECT_EQ(draft.discount(), 20000);
     EXPECT_EQ(carried(draft.ratesBody())["coupon_lines"][0]["code"].toString(), "nowruz");
 
-    EXPECT_EQ(draft.takeCouponAnswer(QJsonObject{{"success", true},
-                                                 {"data", QJsonObject{{"code", "nowruz"}}}}),
+    EXPECT_EQ(draft.takeCouponAnswer(
+                  QJsonObject{{"success", true}, {"data", QJsonObject{{"code", "nowruz"}}}}),
               OrderDraft::CouponAnswer::Unusable);
     EXPECT_FALSE(draft.coupon().has_value());
     EXPECT_EQ(draft.discount(), 0);
@@ -100,7 +100,10 @@ TEST(OrderDraft, TheWalletPaysAsMuchAsItHoldsOfTheTotal)
         qint64 balance;
         qint64 part;
         bool paysOnline;
-    } cases[] = {{-5, 0, true}, {0, 0, true}, {500000, 500000, true}, {1135000, 1135000, false},
+    } cases[] = {{-5, 0, true},
+                 {0, 0, true},
+                 {500000, 500000, true},
+                 {1135000, 1135000, false},
                  {9000000, 1135000, false}};
     for (const auto &c : cases) {
         OrderDraft draft;
@@ -114,8 +117,7 @@ TEST(OrderDraft, TheWalletPaysAsMuchAsItHoldsOfTheTotal)
         EXPECT_EQ(draft.total(), 1135000);
         EXPECT_EQ(draft.walletPart(), c.part) << c.balance;
         EXPECT_EQ(draft.paysOnline(), c.paysOnline) << c.balance;
-        EXPECT_EQ(carried(draft.ratesBody()).contains("pay_from_wallet"), c.part > 0)
-            << c.balance;
+        EXPECT_EQ(carried(draft.ratesBody()).contains("pay_from_wallet"), c.part > 0) << c.balance;
     }
 }
 

@@ -124,5 +124,4 @@ protected:
     }
 };
 
-
 } // namespace submitstepstest

@@ -100,7 +100,8 @@ TEST_F(VCCustomerOrdersTest, ACustomerSeesTheirOwnOrdersAsTheShopReportsThem)
     EXPECT_EQ(cell->lbl_faktor()->text(),
               QStringLiteral("شماره سفارش:%1").arg(newer["order_id"].toInteger()));
     EXPECT_EQ(cell->lbl_status()->text(), "در انتظار پرداخت");
-    EXPECT_EQ(testsupport::plain(cell->lbl_total()->text()), "895,200 تومان") << "grouped, in the shop's unit";
+    EXPECT_EQ(testsupport::plain(cell->lbl_total()->text()), "895,200 تومان")
+        << "grouped, in the shop's unit";
     EXPECT_FALSE(cell->lbl_date()->text().isEmpty());
     EXPECT_EQ(qobject_cast<CellCustomerOrders *>(history->table_V()->cellForRow(1))
                   ->lbl_status()
