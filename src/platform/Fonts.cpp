@@ -100,22 +100,18 @@ void Fonts::preload(const QString &name)
 {
     // The first text of a face costs the font system its matching and fallback list, and the
     // UI thread its font engine and glyphs: milliseconds that would otherwise fall inside the
-    // first page's build and first paint. Done in turns of their own instead (each step in one,
-    // the plain face before the bold one) while the first screen waits for the shop.
+    // first page's build and first paint. Done in two turns of their own instead while the
+    // first screen waits for the shop. The plain face only: the bold one, which the first page
+    // does not show, would only cost memory.
+    const QFont face = font(name, 14);
     const QString sample = QStringLiteral("فروشگاه ۱۲۳ abc");
-    QList<std::function<void()>> steps;
-    for (const QFont::Weight weight : {QFont::Normal, QFont::Bold}) {
-        QFont face = font(name, 14);
-        face.setWeight(weight);
-        steps.append([face, sample] { (void)QFontMetrics(face).boundingRect(sample); });
-        steps.append([face, sample] {
-            QImage canvas(8, 8, QImage::Format_ARGB32_Premultiplied);
-            QPainter painter(&canvas);
-            painter.setFont(face);
-            painter.drawText(QPointF(0, 6), sample);
-        });
-    }
-    runInTurns(std::move(steps));
+    runInTurns({[face, sample] { (void)QFontMetrics(face).boundingRect(sample); },
+                [face, sample] {
+                    QImage canvas(8, 8, QImage::Format_ARGB32_Premultiplied);
+                    QPainter painter(&canvas);
+                    painter.setFont(face);
+                    painter.drawText(QPointF(0, 6), sample);
+                }});
 }
 
 QFont Fonts::font(const QString &name, int pointSize)
