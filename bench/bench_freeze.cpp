@@ -5,6 +5,7 @@
 // main page (12 blocks) and with 50 and 200 blocks. Against the goals: a frame (16 ms) for the
 // demo page and 50 blocks, two frames (33 ms) for 200.
 #include <app/ScreenRegistry.h>
+#include <core/Look.h>
 #include <home/MainPageReadiness.h>
 #include <home/VCMainPage.h>
 #include <start/VCSplash.h>
@@ -42,6 +43,7 @@ namespace {
 
 std::unique_ptr<demoshop::Server> g_shop;
 std::unique_ptr<QTemporaryDir> g_dir;
+bool g_facePreloaded = false;
 
 // The main page the start-up screen presented, or nullptr.
 VCMainPage *mainPageOver(const platform::ViewController *splash)
@@ -81,6 +83,12 @@ void BM_LongestStallWhileTheMainPageFills(benchmark::State &state)
         pictures = false;
         bench::StallMeter meter;
         meter.start();
+        // As the app's start does, once per process: the shop's face readied in turns of their
+        // own while the start-up screen waits for the shop (counted as the turns they are).
+        if (!g_facePreloaded) {
+            g_facePreloaded = true;
+            platform::Fonts::preload(Look::getSelectedFont());
+        }
         platform::Application::postBecameActive();
         const bool filled = runUntil([&] {
             const VCMainPage *page = mainPageOver(splash);
@@ -97,6 +105,9 @@ void BM_LongestStallWhileTheMainPageFills(benchmark::State &state)
     state.counters["blocks"] = double(state.range(0));
     state.counters["median_ms"] = bench::median(stalls);
     state.counters["max_ms"] = bench::maximum(stalls);
+    // The process's first main page of this size (the demo page's is the process's very first:
+    // fonts and caches are made then).
+    state.counters["first_ms"] = stalls.empty() ? 0.0 : stalls.front();
 }
 // 0: the demo shop's own main page (12 blocks); then 50 and 200 blocks.
 BENCHMARK(BM_LongestStallWhileTheMainPageFills)

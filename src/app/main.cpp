@@ -5,6 +5,7 @@
 #include "WebScreenRegistry.h"
 
 #include <core/AppDelegate.h>
+#include <core/Look.h>
 #include <core/UserSetting.h>
 #include <home/MainPageReadiness.h>
 
@@ -156,6 +157,7 @@ int main(int argc, char **argv)
     platform::Window window;
     delegate.window = &window;
     delegate.didFinishLaunchingWithOptions({});
+    platform::Fonts::preload(Look::getSelectedFont());
 
     // The stored password is read once, before the first screen; nothing waits for it later.
     platform::SecretStore::standard().load({UserSetting::PasswordSecret}, [&window] {

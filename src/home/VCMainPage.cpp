@@ -51,6 +51,10 @@ using platform::Log;
 const QString kRightMenu = QStringLiteral("1");
 const QString kLeftMenu = QStringLiteral("2");
 
+// The blocks are made a slice at a time: a few milliseconds of a frame's 16, so that the rest of
+// the turn answers the customer and paints.
+constexpr qint64 SliceNs = 4'000'000;
+
 Navigator &navigator()
 {
     Navigator *current = Navigator::current();
@@ -237,6 +241,8 @@ void VCMainPage::keepProductBlock(platform::CollectionView *list, const LoadStat
 
 void VCMainPage::prepareMainPageElements()
 {
+    QElapsedTimer clock;
+    clock.start();
     m_linearLayoutView->removeAllViews();
     m_layoutOffset = 0;
     m_btnCat = nullptr;
@@ -267,7 +273,7 @@ void VCMainPage::prepareMainPageElements()
         return;
     if (elements.isArray() && !elements.toArray().isEmpty()) {
         m_pendingBlocks = elements.toArray();
-        buildBlocksInView();
+        buildBlocksInView(clock);
         if (m_nextBlock < m_pendingBlocks.size()) {
             m_buildingBlocks = true;
             scheduleBlockSlice();
@@ -385,12 +391,15 @@ void VCMainPage::addBlock(const QJsonValue &element)
     kind->build(this, element);
 }
 
-void VCMainPage::buildBlocksInView()
+void VCMainPage::buildBlocksInView(const QElapsedTimer &clock)
 {
     // The first screen: every block that starts above its bottom edge (the bar's height aside,
-    // which only makes this a block more).
+    // which only makes this a block more), as many as a slice's time (counted from the start of
+    // the build: the slide show and the category button are in it) allows; the slices that
+    // follow make the rest of them first.
     const int screenHeight = std::max(m_linearLayoutView->height(), platform::Screen::height());
-    while (m_nextBlock < m_pendingBlocks.size() && m_layoutOffset < screenHeight)
+    while (m_nextBlock < m_pendingBlocks.size() && m_layoutOffset < screenHeight &&
+           clock.nsecsElapsed() < SliceNs)
         addBlock(m_pendingBlocks.at(m_nextBlock++));
 }
 
@@ -404,8 +413,6 @@ void VCMainPage::buildBlockSlice(quint64 build)
 {
     if (build != m_build || !m_buildingBlocks)
         return; // a later build replaced this one
-    // A few milliseconds of a frame's 16: the rest of the turn answers the customer and paints.
-    constexpr qint64 SliceNs = 4'000'000;
     const qsizetype known = m_productBlocks.size();
     QElapsedTimer clock;
     clock.start();

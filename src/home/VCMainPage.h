@@ -18,6 +18,7 @@
 
 class AppSetting;
 class LoadStateView;
+class QElapsedTimer;
 class QPushButton;
 namespace platform {
 class BarButtonItem;
@@ -125,10 +126,11 @@ private:
     // Builds the view of one main-page block (or skips it, with a log line when it is
     // badly shaped).
     void addBlock(const QJsonValue &block);
-    // The blocks of a build are made in slices: those on the first screen at once, the rest a
-    // slice (a few milliseconds of work) per turn of the event loop, in list order, so that the
-    // page never keeps the window from answering for long.
-    void buildBlocksInView();
+    // The blocks of a build are made in slices: those on the first screen at once (as many as
+    // a slice's time allows), the rest a slice (a few milliseconds of work) per turn of the
+    // event loop, in list order, so that the page never keeps the window from answering for
+    // long.
+    void buildBlocksInView(const QElapsedTimer &clock);
     void scheduleBlockSlice();
     void buildBlockSlice(quint64 build);
     void finishBlocks();

@@ -3,11 +3,17 @@
 #include "Log.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+
+#include <functional>
 
 namespace platform {
 
@@ -53,6 +59,21 @@ QString &appFontName()
     return name;
 }
 
+// Runs the first step in a later turn of the UI thread's event loop, and each further step in
+// a turn after it.
+void runInTurns(QList<std::function<void()>> steps)
+{
+    if (steps.isEmpty())
+        return;
+    QMetaObject::invokeMethod(
+        qApp,
+        [steps = std::move(steps)]() mutable {
+            steps.takeFirst()();
+            runInTurns(std::move(steps));
+        },
+        Qt::QueuedConnection);
+}
+
 } // namespace
 
 void Fonts::install()
@@ -73,6 +94,24 @@ void Fonts::install()
         Log::write(QStringLiteral("Fonts: not installed: %1 (packages fonts-noto-core, "
                                   "fonts-farsiweb)")
                        .arg(missing.join(QStringLiteral(", "))));
+}
+
+void Fonts::preload(const QString &name)
+{
+    // The first text of a face costs the font system its matching and fallback list, and the
+    // UI thread its font engine and glyphs: milliseconds that would otherwise fall inside the
+    // first page's build and first paint. Done in two turns of their own instead while the
+    // first screen waits for the shop. The plain face only: the bold one, which the first page
+    // does not show, would only cost memory.
+    const QFont face = font(name, 14);
+    const QString sample = QStringLiteral("فروشگاه ۱۲۳ abc");
+    runInTurns({[face, sample] { (void)QFontMetrics(face).boundingRect(sample); },
+                [face, sample] {
+                    QImage canvas(8, 8, QImage::Format_ARGB32_Premultiplied);
+                    QPainter painter(&canvas);
+                    painter.setFont(face);
+                    painter.drawText(QPointF(0, 6), sample);
+                }});
 }
 
 QFont Fonts::font(const QString &name, int pointSize)

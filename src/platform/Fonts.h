@@ -20,6 +20,9 @@ public:
     // Installs the substitutions. Called once by main() before the first screen; further calls
     // do nothing.
     static void install();
+    // Readies the face of a shop font name for the UI thread in later turns of its event loop,
+    // before the first screen that uses it.
+    static void preload(const QString &name);
 
     // The font of a shop font name at a point size (installs the substitutions when that has
     // not happened yet). Bold names ("BKoodakBold", "2--TrafficBold") ask for the bold weight.

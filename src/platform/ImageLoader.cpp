@@ -58,9 +58,13 @@ ImageLoader &ImageLoader::instance()
 ImageLoader::ImageLoader(QObject *parent)
     : QObject(parent)
 {
-    // Decoding is short work; a few threads keep the main page's pictures coming without
-    // taking the machine.
-    m_pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 2, 4));
+    // Decoding at the shown size is short work: two threads keep the main page's pictures
+    // coming, started when the first picture is read (none before) and below the UI thread's
+    // priority, so that they neither take the start's time nor keep stacks and memory arenas
+    // for long once the pictures are in.
+    m_pool.setMaxThreadCount(std::min(QThread::idealThreadCount(), 2));
+    m_pool.setThreadPriority(QThread::LowPriority);
+    m_pool.setExpiryTimeout(5000);
     m_memory.setMaxCost(MemoryCacheBytes);
     m_disk.onReady = [this] { diskCacheReady(); };
     setDiskCacheDirectory(defaultDiskCacheDirectory());
