@@ -58,6 +58,8 @@ public:
     }
 
 protected:
+    // A customer who is logged in is sent on from here at once.
+    [[nodiscard]] bool servesGuestsOnly() const override { return true; }
     void viewDidLoad() override;
     void viewWillAppear() override;
     void prepareForSegue(const QString &identifier, platform::ViewController *destination,

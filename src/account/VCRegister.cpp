@@ -97,7 +97,7 @@ void VCRegister::buildView()
         connect(field, &FloatingTextField::editingEnded, this,
                 [this, field] { fieldEndedEditing(field); });
     }
-    // The province is picked on its wheel: the return key passes over it.
+    // The province is picked on its wheel: the return key opens it there, and goes on from it.
     platform::chainReturnKeys({fields.cbegin(), fields.cend()}, [this] { click_register(); });
 
     m_btnHideKB = makeHideKeyboardButton();
@@ -293,7 +293,7 @@ void VCRegister::loginReplied(const PasswordLogin::Result &result)
     if (ModulesManager::invateEnabled()) {
         // The new customer's own code, then the inviter-code screen (or the first screen).
         InvaiteSetting::create()->makeMyCode();
-        InvaiteSetting::getInvaitorCode(this);
+        InvaiteSetting::getInvaitorCode(this, guestScreensBelow());
         return;
     }
     if (m_myVC) {
