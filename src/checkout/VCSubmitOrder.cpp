@@ -114,7 +114,8 @@ void VCSubmitOrder::viewDidLoad()
     setLinerForm();
 
     // Every field but the province has the Done bar; Enter goes on to the next field that is
-    // shown (the province's picker is passed over), and from the last one submits.
+    // shown (on the province it opens the wheel, and chooses there and goes on), and from the
+    // last one submits.
     QList<QLineEdit *> chain;
     for (FloatingTextField *field : fields()) {
         chain.append(field);

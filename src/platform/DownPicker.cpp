@@ -49,6 +49,9 @@ QIcon arrowIcon()
     return QIcon(pixmap);
 }
 
+// The field's mark of a bound picker with options.
+const char *const kChoiceProperty = "downPickerChoice";
+
 bool keepsEditing(Qt::FocusReason reason)
 {
     // The window losing or regaining activation, or a popup, does not end or begin editing.
@@ -60,6 +63,7 @@ bool keepsEditing(Qt::FocusReason reason)
 DownPicker::DownPicker(QLineEdit *textField, const QStringList &data, QObject *parent)
     : QObject(parent ? parent : textField)
     , m_textField(textField)
+    , m_childOfField(!parent)
     , m_data(data)
 {
     if (!m_textField)
@@ -75,6 +79,7 @@ DownPicker::DownPicker(QLineEdit *textField, const QStringList &data, QObject *p
     });
     showArrowImage(true);
     setAllFonts(m_textField);
+    m_textField->setProperty(kChoiceProperty, !m_data.isEmpty());
 }
 
 DownPicker::~DownPicker()
@@ -82,11 +87,20 @@ DownPicker::~DownPicker()
     // The field forgets this filter by itself; the control is often destroyed as the field's
     // child, when the field is no longer a line edit to talk to.
     delete m_inputView;
+    if (!m_childOfField && m_textField)
+        m_textField->setProperty(kChoiceProperty, QVariant());
 }
 
 void DownPicker::setData(const QStringList &data)
 {
     m_data = data;
+    if (m_textField)
+        m_textField->setProperty(kChoiceProperty, !m_data.isEmpty());
+}
+
+bool DownPicker::isChoiceField(const QLineEdit *field)
+{
+    return field && field->property(kChoiceProperty).toBool();
 }
 
 int DownPicker::selectedIndex() const
@@ -391,9 +405,13 @@ bool DownPicker::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         case Qt::Key_Return:
-        case Qt::Key_Enter:
+        case Qt::Key_Enter: {
             doneClicked();
+            // The key goes on from the field as from a typed one: to a form's next field.
+            if (m_textField)
+                emit m_textField->returnPressed();
             return true;
+        }
         case Qt::Key_Escape:
             cancelClicked();
             return true;

@@ -21,7 +21,7 @@ class QWidget;
 //     then editingDidBegin; opening on an option: editingDidBegin only;
 //   a row chosen on the wheel (tap, or the arrow keys in the field): valueChanged;
 //   Done (or Enter): editingDidEnd, then valueChanged (the text is cleared first when it is no
-//     option);
+//     option); Enter then goes on as in a typed field: the field's returnPressed;
 //   Cancel (or Escape): editingDidEnd only, the text of the opening restored;
 //   the focus moving elsewhere: editingDidEnd only, the text kept;
 //   setSelectedIndex with an option: valueChanged; with a negative index: nothing.
@@ -64,6 +64,9 @@ public:
     // The picker font ("web yekan" at 15) on the view and every label, text view, button and
     // text field in it.
     static void setAllFonts(QWidget *view);
+    // Whether the field is bound to a picker with options to choose from: a form's return key
+    // stops there and opens it (see chainReturnKeys).
+    [[nodiscard]] static bool isChoiceField(const QLineEdit *field);
 
     [[nodiscard]] QLineEdit *textField() const { return m_textField; }
     // While the wheel is open: the wheel, the toolbar and its buttons (nullptr otherwise).
@@ -94,6 +97,7 @@ private:
     void finishEditing();
 
     QPointer<QLineEdit> m_textField;
+    bool m_childOfField = false; // destroyed with the field, never after it
     QStringList m_data;
     QString m_placeholder = DefaultPlaceholder;
     QString m_placeholderWhileSelecting = DefaultPlaceholderWhileSelecting;

@@ -1,5 +1,7 @@
 #include "ReturnKeys.h"
 
+#include "DownPicker.h"
+
 #include <QLineEdit>
 #include <QPointer>
 
@@ -7,9 +9,11 @@ namespace platform {
 
 namespace {
 
+// A field typed into, or one that opens a picker to choose from.
 bool takesInput(const QLineEdit *field)
 {
-    return field && field->isVisible() && field->isEnabled() && !field->isReadOnly();
+    return field && field->isVisible() && field->isEnabled() &&
+           (!field->isReadOnly() || DownPicker::isChoiceField(field));
 }
 
 } // namespace
@@ -27,7 +31,8 @@ void chainReturnKeys(const QList<QLineEdit *> &fields, std::function<void()> sub
                 QLineEdit *candidate = chain->at(next);
                 if (takesInput(candidate)) {
                     candidate->setFocus(Qt::TabFocusReason);
-                    candidate->selectAll();
+                    if (!candidate->isReadOnly())
+                        candidate->selectAll();
                     return;
                 }
             }
