@@ -74,6 +74,8 @@ private:
     void signInWithGoogle();
 
     void loginReplied(const PasswordLogin::Result &result);
+    // After a login that did not happen: the focus back in the field typed in last.
+    void keepTyping();
     void forgetReplied(const QString &text);
     void didSignIn(const platform::SignInUser &user, const QString &error);
     void handleGoogleLogin(const ShopReply &reply, const platform::SignInUser &user);
@@ -84,6 +86,7 @@ private:
     std::optional<platform::SignInUser> m_userGoogle;
     bool m_awaitingGoogle = false; // this screen started the kit's sign-in
     bool m_leaving = false;
+    QPointer<platform::FloatingTextField> m_typedIn;
 
     platform::LinearLayout *m_form = nullptr;
     platform::FloatingTextField *m_uname = nullptr;
