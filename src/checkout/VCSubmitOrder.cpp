@@ -107,7 +107,6 @@ void VCSubmitOrder::viewDidLoad()
     column->setSpacing(0);
     column->addWidget(m_form, 1);
     column->addWidget(m_btnSubmit);
-    // Notices stay above the button.
 
     prepareFontColors();
     prepareStatesPicker();
