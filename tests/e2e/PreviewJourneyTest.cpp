@@ -56,6 +56,17 @@ protected:
         return page;
     }
 
+    // The owner signs in with the panel's pair and taps the test button: their shop's page.
+    VCMainPage *openTheOwnersShop()
+    {
+        realinput::click(preview->txt_email(), preview->txt_email()->rect().center());
+        QTest::keyClicks(preview->txt_email(), "owner@setarehno.example");
+        realinput::click(preview->txt_appkey(), preview->txt_appkey()->rect().center());
+        QTest::keyClicks(preview->txt_appkey(), "246810");
+        testsupport::tapPreviewButton(preview, "btnTest");
+        return shownMainPage();
+    }
+
     // From the main page to the product list of the phone row, by its more button.
     static VCProductsByCat *openPhoneList(VCMainPage *page)
     {
@@ -156,12 +167,7 @@ TEST_F(PreviewJourney, SignInSeeTheShopTurnTheFilterOnAndSeeItThere)
 
 TEST_F(PreviewJourney, TheWayBackStandsInTheBarAndGivesWayToTheSideMenus)
 {
-    realinput::click(preview->txt_email(), preview->txt_email()->rect().center());
-    QTest::keyClicks(preview->txt_email(), "owner@setarehno.example");
-    realinput::click(preview->txt_appkey(), preview->txt_appkey()->rect().center());
-    QTest::keyClicks(preview->txt_appkey(), "246810");
-    testsupport::tapPreviewButton(preview, "btnTest");
-    VCMainPage *page = shownMainPage();
+    VCMainPage *page = openTheOwnersShop();
     ASSERT_NE(page, nullptr);
     QPointer<PreviewReturnButton> back =
         testsupport::child<PreviewReturnButton>(window.get(), "previewReturn");
@@ -227,12 +233,7 @@ TEST_F(PreviewJourney, TheWayBackStandsInTheBarAndGivesWayToTheSideMenus)
 TEST_F(PreviewJourney, OnAPostPageTheWayBackStandsClearOfTheBrowserButton)
 {
     app::registerWebScreens();
-    realinput::click(preview->txt_email(), preview->txt_email()->rect().center());
-    QTest::keyClicks(preview->txt_email(), "owner@setarehno.example");
-    realinput::click(preview->txt_appkey(), preview->txt_appkey()->rect().center());
-    QTest::keyClicks(preview->txt_appkey(), "246810");
-    testsupport::tapPreviewButton(preview, "btnTest");
-    VCMainPage *page = shownMainPage();
+    VCMainPage *page = openTheOwnersShop();
     ASSERT_NE(page, nullptr);
     QPointer<PreviewReturnButton> back =
         testsupport::child<PreviewReturnButton>(window.get(), "previewReturn");
