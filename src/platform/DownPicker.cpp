@@ -4,6 +4,7 @@
 #include "FloatingTextField.h"
 #include "Fonts.h"
 #include "IconFont.h"
+#include "LinearLayout.h"
 #include "Log.h"
 #include "Window.h"
 
@@ -205,9 +206,30 @@ void DownPicker::beginEditing()
         return; // an owner ended editing from its handler
     m_inputView->show();
     m_inputView->raise();
+    keepFieldAboveWheel();
     // Escape and the other back keys close the wheel as Cancel does.
     platform::BackKeys::overlayOpened(m_inputView, [this] { cancelClicked(); });
     emit editingDidBegin();
+}
+
+void DownPicker::keepFieldAboveWheel()
+{
+    // The wheel rises over the lower part of the window: the form the field is in moves it
+    // above the wheel, as far as the form scrolls.
+    for (QWidget *w = m_textField->parentWidget(); w; w = w->parentWidget()) {
+        auto *form = qobject_cast<platform::LinearLayout *>(w);
+        if (!form)
+            continue;
+        // Room below the form's last view while the wheel is open, so that any field can
+        // scroll above it.
+        m_form = form;
+        form->setBottomInset(m_inputView->height());
+        const int wheelTop = m_inputView->mapTo(m_host, QPoint(0, 0)).y();
+        const int fieldBottom = m_textField->mapTo(m_host, QPoint(0, m_textField->height())).y();
+        if (fieldBottom > wheelTop)
+            form->setContentOffset(form->contentOffset() + QPoint(0, fieldBottom - wheelTop));
+        return;
+    }
 }
 
 void DownPicker::buildInputView()
@@ -354,6 +376,8 @@ void DownPicker::finishEditing()
     }
     if (m_host)
         m_host->removeEventFilter(this);
+    if (m_form)
+        m_form->setBottomInset(0);
     // The placeholder while selecting lasts while the wheel is open.
     if (m_textField)
         m_textField->setPlaceholderText(m_placeholder);

@@ -10,10 +10,14 @@
 
 class QAction;
 class QWidget;
+namespace platform {
+class LinearLayout;
+} // namespace platform
 
 // Turns a text field into a one-of-many choice. The field cannot be typed into; when it gets
 // the focus, a wheel of the option texts with a toolbar (Cancel, Done) opens at the bottom of
-// the window, and the chosen option's text becomes the field's text. The chosen option is not
+// the window (a form, LinearLayout, that holds the field scrolls it above the wheel as far as it
+// can), and the chosen option's text becomes the field's text. The chosen option is not
 // kept apart: it is the field's text, and selectedIndex() is derived from it.
 //
 // Events, in the order they come:
@@ -88,6 +92,7 @@ protected:
 private:
     void beginEditing();
     void buildInputView();
+    void keepFieldAboveWheel();
     void placeInputView();
     void rowChosen(int row);
     void selectRowSilently(int row);
@@ -111,7 +116,8 @@ private:
     bool m_open = false;
     bool m_ending = false;
     bool m_settingRow = false;
-    QPointer<QWidget> m_host; // the window the wheel is shown in
+    QPointer<QWidget> m_host;                // the window the wheel is shown in
+    QPointer<platform::LinearLayout> m_form; // the form that makes room for the wheel
     QPointer<QWidget> m_inputView;
     QPointer<QListWidget> m_wheel;
     QPointer<QPushButton> m_doneButton;

@@ -30,9 +30,13 @@ void chainReturnKeys(const QList<QLineEdit *> &fields, std::function<void()> sub
             for (qsizetype next = at + 1; next < chain->size(); ++next) {
                 QLineEdit *candidate = chain->at(next);
                 if (takesInput(candidate)) {
-                    candidate->setFocus(Qt::TabFocusReason);
-                    if (!candidate->isReadOnly())
+                    // A choice is not selected as text: its picker opens.
+                    if (candidate->isReadOnly()) {
+                        candidate->setFocus(Qt::OtherFocusReason);
+                    } else {
+                        candidate->setFocus(Qt::TabFocusReason);
                         candidate->selectAll();
+                    }
                     return;
                 }
             }

@@ -213,7 +213,7 @@ TEST_F(VCSubmitOrderTest, ReturnGoesFromFieldToFieldThroughTheProvinceWheelAndTh
         VCSubmitOrder *form = openForm();
         if (chosenBefore)
             chooseProvince(form, "اصفهان");
-        realinput::click(form->txt_name(), form->txt_name()->rect().center());
+        realinput::tapInView(form->txt_name());
         const std::vector<std::pair<FloatingTextField *, QString>> texts{
             {form->txt_name(), "سارا"},
             {form->txt_family(), "احمدی"},
@@ -229,6 +229,9 @@ TEST_F(VCSubmitOrderTest, ReturnGoesFromFieldToFieldThroughTheProvinceWheelAndTh
             if (field == form->txt_ostan()) {
                 DownPicker *picker = form->statesPicker();
                 ASSERT_TRUE(picker->isOpen()) << "Enter opens the wheel";
+                EXPECT_LE(field->mapTo(form->window(), QPoint(0, field->height())).y(),
+                          picker->inputView()->mapTo(form->window(), QPoint(0, 0)).y())
+                    << "the province shows above its wheel";
                 const int wanted = int(picker->dataArray().indexOf(text));
                 ASSERT_GE(wanted, 0);
                 while (picker->selectedIndex() != wanted) {
