@@ -127,6 +127,22 @@ void AccountScreen::hideKB()
     platform::FloatingTextField::endEditing(this);
 }
 
+QList<platform::ViewController *> AccountScreen::guestScreensBelow()
+{
+    platform::NavigationController *nav = navigationController();
+    if (!nav)
+        return {};
+    const QList<platform::ViewController *> stack = nav->viewControllers();
+    QList<platform::ViewController *> guests;
+    for (qsizetype at = stack.indexOf(this) - 1; at >= 0; --at) {
+        auto *screen = qobject_cast<AccountScreen *>(stack.at(at));
+        if (!screen || !screen->servesGuestsOnly())
+            break;
+        guests.append(screen);
+    }
+    return guests;
+}
+
 void AccountScreen::leave()
 {
     platform::NavigationController *nav = navigationController();

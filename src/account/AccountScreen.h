@@ -49,6 +49,12 @@ protected:
     void hideKB();
     // Takes this screen off its navigation stack.
     void leave();
+    // Whether only a customer who is not logged in has a use for the screen (the login screen).
+    [[nodiscard]] virtual bool servesGuestsOnly() const { return false; }
+    // The screens right under this one on its navigation stack that serve guests only (the
+    // login screen a registration was begun from): once the customer is logged in, they are
+    // done.
+    [[nodiscard]] QList<platform::ViewController *> guestScreensBelow();
 
     static constexpr int FormMargin = 20;
     // The height of a load state placed in a screen's layout: its reason and its retry button

@@ -190,6 +190,8 @@ void VCLogin::viewWillAppear()
 
 void VCLogin::click_login()
 {
+    // The field typed in last gets the focus back when the login does not happen.
+    m_typedIn = m_pass->hasFocus() ? m_pass : m_uname->hasFocus() ? m_uname : nullptr;
     hideKB();
     const QString userName = m_uname->text();
     const QString password = m_pass->text();
@@ -197,14 +199,18 @@ void VCLogin::click_login()
                               ? QStringLiteral("%1 را وارد کنید").arg(m_strUserNameLabel)
                               : QString());
     m_pass->setErrorText(password.isEmpty() ? QStringLiteral("رمز عبور را وارد کنید") : QString());
-    if (userName.isEmpty() || password.isEmpty())
+    if (userName.isEmpty() || password.isEmpty()) {
+        keepTyping();
         return;
+    }
 
     if (ModulesManager::proRegisterEnabled()) {
         // The module's login shows the shop's message itself, and no spinner.
         ProfLogin::login(this, userName, password, [this](bool loggedIn) {
             if (loggedIn)
                 onLogedin();
+            else
+                keepTyping();
         });
         return;
     }
@@ -212,7 +218,16 @@ void VCLogin::click_login()
     PasswordLogin::send(
         this, userName, password,
         [this](const PasswordLogin::Result &result) { loginReplied(result); },
-        [this] { stopLoading(); });
+        [this] {
+            stopLoading();
+            keepTyping();
+        });
+}
+
+void VCLogin::keepTyping()
+{
+    if (m_typedIn && m_typedIn->isVisible())
+        m_typedIn->setFocus(Qt::OtherFocusReason);
 }
 
 void VCLogin::loginReplied(const PasswordLogin::Result &result)
@@ -220,6 +235,7 @@ void VCLogin::loginReplied(const PasswordLogin::Result &result)
     stopLoading();
     if (result.outcome != PasswordLogin::Outcome::LoggedIn) {
         toast(PasswordLogin::failureText(result, m_strUserNameLabel));
+        keepTyping();
         return;
     }
     toast(QStringLiteral("وارد شدید"));

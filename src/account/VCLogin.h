@@ -58,6 +58,8 @@ public:
     }
 
 protected:
+    // A customer who is logged in is sent on from here at once.
+    [[nodiscard]] bool servesGuestsOnly() const override { return true; }
     void viewDidLoad() override;
     void viewWillAppear() override;
     void prepareForSegue(const QString &identifier, platform::ViewController *destination,
@@ -72,6 +74,8 @@ private:
     void signInWithGoogle();
 
     void loginReplied(const PasswordLogin::Result &result);
+    // After a login that did not happen: the focus back in the field typed in last.
+    void keepTyping();
     void forgetReplied(const QString &text);
     void didSignIn(const platform::SignInUser &user, const QString &error);
     void handleGoogleLogin(const ShopReply &reply, const platform::SignInUser &user);
@@ -82,6 +86,7 @@ private:
     std::optional<platform::SignInUser> m_userGoogle;
     bool m_awaitingGoogle = false; // this screen started the kit's sign-in
     bool m_leaving = false;
+    QPointer<platform::FloatingTextField> m_typedIn;
 
     platform::LinearLayout *m_form = nullptr;
     platform::FloatingTextField *m_uname = nullptr;

@@ -278,7 +278,7 @@ void VCProfRegister::onLogedin()
     if (ModulesManager::invateEnabled()) {
         // The new customer's own code, then the inviter-code screen (or the first screen).
         InvaiteSetting::create()->makeMyCode();
-        InvaiteSetting::getInvaitorCode(this);
+        InvaiteSetting::getInvaitorCode(this, guestScreensBelow());
         return;
     }
     if (platform::NavigationController *nav = navigationController())

@@ -97,7 +97,7 @@ void VCRegister::buildView()
         connect(field, &FloatingTextField::editingEnded, this,
                 [this, field] { fieldEndedEditing(field); });
     }
-    // The province is picked on its wheel: the return key passes over it.
+    // The province is picked on its wheel: the return key opens it there, and goes on from it.
     platform::chainReturnKeys({fields.cbegin(), fields.cend()}, [this] { click_register(); });
 
     m_btnHideKB = makeHideKeyboardButton();
@@ -123,19 +123,6 @@ void VCRegister::prepareStatesPicker()
     // The field's caption says what it is for, also once a province is chosen.
     m_statesPicker->setPlaceholder(QStringLiteral("استان"));
     m_statesPicker->setPlaceholderWhileSelecting(QStringLiteral("استان"));
-    connect(m_statesPicker, &DownPicker::editingDidBegin, this, [this] { keepAboveWheel(); });
-}
-
-void VCRegister::keepAboveWheel()
-{
-    // The wheel rises over the lower part of the window: the form moves the field above it.
-    QWidget *wheel = m_statesPicker->inputView();
-    if (!wheel || !wheel->isVisible())
-        return;
-    const int wheelTop = wheel->mapTo(window(), QPoint(0, 0)).y();
-    const int fieldBottom = m_ostan->mapTo(window(), QPoint(0, m_ostan->height())).y();
-    if (fieldBottom > wheelTop)
-        m_form->setContentOffset(m_form->contentOffset() + QPoint(0, fieldBottom - wheelTop));
 }
 
 void VCRegister::setLinerForm()
@@ -293,7 +280,7 @@ void VCRegister::loginReplied(const PasswordLogin::Result &result)
     if (ModulesManager::invateEnabled()) {
         // The new customer's own code, then the inviter-code screen (or the first screen).
         InvaiteSetting::create()->makeMyCode();
-        InvaiteSetting::getInvaitorCode(this);
+        InvaiteSetting::getInvaitorCode(this, guestScreensBelow());
         return;
     }
     if (m_myVC) {

@@ -79,8 +79,6 @@ private:
     void prepareFontColors();
     void prepareStatesPicker();
     void setLinerForm();
-    // Scrolls the form so that the province field stays above the open wheel.
-    void keepAboveWheel();
     void prepareUserInfo();
     // The check made when a field loses the focus: an empty field shows its error.
     void fieldEndedEditing(platform::FloatingTextField *field);

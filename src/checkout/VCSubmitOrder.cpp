@@ -107,14 +107,14 @@ void VCSubmitOrder::viewDidLoad()
     column->setSpacing(0);
     column->addWidget(m_form, 1);
     column->addWidget(m_btnSubmit);
-    // Notices stay above the button.
 
     prepareFontColors();
     prepareStatesPicker();
     setLinerForm();
 
     // Every field but the province has the Done bar; Enter goes on to the next field that is
-    // shown (the province's picker is passed over), and from the last one submits.
+    // shown (on the province it opens the wheel, and chooses there and goes on), and from the
+    // last one submits.
     QList<QLineEdit *> chain;
     for (FloatingTextField *field : fields()) {
         chain.append(field);

@@ -126,7 +126,8 @@ void InvaiteSetting::makeMyCode()
         .send([](const ShopReply &) {});
 }
 
-void InvaiteSetting::getInvaitorCode(platform::ViewController *vc)
+void InvaiteSetting::getInvaitorCode(platform::ViewController *vc,
+                                     const QList<platform::ViewController *> &finished)
 {
     platform::NavigationController *nav = vc ? vc->navigationController() : nullptr;
     if (!nav) {
@@ -139,6 +140,17 @@ void InvaiteSetting::getInvaitorCode(platform::ViewController *vc)
     }
     platform::ViewController *screen = platform::Storyboard::named(QStringLiteral("Main"))
                                            .instantiate(QStringLiteral("VCGetInvaitorCode"));
-    if (screen)
-        nav->pushViewController(screen);
+    if (!screen)
+        return;
+    // The registration is over: its screens leave the stack, so that the way back from the
+    // inviter-code screen leads to the screen the customer came from, never to a sent form.
+    QList<platform::ViewController *> stack = nav->viewControllers();
+    stack.removeAll(vc);
+    for (platform::ViewController *done : finished) {
+        // The first screen stays: it is where the code screen's own buttons return.
+        if (done != stack.value(0))
+            stack.removeAll(done);
+    }
+    stack.append(screen);
+    nav->setViewControllers(stack);
 }

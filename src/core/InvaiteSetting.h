@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonValue>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QPushButton>
@@ -45,9 +46,11 @@ public:
     void invaiteSomeBody(const QString &text, QWidget *vc);
     // Asks the shop to make the logged-in customer's own code (the reply is not used).
     void makeMyCode();
-    // After a registration: the inviter-code screen on the screen's navigation stack when the
-    // block offers it, else back to the stack's first screen.
-    static void getInvaitorCode(platform::ViewController *vc);
+    // After a registration made on the screen vc: the inviter-code screen in vc's place (and in
+    // place of the finished screens that led to it, such as the login screen) when the block
+    // offers it, else back to the stack's first screen.
+    static void getInvaitorCode(platform::ViewController *vc,
+                                const QList<platform::ViewController *> &finished = {});
 
     [[nodiscard]] QPushButton *btn_score() const { return m_btnScore; }
     [[nodiscard]] QPushButton *btn_code() const { return m_btnCode; }

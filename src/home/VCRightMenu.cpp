@@ -31,6 +31,22 @@ const QString kCellId = QStringLiteral("CellRightMenu");
 constexpr int kLoginRowHeight = 64;
 constexpr int kRowHeight = 48;
 
+// Whether the module an action code belongs to is on: the wallet (18), the invitation (19) and
+// QR scanning (20) work only with theirs; the other codes belong to no module.
+bool actionModuleOn(int code)
+{
+    switch (code) {
+    case 18:
+        return ModulesManager::walletEnabled();
+    case 19:
+        return ModulesManager::invateEnabled();
+    case 20:
+        return ModulesManager::qrEnabled();
+    default:
+        return true;
+    }
+}
+
 } // namespace
 
 VCRightMenu::VCRightMenu(QWidget *parent)
@@ -119,8 +135,8 @@ void VCRightMenu::prepareItems()
         // Logging in and registering are offered only to a customer who is not logged in.
         if (code == 8 || ((code == 12 || code == 13) && loggedIn))
             continue;
-        // QR scanning is offered only where the build scans: elsewhere the row would do nothing.
-        if (code == 20 && !ModulesManager::qrEnabled())
+        // A row of a module that is off would do nothing but close the menu.
+        if (!actionModuleOn(code))
             continue;
         m_arrItems.append(item);
     }
@@ -211,6 +227,9 @@ void VCRightMenu::doAction(int code, const QJsonObject &item)
     }
     if (code == 20) {
         if (ModulesManager::qrEnabled()) {
+            // The scanner screen comes over the main page: the menu closes, so that leaving
+            // the scanner returns to the page itself.
+            emit closeRequested();
             std::shared_ptr<QRScanner> scanner = QRScanner::create();
             scanner->setNvc(navigationController());
             scanner->setTitle(title);

@@ -34,7 +34,8 @@ public:
     [[nodiscard]] QString menuNumber() const { return m_menuNumber; }
 
     // The items shown, in order (code 8 never; codes 12 and 13, logging in and registering, only
-    // while nobody is logged in).
+    // while nobody is logged in; the wallet, invitation and QR scanning rows only while their
+    // module is on).
     [[nodiscard]] QJsonArray arr_items() const { return m_arrItems; }
 
     // Runs a menu action code with its item ("title", "value").

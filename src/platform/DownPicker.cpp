@@ -4,6 +4,7 @@
 #include "FloatingTextField.h"
 #include "Fonts.h"
 #include "IconFont.h"
+#include "LinearLayout.h"
 #include "Log.h"
 #include "Window.h"
 
@@ -49,6 +50,9 @@ QIcon arrowIcon()
     return QIcon(pixmap);
 }
 
+// The field's mark of a bound picker with options.
+const char *const kChoiceProperty = "downPickerChoice";
+
 bool keepsEditing(Qt::FocusReason reason)
 {
     // The window losing or regaining activation, or a popup, does not end or begin editing.
@@ -60,6 +64,7 @@ bool keepsEditing(Qt::FocusReason reason)
 DownPicker::DownPicker(QLineEdit *textField, const QStringList &data, QObject *parent)
     : QObject(parent ? parent : textField)
     , m_textField(textField)
+    , m_childOfField(!parent)
     , m_data(data)
 {
     if (!m_textField)
@@ -75,6 +80,7 @@ DownPicker::DownPicker(QLineEdit *textField, const QStringList &data, QObject *p
     });
     showArrowImage(true);
     setAllFonts(m_textField);
+    m_textField->setProperty(kChoiceProperty, !m_data.isEmpty());
 }
 
 DownPicker::~DownPicker()
@@ -82,11 +88,20 @@ DownPicker::~DownPicker()
     // The field forgets this filter by itself; the control is often destroyed as the field's
     // child, when the field is no longer a line edit to talk to.
     delete m_inputView;
+    if (!m_childOfField && m_textField)
+        m_textField->setProperty(kChoiceProperty, QVariant());
 }
 
 void DownPicker::setData(const QStringList &data)
 {
     m_data = data;
+    if (m_textField)
+        m_textField->setProperty(kChoiceProperty, !m_data.isEmpty());
+}
+
+bool DownPicker::isChoiceField(const QLineEdit *field)
+{
+    return field && field->property(kChoiceProperty).toBool();
 }
 
 int DownPicker::selectedIndex() const
@@ -191,9 +206,30 @@ void DownPicker::beginEditing()
         return; // an owner ended editing from its handler
     m_inputView->show();
     m_inputView->raise();
+    keepFieldAboveWheel();
     // Escape and the other back keys close the wheel as Cancel does.
     platform::BackKeys::overlayOpened(m_inputView, [this] { cancelClicked(); });
     emit editingDidBegin();
+}
+
+void DownPicker::keepFieldAboveWheel()
+{
+    // The wheel rises over the lower part of the window: the form the field is in moves it
+    // above the wheel, as far as the form scrolls.
+    for (QWidget *w = m_textField->parentWidget(); w; w = w->parentWidget()) {
+        auto *form = qobject_cast<platform::LinearLayout *>(w);
+        if (!form)
+            continue;
+        // Room below the form's last view while the wheel is open, so that any field can
+        // scroll above it.
+        m_form = form;
+        form->setBottomInset(m_inputView->height());
+        const int wheelTop = m_inputView->mapTo(m_host, QPoint(0, 0)).y();
+        const int fieldBottom = m_textField->mapTo(m_host, QPoint(0, m_textField->height())).y();
+        if (fieldBottom > wheelTop)
+            form->setContentOffset(form->contentOffset() + QPoint(0, fieldBottom - wheelTop));
+        return;
+    }
 }
 
 void DownPicker::buildInputView()
@@ -340,6 +376,8 @@ void DownPicker::finishEditing()
     }
     if (m_host)
         m_host->removeEventFilter(this);
+    if (m_form)
+        m_form->setBottomInset(0);
     // The placeholder while selecting lasts while the wheel is open.
     if (m_textField)
         m_textField->setPlaceholderText(m_placeholder);
@@ -391,9 +429,13 @@ bool DownPicker::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         case Qt::Key_Return:
-        case Qt::Key_Enter:
+        case Qt::Key_Enter: {
             doneClicked();
+            // The key goes on from the field as from a typed one: to a form's next field.
+            if (m_textField)
+                emit m_textField->returnPressed();
             return true;
+        }
         case Qt::Key_Escape:
             cancelClicked();
             return true;

@@ -10,10 +10,14 @@
 
 class QAction;
 class QWidget;
+namespace platform {
+class LinearLayout;
+} // namespace platform
 
 // Turns a text field into a one-of-many choice. The field cannot be typed into; when it gets
 // the focus, a wheel of the option texts with a toolbar (Cancel, Done) opens at the bottom of
-// the window, and the chosen option's text becomes the field's text. The chosen option is not
+// the window (a form, LinearLayout, that holds the field scrolls it above the wheel as far as it
+// can), and the chosen option's text becomes the field's text. The chosen option is not
 // kept apart: it is the field's text, and selectedIndex() is derived from it.
 //
 // Events, in the order they come:
@@ -21,7 +25,7 @@ class QWidget;
 //     then editingDidBegin; opening on an option: editingDidBegin only;
 //   a row chosen on the wheel (tap, or the arrow keys in the field): valueChanged;
 //   Done (or Enter): editingDidEnd, then valueChanged (the text is cleared first when it is no
-//     option);
+//     option); Enter then goes on as in a typed field: the field's returnPressed;
 //   Cancel (or Escape): editingDidEnd only, the text of the opening restored;
 //   the focus moving elsewhere: editingDidEnd only, the text kept;
 //   setSelectedIndex with an option: valueChanged; with a negative index: nothing.
@@ -64,6 +68,9 @@ public:
     // The picker font ("web yekan" at 15) on the view and every label, text view, button and
     // text field in it.
     static void setAllFonts(QWidget *view);
+    // Whether the field is bound to a picker with options to choose from: a form's return key
+    // stops there and opens it (see chainReturnKeys).
+    [[nodiscard]] static bool isChoiceField(const QLineEdit *field);
 
     [[nodiscard]] QLineEdit *textField() const { return m_textField; }
     // While the wheel is open: the wheel, the toolbar and its buttons (nullptr otherwise).
@@ -85,6 +92,7 @@ protected:
 private:
     void beginEditing();
     void buildInputView();
+    void keepFieldAboveWheel();
     void placeInputView();
     void rowChosen(int row);
     void selectRowSilently(int row);
@@ -94,6 +102,7 @@ private:
     void finishEditing();
 
     QPointer<QLineEdit> m_textField;
+    bool m_childOfField = false; // destroyed with the field, never after it
     QStringList m_data;
     QString m_placeholder = DefaultPlaceholder;
     QString m_placeholderWhileSelecting = DefaultPlaceholderWhileSelecting;
@@ -107,7 +116,8 @@ private:
     bool m_open = false;
     bool m_ending = false;
     bool m_settingRow = false;
-    QPointer<QWidget> m_host; // the window the wheel is shown in
+    QPointer<QWidget> m_host;                // the window the wheel is shown in
+    QPointer<platform::LinearLayout> m_form; // the form that makes room for the wheel
     QPointer<QWidget> m_inputView;
     QPointer<QListWidget> m_wheel;
     QPointer<QPushButton> m_doneButton;

@@ -72,8 +72,16 @@ void LinearLayout::placeAtEnd(const Entry &entry)
 
 void LinearLayout::fitContent()
 {
-    m_content->resize(m_scrollArea->viewport()->width(), std::max(m_end, 0));
+    m_content->resize(m_scrollArea->viewport()->width(), std::max(m_end, 0) + m_bottomInset);
     KineticScroll::contentRangeChanged(m_scrollArea->viewport());
+}
+
+void LinearLayout::setBottomInset(int height)
+{
+    if (height == m_bottomInset)
+        return;
+    m_bottomInset = height;
+    fitContent();
 }
 
 void LinearLayout::removeAllViews()

@@ -41,6 +41,10 @@ public:
     void setBackgroundColor(const QColor &color);
     [[nodiscard]] QPoint contentOffset() const;
     void setContentOffset(QPoint offset);
+    // Room below the last view, so that it can scroll above what covers the page's lower part
+    // (a picker's wheel); none by default.
+    void setBottomInset(int height);
+    [[nodiscard]] int bottomInset() const { return m_bottomInset; }
 
 signals:
     // The page's content offset changed: by a drag, a fling, the wheel, the scroll bar or
@@ -70,6 +74,7 @@ private:
     ScrollIndicator *m_indicator;
     QList<Entry> m_entries;
     QPoint m_offset;
+    int m_bottomInset = 0;
     int m_scrollValue = 0;
     bool m_inRelayout = false;
     int m_end = 0; // the bottom of the views placed so far

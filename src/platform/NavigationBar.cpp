@@ -96,6 +96,14 @@ QString NavigationBar::title() const
     return m_titleText;
 }
 
+void NavigationBar::setLeftClearance(int width)
+{
+    if (width == m_leftClearance)
+        return;
+    m_leftClearance = width;
+    relayout();
+}
+
 QRect NavigationBar::titleGeometry() const
 {
     return m_title->geometry();
@@ -296,8 +304,11 @@ void NavigationBar::placeTitle(int leadingWidth, int trailingWidth)
 {
     // Logical positions from the leading edge; the room lies between the two groups.
     const int barWidth = width();
-    const int roomStart = leadingWidth + kTitleGap;
-    const int roomEnd = std::max(roomStart, barWidth - trailingWidth - kTitleGap);
+    // The left end is the trailing one in right-to-left layout.
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+    const int roomStart = leadingWidth + kTitleGap + (rightToLeft ? 0 : m_leftClearance);
+    const int roomEnd = std::max(roomStart, barWidth - trailingWidth - kTitleGap -
+                                                (rightToLeft ? m_leftClearance : 0));
     const int room = roomEnd - roomStart;
     const QFontMetrics metrics(m_title->font());
     const int natural = metrics.horizontalAdvance(m_titleText) + 2;

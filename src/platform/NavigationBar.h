@@ -32,6 +32,10 @@ public:
     [[nodiscard]] QString shownTitle() const;
 
     void setItems(const QList<BarButtonItem *> &left, const QList<BarButtonItem *> &right);
+    // Room the title leaves free beside the items at the bar's left end, for a widget that
+    // stands in the bar over the screens (the preview build's way back); none by default.
+    void setLeftClearance(int width);
+    [[nodiscard]] int leftClearance() const { return m_leftClearance; }
     [[nodiscard]] QList<BarButtonItem *> leftItems() const;
     [[nodiscard]] QList<BarButtonItem *> rightItems() const;
 
@@ -73,6 +77,7 @@ private:
 
     QLabel *m_title = nullptr;
     QString m_titleText;
+    int m_leftClearance = 0;
     QList<Button> m_left;
     QList<Button> m_right;
     QColor m_background = QColor(0xF7, 0xF7, 0xF7);

@@ -4,6 +4,7 @@
 #include "TabBarController.h"
 
 #include <QFontMetrics>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -39,6 +40,44 @@ QRect noticeBand(const QWidget *window)
             band.setBottom(std::min(band.bottom(), r.top() - 1));
     }
     return band;
+}
+
+namespace {
+
+// The navigation bar shown at the window's top, if any.
+const NavigationBar *topBar(const QWidget *window)
+{
+    const NavigationBar *top = nullptr;
+    int topY = window->height() / 2;
+    for (const NavigationBar *bar : window->findChildren<NavigationBar *>()) {
+        if (!bar->isVisible())
+            continue;
+        const int y = bar->mapTo(window, QPoint(0, 0)).y();
+        if (y <= topY) { // of bars at one height, the one made last lies on top
+            top = bar;
+            topY = y;
+        }
+    }
+    return top;
+}
+
+} // namespace
+
+QRect noticePlace(const QWidget *window, QSize size, int margin)
+{
+    const NavigationBar *bar = topBar(window);
+    const QRect ground = bar ? QRect(bar->mapTo(window, QPoint(0, 0)), bar->size())
+                             : QRect(0, 0, window->width(), NavigationBar::Height);
+    const int top = size.height() <= ground.height()
+                        ? ground.top() + (ground.height() - size.height()) / 2
+                        : ground.top() + margin;
+    return {(window->width() - size.width()) / 2, top, size.width(), size.height()};
+}
+
+QColor noticeGround(const QWidget *window)
+{
+    const NavigationBar *bar = topBar(window);
+    return bar ? bar->backgroundColor() : QColor();
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "QrScanner.h"
 
+#include "BackKeys.h"
 #include "BarButtonItem.h"
 #include "Camera.h"
 #include "Fonts.h"
@@ -25,6 +26,9 @@
 namespace platform {
 
 namespace {
+
+// The room a caption of the picture dialog keeps on either side of its text, in points.
+constexpr int CaptionRoom = 4;
 
 // Frames are read at most this often; the ones between are only shown.
 constexpr qint64 kDecodeIntervalMs = 150;
@@ -177,6 +181,13 @@ void QrScanner::viewDidLoad()
     start();
 }
 
+void QrScanner::resizeEvent(QResizeEvent *event)
+{
+    ViewController::resizeEvent(event);
+    if (m_pictureDialog)
+        m_pictureDialog->setGeometry(rect());
+}
+
 void QrScanner::viewWillDisappear()
 {
     // The camera rests while another screen covers this one; the scan stays as it is.
@@ -274,10 +285,16 @@ void QrScanner::choosePictureFile()
     const QString home = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     const bool hasPictures = !pictures.isEmpty() && QFileInfo(pictures).isDir();
+    // A sheet over this screen, under its bar, in the app's column (a window of its own would be
+    // wider than a phone's column).
     auto *dialog =
         new QFileDialog(this, QStringLiteral("تصویر کد QR"), hasPictures ? pictures : home);
     dialog->setObjectName(QStringLiteral("pictureFileDialog"));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setWindowFlags(Qt::Widget);
+    dialog->setAutoFillBackground(true);
+    dialog->setGeometry(rect());
+    m_pictureDialog = dialog;
     dialog->setLayoutDirection(Qt::RightToLeft);
     dialog->setNameFilter(pictureFilter());
     dialog->setViewMode(QFileDialog::List);
@@ -290,6 +307,16 @@ void QrScanner::choosePictureFile()
     dialog->setLabelText(QFileDialog::FileType, QStringLiteral("نوع فایل:"));
     dialog->setLabelText(QFileDialog::Accept, QStringLiteral("باز کردن"));
     dialog->setLabelText(QFileDialog::Reject, QStringLiteral("انصراف"));
+    // In the app's face, like the screen; the captions keep a little room beside their text, so
+    // that the joined Persian letters are never cut at their edge.
+    dialog->setFont(Fonts::appFont(11));
+    for (const char *name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
+        if (auto *caption = dialog->findChild<QLabel *>(QLatin1String(name))) {
+            caption->setContentsMargins(CaptionRoom, 0, CaptionRoom, 0);
+            caption->setMinimumWidth(caption->fontMetrics().boundingRect(caption->text()).width() +
+                                     3 * CaptionRoom);
+        }
+    }
     const struct
     {
         const char *name;
@@ -321,7 +348,10 @@ void QrScanner::choosePictureFile()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QFileDialog::fileSelected, this,
             [this](const QString &path) { scanPictureFile(path); });
+    // The way back (Escape, the mouse's back button) closes the sheet as its cancel button.
+    BackKeys::overlayWhileShown(dialog, [dialog] { dialog->reject(); });
     dialog->open();
+    dialog->raise();
 }
 
 bool QrScanner::scanPictureFile(const QString &path)

@@ -81,6 +81,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillDisappear() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     class Viewfinder;
@@ -102,6 +103,7 @@ private:
     QPushButton *m_btnSwitch = nullptr;
     QPushButton *m_btnTorch = nullptr;
     QPushButton *m_btnPicture = nullptr;
+    QPointer<QWidget> m_pictureDialog; // the picture file sheet while it is open
 };
 
 } // namespace platform

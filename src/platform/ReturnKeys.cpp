@@ -1,5 +1,7 @@
 #include "ReturnKeys.h"
 
+#include "DownPicker.h"
+
 #include <QLineEdit>
 #include <QPointer>
 
@@ -7,9 +9,11 @@ namespace platform {
 
 namespace {
 
+// A field typed into, or one that opens a picker to choose from.
 bool takesInput(const QLineEdit *field)
 {
-    return field && field->isVisible() && field->isEnabled() && !field->isReadOnly();
+    return field && field->isVisible() && field->isEnabled() &&
+           (!field->isReadOnly() || DownPicker::isChoiceField(field));
 }
 
 } // namespace
@@ -26,8 +30,13 @@ void chainReturnKeys(const QList<QLineEdit *> &fields, std::function<void()> sub
             for (qsizetype next = at + 1; next < chain->size(); ++next) {
                 QLineEdit *candidate = chain->at(next);
                 if (takesInput(candidate)) {
-                    candidate->setFocus(Qt::TabFocusReason);
-                    candidate->selectAll();
+                    // A choice is not selected as text: its picker opens.
+                    if (candidate->isReadOnly()) {
+                        candidate->setFocus(Qt::OtherFocusReason);
+                    } else {
+                        candidate->setFocus(Qt::TabFocusReason);
+                        candidate->selectAll();
+                    }
                     return;
                 }
             }

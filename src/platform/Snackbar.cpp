@@ -5,7 +5,6 @@
 #include "Timer.h"
 #include "Window.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -19,49 +18,6 @@ namespace platform {
 namespace {
 QPointer<QWidget> g_host;
 QPointer<QWidget> g_current;
-
-// The shown parts of the buttons of the window (or of its column), in its coordinates.
-QList<QRect> shownButtons(QWidget *window, const QWidget *bar)
-{
-    QList<QRect> shown;
-    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
-        if (!button->isVisible() || bar->isAncestorOf(button) ||
-            button->window() != window->window())
-            continue;
-        const QRect part = button->visibleRegion().boundingRect();
-        if (!part.isEmpty())
-            shown.append(QRect(button->mapTo(window, part.topLeft()), part.size()));
-    }
-    return shown;
-}
-
-// Places the bar at the bottom of the window's notice band, above the buttons it would cover
-// there (a retry, a submit): the customer may need them while it is up. Where no place is free
-// below the band's top, it goes to the top.
-void place(QWidget *window, QWidget *bar)
-{
-    const QRect band = noticeBand(window);
-    QRect geometry(band.left() + (band.width() - bar->width()) / 2,
-                   band.bottom() + 1 - Snackbar::Margin - bar->height(), bar->width(),
-                   bar->height());
-    const QList<QRect> buttons = shownButtons(window, bar);
-    for (;;) {
-        int top = geometry.bottom() + 1;
-        for (const QRect &button : buttons) {
-            if (button.intersects(geometry))
-                top = std::min(top, button.top());
-        }
-        if (top > geometry.bottom())
-            break;
-        geometry.moveBottom(top - 1 - Snackbar::Margin);
-        if (geometry.top() < band.top() + Snackbar::Margin) {
-            geometry.moveTop(band.top() + Snackbar::Margin);
-            break;
-        }
-    }
-    bar->move(geometry.topLeft());
-}
-
 } // namespace
 
 void Snackbar::setHostWindow(QWidget *window)
@@ -82,8 +38,10 @@ void Snackbar::show(const QString &text, const QString &actionTitle, const QColo
     QWidget *host = Window::columnOf(hostWindow());
     if (!host)
         return;
-    if (g_current)
+    if (g_current) {
+        g_current->hide();
         g_current->deleteLater();
+    }
 
     auto *bar = new QWidget(host);
     bar->setObjectName(QStringLiteral("snackbar"));
@@ -110,7 +68,8 @@ void Snackbar::show(const QString &text, const QString &actionTitle, const QColo
     }
 
     // The message takes one line where it fits, else wraps at the window's width less the
-    // margins and the action; the bar is as big as that, at the bottom, over no tab bar.
+    // margins and the action; the bar is as big as that, over the navigation bar at the top,
+    // clear of the screen's content and buttons.
     const QRect band = noticeBand(host);
     const int actionWidth =
         actionTitle.isEmpty() ? 0 : noticeTextSize(action->font(), actionTitle, 1 << 16).width();
@@ -120,12 +79,7 @@ void Snackbar::show(const QString &text, const QString &actionTitle, const QColo
     const int contentHeight = std::max(messageSize.height(), action->fontMetrics().height());
     const QSize size(messageSize.width() + actionRoom + 2 * Padding,
                      std::max(MinHeight, contentHeight + 2 * Padding));
-    bar->resize(size);
-    place(host, bar);
-    // What a failure brings along (a retry button) is shown right after its notice: the bar
-    // is placed again once it is there.
-    QMetaObject::invokeMethod(
-        bar, [host, bar] { place(host, bar); }, Qt::QueuedConnection);
+    bar->setGeometry(noticePlace(host, size, Margin));
     // Message at the leading side, action at the trailing side (mirrored for right to left).
     const QRect inner = bar->rect().adjusted(Padding, 0, -Padding, 0);
     const QRect messageRect(inner.left(), (size.height() - messageSize.height()) / 2,

@@ -17,10 +17,10 @@ struct SnackbarEntry
 };
 using SnackbarRecorder = Recorder<SnackbarEntry>;
 
-// A bar at the bottom of the window (above its tab bar) with a message and an action title,
-// as big as its texts: one line where they fit, the message wrapped at the window's width less
-// the margins otherwise. It never covers a shown button (it goes above the buttons it would
-// cover). It goes by itself; a new one replaces the one shown.
+// A bar at the top of the window, over its navigation bar (noticePlace), with a message and an
+// action title, as big as its texts: one line where they fit, the message wrapped at the
+// window's width less the margins otherwise. It covers nothing of the screen's content and
+// buttons, and lets taps through. It goes by itself; a new one replaces the one shown.
 class Snackbar final
 {
 public:

@@ -20,9 +20,10 @@ struct ToastEntry
 };
 using ToastRecorder = Recorder<ToastEntry>;
 
-// A short notice at the top of the window, under its navigation bar, that goes by itself. It
-// is as wide as its text (wrapped at the window's width less the margins) and lets taps
-// through. Each call shows a new toast; nothing is queued or replaced.
+// A short notice at the top of the window, over its navigation bar (noticePlace), that goes by
+// itself. It is as wide as its text (wrapped at the window's width less the margins) and lets
+// taps through. Each call shows a new toast; nothing is queued or replaced: a newer toast lies
+// over an older one still up.
 class Toast final
 {
 public:

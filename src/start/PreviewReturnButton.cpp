@@ -165,6 +165,7 @@ void PreviewReturnButton::watchTopScreen()
         if (m_bar) {
             for (QWidget *item : m_bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
                 item->removeEventFilter(this);
+            m_bar->setLeftClearance(0);
         }
         m_bar = top;
         if (top) {
@@ -211,6 +212,8 @@ void PreviewReturnButton::place()
     QPoint at = column && column != m_window.data() ? column->mapTo(m_window, QPoint(Gap, Gap))
                                                     : QPoint(Gap, Gap);
     if (m_bar && m_bar->isVisible()) {
+        // The bar's title keeps clear of the handle's room, however long it is.
+        m_bar->setLeftClearance(Size + 2 * Gap);
         const auto [left, right] = freeRoom(m_bar, this, Size + 2 * Gap);
         const int x = right - left >= Size + 2 * Gap ? left + Gap : (left + right - Size) / 2;
         at = m_bar->mapTo(m_window, QPoint(x, (m_bar->height() - Size) / 2));

@@ -12,7 +12,8 @@ class ViewController;
 // The handle of a preview build: a small round button that stays above every screen shown over
 // the preview screen and brings the store owner back to it (to load another shop or switch
 // modules). It covers nothing of the shop: it stands in the free room of the navigation bar of
-// the screen on top (beside the bar's items, clear of its title), it goes with the bar when a
+// the screen on top (beside the bar's items at its left end, where the bar keeps its title
+// clear of it, however long the title is), it goes with the bar when a
 // page hides its bar to give the room to its content, and it is hidden while a side menu is
 // open. A screen on top without any bar has it at the window's top corner.
 class PreviewReturnButton final : public QToolButton

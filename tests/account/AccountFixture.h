@@ -17,15 +17,18 @@
 
 #include <platform/BuildSettings.h>
 #include <platform/FloatingTextField.h>
+#include <platform/NavigationBar.h>
 #include <platform/NotificationCenter.h>
 #include <platform/Spinner.h>
 #include <platform/Toast.h>
 
+#include <QApplication>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QToolButton>
 
 #include <httplib.h>
 
@@ -55,6 +58,9 @@ private:
     QObject m_observer;
     int m_count = 0;
 };
+
+// The ways back a customer takes: the Escape key, or the back button of the bar.
+enum class Back { EscapeKey, BarButton };
 
 class AccountTest : public mainpagetest::MainPageTest
 {
@@ -131,6 +137,22 @@ protected:
     }
     // A finger tap in the middle of the widget (scrolled into view first).
     static void tap(QWidget *widget) { realinput::tapInView(widget); }
+    // Goes back as a customer does.
+    void goBack(Back how) const
+    {
+        if (how == Back::EscapeKey) {
+            QWidget *focused = QApplication::focusWidget();
+            QTest::keyClick(focused ? focused : page()->window(), Qt::Key_Escape);
+            return;
+        }
+        for (auto *button : navigation()->navigationBar()->findChildren<QToolButton *>()) {
+            if (button->isVisible() && button->text().startsWith(QStringLiteral("→ "))) {
+                tap(button);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no back button on the bar";
+    }
     // Until the spinner stops (or its screen is gone).
     static bool waitIdle(const QPointer<platform::Spinner> &spinner)
     {

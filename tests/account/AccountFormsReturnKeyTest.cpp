@@ -6,6 +6,7 @@
 #include <account/VCProfRegister.h>
 #include <account/VCWalletCharge.h>
 #include <core/SettingProfRegister.h>
+#include <platform/DownPicker.h>
 
 #include <QLineEdit>
 #include <QTest>
@@ -29,12 +30,14 @@ protected:
         return screen;
     }
 
-    // The fields the customer types into, top to bottom.
-    static QList<QLineEdit *> typedFields(QWidget *screen)
+    // The fields the customer types into (and, with choices, those that open a picker), top
+    // to bottom.
+    static QList<QLineEdit *> typedFields(QWidget *screen, bool choices)
     {
         QList<QLineEdit *> fields;
         for (QLineEdit *field : screen->findChildren<QLineEdit *>()) {
-            if (field->isVisible() && field->isEnabled() && !field->isReadOnly())
+            if (field->isVisible() && field->isEnabled() &&
+                (!field->isReadOnly() || (choices && DownPicker::isChoiceField(field))))
                 fields.append(field);
         }
         std::sort(fields.begin(), fields.end(), [screen](QLineEdit *a, QLineEdit *b) {
@@ -69,7 +72,8 @@ TEST_F(AccountFormsReturnKey, EnterGoesThroughTheFieldsAndTheLastOneSubmits)
         const char *form;
         std::function<platform::ViewController *()> open;
         int fields;
-        const char *refusal; // what only the submit of the empty form says
+        const char *refusal;  // what only the submit of the empty form says
+        bool choices = false; // the way goes through the pickers (opened, chosen, left)
     } cases[] = {
         {"login", [this] { return openLoginFromMainPage(); }, 2, "نام کاربری را وارد کنید"},
         {"registration",
@@ -77,7 +81,7 @@ TEST_F(AccountFormsReturnKey, EnterGoesThroughTheFieldsAndTheLastOneSubmits)
              page()->goRegister();
              return shown<VCRegister>();
          },
-         9, "رمز عبور یکسان نیست"},
+         10, "رمز عبور یکسان نیست", true},
         {"password change", [this] { return push("VCChangePass"); }, 4, "رمز عبور یکسان نیست"},
         {"inviter code", [this] { return push("VCGetInvaitorCode"); }, 1, "کد معرف را وارد کنید"},
         {"wallet top-up", [this] { return push("VCWalletCharge"); }, 1, "لطفا وارد شوید"},
@@ -94,7 +98,7 @@ TEST_F(AccountFormsReturnKey, EnterGoesThroughTheFieldsAndTheLastOneSubmits)
     for (const auto &c : cases) {
         platform::ViewController *screen = c.open();
         ASSERT_NE(screen, nullptr) << c.form;
-        const QList<QLineEdit *> fields = typedFields(screen);
+        const QList<QLineEdit *> fields = typedFields(screen, c.choices);
         ASSERT_EQ(fields.size(), c.fields) << c.form;
         const QString refusal = QString::fromUtf8(c.refusal);
         platform::ToastRecorder toasts;

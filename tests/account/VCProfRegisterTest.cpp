@@ -179,6 +179,13 @@ TEST_F(VCProfRegisterTest, WithInviteCodesOnTheNewCustomerGetsACodeAndIsAskedFor
     EXPECT_TRUE(waitUntil([this] { return topScreen<VCGetInvaitorCode>() != nullptr; }));
     EXPECT_TRUE(waitUntil([this] { return shop().requestCount("/dravik/make_icode") == 1; }));
     EXPECT_EQ(notices.settled(), 1);
+
+    // The way back leads to the main page, where the registration began, not to the sent form.
+    EXPECT_EQ(navigation()->viewControllers().size(), 2);
+    goBack(accounttest::Back::EscapeKey);
+    ASSERT_TRUE(waitUntil([this] { return navigation()->topViewController() == page(); }));
+    testsupport::pump(50);
+    EXPECT_EQ(navigation()->viewControllers(), QList<platform::ViewController *>{page()});
 }
 
 TEST_F(VCProfRegisterTest, TheCheckHoldsOnlyForTheNumberThatWasConfirmed)

@@ -214,6 +214,58 @@ TEST_F(VCRegisterTest, WithInviteCodesTheNewCustomerIsAskedForTheInviterOnceTheL
     EXPECT_TRUE(waitUntil([this] { return shop().requestCount("/dravik/make_icode") == 1; }));
 }
 
+struct WayBack
+{
+    const char *name;
+    bool fromBasket; // the login screen opened by the basket, else by the main page
+    accounttest::Back how;
+};
+void PrintTo(const WayBack &way, std::ostream *os)
+{
+    *os << way.name;
+}
+class WaysBack : public VCRegisterTest, public ::testing::WithParamInterface<WayBack>
+{
+};
+
+TEST_P(WaysBack, BackFromTheInviterScreenLeadsWhereTheRegistrationBeganNeverToTheSentForm)
+{
+    addBuildSettings({{"MODULES", QJsonObject{{"velmora_user_invite", true}}}});
+    VCLogin *login = GetParam().fromBasket ? openLoginFromBasket() : openLoginFromMainPage();
+    ASSERT_NE(login, nullptr);
+    const QList<platform::ViewController *> before = navigation()->viewControllers();
+    ASSERT_GE(before.size(), 2);
+    platform::ViewController *began = before.at(before.size() - 2);
+    tap(login->btn_register());
+    VCRegister *form = shown<VCRegister>();
+    ASSERT_NE(form, nullptr);
+    fill(form, Entry());
+    tap(form->btn_register());
+    VCGetInvaitorCode *inviter = shown<VCGetInvaitorCode>();
+    ASSERT_NE(inviter, nullptr);
+    // The sent form and the login screen under it are gone from the way back.
+    for (platform::ViewController *screen : navigation()->viewControllers()) {
+        EXPECT_EQ(qobject_cast<VCRegister *>(screen), nullptr);
+        EXPECT_EQ(qobject_cast<VCLogin *>(screen), nullptr);
+    }
+
+    goBack(GetParam().how);
+    ASSERT_TRUE(waitUntil([&] { return navigation()->topViewController() == began; }));
+    testsupport::pump(50);
+    EXPECT_EQ(navigation()->topViewController(), began);
+    EXPECT_EQ(navigation()->viewControllers(), before.mid(0, before.size() - 1));
+    EXPECT_TRUE(UserSetting().hasLogin());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WaysBack,
+    ::testing::Values(WayBack{"EscapeFromTheMainPagesLogin", false, accounttest::Back::EscapeKey},
+                      WayBack{"BarButtonFromTheMainPagesLogin", false,
+                              accounttest::Back::BarButton},
+                      WayBack{"EscapeFromTheBasketsLogin", true, accounttest::Back::EscapeKey},
+                      WayBack{"BarButtonFromTheBasketsLogin", true, accounttest::Back::BarButton}),
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
+
 TEST_F(VCRegisterTest, ATakenEmailIsRefusedAndTheFormStaysFilled)
 {
     registerAtShop("sara@shop.example", "other");

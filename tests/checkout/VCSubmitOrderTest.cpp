@@ -205,26 +205,54 @@ TEST_F(VCSubmitOrderTest, TheLoginButtonOpensTheLoginScreen)
     EXPECT_EQ(top()->storyboardIdentifier(), "VCLogin");
 }
 
-TEST_F(VCSubmitOrderTest, ReturnGoesFromFieldToFieldPastTheProvinceAndTheLastOneSubmits)
+TEST_F(VCSubmitOrderTest, ReturnGoesFromFieldToFieldThroughTheProvinceWheelAndTheLastOneSubmits)
 {
-    VCSubmitOrder *form = openForm();
-    chooseProvince(form, "تهران");
-    realinput::click(form->txt_name(), form->txt_name()->rect().center());
-    const std::vector<std::pair<FloatingTextField *, QString>> texts{
-        {form->txt_name(), "سارا"},   {form->txt_family(), "احمدی"},
-        {form->txt_email(), ""},      {form->txt_tell(), "09121234567"},
-        {form->txt_shahr(), "تهران"}, {form->txt_address(), "خیابان آزادی"},
-        {form->txt_codp(), ""},       {form->txt_desc(), "زنگ بزنید"}};
-    for (const auto &[field, text] : texts) {
-        ASSERT_TRUE(field->hasFocus()) << field->objectName().toStdString();
-        realinput::type(field, text);
-        QTest::keyClick(field, Qt::Key_Return);
+    // Whether or not a province was chosen before, Enter stops on the province: its wheel
+    // opens, the arrow keys turn it and Enter chooses and goes on.
+    for (const bool chosenBefore : {false, true}) {
+        VCSubmitOrder *form = openForm();
+        if (chosenBefore)
+            chooseProvince(form, "اصفهان");
+        realinput::tapInView(form->txt_name());
+        const std::vector<std::pair<FloatingTextField *, QString>> texts{
+            {form->txt_name(), "سارا"},
+            {form->txt_family(), "احمدی"},
+            {form->txt_email(), ""},
+            {form->txt_tell(), "09121234567"},
+            {form->txt_ostan(), "تهران"},
+            {form->txt_shahr(), "تهران"},
+            {form->txt_address(), "خیابان آزادی"},
+            {form->txt_codp(), ""},
+            {form->txt_desc(), "زنگ بزنید"}};
+        for (const auto &[field, text] : texts) {
+            ASSERT_TRUE(field->hasFocus()) << field->objectName().toStdString();
+            if (field == form->txt_ostan()) {
+                DownPicker *picker = form->statesPicker();
+                ASSERT_TRUE(picker->isOpen()) << "Enter opens the wheel";
+                EXPECT_LE(field->mapTo(form->window(), QPoint(0, field->height())).y(),
+                          picker->inputView()->mapTo(form->window(), QPoint(0, 0)).y())
+                    << "the province shows above its wheel";
+                const int wanted = int(picker->dataArray().indexOf(text));
+                ASSERT_GE(wanted, 0);
+                while (picker->selectedIndex() != wanted) {
+                    const int at = picker->selectedIndex();
+                    QTest::keyClick(field, at < wanted ? Qt::Key_Down : Qt::Key_Up);
+                    ASSERT_NE(picker->selectedIndex(), at) << "the wheel turns";
+                }
+            } else {
+                realinput::type(field, text);
+            }
+            QTest::keyClick(field, Qt::Key_Return);
+        }
+        auto *steps = qobject_cast<VCSubmitOrders2 *>(top());
+        ASSERT_NE(steps, nullptr) << "Enter in the note submits";
+        const QJsonObject request = steps->property("dic_order").toJsonObject();
+        EXPECT_EQ(request["shipping"]["address_1"].toString(), "خیابان آزادی");
+        EXPECT_EQ(request["shipping"]["state"].toInt(), 8);
+        EXPECT_EQ(request["customer_note"].toString(), "زنگ بزنید");
+        nav->popToRootViewController();
+        ASSERT_TRUE(waitUntil([&] { return nav->viewControllers().size() == 1; }));
     }
-    auto *steps = qobject_cast<VCSubmitOrders2 *>(top());
-    ASSERT_NE(steps, nullptr) << "Enter in the note submits";
-    const QJsonObject request = steps->property("dic_order").toJsonObject();
-    EXPECT_EQ(request["shipping"]["address_1"].toString(), "خیابان آزادی");
-    EXPECT_EQ(request["customer_note"].toString(), "زنگ بزنید");
 }
 
 TEST_F(VCSubmitOrderTest, TheFormOpensAtItsTopBelowTheBar)

@@ -22,6 +22,7 @@
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QListView>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -156,7 +157,22 @@ TEST_F(ContentJourney, PostRowPostLinkShopPageAndAScannedProduct)
         dialog = scanner->findChild<QFileDialog *>();
         return dialog && dialog->isVisible();
     }));
-    dialog->selectFile(QStringLiteral(DEMO_SHOP_MEDIA_DIR "/qr-product.png"));
+    // In the pictures' folder the customer taps the picture in the dialog's list.
+    dialog->setDirectory(QStringLiteral(DEMO_SHOP_MEDIA_DIR));
+    auto *list = dialog->findChild<QListView *>(QStringLiteral("listView"));
+    ASSERT_NE(list, nullptr);
+    QModelIndex picture;
+    ASSERT_TRUE(waitUntil([&] {
+        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+            const QModelIndex at = list->model()->index(row, 0, list->rootIndex());
+            if (at.data().toString() == QLatin1String("qr-product.png"))
+                picture = at;
+        }
+        return picture.isValid();
+    }));
+    list->scrollTo(picture);
+    testsupport::pump(20);
+    realinput::tap(list->viewport(), list->visualRect(picture).center());
     QPushButton *open = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Open);
     ASSERT_TRUE(waitUntil([&] { return open->isEnabled(); }));
     realinput::tap(open);

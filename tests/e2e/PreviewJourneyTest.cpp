@@ -6,6 +6,8 @@
 #include <start/VCSplash.h>
 #include <start/VCTest.h>
 #include <start/VCTestActiveModules.h>
+#include <app/WebScreenRegistry.h>
+#include <core/Navigator.h>
 #include <home/VCMainPage.h>
 #include <home/blocks/CVAmazing.h>
 #include <home/blocks/CVHList.h>
@@ -52,6 +54,17 @@ protected:
             return page && page->isVisible();
         });
         return page;
+    }
+
+    // The owner signs in with the panel's pair and taps the test button: their shop's page.
+    VCMainPage *openTheOwnersShop()
+    {
+        realinput::click(preview->txt_email(), preview->txt_email()->rect().center());
+        QTest::keyClicks(preview->txt_email(), "owner@setarehno.example");
+        realinput::click(preview->txt_appkey(), preview->txt_appkey()->rect().center());
+        QTest::keyClicks(preview->txt_appkey(), "246810");
+        testsupport::tapPreviewButton(preview, "btnTest");
+        return shownMainPage();
     }
 
     // From the main page to the product list of the phone row, by its more button.
@@ -154,12 +167,7 @@ TEST_F(PreviewJourney, SignInSeeTheShopTurnTheFilterOnAndSeeItThere)
 
 TEST_F(PreviewJourney, TheWayBackStandsInTheBarAndGivesWayToTheSideMenus)
 {
-    realinput::click(preview->txt_email(), preview->txt_email()->rect().center());
-    QTest::keyClicks(preview->txt_email(), "owner@setarehno.example");
-    realinput::click(preview->txt_appkey(), preview->txt_appkey()->rect().center());
-    QTest::keyClicks(preview->txt_appkey(), "246810");
-    testsupport::tapPreviewButton(preview, "btnTest");
-    VCMainPage *page = shownMainPage();
+    VCMainPage *page = openTheOwnersShop();
     ASSERT_NE(page, nullptr);
     QPointer<PreviewReturnButton> back =
         testsupport::child<PreviewReturnButton>(window.get(), "previewReturn");
@@ -220,4 +228,33 @@ TEST_F(PreviewJourney, TheWayBackStandsInTheBarAndGivesWayToTheSideMenus)
     realinput::wheel(list, listMiddle, QPoint(0, 120));
     ASSERT_TRUE(waitUntil([&] { return !navigation->isNavigationBarHidden(); }));
     EXPECT_TRUE(waitUntil([&] { return clearInBar(back, bar); }));
+}
+
+TEST_F(PreviewJourney, OnAPostPageTheWayBackStandsClearOfTheBrowserButton)
+{
+    app::registerWebScreens();
+    VCMainPage *page = openTheOwnersShop();
+    ASSERT_NE(page, nullptr);
+    QPointer<PreviewReturnButton> back =
+        testsupport::child<PreviewReturnButton>(window.get(), "previewReturn");
+    ASSERT_NE(back, nullptr);
+    platform::NavigationController *nav = page->navigationController();
+    for (const int width : {375, 1000}) {
+        window->resize(width, 667);
+        Navigator::current()->openPostById(page, 202);
+        QToolButton *browser = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (auto *button : nav->navigationBar()->findChildren<QToolButton *>()) {
+                if (button->isVisible() && button->objectName() == "btnBrowser")
+                    browser = button;
+            }
+            return browser && nav->topViewController() != page &&
+                   nav->topViewController()->isAppeared();
+        })) << width;
+        EXPECT_TRUE(waitUntil([&] { return clearInBar(back, nav->navigationBar()); }))
+            << width << ": the way back " << seen(back).x() << "-" << seen(back).right()
+            << ", the browser button " << seen(browser).x() << "-" << seen(browser).right();
+        nav->popToRootViewController();
+        ASSERT_TRUE(waitUntil([&] { return nav->topViewController() == page; }));
+    }
 }

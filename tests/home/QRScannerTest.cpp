@@ -161,8 +161,12 @@ TEST_F(QRScannerTest, CancellingReturnsToTheMainPage)
 {
     platform::QrScanner *scanner = openScanner();
     ASSERT_NE(scanner, nullptr);
+    // The menu closed as its row opened the scanner: the page comes back as it was.
+    EXPECT_FALSE(page()->isRightViewVisible());
     scanner->cancel();
     testsupport::pump(10);
     EXPECT_EQ(openedScreen(), nullptr);
     EXPECT_EQ(navigation()->topViewController(), page());
+    EXPECT_FALSE(page()->isRightViewVisible());
+    EXPECT_FALSE(page()->isLeftViewVisible());
 }

@@ -8,6 +8,7 @@
 #include <home/VCRightMenu.h>
 
 #include <platform/AlertView.h>
+#include <platform/BuildSettings.h>
 #include <platform/Log.h>
 #include <platform/SystemOpener.h>
 #include <platform/TableView.h>
@@ -172,7 +173,6 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuAction{"Register", "13", "", "", "VCRegister", {}},
                       MenuAction{"OrderLookup", "15", "", "", "VCOrderByID", {}},
                       MenuAction{"Seventeen", "17", "", "", "", {}},
-                      MenuAction{"WalletWithTheModuleOff", "18", "", "", "", {}},
                       MenuAction{"Unknown", "99", "", "", "", {}},
                       MenuAction{"NoCode", QJsonValue(), "", "", "", {}}),
     [](const auto &testInfo) { return std::string(testInfo.param.name); });
@@ -187,6 +187,46 @@ TEST_F(VCRightMenuTest, TheDiallerGetsTheNumberWithItsSpacesEscapedAndTheMenuClo
     EXPECT_EQ(opened.entries()[0].url.toString(QUrl::FullyEncoded), "tel:021%208877%206655");
     EXPECT_FALSE(page()->isRightViewVisible());
 }
+
+struct ModuleRows
+{
+    const char *name;
+    QJsonObject modules; // the build's module list
+    QList<int> shown;
+};
+void PrintTo(const ModuleRows &rows, std::ostream *os)
+{
+    *os << rows.name;
+}
+class MenuModuleRows : public VCRightMenuTest, public ::testing::WithParamInterface<ModuleRows>
+{
+};
+
+TEST_P(MenuModuleRows, RowsOfModulesThatAreOffAreLeftOut)
+{
+    UserSetting().setLogin(true);
+    QJsonObject settings = platform::BuildSettings::current().all();
+    settings.insert("MODULES", GetParam().modules);
+    platform::BuildSettings::setCurrent(settings);
+    VCRightMenu *right = startWithRightMenu({menuItem("7", "جستجو"), menuItem("18", "کیف پول"),
+                                             menuItem("19", "دعوت از دوستان"),
+                                             menuItem("20", "اسکن"), menuItem("6", "سبد")});
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(codesShown(right), GetParam().shown);
+    EXPECT_EQ(right->table_v()->numberOfRows(), GetParam().shown.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MenuModuleRows,
+    ::testing::Values(
+        ModuleRows{"AllOff", {}, {7, 6}},
+        ModuleRows{"WalletOn", {{"velmora_wallet", true}}, {7, 18, 6}},
+        ModuleRows{"InviteOn", {{"velmora_user_invite", true}}, {7, 19, 6}},
+        ModuleRows{"QrOn", {{"velmora_qr", true}}, {7, 20, 6}},
+        ModuleRows{"AllOn",
+                   {{"velmora_wallet", true}, {"velmora_user_invite", true}, {"velmora_qr", "1"}},
+                   {7, 18, 19, 20, 6}}),
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(VCRightMenuTest, WithTheQrModuleOffTheScanRowIsNotOffered)
 {

@@ -8,10 +8,12 @@
 
 #include "web/FreshProcess.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -51,8 +53,11 @@ protected:
             dialog = scanner->findChild<QFileDialog *>(QStringLiteral("pictureFileDialog"));
             return dialog && dialog->isVisible();
         }));
-        // The file is picked in the dialog's list; the Open button is pressed.
-        dialog->selectFile(path);
+        // The file's name is typed in the dialog's name field; the Open button is pressed.
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        QTest::mouseClick(name, Qt::LeftButton);
+        QTest::keyClicks(name, path);
         auto *buttons = dialog->findChild<QDialogButtonBox *>();
         ASSERT_NE(buttons, nullptr);
         QPushButton *open = buttons->button(QDialogButtonBox::Open);
@@ -213,4 +218,44 @@ TEST_F(QrScannerTest, ThePictureDialogIsPersianAndRightToLeftWithAReadableFilter
     EXPECT_TRUE(shown.contains(QChar(0x2066) + QStringLiteral("(*.png")));
     EXPECT_TRUE(shown.endsWith(QStringLiteral(")") + QChar(0x2069)));
     dialog->reject();
+}
+
+TEST_F(QrScannerTest, ThePictureDialogFitsTheAppsColumnWithItsCaptionsWholeAndEscapeClosesIt)
+{
+    for (const int width : {375, 1000}) {
+        window.resize(width, 667);
+        testsupport::pump(20);
+        QTest::mouseClick(scanner->pictureButton(), Qt::LeftButton);
+        QFileDialog *dialog = nullptr;
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            dialog = scanner->findChild<QFileDialog *>(QStringLiteral("pictureFileDialog"));
+            return dialog && dialog->isVisible();
+        }));
+        testsupport::pump(20);
+        // A sheet over the screen, inside the app's column.
+        const QRect column(window.column()->mapTo(&window, QPoint()), window.column()->size());
+        const QRect sheet(dialog->mapTo(&window, QPoint()), dialog->size());
+        EXPECT_FALSE(dialog->isWindow()) << width;
+        EXPECT_TRUE(column.contains(sheet)) << width;
+        EXPECT_EQ(sheet.width(), column.width()) << width;
+        // Each caption is shown whole, with room on either side of its text.
+        for (const char *name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
+            auto *caption = dialog->findChild<QLabel *>(QLatin1String(name));
+            ASSERT_NE(caption, nullptr) << name;
+            const QRect shown(caption->mapTo(&window, QPoint()), caption->size());
+            EXPECT_TRUE(column.contains(shown)) << name << " at " << width;
+            EXPECT_GE(caption->contentsRect().width(),
+                      caption->fontMetrics().boundingRect(caption->text()).width())
+                << name << " at " << width;
+            EXPECT_GT(caption->contentsMargins().right(), 0) << name;
+            EXPECT_GT(caption->contentsMargins().left(), 0) << name;
+        }
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : &window, Qt::Key_Escape);
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            return !scanner->findChild<QFileDialog *>(QStringLiteral("pictureFileDialog"));
+        })) << width;
+        EXPECT_TRUE(scanner->isVisible());
+        EXPECT_EQ(cancels, 0);
+    }
 }

@@ -1,3 +1,5 @@
+#include <platform/NavigationBar.h>
+#include <platform/NavigationController.h>
 #include <platform/Snackbar.h>
 #include <platform/TabBarController.h>
 #include <platform/Timer.h>
@@ -92,6 +94,33 @@ TEST(Snackbar, ItNeverCoversAButtonTheCustomerMayNeed)
     ASSERT_NE(bar, nullptr);
     EXPECT_FALSE(bar->geometry().intersects(submit->geometry()));
     EXPECT_FALSE(bar->geometry().intersects(retry->geometry()));
-    EXPECT_LT(bar->geometry().bottom(), retry->geometry().top()) << "just above them";
-    EXPECT_GT(bar->geometry().top(), tabTop / 2);
+    // Clear of the screen: in a bar's height at the top, where no bar is shown.
+    EXPECT_LE(bar->geometry().bottom(), platform::NavigationBar::Height);
+}
+
+TEST(Snackbar, ItLiesOverTheNavigationBarClearOfWhatTheScreenShows)
+{
+    for (const int width : {375, 1024}) {
+        auto *page = new platform::ViewController;
+        page->setTitle(QStringLiteral("سبد خرید"));
+        auto *title = new QLabel(QStringLiteral("گوشی هوشمند"), page);
+        title->setGeometry(0, 0, 375, 40);
+        auto *nav = new platform::NavigationController(page);
+        platform::TestClock clock;
+        platform::Window window;
+        window.setRootViewController(nav);
+        window.resize(width, 667);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        Snackbar::show(QStringLiteral("ارتباط با فروشگاه برقرار نشد"),
+                       QStringLiteral("تلاش دوباره"), Qt::yellow);
+        auto *bar = window.findChild<QWidget *>(QStringLiteral("snackbar"));
+        ASSERT_NE(bar, nullptr);
+        const QRect r(bar->mapTo(&window, QPoint(0, 0)), bar->size());
+        const QRect navBar(nav->navigationBar()->mapTo(&window, QPoint(0, 0)),
+                           nav->navigationBar()->size());
+        EXPECT_TRUE(navBar.contains(r)) << width;
+        EXPECT_FALSE(r.intersects(QRect(title->mapTo(&window, QPoint(0, 0)), title->size())))
+            << width;
+    }
 }

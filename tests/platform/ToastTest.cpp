@@ -1,3 +1,4 @@
+#include <platform/BarButtonItem.h>
 #include <platform/NavigationBar.h>
 #include <platform/NavigationController.h>
 #include <platform/Timer.h>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -53,7 +55,7 @@ QFont toastFont()
 
 } // namespace
 
-TEST(Toast, AShortTextTakesOneLineUnderTheBarAndALongOneWrapsAtTheWindowWidth)
+TEST(Toast, AShortTextTakesOneLineOverTheBarAndALongOneWrapsAtTheWindowWidth)
 {
     struct Case
     {
@@ -74,8 +76,13 @@ TEST(Toast, AShortTextTakesOneLineUnderTheBarAndALongOneWrapsAtTheWindowWidth)
         const int bar = s.nav->navigationBar()->height();
         const int line = QFontMetrics(toastFont()).lineSpacing();
         const int column = std::min(c.width, platform::Screen::MaximumWidth);
-        EXPECT_GE(r.top(), bar) << "the bar's buttons stay visible";
-        EXPECT_LE(r.top(), bar + 2 * Toast::Margin);
+        EXPECT_GE(r.top(), 0);
+        EXPECT_LE(r.top(), Toast::Margin) << "over the bar";
+        if (c.oneLine) {
+            EXPECT_LE(r.bottom(), bar) << "the screen's content stays in view";
+            EXPECT_FALSE(
+                r.intersects(QRect(s.button->mapTo(&s.window, QPoint(0, 0)), s.button->size())));
+        }
         EXPECT_NEAR(r.center().x(), c.width / 2, 1);
         EXPECT_LE(r.width(), column - 2 * Toast::Margin);
         EXPECT_GE(r.height() - 2 * Toast::PaddingV,
@@ -94,13 +101,25 @@ TEST(Toast, TapsGoThroughTheToastAndItGoesByItself)
 {
     Screen s;
     int taps = 0;
-    QObject::connect(s.button, &QPushButton::clicked, [&] { ++taps; });
-    Toast::show(QStringLiteral("به سبد خرید اضافه شد"), Qt::white, toastFont(), Qt::darkBlue,
-                Toast::ShortMs);
+    s.nav->topViewController()->setRightBarButtonItems(
+        {new platform::BarButtonItem(QStringLiteral("جستجو"), [&] { ++taps; })});
+    testsupport::pump(10);
+    Toast::show(QStringLiteral("این کالا به سبد خرید شما اضافه شد؛ برای دیدن سبد خرید به "
+                               "صفحه سبد بروید"),
+                Qt::white, toastFont(), Qt::darkBlue, Toast::ShortMs);
     QLabel *toast = s.toast();
     ASSERT_NE(toast, nullptr);
-    const QPoint under = toast->geometry().center();
-    QTest::mouseClick(s.window.windowHandle(), Qt::LeftButton, {}, under);
+    // The bar's item under the toast takes the tap.
+    QToolButton *item = nullptr;
+    for (QToolButton *button : s.nav->navigationBar()->findChildren<QToolButton *>()) {
+        if (button->isVisible() && button->text() == QStringLiteral("جستجو"))
+            item = button;
+    }
+    ASSERT_NE(item, nullptr);
+    const QRect both = QRect(toast->mapTo(&s.window, QPoint(0, 0)), toast->size())
+                           .intersected(QRect(item->mapTo(&s.window, QPoint(0, 0)), item->size()));
+    ASSERT_FALSE(both.isEmpty()) << "the toast lies over the item";
+    QTest::mouseClick(s.window.windowHandle(), Qt::LeftButton, {}, both.center());
     EXPECT_EQ(taps, 1);
 
     QPointer<QLabel> guard(toast);

@@ -4,7 +4,6 @@
 #include <core/Json.h>
 
 #include <platform/FloatingTextField.h>
-#include <platform/LinearLayout.h>
 
 #include <QVBoxLayout>
 
@@ -46,25 +45,6 @@ void FeSingleSelect::preparePicker()
     m_sPicker->setPlaceholder(caption);
     m_sPicker->setPlaceholderWhileSelecting(caption);
     connect(m_sPicker, &DownPicker::valueChanged, this, [this] { s_Selected(); });
-    connect(m_sPicker, &DownPicker::editingDidBegin, this, [this] { keepAboveWheel(); });
-}
-
-void FeSingleSelect::keepAboveWheel()
-{
-    // The wheel rises over the lower part of the window: the form moves the field above it.
-    QWidget *wheel = m_sPicker ? m_sPicker->inputView() : nullptr;
-    if (!wheel || !wheel->isVisible())
-        return;
-    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
-        auto *form = qobject_cast<platform::LinearLayout *>(w);
-        if (!form)
-            continue;
-        const int wheelTop = wheel->mapTo(window(), QPoint(0, 0)).y();
-        const int fieldBottom = m_txtText->mapTo(window(), QPoint(0, m_txtText->height())).y();
-        if (fieldBottom > wheelTop)
-            form->setContentOffset(form->contentOffset() + QPoint(0, fieldBottom - wheelTop));
-        return;
-    }
 }
 
 void FeSingleSelect::s_Selected()

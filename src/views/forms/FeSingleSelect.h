@@ -31,7 +31,6 @@ public:
 private:
     void preparePicker();
     void s_Selected();
-    void keepAboveWheel();
 
     platform::FloatingTextField *m_txtText = nullptr;
     QPointer<DownPicker> m_sPicker;
