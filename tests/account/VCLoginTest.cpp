@@ -103,20 +103,20 @@ TEST_F(VCLoginTest, AfterALoginSubmittedWithEnterFailsTypingGoesOnInThePasswordF
         {"refused", std::nullopt},
         {"connection lost", demoshop::Fault{0, 0, true, std::nullopt}},
     };
-    QWindow *window = login->window()->windowHandle();
+    QWindow *loginWindow = login->window()->windowHandle();
     for (const auto &c : cases) {
         if (c.fault)
             shop().server().setFault("GET_login", *c.fault);
         type(login->MFtxt_uname(), "ali@shop.example");
         type(login->MFtxt_pass(), "wrong");
         const int sent = shop().requestCount("GET_login");
-        QTest::keyClick(window, Qt::Key_Return);
+        QTest::keyClick(loginWindow, Qt::Key_Return);
         ASSERT_TRUE(waitUntil([&] { return shop().requestCount("GET_login") > sent; })) << c.name;
         ASSERT_TRUE(waitIdle(login->loading())) << c.name;
         testsupport::pump(20);
         EXPECT_TRUE(login->MFtxt_pass()->hasFocus()) << c.name;
-        QTest::keyClick(window, Qt::Key_Backspace);
-        QTest::keyClick(window, 'x');
+        QTest::keyClick(loginWindow, Qt::Key_Backspace);
+        QTest::keyClick(loginWindow, 'x');
         EXPECT_EQ(login->MFtxt_pass()->text(), "wronx") << c.name;
         EXPECT_FALSE(UserSetting().hasLogin()) << c.name;
         shop().server().clearFaults();
