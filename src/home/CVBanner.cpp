@@ -1,6 +1,6 @@
 #include "CVBanner.h"
 
-#include <core/Navigator.h>
+#include "ShopActions.h"
 
 #include <core/Json.h>
 #include <core/LInkMaker.h>
@@ -192,29 +192,5 @@ void CVBanner::showEntry(const Tile &tile, const QJsonObject &entry, const QStri
 
 void CVBanner::doAction(int code, const QJsonValue &value, const QString &title)
 {
-    Navigator *navigator = Navigator::current();
-    if (!navigator)
-        return;
-    switch (code) {
-    case ProductById:
-        navigator->openProductById(this, json::toText(value));
-        break;
-    case CategoryList:
-        navigator->openCategoryProducts(this, json::toText(value), title, QString());
-        break;
-    case WebPage:
-        navigator->openWebPage(this, json::toText(value));
-        break;
-    case BlogPost:
-        navigator->openPostById(this, json::toInt(value));
-        break;
-    case BlogCategory:
-        navigator->openPostList(this, json::toInt(value));
-        break;
-    case SubCategories:
-        navigator->openCategoryList(this, json::toInt(value), title);
-        break;
-    default:
-        break; // 6 and unknown codes do nothing
-    }
+    shopaction::run(this, shopaction::bannerAction(code, value, title));
 }

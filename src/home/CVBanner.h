@@ -21,21 +21,10 @@ class CVBanner : public QWidget
 {
     Q_OBJECT
 public:
-    // Banner action codes.
-    enum Action {
-        ProductById = 1,
-        CategoryList = 2,
-        WebPage = 3,
-        BlogPost = 4,
-        BlogCategory = 5,
-        Nothing = 6,
-        SubCategories = 7,
-    };
-
-    // Runs a banner action code: code 1 opens product "value", 2 the product list of category
-    // "value" titled title, 3 web address "value", 4 blog post "value", 5 the post list of blog
-    // category "value", 7 the sub-categories of category "value" titled title; 6 and any other
-    // code do nothing.
+    // Runs a banner action code (the shop actions' banner codes): code 1 opens product "value",
+    // 2 the product list of category "value" titled title, 3 web address "value", 4 blog post
+    // "value", 5 the post list of blog category "value", 7 the sub-categories of category
+    // "value" titled title; 6 and any other code do nothing.
     void doAction(int code, const QJsonValue &value, const QString &title);
 
     // Pictures and captions by number (1 is the first); nullptr out of range.

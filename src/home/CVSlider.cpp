@@ -1,9 +1,10 @@
 #include "CVSlider.h"
 
+#include "ShopActions.h"
+
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
-#include <core/Navigator.h>
 
 #include <platform/ImageView.h>
 #include <platform/SlideShow.h>
@@ -66,22 +67,7 @@ void CVSlider::slideShowDidClick(int index)
 
 void CVSlider::doAction(int code, const QString &value)
 {
-    Navigator *navigator = Navigator::current();
-    if (!navigator)
-        return;
-    switch (code) {
-    case ProductById:
-        navigator->openProductById(this, value);
-        break;
-    case CategoryList:
-        navigator->openCategoryProducts(this, value, QString(), QString());
-        break;
-    case WebPage:
-        navigator->openWebPage(this, value);
-        break;
-    default:
-        break;
-    }
+    shopaction::run(this, shopaction::slideAction(code, value));
 }
 
 void CVSlider::clickNext()

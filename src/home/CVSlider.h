@@ -18,15 +18,13 @@ class CVSlider final : public QWidget
 {
     Q_OBJECT
 public:
-    // Slide action codes.
-    enum Action { ProductById = 1, CategoryList = 2, WebPage = 3 };
-
     explicit CVSlider(QWidget *parent = nullptr);
 
     // Fills the slide show with the slides' pictures and starts it.
     void setup(const QJsonArray &slides);
-    // 1: the product page of "value"; 2: the product list of category "value" (no title,
-    // no sort); 3: the web page at "value"; anything else does nothing.
+    // Runs a slide action code (the shop actions' slide codes): 1 the product page of "value";
+    // 2 the product list of category "value" (no title, no sort); 3 the web page at "value";
+    // anything else does nothing.
     void doAction(int code, const QString &value);
     // Shows the next picture.
     void clickNext();

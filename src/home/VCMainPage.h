@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MainPageReadiness.h"
+#include "ShopActions.h"
 
 #include <core/ObjProduct.h>
 
@@ -30,8 +31,13 @@ class LinearLayout;
 // settings document (slide show, category-list button, one view per main-page block), installs
 // the two side menus, styles the bar and places its buttons, rebuilds itself on every new
 // settings document and follows a notification deep link as soon as it is stored. Block views,
-// the slide show, the side menus and the deep link open the other screens through the
-// navigator; the page's own navigation operations forward to it.
+// the slide show, the side menus and the deep link open the other screens through the shop
+// actions; the page's own navigation operations forward to them.
+//
+// Its jobs live in files of their own: VCMainPage.cpp (life cycle and build),
+// VCMainPageBlocks.cpp (content: slide show, category button, blocks in slices),
+// VCMainPageMenus.cpp (side menus and their close button), VCMainPageBar.cpp (colours and bar
+// buttons), VCMainPageLinks.cpp (deep link and navigation operations).
 class VCMainPage final : public platform::SideMenuController
 {
     Q_OBJECT
@@ -112,17 +118,30 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    static inline const QString RightMenu = QStringLiteral("1");
+    static inline const QString LeftMenu = QStringLiteral("2");
+
     void updateSetting();
     // checkNextView once the event that asks for it has been handled.
     void checkNextViewSoon();
+    // Follows one of the page's actions; the side menus close as the action has it.
+    void follow(const shopaction::Action &action);
     // A block kind: its log line and what builds its view from the block.
+    using BlockBuild = std::function<void(VCMainPage *, const QJsonValue &)>;
     struct BlockKind
     {
         QString logLine;
-        std::function<void(VCMainPage *, const QJsonValue &)> build;
+        BlockBuild build;
     };
     // The block kinds by "type".
     static const QHash<int, BlockKind> &blockKinds();
+    // What builds the blocks of each family from a maker of the view.
+    template <typename Make> static BlockBuild bannerBlock(Make make);
+    template <typename Make> static BlockBuild carriedProductsBlock(Make make);
+    static BlockBuild categoryListBlock(int layout);
+    static BlockBuild postListBlock(int layout);
+    void addSlideShow();
+    void addAllProductsList();
     // Builds the view of one main-page block (or skips it, with a log line when it is
     // badly shaped).
     void addBlock(const QJsonValue &block);
@@ -139,6 +158,7 @@ private:
     void keepProductBlock(platform::CollectionView *list, const LoadStateView *state = nullptr);
     void prepareMenu(const QString &position);
     void showCatButton();
+    void styleCatButton();
     void placeCloseMenuButton();
     [[nodiscard]] bool isTabMode() const;
     [[nodiscard]] bool menuHasItems(const QString &position) const;

@@ -1,14 +1,12 @@
 #include "VCRightMenu.h"
 
 #include "CellRightMenu.h"
-#include "QRScanner.h"
+#include "ShopActions.h"
 
 #include <core/AppSetting.h>
 #include <core/Helper.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
-#include <core/ModulesManager.h>
-#include <core/Navigator.h>
 #include <core/UserSetting.h>
 
 #include <views/ViewStyle.h>
@@ -17,7 +15,6 @@
 #include <platform/ImageView.h>
 #include <platform/Log.h>
 #include <platform/NotificationCenter.h>
-#include <platform/SystemOpener.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,22 +27,6 @@ namespace {
 const QString kCellId = QStringLiteral("CellRightMenu");
 constexpr int kLoginRowHeight = 64;
 constexpr int kRowHeight = 48;
-
-// Whether the module an action code belongs to is on: the wallet (18), the invitation (19) and
-// QR scanning (20) work only with theirs; the other codes belong to no module.
-bool actionModuleOn(int code)
-{
-    switch (code) {
-    case 18:
-        return ModulesManager::walletEnabled();
-    case 19:
-        return ModulesManager::invateEnabled();
-    case 20:
-        return ModulesManager::qrEnabled();
-    default:
-        return true;
-    }
-}
 
 } // namespace
 
@@ -135,8 +116,8 @@ void VCRightMenu::prepareItems()
         // Logging in and registering are offered only to a customer who is not logged in.
         if (code == 8 || ((code == 12 || code == 13) && loggedIn))
             continue;
-        // A row of a module that is off would do nothing but close the menu.
-        if (!actionModuleOn(code))
+        // A row of a module that is off would do nothing.
+        if (!shopaction::moduleOn(shopaction::menuAction(code, item.toObject()).kind))
             continue;
         m_arrItems.append(item);
     }
@@ -215,109 +196,18 @@ void VCRightMenu::didSelectRow(platform::TableView *, int row)
 
 void VCRightMenu::doAction(int code, const QJsonObject &item)
 {
-    const QString title = json::text(item, QStringLiteral("title"));
-    const QString value = json::text(item, QStringLiteral("value"));
-    // Codes 16 and 20 are the menu's own; every other code goes through the navigator.
-    if (code == 16) {
-        // The menu closes, as for the other actions: the dialler, or the number to copy
-        // when nothing here dials, takes over.
-        Call2Number(value);
-        emit closeRequested();
-        return;
-    }
-    if (code == 20) {
-        if (ModulesManager::qrEnabled()) {
-            // The scanner screen comes over the main page: the menu closes, so that leaving
-            // the scanner returns to the page itself.
-            emit closeRequested();
-            std::shared_ptr<QRScanner> scanner = QRScanner::create();
-            scanner->setNvc(navigationController());
-            scanner->setTitle(title);
-            scanner->startScan();
-        }
-        return;
-    }
-    Navigator *navigator = Navigator::current();
-    if (!navigator)
-        return;
-    // The account dialog, the wallet and the invitation close the menus first.
-    switch (code) {
-    case 14:
-        emit closeRequested();
-        navigator->openUserInfo(this);
-        return;
-    case 18:
-        emit closeRequested();
-        navigator->openWallet(this);
-        return;
-    case 19:
-        emit closeRequested();
-        navigator->invite(this, value);
-        return;
-    default:
-        break;
-    }
-    switch (code) {
-    case 1:
-        navigator->openProductById(this, value);
-        break;
-    case 2:
-        navigator->openCategoryProducts(this, value, title, QString());
-        break;
-    case 3:
-        navigator->openWebPage(this, value);
-        break;
-    case 4:
-        navigator->openCustomerOrders(this, title);
-        break;
-    case 5:
-        navigator->openCategoryProducts(this, QStringLiteral("HAME_MAHSOLAT"), title, value);
-        break;
-    case 6:
-        navigator->openBasket(this);
-        break;
-    case 7:
-        navigator->openSearch(this);
-        break;
-    case 9:
-        navigator->openFavourites(this);
-        break;
-    case 10:
-        navigator->openCategories(this);
-        break;
-    case 11:
-        navigator->openBlog(this, title);
-        break;
-    case 12:
-        navigator->openLogin(this);
-        break;
-    case 13:
-        navigator->openRegister(this);
-        break;
-    case 15:
-        navigator->openOrderLookup(this);
-        break;
-    default:
-        return; // 8 (never shown), 17 and unknown codes do nothing
-    }
-    emit closeRequested();
+    shopaction::follow(this, shopaction::menuAction(code, item),
+                       [this] { emit closeRequested(); });
 }
 
 void VCRightMenu::Call2Number(const QString &number)
 {
-    platform::SystemOpener::open(LInkMaker::escape(QStringLiteral("telprompt:") + number));
+    shopaction::run(this, {shopaction::Kind::Call, number});
 }
 
 void VCRightMenu::click_login()
 {
-    Navigator *navigator = Navigator::current();
-    if (!navigator)
-        return;
-    if (UserSetting().hasLogin()) {
-        emit closeRequested();
-        navigator->openUserInfo(this);
-    } else {
-        navigator->openLogin(this);
-        emit closeRequested();
-    }
+    const auto kind =
+        UserSetting().hasLogin() ? shopaction::Kind::Account : shopaction::Kind::Login;
+    shopaction::follow(this, {kind}, [this] { emit closeRequested(); });
 }

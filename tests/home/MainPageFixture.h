@@ -16,6 +16,7 @@
 
 #include <platform/Application.h>
 #include <platform/LinearLayout.h>
+#include <platform/Log.h>
 #include <platform/Spinner.h>
 #include <platform/NavigationController.h>
 #include <platform/Storyboard.h>
@@ -271,5 +272,40 @@ protected:
     std::unique_ptr<platform::Window> window;
     VCSplash *splash = nullptr;
 };
+
+// The main page's own tests: what the page shows, read off its layout.
+class VCMainPageTest : public MainPageTest
+{
+protected:
+    // The class names of the page's items, top to bottom.
+    [[nodiscard]] QStringList itemClasses() const
+    {
+        QStringList names;
+        for (QWidget *view : page()->linearLayoutView()->views())
+            names.append(QString::fromLatin1(view->metaObject()->className()));
+        return names;
+    }
+    template <typename T> [[nodiscard]] QList<T *> items() const
+    {
+        QList<T *> found;
+        for (QWidget *view : page()->linearLayoutView()->views()) {
+            if (auto *item = qobject_cast<T *>(view))
+                found.append(item);
+        }
+        return found;
+    }
+};
+
+// The lines of a log that pass keep, in order.
+inline QStringList linesOf(const platform::LogRecorder &log,
+                           const std::function<bool(const QString &)> &keep)
+{
+    QStringList lines;
+    for (const platform::LogLine &line : log.entries()) {
+        if (keep(line.text))
+            lines.append(line.text);
+    }
+    return lines;
+}
 
 } // namespace mainpagetest
