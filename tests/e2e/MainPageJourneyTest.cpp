@@ -55,14 +55,6 @@ namespace {
 
 class MainPageJourney : public mainpagetest::MainPageTest
 {
-protected:
-    [[nodiscard]] QStringList itemClasses() const
-    {
-        QStringList names;
-        for (QWidget *view : page()->linearLayoutView()->views())
-            names.append(QString::fromLatin1(view->metaObject()->className()));
-        return names;
-    }
 };
 
 // The views the main page builds for a document: slide show, category button, one view per

@@ -190,6 +190,14 @@ protected:
             presented = tabs->viewControllers().value(0);
         return qobject_cast<platform::NavigationController *>(presented);
     }
+    // The class names of the page's items, top to bottom.
+    [[nodiscard]] QStringList itemClasses() const
+    {
+        QStringList names;
+        for (QWidget *view : page()->linearLayoutView()->views())
+            names.append(QString::fromLatin1(view->metaObject()->className()));
+        return names;
+    }
     [[nodiscard]] VCMainPage *page() const
     {
         platform::NavigationController *nav = navigation();
@@ -273,18 +281,10 @@ protected:
     VCSplash *splash = nullptr;
 };
 
-// The main page's own tests: what the page shows, read off its layout.
+// The main page's own tests: the items of one class the page shows.
 class VCMainPageTest : public MainPageTest
 {
 protected:
-    // The class names of the page's items, top to bottom.
-    [[nodiscard]] QStringList itemClasses() const
-    {
-        QStringList names;
-        for (QWidget *view : page()->linearLayoutView()->views())
-            names.append(QString::fromLatin1(view->metaObject()->className()));
-        return names;
-    }
     template <typename T> [[nodiscard]] QList<T *> items() const
     {
         QList<T *> found;
