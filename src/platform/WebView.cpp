@@ -1,5 +1,6 @@
 #include "WebView.h"
 
+#include "KineticScroll.h"
 #include "Kits.h"
 #include "Log.h"
 #include "Spinner.h"
@@ -10,9 +11,12 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QLabel>
+#include <QScrollEvent>
+#include <QScrollPrepareEvent>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -67,9 +71,8 @@ WebView::WebView(QWidget *parent)
     }
     if (m_engine) {
         layout->addWidget(m_engine->widget());
-        // The widget that takes input is made by the engine, and made again when it restarts.
-        m_engine->widget()->installEventFilter(this);
-        watchInputWidget();
+        watchEngineWidgets(m_engine->widget());
+        KineticScroll::enable(this);
     } else {
         m_missing = new QLabel(Kits::WebMissingText, this);
         m_missing->setObjectName(QStringLiteral("webKitMissing"));
@@ -270,23 +273,50 @@ void WebView::resizeEvent(QResizeEvent *event)
     placeSpinner();
 }
 
-void WebView::watchInputWidget()
+void WebView::watchEngineWidgets(QObject *object)
 {
-    QWidget *input = inputWidget();
-    if (!input || input == m_watchedInput)
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (!widget)
         return;
-    if (m_watchedInput)
-        m_watchedInput->removeEventFilter(this);
-    m_watchedInput = input;
-    input->installEventFilter(this);
+    widget->installEventFilter(this);
+    for (QObject *child : widget->children())
+        watchEngineWidgets(child);
+}
+
+bool WebView::event(QEvent *event)
+{
+    // A drag anywhere on a page that scrolls by itself scrolls it (see KineticScroll).
+    switch (event->type()) {
+    case QEvent::ScrollPrepare: {
+        auto *prepare = static_cast<QScrollPrepareEvent *>(event);
+        if (!m_engine || !m_scrollingEnabled) {
+            prepare->ignore();
+            return true;
+        }
+        const QSizeF content = m_engine->contentsSize();
+        prepare->setViewportSize(size());
+        prepare->setContentPosRange(QRectF(0, 0, std::max(0.0, content.width() - width()),
+                                           std::max(0.0, content.height() - height())));
+        prepare->setContentPos(m_engine->scrollPosition());
+        prepare->accept();
+        return true;
+    }
+    case QEvent::Scroll:
+        if (m_engine)
+            m_engine->scrollTo(static_cast<QScrollEvent *>(event)->contentPos());
+        return true;
+    default:
+        return QWidget::event(event);
+    }
 }
 
 bool WebView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_engine && watched == m_engine->widget() && event->type() == QEvent::ChildAdded)
-        watchInputWidget();
-    if (watched == m_watchedInput && event->type() == QEvent::Wheel && !m_scrollingEnabled) {
-        // The page around the view scrolls instead.
+    // The engine makes the widgets that take input as it goes (and again when it restarts).
+    if (event->type() == QEvent::ChildAdded)
+        watchEngineWidgets(static_cast<QChildEvent *>(event)->child());
+    if (event->type() == QEvent::Wheel && !m_scrollingEnabled) {
+        // The page around the view scrolls instead, wherever the pointer is on the view.
         for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
             if (auto *area = qobject_cast<QAbstractScrollArea *>(w)) {
                 QApplication::sendEvent(area->viewport(), event);

@@ -66,8 +66,10 @@ public:
     void setLinkPolicy(LinkPolicy policy) { m_linkPolicy = policy; }
     [[nodiscard]] LinkPolicy linkPolicy() const { return m_linkPolicy; }
 
-    // Off: no scroll bars, and the wheel scrolls whatever scrolls around the view (a view sized
-    // to its content inside a page that scrolls as a whole).
+    // On (the default), the page scrolls by itself: under the wheel and by a drag anywhere on
+    // it, as a finger drags (with momentum, see KineticScroll). Off: no scroll bars, and the
+    // wheel and drags anywhere on the view scroll whatever scrolls around it (a view sized to its
+    // content inside a page that scrolls as a whole).
     void setScrollingEnabled(bool on);
     // The height the content needs at the view's present width (0 before anything is shown).
     [[nodiscard]] int contentHeight() const { return m_contentHeight; }
@@ -91,6 +93,7 @@ signals:
     void titleChanged(const QString &title);
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -101,7 +104,8 @@ private:
     void failWithoutEngine();
     void finish(bool ok);
     void placeSpinner();
-    void watchInputWidget();
+    // Sees the events of the engine's widgets (the wheel), those it makes later included.
+    void watchEngineWidgets(QObject *object);
     [[nodiscard]] bool acceptNavigation(const QUrl &url, bool byLink);
 
     std::unique_ptr<WebEngine> m_engine;
@@ -120,7 +124,6 @@ private:
     bool m_scrollingEnabled = true;
     LinkPolicy m_linkPolicy = LinkPolicy::Follow;
     int m_contentHeight = 0;
-    QPointer<QWidget> m_watchedInput;
     QSet<QUrl> m_refused; // navigations refused whose load reports are still to come
 };
 
