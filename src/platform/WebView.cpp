@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 // The web engine's own code trips AddressSanitizer's new/delete size check (inside
@@ -48,6 +49,31 @@ WebView::WebView(QWidget *parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_spinner->hide();
+    m_timeout->onTimeout = [this] {
+        if (!m_loading)
+            return;
+        Log::write(QStringLiteral("WebView: %1 did not finish in time").arg(m_url.toString()));
+        m_timedOut = true;
+        if (m_engine)
+            m_engine->stop();
+        m_pending = false;
+        finish(false);
+    };
+    // Starting the engine holds the UI thread for a while the first time (the plug-in is loaded
+    // and the engine starts up): the screen that shows the view is drawn first, in its loading
+    // state, and the engine starts on a later turn of the event loop.
+    QMetaObject::invokeMethod(
+        this, [this] { startEngine(); }, Qt::QueuedConnection);
+}
+
+void WebView::startEngine()
+{
+    if (std::exchange(m_engineTried, true))
+        return;
+    // What waits to be drawn (the screen just shown) is drawn before the engine starts.
+    if (isVisible())
+        QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
     if (const auto factory =
             Kits::factory<WebEngine::Factory>(QStringLiteral("web"), WebEngine::FactoryName)) {
         m_engine.reset(factory(
@@ -70,7 +96,9 @@ WebView::WebView(QWidget *parent)
             }));
     }
     if (m_engine) {
-        layout->addWidget(m_engine->widget());
+        layout()->addWidget(m_engine->widget());
+        m_engine->setShowScrollBars(m_scrollingEnabled);
+        m_spinner->raise();
         watchEngineWidgets(m_engine->widget());
         KineticScroll::enable(this);
     } else {
@@ -78,17 +106,33 @@ WebView::WebView(QWidget *parent)
         m_missing->setObjectName(QStringLiteral("webKitMissing"));
         m_missing->setAlignment(Qt::AlignCenter);
         m_missing->setWordWrap(true);
-        layout->addWidget(m_missing);
+        layout()->addWidget(m_missing);
     }
-    m_spinner->hide();
-    m_timeout->onTimeout = [this] {
-        if (!m_loading)
-            return;
-        Log::write(QStringLiteral("WebView: %1 did not finish in time").arg(m_url.toString()));
-        m_timedOut = true;
-        m_engine->stop();
-        finish(false);
-    };
+    if (std::exchange(m_pending, false))
+        loadInEngine();
+}
+
+void WebView::request()
+{
+    // Before the engine has started, the load waits for it.
+    m_pending = !m_engineTried;
+    if (!m_pending)
+        loadInEngine();
+}
+
+void WebView::loadInEngine()
+{
+    if (!m_engine) {
+        failWithoutEngine();
+        return;
+    }
+    m_engine->setJavascriptEnabled(!m_isHtml);
+    if (m_isHtml) {
+        m_expectingHtml = true;
+        m_engine->setHtml(m_html);
+    } else {
+        m_engine->load(m_url);
+    }
 }
 
 WebView::~WebView()
@@ -144,12 +188,7 @@ bool WebView::load(const QUrl &url, int timeoutMs)
     m_isHtml = false;
     m_timedOut = false;
     begin(timeoutMs);
-    if (!m_engine) {
-        failWithoutEngine();
-        return true;
-    }
-    m_engine->setJavascriptEnabled(true);
-    m_engine->load(url);
+    request();
     return true;
 }
 
@@ -160,13 +199,7 @@ void WebView::setHtml(const QString &html)
     m_timedOut = false;
     m_url = QUrl();
     begin(DefaultTimeoutMs);
-    if (!m_engine) {
-        failWithoutEngine();
-        return;
-    }
-    m_engine->setJavascriptEnabled(false);
-    m_expectingHtml = true;
-    m_engine->setHtml(html);
+    request();
 }
 
 void WebView::reload()

@@ -34,6 +34,12 @@ class WebEngine;
 // first view turns the sandbox off (QTWEBENGINE_DISABLE_SANDBOX), as the engine requires, and
 // the log says so once.
 //
+// The engine starts on the turn of the event loop after the view is made, once what waits to be
+// drawn (the screen that shows the view, in its loading state) has been drawn: the first start
+// loads the plug-in and starts the engine, which holds the UI thread for a while. A load asked
+// for before then starts as the engine does; until then the view is blank, and engineView() and
+// inputWidget() are null.
+//
 // Without the web plug-in the view says so (Kits::WebMissingText) and loads nothing: load() and
 // setHtml() report a failed load.
 class WebView final : public QWidget
@@ -57,8 +63,8 @@ public:
     // Loads the last page again.
     void reload();
     [[nodiscard]] QUrl url() const { return m_url; }
-    // False on a machine without the web plug-in.
-    [[nodiscard]] bool isAvailable() const { return m_engine != nullptr; }
+    // False once the view has found no web plug-in (it looks for it as its engine starts).
+    [[nodiscard]] bool isAvailable() const { return m_engine || !m_engineTried; }
     // The title of the page shown (empty where there is none).
     [[nodiscard]] QString title() const;
     [[nodiscard]] bool isLoading() const { return m_loading; }
@@ -98,7 +104,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void connectEngine();
+    void startEngine();
+    // Hands the last load() or setHtml() to the engine, or keeps it until the engine starts.
+    void request();
+    void loadInEngine();
     void loadingChanged(int status, const QUrl &url);
     void begin(int timeoutMs);
     void failWithoutEngine();
@@ -117,6 +126,8 @@ private:
     bool m_isHtml = false;
     bool m_expectingHtml = false; // the next navigation is our own HTML text
     bool m_loading = false;
+    bool m_engineTried = false; // the plug-in was looked for (m_engine is null without it)
+    bool m_pending = false;     // a load waits for the engine to start
     // A load was stopped for taking too long: the engine's late reports of it (it may still
     // report its start) are no load of ours, up to its last report or our next load.
     bool m_timedOut = false;

@@ -144,8 +144,13 @@ TEST_F(VCWebViewTest, OnAMachineWithoutTheWebKitThePageSaysSoAndTheAppGoesOn)
     platform::LogRecorder log;
     VCWebView *web = open(shop().baseUrl() + "/?page_id=2");
     ASSERT_NE(web, nullptr);
+    // The screen shows at once, loading; the kit is looked for on a later turn.
+    EXPECT_EQ(loadStateOf(web)->state(), LoadStateView::State::Loading);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return loadStateOf(web)->state() != LoadStateView::State::Loading; }));
     EXPECT_FALSE(web->webview()->isAvailable());
     EXPECT_EQ(loadStateOf(web)->state(), LoadStateView::State::Failed);
+    EXPECT_FALSE(loadStateOf(web)->findChild<QPushButton *>("btnRetry")->isVisible());
     EXPECT_EQ(
         loadStateText(web),
         QStringLiteral(
