@@ -75,10 +75,11 @@ QString dataFile(const QString &name)
 // over.
 QJsonObject demoPost()
 {
-    const QJsonArray posts = QJsonDocument::fromJson(dataFile(QStringLiteral("posts.json")).toUtf8())
-                                 .object()
-                                 .value(QStringLiteral("posts"))
-                                 .toArray();
+    const QJsonArray posts =
+        QJsonDocument::fromJson(dataFile(QStringLiteral("posts.json")).toUtf8())
+            .object()
+            .value(QStringLiteral("posts"))
+            .toArray();
     for (const QJsonValue &post : posts) {
         if (post.toObject().value(QStringLiteral("ID")).toInt() == 202)
             return post.toObject();
@@ -174,8 +175,8 @@ private:
 
 // Whether the object is the screen on top of the navigation, pushed over the one before, or
 // a widget in it.
-bool inNewScreen(platform::NavigationController *nav, const QPointer<platform::ViewController> &before,
-                 QObject *object)
+bool inNewScreen(platform::NavigationController *nav,
+                 const QPointer<platform::ViewController> &before, QObject *object)
 {
     QWidget *top = nav->topViewController();
     auto *widget = qobject_cast<QWidget *>(object);
@@ -202,9 +203,8 @@ bool openWebScreen(const std::function<void()> &tap,
     QElapsedTimer clock;
     // The screen pushed (painted maybe before the tap returns).
     const QPointer<platform::ViewController> before = nav->topViewController();
-    auto screenPaint = std::make_unique<PaintWatch>(clock, [nav, before](QObject *object) {
-        return inNewScreen(nav, before, object);
-    });
+    auto screenPaint = std::make_unique<PaintWatch>(
+        clock, [nav, before](QObject *object) { return inNewScreen(nav, before, object); });
     std::unique_ptr<PaintWatch> textPaint;
     QPointer<platform::ViewController> screen;
     StallWatch stalls;
@@ -223,7 +223,8 @@ bool openWebScreen(const std::function<void()> &tap,
                 return true;
             if (!textPaint && textShown(screen)) {
                 auto *web = screen->findChild<platform::WebView *>();
-                textPaint = std::make_unique<PaintWatch>(clock, web ? web->inputWidget() : nullptr);
+                textPaint =
+                    std::make_unique<PaintWatch>(clock, web ? web->inputWidget() : nullptr);
             }
             shown = textPaint && textPaint->painted();
             return shown;
@@ -383,9 +384,8 @@ void qrOpens(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer clock;
         const QPointer<platform::ViewController> before = nav->topViewController();
-        PaintWatch paint(clock, [nav, before](QObject *object) {
-            return inNewScreen(nav, before, object);
-        });
+        PaintWatch paint(
+            clock, [nav, before](QObject *object) { return inNewScreen(nav, before, object); });
         StallWatch stalls;
         clock.start();
         auto scanner = QRScanner::create();
