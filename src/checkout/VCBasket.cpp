@@ -127,7 +127,6 @@ void VCBasket::viewDidLoad()
 
     m_state = new LoadStateView(m_tableV);
     m_state->setObjectName(QStringLiteral("basketState"));
-    // Notices stay above the button.
 
     prepareFontsColors();
     showEmpty(apps->getBasket().isEmpty());

@@ -184,7 +184,6 @@ void VCOrderDetail::viewDidLoad()
     column->setSpacing(0);
     column->addWidget(m_page, 1);
     column->addWidget(m_btnPay);
-    // Notices stay above the button.
     m_orderState = new LoadStateView(m_page, NotFoundText);
     m_orderState->setObjectName(QStringLiteral("orderState"));
 

@@ -166,7 +166,6 @@ void VCSubmitOrders2::buildSubmit()
     column->setSpacing(0);
     column->addWidget(m_page, 1);
     column->addWidget(m_btnSubmit);
-    // Notices stay above the button.
 
     // Shown while a coupon try or the order is on its way; it takes the taps meanwhile.
     m_loading = new QWidget(this);
