@@ -3,6 +3,7 @@
 #include <views/ViewStyle.h>
 #include <core/AppSetting.h>
 #include <core/LInkMaker.h>
+#include <core/Navigator.h>
 #include <core/ScreenToast.h>
 
 #include <platform/ImageView.h>
@@ -145,16 +146,8 @@ QList<platform::ViewController *> AccountScreen::guestScreensBelow()
 
 void AccountScreen::leave()
 {
-    platform::NavigationController *nav = navigationController();
-    if (!nav)
-        return;
-    if (nav->topViewController() == this) {
-        nav->popViewController();
-        return;
-    }
-    QList<platform::ViewController *> stack = nav->viewControllers();
-    if (stack.removeAll(this) > 0)
-        nav->setViewControllers(stack);
+    if (Navigator *navigator = Navigator::current())
+        navigator->closeScreen(this);
 }
 
 void AccountScreen::resizeEvent(QResizeEvent *event)

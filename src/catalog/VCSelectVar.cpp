@@ -6,6 +6,7 @@
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
+#include <core/Navigator.h>
 
 #include <platform/LinearLayout.h>
 #include <platform/Log.h>
@@ -136,6 +137,8 @@ void VCSelectVar::clickNext()
 {
     if (!m_prd || !m_selectedPRD)
         return;
-    if (m_prd->basketAdd(m_selectedPRD->id))
-        performSegue(QStringLiteral("goBasket"));
+    if (!m_prd->basketAdd(m_selectedPRD->id))
+        return;
+    if (Navigator *navigator = Navigator::current())
+        navigator->openBasket(this);
 }

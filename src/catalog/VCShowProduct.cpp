@@ -16,6 +16,7 @@
 #include <core/Json.h>
 #include <core/LInkMaker.h>
 #include <core/ModulesManager.h>
+#include <core/Navigator.h>
 #include <core/ParseData.h>
 #include <core/SettingShopTime.h>
 #include <core/ShopRequest.h>
@@ -359,7 +360,7 @@ void VCShowProduct::click_add()
     }
     if (m_prd->basketAdd(0)) {
         updateBasketCountIcon();
-        performSegue(QStringLiteral("goBasket"));
+        click_basket();
     }
 }
 
@@ -370,7 +371,8 @@ void VCShowProduct::click_search()
 
 void VCShowProduct::click_basket()
 {
-    performSegue(QStringLiteral("goBasket"));
+    if (Navigator *navigator = Navigator::current())
+        navigator->openBasket(this);
 }
 
 void VCShowProduct::updateBasketCountIcon()

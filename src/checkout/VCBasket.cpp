@@ -432,7 +432,8 @@ void VCBasket::click_submit()
         Log::write(QStringLiteral("Login req!!"));
         if (!UserSetting().hasLogin()) {
             AppSetting::showToast(LoginFirstText);
-            performSegue(QStringLiteral("goLogin"));
+            if (Navigator *navigator = Navigator::current())
+                navigator->openLoginForOrder(this);
             return;
         }
     }

@@ -7,19 +7,17 @@
 #include "OrderQuery.h"
 #include "OrderRecord.h"
 #include "SavedOrders.h"
-#include "VCOrderDetail.h"
 
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
+#include <core/Navigator.h>
 #include <core/ScreenToast.h>
 
 #include <views/LoadStateView.h>
 
 #include <platform/AlertView.h>
 #include <platform/Log.h>
-#include <platform/NavigationController.h>
-#include <platform/Storyboard.h>
 
 #include <QPointer>
 
@@ -214,17 +212,6 @@ void VCSubmitOrders2::orderPlaced(const QJsonObject &record, qint64 orderId,
     OrderAttempt().end();
     AppSetting().emptyBasket();
 
-    platform::NavigationController *nav = navigationController();
-    platform::ViewController *detail = platform::Storyboard::named(QStringLiteral("Main"))
-                                           .instantiate(QStringLiteral("VCOrderDetail"));
-    if (!nav || !detail) {
-        delete detail;
-        return;
-    }
-    if (auto *shown = qobject_cast<VCOrderDetail *>(detail)) {
-        shown->setOrder_key(trackingCode);
-        shown->setDic_orders(record);
-    }
-    nav->popToRootViewController();
-    nav->pushViewController(detail);
+    if (Navigator *navigator = Navigator::current())
+        navigator->openPlacedOrder(this, trackingCode, record);
 }

@@ -100,11 +100,15 @@ public:
     // The start-up screens' segue to the main page as "NAVIGATION_BUTTON" says: "goMainPage"
     // (0 or missing), "goTabedMain" (1); empty for any other value (the screen stays).
     [[nodiscard]] QString mainPageSegue() const;
+    // The storyboard identifier of that main navigation: "ui_nav_main", "ui_nav_main_tab" or
+    // empty.
+    [[nodiscard]] QString mainPageScreen() const;
     // Shows a new main navigation as "NAVIGATION_BUTTON" says (0 or missing: "ui_nav_main",
     // 1: "ui_nav_main_tab", any other value: nothing), built from the current settings and
     // login state. It never stacks: everything presented above the window's root screen (the
     // start-up screen, which keeps fetching the settings whenever the application becomes
     // active) is dismissed, the old main navigation and the calling screen included, and the
-    // new one is presented on the root. A screen outside any window presents it itself.
+    // new one is presented on the root. A screen outside any window presents it itself. The
+    // navigator does it (Navigator::restartAtMainPage).
     void resetAppToSplash(platform::ViewController *vc) const;
 };

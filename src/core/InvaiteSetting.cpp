@@ -4,6 +4,7 @@
 #include "Json.h"
 #include "LinkaMakerInvaite.h"
 #include "ModulesManager.h"
+#include "Navigator.h"
 #include "ShopSettings.h"
 #include "ShopRequest.h"
 #include "UserSetting.h"
@@ -12,7 +13,6 @@
 #include <platform/Log.h>
 #include <platform/NavigationController.h>
 #include <platform/ShareSheet.h>
-#include <platform/Storyboard.h>
 #include <platform/ViewController.h>
 
 #include <QPushButton>
@@ -138,19 +138,6 @@ void InvaiteSetting::getInvaitorCode(platform::ViewController *vc,
         nav->popToRootViewController();
         return;
     }
-    platform::ViewController *screen = platform::Storyboard::named(QStringLiteral("Main"))
-                                           .instantiate(QStringLiteral("VCGetInvaitorCode"));
-    if (!screen)
-        return;
-    // The registration is over: its screens leave the stack, so that the way back from the
-    // inviter-code screen leads to the screen the customer came from, never to a sent form.
-    QList<platform::ViewController *> stack = nav->viewControllers();
-    stack.removeAll(vc);
-    for (platform::ViewController *done : finished) {
-        // The first screen stays: it is where the code screen's own buttons return.
-        if (done != stack.value(0))
-            stack.removeAll(done);
-    }
-    stack.append(screen);
-    nav->setViewControllers(stack);
+    if (Navigator *navigator = Navigator::current())
+        navigator->openInviterCode(vc, finished);
 }
