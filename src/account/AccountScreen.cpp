@@ -3,7 +3,7 @@
 #include <views/ViewStyle.h>
 #include <core/AppSetting.h>
 #include <core/LInkMaker.h>
-#include <core/ScreenToast.h>
+#include <core/Toasts.h>
 
 #include <platform/ImageView.h>
 #include <platform/LinearLayout.h>
@@ -17,7 +17,7 @@
 
 void AccountScreen::toast(const QString &text)
 {
-    ScreenToast::show(text);
+    Toasts::show(text, ToastKind::Screen);
 }
 
 platform::FloatingTextField *AccountScreen::makeField(const QString &name,

@@ -14,11 +14,11 @@
 #include <home/VCBlog.h>
 #include <home/VCBlogPostList.h>
 
+#include <core/Favourites.h>
 #include <core/InvaiteSetting.h>
 #include <core/ModulesManager.h>
 #include <core/ObjProduct.h>
-#include <core/PrefSetting.h>
-#include <core/ScreenToast.h>
+#include <core/Toasts.h>
 #include <core/UserSetting.h>
 
 #include <platform/Log.h>
@@ -151,7 +151,7 @@ void AppNavigator::openCategories(QWidget *from)
 
 void AppNavigator::openFavourites(QWidget *from)
 {
-    openProductsByIds(from, PrefSetting().ReadArrKey(QStringLiteral("faved-prd")), QString());
+    openProductsByIds(from, Favourites::ids(), QString());
 }
 
 void AppNavigator::openSearch(QWidget *from)
@@ -235,7 +235,7 @@ void AppNavigator::openWallet(QWidget *from)
     if (!ModulesManager::walletEnabled())
         return;
     if (!UserSetting().hasLogin()) {
-        ScreenToast::show(QStringLiteral("لطفا وارد شوید"));
+        Toasts::show(QStringLiteral("لطفا وارد شوید"), ToastKind::Screen);
         return;
     }
     push(from, QStringLiteral("VCWallet"));

@@ -4,6 +4,7 @@
 
 #include <views/ViewStyle.h>
 #include <core/AppSetting.h>
+#include <core/BasketRules.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
 
@@ -136,6 +137,6 @@ void VCSelectVar::clickNext()
 {
     if (!m_prd || !m_selectedPRD)
         return;
-    if (m_prd->basketAdd(m_selectedPRD->id))
+    if (BasketRules::basketAdd(*m_prd, m_selectedPRD->id))
         performSegue(QStringLiteral("goBasket"));
 }
