@@ -4,7 +4,7 @@
 #include <core/AppSetting.h>
 #include <core/LInkMaker.h>
 #include <core/Navigator.h>
-#include <core/ScreenToast.h>
+#include <core/Toasts.h>
 
 #include <platform/ImageView.h>
 #include <platform/LinearLayout.h>
@@ -18,7 +18,7 @@
 
 void AccountScreen::toast(const QString &text)
 {
-    ScreenToast::show(text);
+    Toasts::show(text, ToastKind::Screen);
 }
 
 platform::FloatingTextField *AccountScreen::makeField(const QString &name,

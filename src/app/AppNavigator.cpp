@@ -16,11 +16,11 @@
 #include <home/VCBlogPostList.h>
 
 #include <core/AppSetting.h>
+#include <core/Favourites.h>
 #include <core/InvaiteSetting.h>
 #include <core/ModulesManager.h>
 #include <core/ObjProduct.h>
-#include <core/PrefSetting.h>
-#include <core/ScreenToast.h>
+#include <core/Toasts.h>
 #include <core/UserSetting.h>
 
 #include <platform/Log.h>
@@ -173,7 +173,7 @@ void AppNavigator::openCategories(QWidget *from)
 
 void AppNavigator::openFavourites(QWidget *from)
 {
-    openProductsByIds(from, PrefSetting().ReadArrKey(QStringLiteral("faved-prd")), QString());
+    openProductsByIds(from, Favourites::ids(), QString());
 }
 
 void AppNavigator::openSearch(QWidget *from)
@@ -257,7 +257,7 @@ void AppNavigator::openWallet(QWidget *from)
     if (!ModulesManager::walletEnabled())
         return;
     if (!UserSetting().hasLogin()) {
-        ScreenToast::show(QStringLiteral("لطفا وارد شوید"));
+        Toasts::show(QStringLiteral("لطفا وارد شوید"), ToastKind::Screen);
         return;
     }
     push(from, QStringLiteral("VCWallet"));

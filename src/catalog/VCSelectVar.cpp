@@ -4,6 +4,7 @@
 
 #include <views/ViewStyle.h>
 #include <core/AppSetting.h>
+#include <core/BasketRules.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
 #include <core/Navigator.h>
@@ -137,7 +138,7 @@ void VCSelectVar::clickNext()
 {
     if (!m_prd || !m_selectedPRD)
         return;
-    if (!m_prd->basketAdd(m_selectedPRD->id))
+    if (!BasketRules::basketAdd(*m_prd, m_selectedPRD->id))
         return;
     if (Navigator *navigator = Navigator::current())
         navigator->openBasket(this);

@@ -12,6 +12,7 @@
 
 #include <views/ViewStyle.h>
 #include <core/AppSetting.h>
+#include <core/BasketRules.h>
 #include <core/Helper.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
@@ -20,6 +21,7 @@
 #include <core/ParseData.h>
 #include <core/SettingShopTime.h>
 #include <core/ShopRequest.h>
+#include <core/Toasts.h>
 
 #include <views/HtmlPage.h>
 #include <views/LoadStateView.h>
@@ -346,19 +348,19 @@ void VCShowProduct::click_add()
         return;
     }
     if (ModulesManager::proShopTimeEnabled() && !SettingShopTime().isValidTime(*m_prd)) {
-        AppSetting::showToast(ObjProduct::OutOfTimeText);
+        Toasts::show(BasketRules::OutOfTimeText);
         return;
     }
     // Every refusal of this button (here and in the basket rules) is the shared toast.
     if (!m_prd->in_stock) {
-        AppSetting::showToast(NotInStockText);
+        Toasts::show(NotInStockText);
         return;
     }
     if (m_prd->isVariable()) {
         performSegue(QStringLiteral("goSelectVar"));
         return;
     }
-    if (m_prd->basketAdd(0)) {
+    if (BasketRules::basketAdd(*m_prd, 0)) {
         updateBasketCountIcon();
         click_basket();
     }

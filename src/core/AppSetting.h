@@ -24,9 +24,9 @@ class ViewController;
 
 // The shop settings document and the shared operations the screens know by this name. It keeps
 // the document up to date (UpdateSetting); the work itself is done by focused pieces, which new
-// code may use directly: ShopSettings (reads of the document), Look (font, bars, toast),
-// Formatting (prices, input checks) and BasketStore (the stored basket). Stateless; create one
-// at will.
+// code may use directly: ShopSettings (reads of the document), Look (font, bars), Toasts (short
+// notices), Formatting (prices, input checks) and BasketStore (the stored basket). Stateless;
+// create one at will.
 class AppSetting final
 {
 public:
@@ -58,7 +58,6 @@ public:
     [[nodiscard]] QJsonValue getCall2PriceTell() const;
 
     // ---- Look ----
-    static void showToast(const QString &text);
     [[nodiscard]] QString getSelectedFont() const;
     [[nodiscard]] QString getFontName() const;
     [[nodiscard]] QFont getFont(int size) const;

@@ -7,6 +7,7 @@
 #include "Navigator.h"
 #include "ShopSettings.h"
 #include "ShopRequest.h"
+#include "Toasts.h"
 #include "UserSetting.h"
 
 #include <platform/AlertView.h>
@@ -104,7 +105,7 @@ void InvaiteSetting::handleInvaiteSomeBodyReslut(const QJsonValue &info)
     if (!m_myVc)
         return;
     if (own.isEmpty()) {
-        AppSetting::showToast(CodeMissingText);
+        Toasts::show(CodeMissingText);
         return;
     }
     // Replaced once: a code that itself held the placeholder is shared as it is.

@@ -2,7 +2,7 @@
 
 #include <core/LInkMaker.h>
 #include <core/Navigator.h>
-#include <core/ScreenToast.h>
+#include <core/Toasts.h>
 
 #include <platform/Log.h>
 #include <platform/NavigationController.h>
@@ -89,7 +89,7 @@ void QRScanner::didScanResult(const QString &text)
         if (text != std::exchange(m_lastRefused, text)) {
             platform::Log::write(
                 QStringLiteral("QRScanner: refused a code (%1)").arg(target.notice));
-            ScreenToast::show(target.notice);
+            Toasts::show(target.notice, ToastKind::Screen);
         }
         if (m_vc)
             m_vc->start(); // another code may be scanned
