@@ -6,6 +6,10 @@
    and no feature folder includes another.
 2. No include circle between units (a unit is a header and its source file) outside the
    platform layer, where a kind and its small helpers may know each other.
+3. A screen leaves its feature only through the navigator: outside src/app no file names a
+   screen of another folder by its storyboard identifier (a screen "VCx" is the class of
+   VCx.h), and no segue the registry in src/app declares leads from one feature's screen to
+   another's.
 
 Usage: scripts/check-structure.py [SRC_DIR]   (default: src/ beside this script)
 """
@@ -65,6 +69,8 @@ def main():
                 if target_unit != unit:
                     units[unit].add(target_unit)
 
+    findings += screen_crossings(root, files)
+
     for circle in circles(units):
         if all(u.startswith("platform" + os.sep) for u in circle):
             continue
@@ -74,6 +80,41 @@ def main():
         print(finding)
     print(f"check-structure: {len(findings)} finding(s) in {len(files)} files")
     return 1 if findings else 0
+
+
+SCREEN_NAME = re.compile(r'"(VC[A-Za-z0-9_]+)"')
+SEGUE_ROW = re.compile(r'"(VC[A-Za-z0-9_]+)"\)?\s*,\s*(?:QStringLiteral\()?"(\w+)"\)?\s*,\s*'
+                       r'(?:QStringLiteral\()?"(VC[A-Za-z0-9_]+)"')
+
+
+def screen_crossings(root, files):
+    """Storyboard identifiers of another folder's screens, and segues between features."""
+    owner = {}
+    for rel in files:
+        name = os.path.basename(rel)
+        if name.startswith("VC") and name.endswith(".h"):
+            owner[name[:-2]] = rel.split(os.sep)[0]
+    findings = []
+    for rel, path in sorted(files.items()):
+        layer = rel.split(os.sep)[0]
+        with open(path, encoding="utf-8", errors="replace") as source:
+            text = source.read()
+        if layer == "app":
+            for match in SEGUE_ROW.finditer(text):
+                source_screen, segue, destination = match.groups()
+                here, there = owner.get(source_screen), owner.get(destination)
+                if here and there and here != there:
+                    number = text.count("\n", 0, match.start()) + 1
+                    findings.append(f"{rel}:{number}: segue {segue} leads from {here} to "
+                                    f"{there} ({source_screen} to {destination})")
+            continue
+        for number, line in enumerate(text.splitlines(), 1):
+            for match in SCREEN_NAME.finditer(line):
+                there = owner.get(match.group(1))
+                if there and there != layer:
+                    findings.append(f"{rel}:{number}: {layer} names the screen "
+                                    f"{match.group(1)} of {there}")
+    return findings
 
 
 def circles(graph):

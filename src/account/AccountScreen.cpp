@@ -3,7 +3,8 @@
 #include <views/ViewStyle.h>
 #include <core/AppSetting.h>
 #include <core/LInkMaker.h>
-#include <core/ScreenToast.h>
+#include <core/Navigator.h>
+#include <core/Toasts.h>
 
 #include <platform/ImageView.h>
 #include <platform/LinearLayout.h>
@@ -17,7 +18,7 @@
 
 void AccountScreen::toast(const QString &text)
 {
-    ScreenToast::show(text);
+    Toasts::show(text, ToastKind::Screen);
 }
 
 platform::FloatingTextField *AccountScreen::makeField(const QString &name,
@@ -145,16 +146,8 @@ QList<platform::ViewController *> AccountScreen::guestScreensBelow()
 
 void AccountScreen::leave()
 {
-    platform::NavigationController *nav = navigationController();
-    if (!nav)
-        return;
-    if (nav->topViewController() == this) {
-        nav->popViewController();
-        return;
-    }
-    QList<platform::ViewController *> stack = nav->viewControllers();
-    if (stack.removeAll(this) > 0)
-        nav->setViewControllers(stack);
+    if (Navigator *navigator = Navigator::current())
+        navigator->closeScreen(this);
 }
 
 void AccountScreen::resizeEvent(QResizeEvent *event)

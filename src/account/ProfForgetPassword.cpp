@@ -1,10 +1,10 @@
 #include "ProfForgetPassword.h"
 
-#include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LinkMakerProfRegister.h>
 #include <core/SettingProfRegister.h>
 #include <core/ShopRequest.h>
+#include <core/Toasts.h>
 
 #include <platform/Spinner.h>
 
@@ -29,17 +29,17 @@ void ProfForgetPassword::newPassword(QObject *receiver, const QString &userName,
                 if (sms) {
                     const QJsonValue result = json::member(reply.json, QStringLiteral("result"));
                     if (json::boolean(result, QStringLiteral("status"))) {
-                        AppSetting::showToast(QStringLiteral("تغییر رمز برای شما پیامک شد"));
+                        Toasts::show(QStringLiteral("تغییر رمز برای شما پیامک شد"));
                         return;
                     }
                     const QString message = json::text(result, QStringLiteral("msg")).trimmed();
-                    AppSetting::showToast(
-                        message.isEmpty() ? QStringLiteral("نام کاربری وجود ندارد") : message);
+                    Toasts::show(message.isEmpty() ? QStringLiteral("نام کاربری وجود ندارد")
+                                                   : message);
                     return;
                 }
-                AppSetting::showToast(reply.text == QLatin1String("1")
-                                          ? QStringLiteral("رمز عبور جدید ایمیل شد")
-                                          : QStringLiteral("نام کاربری وجود ندارد"));
+                Toasts::show(reply.text == QLatin1String("1")
+                                 ? QStringLiteral("رمز عبور جدید ایمیل شد")
+                                 : QStringLiteral("نام کاربری وجود ندارد"));
             },
             [spinner](const ShopFailure &) {
                 if (spinner)

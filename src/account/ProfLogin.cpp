@@ -3,10 +3,10 @@
 #include "CustomerRecord.h"
 #include "PasswordLogin.h"
 
-#include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LinkMakerProfRegister.h>
 #include <core/ShopRequest.h>
+#include <core/Toasts.h>
 #include <core/UserSetting.h>
 
 #include <platform/Log.h>
@@ -18,7 +18,7 @@ bool handleResult(const QJsonValue &reply, const QString &userName, const QStrin
 {
     const QString message = json::text(reply, QStringLiteral("msg")).trimmed();
     if (json::integer(reply, QStringLiteral("error")) != 1) {
-        AppSetting::showToast(message.isEmpty() ? PasswordLogin::GeneralFailureText : message);
+        Toasts::show(message.isEmpty() ? PasswordLogin::GeneralFailureText : message);
         return false;
     }
     const std::optional<QJsonObject> customer =
@@ -26,11 +26,11 @@ bool handleResult(const QJsonValue &reply, const QString &userName, const QStrin
     if (!customer) {
         // Its message welcomes a customer it did not name: the login did not happen.
         platform::Log::write(QStringLiteral("The login reply has no customer record"));
-        AppSetting::showToast(PasswordLogin::GeneralFailureText);
+        Toasts::show(PasswordLogin::GeneralFailureText);
         return false;
     }
     if (!message.isEmpty())
-        AppSetting::showToast(message);
+        Toasts::show(message);
     UserSetting user;
     user.setCustomer(*customer);
     user.setUserMeta(json::member(reply, QStringLiteral("meta")));

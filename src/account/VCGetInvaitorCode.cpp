@@ -5,6 +5,7 @@
 #include <core/Json.h>
 #include <core/LinkaMakerInvaite.h>
 #include <core/ShopRequest.h>
+#include <core/Toasts.h>
 #include <core/UserSetting.h>
 
 #include <views/ViewStyle.h>
@@ -102,7 +103,7 @@ void VCGetInvaitorCode::clickSubmit()
     hideKB();
     const QString code = m_txtCode->text().trimmed();
     if (code.isEmpty()) {
-        AppSetting::showToast(EmptyCodeText);
+        Toasts::show(EmptyCodeText);
         return;
     }
     submitInvaitor(code);
@@ -131,12 +132,12 @@ void VCGetInvaitorCode::handleResult(const QJsonValue &reply)
     m_sending = false;
     m_loading->stopAnimating();
     if (json::boolean(reply, QStringLiteral("status"))) {
-        AppSetting::showToast(AcceptedText);
+        Toasts::show(AcceptedText);
         backToStart();
         return;
     }
     const QString reason = json::text(reply, QStringLiteral("msg"));
-    AppSetting::showToast(reason.isEmpty() ? RefusedText : reason);
+    Toasts::show(reason.isEmpty() ? RefusedText : reason);
 }
 
 void VCGetInvaitorCode::clickCancel()

@@ -13,6 +13,7 @@
 #include <core/ModulesManager.h>
 #include <core/SettingProfRegister.h>
 #include <core/ShopRequest.h>
+#include <core/Toasts.h>
 #include <core/UserSetting.h>
 
 #include <platform/BuildSettings.h>
@@ -168,7 +169,7 @@ void VCLogin::googleSigninPrepare()
     kit.setClientID(platform::BuildSettings::current().string(QStringLiteral("SIGNIN_CLIENT_ID")));
     connect(&kit, &platform::SignInKit::didSignIn, this, &VCLogin::didSignIn);
     connect(&kit, &platform::SignInKit::didDisconnect, this,
-            [] { AppSetting::showToast(QStringLiteral("مشکلی در ورود با گوگل پیش آمده است")); });
+            [] { Toasts::show(QStringLiteral("مشکلی در ورود با گوگل پیش آمده است")); });
 }
 
 void VCLogin::viewWillAppear()
@@ -345,12 +346,12 @@ void VCLogin::handleGoogleLogin(const ShopReply &reply, const platform::SignInUs
     stopLoading();
     const bool accepted = json::integer(reply.json, QStringLiteral("error")) == 1;
     if (!accepted && json::text(reply.json, QStringLiteral("msg")).trimmed().isEmpty()) {
-        AppSetting::showToast(kGoogleFailed); // a refusal that says nothing itself
+        Toasts::show(kGoogleFailed); // a refusal that says nothing itself
         return;
     }
     if (accepted && !CustomerRecord::of(json::member(reply.json, QStringLiteral("customer")))) {
         Log::write(QStringLiteral("The Google login reply has no customer record"));
-        AppSetting::showToast(kGoogleFailed);
+        Toasts::show(kGoogleFailed);
         return;
     }
     UserSetting userSetting;

@@ -11,6 +11,7 @@
 #include <core/ModulesManager.h>
 #include <core/SettingProfRegister.h>
 #include <core/ShopRequest.h>
+#include <core/Toasts.h>
 #include <core/UserSetting.h>
 
 #include <platform/AlertView.h>
@@ -39,7 +40,7 @@ std::optional<QJsonValue> acceptedResult(const QJsonValue &reply, const QString 
     if (json::boolean(result, QStringLiteral("status")))
         return result;
     const QString message = json::text(result, QStringLiteral("msg")).trimmed();
-    AppSetting::showToast(message.isEmpty() ? general : message);
+    Toasts::show(message.isEmpty() ? general : message);
     return std::nullopt;
 }
 
@@ -184,7 +185,7 @@ void VCProfRegister::send(const QString &url, const QString &body,
 
 void VCProfRegister::sendSMS(const QString &mobile)
 {
-    AppSetting::showToast(QStringLiteral("در حال ارسال پیامک"));
+    Toasts::show(QStringLiteral("در حال ارسال پیامک"));
     m_loading->startAnimating();
     const LinkMakerProfRegister links;
     send(links.getSMSURL(), links.getSMSParm(mobile),
@@ -201,8 +202,7 @@ void VCProfRegister::handleSMSResult(const QJsonValue &reply, const QString &mob
         rand.isDouble() || (rand.isString() && !rand.toString().trimmed().isEmpty() &&
                             json::textToInt64(rand.toString()) != 0);
     if (!readable) {
-        AppSetting::showToast(
-            QStringLiteral("در ارسال پیامک خطایی رخ داده است لطفا ورودی را چک کنید"));
+        Toasts::show(QStringLiteral("در ارسال پیامک خطایی رخ داده است لطفا ورودی را چک کنید"));
         return;
     }
     showCodeDialog(QString::number(json::toInt64(rand)), mobile);
@@ -220,7 +220,7 @@ void VCProfRegister::showCodeDialog(const QString &code, const QString &mobile)
         if (!self || !dialog)
             return;
         if (dialog->textFieldText().trimmed() == code) {
-            AppSetting::showToast(QStringLiteral("کد صحیح است"));
+            Toasts::show(QStringLiteral("کد صحیح است"));
             platform::Log::write(QStringLiteral("OK"));
             self->m_verifiedMobile = mobile;
             // Everything is checked again; the number is now confirmed.
@@ -233,7 +233,7 @@ void VCProfRegister::showCodeDialog(const QString &code, const QString &mobile)
                 Qt::QueuedConnection);
             return;
         }
-        AppSetting::showToast(QStringLiteral("کد اشتباه است"));
+        Toasts::show(QStringLiteral("کد اشتباه است"));
         // The same code again; no new SMS.
         QMetaObject::invokeMethod(
             self,
@@ -255,7 +255,7 @@ void VCProfRegister::handleRegisterResult(const QJsonValue &reply)
     stopLoading();
     if (!acceptedResult(reply, QStringLiteral("ثبت نام انجام نشد. لطفا دوباره تلاش کنید")))
         return;
-    AppSetting::showToast(QStringLiteral("حساب کاربری شما با موفقیت ساخته شد"));
+    Toasts::show(QStringLiteral("حساب کاربری شما با موفقیت ساخته شد"));
     autoLogin();
 }
 
@@ -294,7 +294,7 @@ void VCProfRegister::handleEditResult(const QJsonValue &reply)
         acceptedResult(reply, QStringLiteral("ویرایش انجام نشد. لطفا دوباره تلاش کنید"));
     if (!result)
         return;
-    AppSetting::showToast(QStringLiteral("حساب کاربری شما ویرایش شد"));
+    Toasts::show(QStringLiteral("حساب کاربری شما ویرایش شد"));
     // A reply without the customer record keeps the stored one: the customer stays who they
     // were.
     if (const std::optional<QJsonObject> customer =

@@ -3,6 +3,7 @@
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
+#include <core/Toasts.h>
 #include <core/UserSetting.h>
 #include <core/WalletSetting.h>
 #include <views/LoadStateView.h>
@@ -182,7 +183,7 @@ void VCWalletCharge::clickPay()
         refusal = ChooseMethodText;
     m_txtAmount->setErrorText(refusal == ChooseMethodText ? QString() : refusal);
     if (!refusal.isEmpty()) {
-        AppSetting::showToast(refusal);
+        Toasts::show(refusal);
         return;
     }
     submitOrder(amount);
@@ -220,7 +221,7 @@ void VCWalletCharge::handleSubmitOrderResult(const QJsonValue &reply)
     case -2: {
         // The shop's reason (beyond its limits, no online payment) follows when it gives one.
         const QString reason = json::text(reply, QStringLiteral("msg"));
-        AppSetting::showToast(reason.isEmpty() ? FailedText : FailedText + u'\n' + reason);
+        Toasts::show(reason.isEmpty() ? FailedText : FailedText + u'\n' + reason);
         break;
     }
     case 1: {
@@ -229,7 +230,7 @@ void VCWalletCharge::handleSubmitOrderResult(const QJsonValue &reply)
         const QString orderKey = json::text(reply, QStringLiteral("order_key")).trimmed();
         if (orderId <= 0 || orderKey.isEmpty()) {
             Log::write(QStringLiteral("The top-up reply has no order id and key"));
-            AppSetting::showToast(FailedText);
+            Toasts::show(FailedText);
             break;
         }
         prepareForPayment(orderId, orderKey);
@@ -237,7 +238,7 @@ void VCWalletCharge::handleSubmitOrderResult(const QJsonValue &reply)
     }
     default:
         Log::write(QStringLiteral("The top-up reply was not understood"));
-        AppSetting::showToast(FailedText);
+        Toasts::show(FailedText);
         break;
     }
 }

@@ -10,20 +10,23 @@
 #include <catalog/VCProductsByCat.h>
 #include <catalog/VCSelectVar.h>
 #include <catalog/VCShowProduct.h>
+#include <checkout/VCOrderDetail.h>
 #include <home/AccountDialog.h>
 #include <home/VCBlog.h>
 #include <home/VCBlogPostList.h>
 
+#include <core/AppSetting.h>
+#include <core/Favourites.h>
 #include <core/InvaiteSetting.h>
 #include <core/ModulesManager.h>
 #include <core/ObjProduct.h>
-#include <core/PrefSetting.h>
-#include <core/ScreenToast.h>
+#include <core/Toasts.h>
 #include <core/UserSetting.h>
 
 #include <platform/Log.h>
 #include <platform/NavigationController.h>
 #include <platform/Storyboard.h>
+#include <platform/Window.h>
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -45,22 +48,28 @@ platform::NavigationController *navigationOf(QWidget *from)
     return screen ? screen->navigationController() : nullptr;
 }
 
-// Makes the screen, hands it its values and pushes it. An unknown identifier has been logged
-// by the storyboard; without a navigation controller the screen is dropped.
+// Makes the screen and hands it its values; none for an unknown identifier (the storyboard
+// has logged it).
 template <class Screen = platform::ViewController>
-void push(QWidget *from, const QString &identifier,
-          const std::function<void(Screen *)> &setup = {})
+platform::ViewController *make(const QString &identifier,
+                               const std::function<void(Screen *)> &setup = {})
 {
     platform::ViewController *vc =
         platform::Storyboard::named(QStringLiteral("Main")).instantiate(identifier);
-    if (!vc)
-        return;
-    if (setup) {
+    if (vc && setup) {
         if (auto *screen = dynamic_cast<Screen *>(vc))
             setup(screen);
         else
             Log::write(QStringLiteral("%1 takes no values here").arg(vc->describe()));
     }
+    return vc;
+}
+
+// Pushes the screen on the navigation controller of from; without one the screen is dropped.
+void pushMade(QWidget *from, platform::ViewController *vc)
+{
+    if (!vc)
+        return;
     platform::NavigationController *navc = navigationOf(from);
     if (!navc) {
         Log::write(QStringLiteral("No navigation controller to push %1 on").arg(vc->describe()));
@@ -68,6 +77,25 @@ void push(QWidget *from, const QString &identifier,
         return;
     }
     navc->pushViewController(vc);
+}
+
+// Makes the screen, hands it its values and pushes it.
+template <class Screen = platform::ViewController>
+void push(QWidget *from, const QString &identifier,
+          const std::function<void(Screen *)> &setup = {})
+{
+    pushMade(from, make<Screen>(identifier, setup));
+}
+
+// The top-level categories: the shop's own category screen when that module is on. Each
+// screen loads the top level itself.
+platform::ViewController *makeCategories()
+{
+    if (ModulesManager::customeCatEnabled()) {
+        return make<VCCustomeCat>(QStringLiteral("VCCustomeCat"),
+                                  [](VCCustomeCat *cats) { cats->setParent_id(0); });
+    }
+    return make<VCCats>(QStringLiteral("VCCats"), [](VCCats *cats) { cats->setParent_id(0); });
 }
 
 // The product list of a category, or of the given ids (slug "PRD_BY_IDS").
@@ -140,18 +168,12 @@ void AppNavigator::openCategoryList(QWidget *from, int parentId, const QString &
 
 void AppNavigator::openCategories(QWidget *from)
 {
-    // The top level: each screen loads it itself.
-    if (ModulesManager::customeCatEnabled()) {
-        push<VCCustomeCat>(from, QStringLiteral("VCCustomeCat"),
-                           [](VCCustomeCat *cats) { cats->setParent_id(0); });
-    } else {
-        push<VCCats>(from, QStringLiteral("VCCats"), [](VCCats *cats) { cats->setParent_id(0); });
-    }
+    pushMade(from, makeCategories());
 }
 
 void AppNavigator::openFavourites(QWidget *from)
 {
-    openProductsByIds(from, PrefSetting().ReadArrKey(QStringLiteral("faved-prd")), QString());
+    openProductsByIds(from, Favourites::ids(), QString());
 }
 
 void AppNavigator::openSearch(QWidget *from)
@@ -235,7 +257,7 @@ void AppNavigator::openWallet(QWidget *from)
     if (!ModulesManager::walletEnabled())
         return;
     if (!UserSetting().hasLogin()) {
-        ScreenToast::show(QStringLiteral("لطفا وارد شوید"));
+        Toasts::show(QStringLiteral("لطفا وارد شوید"), ToastKind::Screen);
         return;
     }
     push(from, QStringLiteral("VCWallet"));
@@ -280,6 +302,106 @@ void AppNavigator::openUserInfo(QWidget *from)
 void AppNavigator::invite(QWidget *from, const QString &text)
 {
     InvaiteSetting::create()->invaiteSomeBody(text, screenOf(from));
+}
+
+void AppNavigator::openLoginForOrder(QWidget *from)
+{
+    push(from, QStringLiteral("VCLogin"));
+}
+
+void AppNavigator::openPlacedOrder(QWidget *from, const QString &trackingCode,
+                                   const QJsonObject &order)
+{
+    platform::NavigationController *navc = navigationOf(from);
+    platform::ViewController *detail =
+        navc ? make<VCOrderDetail>(QStringLiteral("VCOrderDetail"),
+                                   [&](VCOrderDetail *shown) {
+                                       shown->setOrder_key(trackingCode);
+                                       shown->setDic_orders(order);
+                                   })
+             : nullptr;
+    if (!detail)
+        return;
+    navc->popToRootViewController();
+    navc->pushViewController(detail);
+}
+
+void AppNavigator::openInviterCode(platform::ViewController *sent,
+                                   const QList<platform::ViewController *> &finished)
+{
+    platform::NavigationController *navc = navigationOf(sent);
+    platform::ViewController *screen = navc ? make(QStringLiteral("VCGetInvaitorCode")) : nullptr;
+    if (!screen)
+        return;
+    // The registration is over: its screens leave the stack, so that the way back from the
+    // inviter-code screen leads to the screen the customer came from, never to a sent form.
+    QList<platform::ViewController *> stack = navc->viewControllers();
+    stack.removeAll(sent);
+    for (platform::ViewController *done : finished) {
+        // The first screen stays: it is where the code screen's own buttons return.
+        if (done != stack.value(0))
+            stack.removeAll(done);
+    }
+    stack.append(screen);
+    navc->setViewControllers(stack);
+}
+
+void AppNavigator::openCategoriesInPlaceOf(platform::ViewController *screen)
+{
+    platform::NavigationController *navc = screen ? screen->navigationController() : nullptr;
+    platform::ViewController *categories = navc ? makeCategories() : nullptr;
+    if (!categories)
+        return;
+    QList<platform::ViewController *> stack = navc->viewControllers();
+    const qsizetype at = stack.indexOf(screen);
+    if (at >= 0)
+        stack[at] = categories;
+    else
+        stack.append(categories);
+    navc->setViewControllers(stack);
+}
+
+void AppNavigator::pushScreen(QWidget *from, platform::ViewController *screen)
+{
+    pushMade(from, screen);
+}
+
+void AppNavigator::closeScreen(platform::ViewController *screen)
+{
+    platform::NavigationController *navc = screen ? screen->navigationController() : nullptr;
+    if (!navc)
+        return;
+    if (navc->topViewController() == screen) {
+        navc->popViewController();
+        return;
+    }
+    QList<platform::ViewController *> stack = navc->viewControllers();
+    if (stack.removeAll(screen) > 0)
+        navc->setViewControllers(stack);
+}
+
+void AppNavigator::restartAtMainPage(platform::ViewController *from)
+{
+    if (!from)
+        return;
+    const QString identifier = AppSetting().mainPageScreen();
+    platform::ViewController *main = identifier.isEmpty() ? nullptr : make(identifier);
+    if (!main)
+        return;
+
+    auto *window = qobject_cast<platform::Window *>(from->window());
+    platform::ViewController *root = window ? window->rootViewController() : nullptr;
+    if (!root) {
+        // A screen outside the window: the new main navigation simply covers it.
+        from->presentViewController(main);
+        return;
+    }
+    // The root (the start-up screen) stays: it fetches the settings whenever the application
+    // becomes active again. What it presents (the old main navigation, with the screen that
+    // called, which is deleted later) goes, and the new main navigation takes its place.
+    if (root->presentedViewController())
+        root->dismissViewController();
+    root->presentViewController(main);
 }
 
 } // namespace app

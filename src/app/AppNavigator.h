@@ -44,6 +44,16 @@ public:
     void openChangePassword(QWidget *from) override;
     void openUserInfo(QWidget *from) override;
     void invite(QWidget *from, const QString &text) override;
+
+    void openLoginForOrder(QWidget *from) override;
+    void openPlacedOrder(QWidget *from, const QString &trackingCode,
+                         const QJsonObject &order) override;
+    void openInviterCode(platform::ViewController *sent,
+                         const QList<platform::ViewController *> &finished) override;
+    void openCategoriesInPlaceOf(platform::ViewController *screen) override;
+    void pushScreen(QWidget *from, platform::ViewController *screen) override;
+    void closeScreen(platform::ViewController *screen) override;
+    void restartAtMainPage(platform::ViewController *from) override;
 };
 
 } // namespace app

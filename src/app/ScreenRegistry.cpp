@@ -113,8 +113,6 @@ void registerCatalogue(Storyboard &main)
         {"VCShowProduct", "goZoom", "VCPicGallery"},
         {"VCShowProduct", "goSelectVar", "VCSelectVar"},
         {"VCShowProduct", "goSearch", "VCSearch"},
-        {"VCShowProduct", "goBasket", "VCBasket"},
-        {"VCSelectVar", "goBasket", "VCBasket"},
         {"VCCats", "goMySelf", "VCCats"},
         {"VCCats", "goByCat", "VCProductsByCat"},
         {"VCSearch", "goShowProduct", "VCShowProduct"},
@@ -160,9 +158,7 @@ void registerCheckout(Storyboard &main)
         const char *destination;
     } segues[] = {
         {"VCBasket", "goSubmitOrder", "VCSubmitOrder"},
-        {"VCBasket", "goLogin", "VCLogin"},
         {"VCSubmitOrder", "goNext", "VCSubmitOrders2"},
-        {"VCSubmitOrder", "goLogin", "VCLogin"},
         {"VCCustomerOrders", "goOrderDetail", "VCOrderDetail"},
         {"VCOrderByID", "goOrderDetail", "VCOrderDetail"},
     };

@@ -100,6 +100,59 @@ void takeScreenshot(QWidget *window, const QString &path, bool quit, bool pageRe
         QApplication::exit(saved && pageReady ? 0 : 1);
 }
 
+// The usage needs no display: it is given before the window system is reached.
+int printUsage(int argc, char **argv, const RunOptions &options)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("storefront"));
+    QCommandLineParser args;
+    options.describe(args);
+    args.process(app); // prints the usage and ends the run with status 0
+    return 0;
+}
+
+// The stored password is read once, before the first screen; nothing waits for it later.
+void showFirstScreen(platform::Window &window)
+{
+    platform::SecretStore::standard().load({UserSetting::PasswordSecret}, [&window] {
+        auto *first =
+            platform::Storyboard::named(QStringLiteral("Main")).instantiate(app::firstScreen());
+        window.setRootViewController(first);
+        window.setWindowTitle(
+            platform::BuildSettings::current().string(QStringLiteral("CFBundleName")));
+        window.show();
+        platform::Application::start();
+    });
+}
+
+void screenshotWhenReady(platform::Window &window, const QString &path, bool quit)
+{
+    // The first time the main page is ready and its pictures in view have arrived (or the
+    // wait for them ended); a page that never gets there (no shop, an empty block) is
+    // shown as it is after a while, and the run says so.
+    auto *shotTaker = new QObject(&window);
+    platform::NotificationCenter::defaultCenter().addObserver(
+        shotTaker, MainPageReadiness::PicturesShownNotification,
+        [shotTaker, &window, path, quit](const platform::Notification &note) {
+            const int missing = note.userInfo.value(QStringLiteral("missing")).toInt();
+            takeScreenshot(
+                &window, path, quit, true,
+                missing == 0
+                    ? QStringLiteral("main page ready, pictures shown")
+                    : QStringLiteral("main page ready, %1 pictures not shown").arg(missing));
+            platform::NotificationCenter::defaultCenter().removeObserver(shotTaker);
+            shotTaker->deleteLater();
+        });
+    platform::Timer::singleShot(
+        RunOptions::ScreenshotFallbackMs, shotTaker, [shotTaker, &window, path, quit] {
+            takeScreenshot(&window, path, quit, false,
+                           QStringLiteral("the main page was not ready after %1 s")
+                               .arg(RunOptions::ScreenshotFallbackMs / 1000));
+            platform::NotificationCenter::defaultCenter().removeObserver(shotTaker);
+            shotTaker->deleteLater();
+        });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -114,15 +167,8 @@ int main(int argc, char **argv)
     // Qt's own messages (a kit's warnings that quote an address) are masked like the log's.
     platform::Log::installMessageHandler();
     const RunOptions options;
-    if (asksForHelp(argc, argv)) {
-        // The usage needs no display: it is given before the window system is reached.
-        QCoreApplication app(argc, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("storefront"));
-        QCommandLineParser args;
-        options.describe(args);
-        args.process(app); // prints the usage and ends the run with status 0
-        return 0;
-    }
+    if (asksForHelp(argc, argv))
+        return printUsage(argc, argv, options);
 
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("storefront"));
@@ -159,47 +205,13 @@ int main(int argc, char **argv)
     delegate.didFinishLaunchingWithOptions({});
     platform::Fonts::preload(Look::getSelectedFont());
 
-    // The stored password is read once, before the first screen; nothing waits for it later.
-    platform::SecretStore::standard().load({UserSetting::PasswordSecret}, [&window] {
-        auto *first =
-            platform::Storyboard::named(QStringLiteral("Main")).instantiate(app::firstScreen());
-        window.setRootViewController(first);
-        window.setWindowTitle(
-            platform::BuildSettings::current().string(QStringLiteral("CFBundleName")));
-        window.show();
-        platform::Application::start();
-    });
+    showFirstScreen(window);
 
     if (args.isSet(options.notification))
         platform::PushClient::openNotification(args.value(options.notification).toUtf8());
 
-    if (args.isSet(options.screenshot)) {
-        const QString path = args.value(options.screenshot);
-        const bool quit = args.isSet(options.quitAfterShot);
-        // The first time the main page is ready and its pictures in view have arrived (or the
-        // wait for them ended); a page that never gets there (no shop, an empty block) is
-        // shown as it is after a while, and the run says so.
-        auto *shotTaker = new QObject(&window);
-        platform::NotificationCenter::defaultCenter().addObserver(
-            shotTaker, MainPageReadiness::PicturesShownNotification,
-            [shotTaker, &window, path, quit](const platform::Notification &note) {
-                const int missing = note.userInfo.value(QStringLiteral("missing")).toInt();
-                takeScreenshot(
-                    &window, path, quit, true,
-                    missing == 0
-                        ? QStringLiteral("main page ready, pictures shown")
-                        : QStringLiteral("main page ready, %1 pictures not shown").arg(missing));
-                platform::NotificationCenter::defaultCenter().removeObserver(shotTaker);
-                shotTaker->deleteLater();
-            });
-        platform::Timer::singleShot(
-            RunOptions::ScreenshotFallbackMs, shotTaker, [shotTaker, &window, path, quit] {
-                takeScreenshot(&window, path, quit, false,
-                               QStringLiteral("the main page was not ready after %1 s")
-                                   .arg(RunOptions::ScreenshotFallbackMs / 1000));
-                platform::NotificationCenter::defaultCenter().removeObserver(shotTaker);
-                shotTaker->deleteLater();
-            });
-    }
+    if (args.isSet(options.screenshot))
+        screenshotWhenReady(window, args.value(options.screenshot),
+                            args.isSet(options.quitAfterShot));
     return QApplication::exec();
 }

@@ -4,8 +4,8 @@
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
-#include <core/ScreenToast.h>
 #include <core/ShopRequest.h>
+#include <core/Toasts.h>
 #include <core/UserSetting.h>
 
 #include <platform/BackKeys.h>
@@ -173,10 +173,11 @@ void CVSendComment::click_send()
                 Log::write(reply.text);
                 QString reason;
                 const bool accepted = isAccepted(reply.json, &reason);
-                ScreenToast::show(accepted ? SentText
-                                  : reason.isEmpty()
-                                      ? NotSentText
-                                      : QStringLiteral("%1: %2").arg(NotSentText, reason));
+                Toasts::show(accepted ? SentText
+                             : reason.isEmpty()
+                                 ? NotSentText
+                                 : QStringLiteral("%1: %2").arg(NotSentText, reason),
+                             ToastKind::Screen);
                 if (form)
                     form->replied(accepted);
             },

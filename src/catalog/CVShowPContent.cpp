@@ -4,6 +4,7 @@
 
 #include <views/ViewStyle.h>
 #include <core/AppSetting.h>
+#include <core/Favourites.h>
 #include <core/ModulesManager.h>
 #include <core/Navigator.h>
 
@@ -155,7 +156,7 @@ void CVShowPContent::setup(const ObjProduct &product)
     m_prd = product;
     m_lblTitle->setText(product.title);
     preparePriceLabels();
-    m_chkFav = product.isFaved();
+    m_chkFav = Favourites::isFaved(product.id);
     showFavourite();
     if (ModulesManager::dokanEnabled()) {
         m_lblStore->setText(product.store);
@@ -226,9 +227,9 @@ void CVShowPContent::clickFav()
     m_chkFav = !m_chkFav;
     showFavourite();
     if (m_chkFav)
-        m_prd->Fav();
+        Favourites::Fav(m_prd->id);
     else
-        m_prd->RemoveFav();
+        Favourites::RemoveFav(m_prd->id);
 }
 
 platform::NavigationController *CVShowPContent::navigation() const

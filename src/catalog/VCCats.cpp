@@ -1,15 +1,12 @@
 #include "VCCats.h"
 
-#include "VCCustomeCat.h"
 #include "VCProductsByCat.h"
 
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
 #include <core/ModulesManager.h>
-
-#include <platform/NavigationController.h>
-#include <platform/Storyboard.h>
+#include <core/Navigator.h>
 
 VCCats::VCCats(QWidget *parent)
     : CategoryBrowser(parent)
@@ -33,22 +30,8 @@ void VCCats::viewDidLoad()
 
 void VCCats::handOverToCustomCategories()
 {
-    platform::NavigationController *nav = navigationController();
-    platform::ViewController *custom = platform::Storyboard::named(QStringLiteral("Main"))
-                                           .instantiate(QStringLiteral("VCCustomeCat"));
-    if (!nav || !custom) {
-        delete custom;
-        return;
-    }
-    if (auto *top = qobject_cast<VCCustomeCat *>(custom))
-        top->setParent_id(0); // it loads the top level itself
-    QList<platform::ViewController *> stack = nav->viewControllers();
-    const qsizetype at = stack.indexOf(this);
-    if (at >= 0)
-        stack[at] = custom;
-    else
-        stack.append(custom);
-    nav->setViewControllers(stack);
+    if (Navigator *navigator = Navigator::current())
+        navigator->openCategoriesInPlaceOf(this);
 }
 
 QString VCCats::categoriesAddress() const

@@ -5,7 +5,7 @@
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
-#include <core/ScreenToast.h>
+#include <core/Toasts.h>
 
 #include <views/LoadStateView.h>
 
@@ -109,7 +109,7 @@ void VCDownload::openFile(int row)
     if (!url.isValid() || url.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         Log::write(QStringLiteral("Refused to open the download '%1'").arg(file));
-        ScreenToast::show(CannotOpenText);
+        Toasts::show(CannotOpenText, ToastKind::Screen);
         return;
     }
     platform::SystemOpener::open(url.toString(QUrl::FullyEncoded));

@@ -4,8 +4,10 @@
 
 #include <views/ViewStyle.h>
 #include <core/AppSetting.h>
+#include <core/BasketRules.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
+#include <core/Navigator.h>
 
 #include <platform/LinearLayout.h>
 #include <platform/Log.h>
@@ -136,6 +138,8 @@ void VCSelectVar::clickNext()
 {
     if (!m_prd || !m_selectedPRD)
         return;
-    if (m_prd->basketAdd(m_selectedPRD->id))
-        performSegue(QStringLiteral("goBasket"));
+    if (!BasketRules::basketAdd(*m_prd, m_selectedPRD->id))
+        return;
+    if (Navigator *navigator = Navigator::current())
+        navigator->openBasket(this);
 }

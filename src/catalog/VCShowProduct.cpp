@@ -12,13 +12,16 @@
 
 #include <views/ViewStyle.h>
 #include <core/AppSetting.h>
+#include <core/BasketRules.h>
 #include <core/Helper.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
 #include <core/ModulesManager.h>
+#include <core/Navigator.h>
 #include <core/ParseData.h>
 #include <core/SettingShopTime.h>
 #include <core/ShopRequest.h>
+#include <core/Toasts.h>
 
 #include <views/HtmlPage.h>
 #include <views/LoadStateView.h>
@@ -345,21 +348,21 @@ void VCShowProduct::click_add()
         return;
     }
     if (ModulesManager::proShopTimeEnabled() && !SettingShopTime().isValidTime(*m_prd)) {
-        AppSetting::showToast(ObjProduct::OutOfTimeText);
+        Toasts::show(BasketRules::OutOfTimeText);
         return;
     }
     // Every refusal of this button (here and in the basket rules) is the shared toast.
     if (!m_prd->in_stock) {
-        AppSetting::showToast(NotInStockText);
+        Toasts::show(NotInStockText);
         return;
     }
     if (m_prd->isVariable()) {
         performSegue(QStringLiteral("goSelectVar"));
         return;
     }
-    if (m_prd->basketAdd(0)) {
+    if (BasketRules::basketAdd(*m_prd, 0)) {
         updateBasketCountIcon();
-        performSegue(QStringLiteral("goBasket"));
+        click_basket();
     }
 }
 
@@ -370,7 +373,8 @@ void VCShowProduct::click_search()
 
 void VCShowProduct::click_basket()
 {
-    performSegue(QStringLiteral("goBasket"));
+    if (Navigator *navigator = Navigator::current())
+        navigator->openBasket(this);
 }
 
 void VCShowProduct::updateBasketCountIcon()

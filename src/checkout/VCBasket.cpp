@@ -3,13 +3,14 @@
 #include "CellBasket.h"
 #include <views/ViewStyle.h>
 
+#include <core/BasketRules.h>
 #include <core/Json.h>
 #include <core/Navigator.h>
 #include <core/LInkMaker.h>
 #include <core/ModulesManager.h>
 #include <core/ParseData.h>
-#include <core/ScreenToast.h>
 #include <core/SettingShopTime.h>
+#include <core/Toasts.h>
 #include <core/UserSetting.h>
 
 #include <views/LoadStateView.h>
@@ -127,7 +128,6 @@ void VCBasket::viewDidLoad()
 
     m_state = new LoadStateView(m_tableV);
     m_state->setObjectName(QStringLiteral("basketState"));
-    // Notices stay above the button.
 
     prepareFontsColors();
     showEmpty(apps->getBasket().isEmpty());
@@ -375,11 +375,11 @@ void VCBasket::rowAction(int productId, int variationId, Action action)
         if (action == Action::Remove)
             apps->delfromBasket(productId, variationId);
     } else if (action == Action::Add) {
-        row->product->basketAdd(variationId);
+        BasketRules::basketAdd(*row->product, variationId);
     } else if (action == Action::Sub) {
-        row->product->basketSub(variationId);
+        BasketRules::basketSub(*row->product, variationId);
     } else {
-        row->product->basketRemove(variationId);
+        BasketRules::basketRemove(*row->product, variationId);
     }
     prepareBasketItems();
 }
@@ -401,7 +401,7 @@ void VCBasket::countEntered(int productId, int variationId, const QString &text)
     const int count = json::textToInt(text);
     if (count == row->line.quantity && !text.trimmed().isEmpty())
         return;
-    row->product->basketChange(variationId, count);
+    BasketRules::basketChange(*row->product, variationId, count);
     prepareBasketItems();
 }
 
@@ -410,21 +410,21 @@ void VCBasket::countEntered(int productId, int variationId, const QString &text)
 void VCBasket::click_submit()
 {
     if (m_loadFailed) {
-        ScreenToast::show(LoadFailedText);
+        Toasts::show(LoadFailedText, ToastKind::Screen);
         prepareBasketItems();
         return;
     }
     if (isLoading())
         return;
     if (std::any_of(m_rows.begin(), m_rows.end(), [](const Row &row) { return !row.product; })) {
-        ScreenToast::show(RemoveMissingText);
+        Toasts::show(RemoveMissingText, ToastKind::Screen);
         return;
     }
     if (ModulesManager::proShopTimeEnabled()) {
         const SettingShopTime times;
         for (const Row &row : std::as_const(m_rows)) {
             if (!times.isValidTime(*row.product)) {
-                AppSetting::showToast(OutOfTimeText);
+                Toasts::show(OutOfTimeText);
                 return;
             }
         }
@@ -432,15 +432,16 @@ void VCBasket::click_submit()
     if (json::toBool(apps->getValue(QStringLiteral("BUY_WITH_LOGIN")))) {
         Log::write(QStringLiteral("Login req!!"));
         if (!UserSetting().hasLogin()) {
-            AppSetting::showToast(LoginFirstText);
-            performSegue(QStringLiteral("goLogin"));
+            Toasts::show(LoginFirstText);
+            if (Navigator *navigator = Navigator::current())
+                navigator->openLoginForOrder(this);
             return;
         }
     }
     const qint64 minimum =
         json::toInt64(apps->getValue(QStringLiteral("minimum_purchase_amount")));
     if (m_total < minimum) {
-        ScreenToast::show(MinimumText.arg(minimum), platform::Toast::LongMs);
+        Toasts::show(MinimumText.arg(minimum), ToastKind::Screen, Toasts::LongMs);
         return;
     }
     if (m_rows.isEmpty())

@@ -9,6 +9,7 @@
 
 #include <core/AppSetting.h>
 #include <core/Json.h>
+#include <core/Toasts.h>
 #include <core/UserSetting.h>
 
 #include <views/LoadStateView.h>
@@ -156,7 +157,7 @@ void VCCustomerOrders::lookUp(const QString &trackingCode)
             m_state->loaded(false);
             m_selectedOrder = OrderRecord::foundOrder(orders);
             if (m_selectedOrder.isEmpty()) {
-                AppSetting::showToast(NotFoundText);
+                Toasts::show(NotFoundText);
                 return;
             }
             performSegue(QStringLiteral("goOrderDetail"));

@@ -6,6 +6,7 @@
 #include "VCOrderDetail.h"
 
 #include <core/AppSetting.h>
+#include <core/Toasts.h>
 
 #include <views/LoadStateView.h>
 
@@ -66,7 +67,7 @@ void VCOrderByID::clickSubmit()
 {
     const QString code = m_txtOrderID->text();
     if (code.isEmpty()) {
-        AppSetting::showToast(EmptyCodeText);
+        Toasts::show(EmptyCodeText);
         return;
     }
     lookUp(code);

@@ -10,7 +10,7 @@
 #include <core/Json.h>
 #include <core/LInkMaker.h>
 #include <core/ParseData.h>
-#include <core/ScreenToast.h>
+#include <core/Toasts.h>
 #include <core/UserSetting.h>
 
 #include <views/HtmlPage.h>
@@ -184,7 +184,6 @@ void VCOrderDetail::viewDidLoad()
     column->setSpacing(0);
     column->addWidget(m_page, 1);
     column->addWidget(m_btnPay);
-    // Notices stay above the button.
     m_orderState = new LoadStateView(m_page, NotFoundText);
     m_orderState->setObjectName(QStringLiteral("orderState"));
 
@@ -381,7 +380,7 @@ void VCOrderDetail::didSelectRow(platform::TableView *view, int row)
 void VCOrderDetail::click_pay()
 {
     if (m_status != QLatin1String("pending")) {
-        ScreenToast::show(CannotPayText);
+        Toasts::show(CannotPayText, ToastKind::Screen);
     } else if (m_dicOrders) {
         prepareForPayment();
     } else if (!m_strPaymentUrl.isEmpty()) {

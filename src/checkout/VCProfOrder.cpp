@@ -50,7 +50,6 @@ void VCProfOrder::viewDidLoad()
     column->setSpacing(0);
     column->addWidget(m_linearLayoutView, 1);
     column->addWidget(m_btnSubmit);
-    // Notices stay above the button.
 
     BuildForm();
 

@@ -7,6 +7,7 @@
 #include <core/AppSetting.h>
 #include <platform/DownPicker.h>
 #include <core/Json.h>
+#include <core/Navigator.h>
 #include <core/UserSetting.h>
 
 #include <platform/FloatingTextField.h>
@@ -85,8 +86,10 @@ void VCSubmitOrder::viewDidLoad()
     m_btnLogin = new QPushButton(LoginTitle);
     m_btnLogin->setObjectName(QStringLiteral("btnLogin"));
     m_btnLogin->setFixedHeight(44);
-    connect(m_btnLogin, &QPushButton::clicked, this,
-            [this] { performSegue(QStringLiteral("goLogin")); });
+    connect(m_btnLogin, &QPushButton::clicked, this, [this] {
+        if (Navigator *navigator = Navigator::current())
+            navigator->openLoginForOrder(this);
+    });
     // The room at the end of the form: a tap there puts the keyboard away.
     m_btnHidkb = new QPushButton;
     m_btnHidkb->setObjectName(QStringLiteral("btn_hidkb"));

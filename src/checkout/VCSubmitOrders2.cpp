@@ -7,7 +7,7 @@
 #include <core/LInkMaker.h>
 #include <core/LinkaMakerWallet.h>
 #include <core/ModulesManager.h>
-#include <core/ScreenToast.h>
+#include <core/Toasts.h>
 #include <core/UserSetting.h>
 
 #include <views/LoadStateView.h>
@@ -166,7 +166,6 @@ void VCSubmitOrders2::buildSubmit()
     column->setSpacing(0);
     column->addWidget(m_page, 1);
     column->addWidget(m_btnSubmit);
-    // Notices stay above the button.
 
     // Shown while a coupon try or the order is on its way; it takes the taps meanwhile.
     m_loading = new QWidget(this);
@@ -454,17 +453,17 @@ void VCSubmitOrders2::couponArrived(const ShopReply &reply)
         Log::write(QStringLiteral("Coupon Invalid :-("));
         // The shop's reason (expired, below its minimum) follows when it gives one.
         const QString reason = json::text(reply.json, QStringLiteral("msg"));
-        ScreenToast::show(reason.isEmpty() ? CouponRefusedText
-                                           : CouponRefusedText + u'\n' + reason);
+        Toasts::show(reason.isEmpty() ? CouponRefusedText : CouponRefusedText + u'\n' + reason,
+                     ToastKind::Screen);
         break;
     }
     case OrderDraft::CouponAnswer::Unusable:
         Log::write(QStringLiteral("The coupon was accepted without a usable discount"));
-        ScreenToast::show(CouponUnusableText);
+        Toasts::show(CouponUnusableText, ToastKind::Screen);
         break;
     case OrderDraft::CouponAnswer::Accepted:
         Log::write(QStringLiteral("Coupon OK :-)"));
-        ScreenToast::show(CouponAcceptedText);
+        Toasts::show(CouponAcceptedText, ToastKind::Screen);
         break;
     }
     prepareShippingMethods();

@@ -7,19 +7,17 @@
 #include "OrderQuery.h"
 #include "OrderRecord.h"
 #include "SavedOrders.h"
-#include "VCOrderDetail.h"
 
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
-#include <core/ScreenToast.h>
+#include <core/Navigator.h>
+#include <core/Toasts.h>
 
 #include <views/LoadStateView.h>
 
 #include <platform/AlertView.h>
 #include <platform/Log.h>
-#include <platform/NavigationController.h>
-#include <platform/Storyboard.h>
 
 #include <QPointer>
 
@@ -33,7 +31,7 @@ void VCSubmitOrders2::click_submit()
     }
     // What did not arrive is asked for again before anything is sent.
     if (m_paymentState->state() == LoadStateView::State::Failed) {
-        ScreenToast::show(AskAgainText);
+        Toasts::show(AskAgainText, ToastKind::Screen);
         preparePeymentMethods();
         return;
     }
@@ -42,16 +40,16 @@ void VCSubmitOrders2::click_submit()
         return;
     }
     if (m_shippingState->state() == LoadStateView::State::Failed) {
-        ScreenToast::show(AskAgainText);
+        Toasts::show(AskAgainText, ToastKind::Screen);
         prepareShippingMethods();
         return;
     }
     if (m_draft.lacksRate()) {
-        ScreenToast::show(ChooseShippingText);
+        Toasts::show(ChooseShippingText, ToastKind::Screen);
         return;
     }
     if (m_draft.paymentId().isEmpty()) {
-        ScreenToast::show(ChoosePaymentText);
+        Toasts::show(ChoosePaymentText, ToastKind::Screen);
         return;
     }
     // An order whose fate is unknown comes first: nothing goes out again before it is known.
@@ -145,7 +143,7 @@ void VCSubmitOrders2::submitFailed(const ShopFailure &failure)
     if (!failure.mayHaveArrived) {
         // It never reached the shop: the same attempt may simply go again.
         Log::write(QStringLiteral("order has error !! :-( (not sent)"));
-        ScreenToast::show(SubmitFailedText + u'\n' + failure.message());
+        Toasts::show(SubmitFailedText + u'\n' + failure.message(), ToastKind::Screen);
         return;
     }
     switch (failure.reason) {
@@ -167,14 +165,15 @@ void VCSubmitOrders2::submitRefused(const QString &reason)
     Log::write(QStringLiteral("order has error !! :-("));
     // The shop said no to this attempt; a new try is a new attempt.
     OrderAttempt().end();
-    ScreenToast::show(reason.isEmpty() ? SubmitFailedText : SubmitFailedText + u'\n' + reason);
+    Toasts::show(reason.isEmpty() ? SubmitFailedText : SubmitFailedText + u'\n' + reason,
+                 ToastKind::Screen);
 }
 
 void VCSubmitOrders2::submitUnclear(const QString &reason)
 {
     Log::write(QStringLiteral("The order's fate is unknown: %1").arg(reason));
     m_draft.leaveAttemptOpen();
-    ScreenToast::show(UnclearText.arg(reason), platform::Toast::LongMs);
+    Toasts::show(UnclearText.arg(reason), ToastKind::Screen, Toasts::LongMs);
 }
 
 void VCSubmitOrders2::submitArrived(const ShopReply &reply)
@@ -207,24 +206,13 @@ void VCSubmitOrders2::submitArrived(const ShopReply &reply)
 void VCSubmitOrders2::orderPlaced(const QJsonObject &record, qint64 orderId,
                                   const QString &trackingCode, const QString &notice)
 {
-    ScreenToast::show(notice);
+    Toasts::show(notice, ToastKind::Screen);
     // The entry is kept before the basket goes, so that nothing is lost if the app stops here.
     if (!SavedOrders().contains(orderId))
         SavedOrders().append(orderId, trackingCode);
     OrderAttempt().end();
     AppSetting().emptyBasket();
 
-    platform::NavigationController *nav = navigationController();
-    platform::ViewController *detail = platform::Storyboard::named(QStringLiteral("Main"))
-                                           .instantiate(QStringLiteral("VCOrderDetail"));
-    if (!nav || !detail) {
-        delete detail;
-        return;
-    }
-    if (auto *shown = qobject_cast<VCOrderDetail *>(detail)) {
-        shown->setOrder_key(trackingCode);
-        shown->setDic_orders(record);
-    }
-    nav->popToRootViewController();
-    nav->pushViewController(detail);
+    if (Navigator *navigator = Navigator::current())
+        navigator->openPlacedOrder(this, trackingCode, record);
 }

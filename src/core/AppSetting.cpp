@@ -112,11 +112,6 @@ QJsonValue AppSetting::getCall2PriceTell() const
 
 // ---- Look ----
 
-void AppSetting::showToast(const QString &text)
-{
-    Look::showToast(text);
-}
-
 QString AppSetting::getSelectedFont() const
 {
     return Look::getSelectedFont();

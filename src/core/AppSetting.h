@@ -24,9 +24,9 @@ class ViewController;
 
 // The shop settings document and the shared operations the screens know by this name. It keeps
 // the document up to date (UpdateSetting); the work itself is done by focused pieces, which new
-// code may use directly: ShopSettings (reads of the document), Look (font, bars, toast),
-// Formatting (prices, input checks) and BasketStore (the stored basket). Stateless; create one
-// at will.
+// code may use directly: ShopSettings (reads of the document), Look (font, bars), Toasts (short
+// notices), Formatting (prices, input checks) and BasketStore (the stored basket). Stateless;
+// create one at will.
 class AppSetting final
 {
 public:
@@ -58,7 +58,6 @@ public:
     [[nodiscard]] QJsonValue getCall2PriceTell() const;
 
     // ---- Look ----
-    static void showToast(const QString &text);
     [[nodiscard]] QString getSelectedFont() const;
     [[nodiscard]] QString getFontName() const;
     [[nodiscard]] QFont getFont(int size) const;
@@ -100,11 +99,15 @@ public:
     // The start-up screens' segue to the main page as "NAVIGATION_BUTTON" says: "goMainPage"
     // (0 or missing), "goTabedMain" (1); empty for any other value (the screen stays).
     [[nodiscard]] QString mainPageSegue() const;
+    // The storyboard identifier of that main navigation: "ui_nav_main", "ui_nav_main_tab" or
+    // empty.
+    [[nodiscard]] QString mainPageScreen() const;
     // Shows a new main navigation as "NAVIGATION_BUTTON" says (0 or missing: "ui_nav_main",
     // 1: "ui_nav_main_tab", any other value: nothing), built from the current settings and
     // login state. It never stacks: everything presented above the window's root screen (the
     // start-up screen, which keeps fetching the settings whenever the application becomes
     // active) is dismissed, the old main navigation and the calling screen included, and the
-    // new one is presented on the root. A screen outside any window presents it itself.
+    // new one is presented on the root. A screen outside any window presents it itself. The
+    // navigator does it (Navigator::restartAtMainPage).
     void resetAppToSplash(platform::ViewController *vc) const;
 };

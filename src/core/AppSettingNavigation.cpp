@@ -1,5 +1,5 @@
 // Navigation operations: thin forwards to the navigator, which makes the screen and hands it its
-// values; resetting to the main page stays here.
+// values.
 #include "AppSetting.h"
 
 #include "Json.h"
@@ -7,9 +7,7 @@
 
 #include <platform/Log.h>
 #include <platform/NavigationController.h>
-#include <platform/Storyboard.h>
 #include <platform/ViewController.h>
-#include <platform/Window.h>
 
 #include <QJsonObject>
 #include <QVariant>
@@ -17,11 +15,6 @@
 #include <optional>
 
 namespace {
-
-platform::Storyboard &mainStoryboard()
-{
-    return platform::Storyboard::named(QStringLiteral("Main"));
-}
 
 // The navigator the operations forward to (installed by the application at start).
 Navigator *navigator()
@@ -110,28 +103,14 @@ QString AppSetting::mainPageSegue() const
     return navigation ? navigation->segue : QString();
 }
 
+QString AppSetting::mainPageScreen() const
+{
+    const auto navigation = mainNavigation(*this);
+    return navigation ? navigation->identifier : QString();
+}
+
 void AppSetting::resetAppToSplash(platform::ViewController *vc) const
 {
-    if (!vc)
-        return;
-    const auto navigation = mainNavigation(*this);
-    if (!navigation)
-        return;
-    platform::ViewController *main = mainStoryboard().instantiate(navigation->identifier);
-    if (!main)
-        return;
-
-    auto *window = qobject_cast<platform::Window *>(vc->window());
-    platform::ViewController *root = window ? window->rootViewController() : nullptr;
-    if (!root) {
-        // A screen outside the window: the new main navigation simply covers it.
-        vc->presentViewController(main);
-        return;
-    }
-    // The root (the start-up screen) stays: it fetches the settings whenever the application
-    // becomes active again. What it presents (the old main navigation, with the screen that
-    // called, which is deleted later) goes, and the new main navigation takes its place.
-    if (root->presentedViewController())
-        root->dismissViewController();
-    root->presentViewController(main);
+    if (Navigator *n = navigator())
+        n->restartAtMainPage(vc);
 }

@@ -6,7 +6,7 @@
 // The basket as stored under preference "basket": one JSON text per (product, variation) pair,
 // {"product_id", "variation_id" (0 for none), "quantity" (at least 1)}, in the order the pairs
 // were first added. Every change reads the whole array and writes it back at once. The buying
-// rules that decide a change are the product's (ObjProduct basketAdd and the others).
+// rules that decide a change are BasketRules'.
 class BasketStore final
 {
 public:

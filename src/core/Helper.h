@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QString>
 
-class QFont;
 class QWidget;
 namespace platform {
 class BarButtonItem;
@@ -39,9 +38,6 @@ public:
     // bubble on its glyph.
     static void setBasketBadge(platform::BarButtonItem *basket, platform::BarButtonItem *count,
                                qsizetype lines, const QColor &color);
-    // A new toast at the top of the window: 3.5 seconds when longShow, else 2 seconds.
-    static void showToast(const QString &text, const QColor &textColor, const QFont &textFont,
-                          const QColor &bgColor, bool longShow);
     // Makes the widget round: corners of half its height, its content clipped to the rounded
     // shape, kept so whenever the widget is resized.
     static void View2Circlue(QWidget *view);

@@ -1,11 +1,10 @@
-// The user-interface utilities of Helper: bar buttons, the toast view and round widgets.
+// The user-interface utilities of Helper: bar buttons and round widgets.
 #include "Helper.h"
 
 #include "AppSetting.h"
 
 #include <platform/BarButtonItem.h>
 #include <platform/IconFont.h>
-#include <platform/Toast.h>
 
 #include <QEvent>
 #include <QFont>
@@ -84,13 +83,6 @@ void Helper::setBasketBadge(platform::BarButtonItem *basket, platform::BarButton
     count->setHidden(true);
     if (basket)
         basket->setBadge(count->text());
-}
-
-void Helper::showToast(const QString &text, const QColor &textColor, const QFont &textFont,
-                       const QColor &bgColor, bool longShow)
-{
-    platform::Toast::show(text, textColor, textFont, bgColor,
-                          longShow ? platform::Toast::LongMs : platform::Toast::ShortMs);
 }
 
 void Helper::View2Circlue(QWidget *view)

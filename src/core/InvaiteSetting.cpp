@@ -4,15 +4,16 @@
 #include "Json.h"
 #include "LinkaMakerInvaite.h"
 #include "ModulesManager.h"
+#include "Navigator.h"
 #include "ShopSettings.h"
 #include "ShopRequest.h"
+#include "Toasts.h"
 #include "UserSetting.h"
 
 #include <platform/AlertView.h>
 #include <platform/Log.h>
 #include <platform/NavigationController.h>
 #include <platform/ShareSheet.h>
-#include <platform/Storyboard.h>
 #include <platform/ViewController.h>
 
 #include <QPushButton>
@@ -104,7 +105,7 @@ void InvaiteSetting::handleInvaiteSomeBodyReslut(const QJsonValue &info)
     if (!m_myVc)
         return;
     if (own.isEmpty()) {
-        AppSetting::showToast(CodeMissingText);
+        Toasts::show(CodeMissingText);
         return;
     }
     // Replaced once: a code that itself held the placeholder is shared as it is.
@@ -138,19 +139,6 @@ void InvaiteSetting::getInvaitorCode(platform::ViewController *vc,
         nav->popToRootViewController();
         return;
     }
-    platform::ViewController *screen = platform::Storyboard::named(QStringLiteral("Main"))
-                                           .instantiate(QStringLiteral("VCGetInvaitorCode"));
-    if (!screen)
-        return;
-    // The registration is over: its screens leave the stack, so that the way back from the
-    // inviter-code screen leads to the screen the customer came from, never to a sent form.
-    QList<platform::ViewController *> stack = nav->viewControllers();
-    stack.removeAll(vc);
-    for (platform::ViewController *done : finished) {
-        // The first screen stays: it is where the code screen's own buttons return.
-        if (done != stack.value(0))
-            stack.removeAll(done);
-    }
-    stack.append(screen);
-    nav->setViewControllers(stack);
+    if (Navigator *navigator = Navigator::current())
+        navigator->openInviterCode(vc, finished);
 }

@@ -48,7 +48,7 @@ public:
     void makeMyCode();
     // After a registration made on the screen vc: the inviter-code screen in vc's place (and in
     // place of the finished screens that led to it, such as the login screen) when the block
-    // offers it, else back to the stack's first screen.
+    // offers it (through the navigator), else back to the stack's first screen.
     static void getInvaitorCode(platform::ViewController *vc,
                                 const QList<platform::ViewController *> &finished = {});
 

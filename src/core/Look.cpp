@@ -1,6 +1,5 @@
 #include "Look.h"
 
-#include "Helper.h"
 #include "Json.h"
 #include "LInkMaker.h"
 #include "ShopSettings.h"
@@ -92,12 +91,6 @@ QImage Look::imageWithColor(const QColor &color, const QRect &bounds)
     image.setDevicePixelRatio(ratio);
     image.fill(color);
     return image;
-}
-
-void Look::showToast(const QString &text)
-{
-    Helper::showToast(text, ShopSettings::getColor(ColorKey::GeneralActionBarText), getFont(12),
-                      ShopSettings::getColor(ColorKey::GeneralActionBarBg), false);
 }
 
 void Look::preloadImages(const QStringList &addresses)

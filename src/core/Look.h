@@ -12,8 +12,8 @@ namespace platform {
 class ViewController;
 } // namespace platform
 
-// The app's look from the shop settings: the app font, the bars' colours, the shared toast,
-// and the pictures a screen is about to show.
+// The app's look from the shop settings: the app font, the bars' colours, and the pictures a
+// screen is about to show. Toasts (Toasts.h) take the app font from here.
 class Look final
 {
 public:
@@ -40,8 +40,6 @@ public:
     // An image of the rectangle's size at the screen's pixel ratio, filled with the colour (not
     // opaque: the colour's alpha stays). Null for an empty rectangle.
     [[nodiscard]] static QImage imageWithColor(const QColor &color, const QRect &bounds);
-    // The shared toast: action-bar colours, the app font at 12, 2 seconds, at the top.
-    static void showToast(const QString &text);
     // Starts loading the pictures into the image loader's caches; each address is
     // percent-escaped (legacy address escaping) first. Nothing is reported back.
     static void preloadImages(const QStringList &addresses);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class ObjProduct;
@@ -67,6 +68,30 @@ public:
     // The account dialog (without a login, the screen toast "لطفا وارد شوید").
     virtual void openUserInfo(QWidget *from) = 0;
     virtual void invite(QWidget *from, const QString &text) = 0;
+
+    // Where a screen hands the customer to another feature's screen, or puts a screen in the
+    // place of others, with the navigation controller's own operations.
+    // The login asked for on the way to an order: nothing to return to is handed over, so once
+    // logged in the app starts again at the main page.
+    virtual void openLoginForOrder(QWidget *from) = 0;
+    // The order just placed (its tracking code and record): its detail right above the stack's
+    // first screen, so that the finished order steps leave the stack.
+    virtual void openPlacedOrder(QWidget *from, const QString &trackingCode,
+                                 const QJsonObject &order) = 0;
+    // After a registration sent from the screen `sent`: the inviter-code screen takes its place
+    // and that of the finished screens given (the stack's first screen stays).
+    virtual void openInviterCode(platform::ViewController *sent,
+                                 const QList<platform::ViewController *> &finished) = 0;
+    // The top-level categories (openCategories) in the place of the given screen.
+    virtual void openCategoriesInPlaceOf(platform::ViewController *screen) = 0;
+    // A screen its caller made itself (a kit's screen such as the QR scanner), pushed above the
+    // screen that holds `from`.
+    virtual void pushScreen(QWidget *from, platform::ViewController *screen) = 0;
+    // Takes the screen off its stack: popped when on top, else removed where it is.
+    virtual void closeScreen(platform::ViewController *screen) = 0;
+    // A fresh main navigation (the one "NAVIGATION_BUTTON" asks for) over the window's start-up
+    // screen, in place of the one that holds `from`.
+    virtual void restartAtMainPage(platform::ViewController *from) = 0;
 
     // The screen that holds a widget (the widget itself when it is a screen).
     [[nodiscard]] static platform::ViewController *screenOf(QWidget *widget);

@@ -1,16 +1,11 @@
 #include "ObjProduct.h"
 
 #include "AppSetting.h"
-#include "BasketStore.h"
+#include "Formatting.h"
 #include "Json.h"
 #include "LInkMaker.h"
-#include "ModulesManager.h"
-#include "PrefSetting.h"
-#include "PriceText.h"
-#include "ShopTimeSchedule.h"
 
 #include <platform/Log.h>
-#include <platform/ReadingOrder.h>
 
 #include <QByteArray>
 #include <QStringDecoder>
@@ -18,8 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString kFavourites = QStringLiteral("faved-prd");
 
 // A member as received, with JSON null read as missing.
 QJsonValue present(const QJsonObject &record, const QString &key)
@@ -41,17 +34,6 @@ QString decodedOption(const QString &option)
 bool sameIgnoringCase(const QString &a, const QString &b)
 {
     return QString::compare(a, b, Qt::CaseInsensitive) == 0;
-}
-
-// Units stored for one (product, variation) pair.
-qint64 lineQuantity(int productId, int variationId)
-{
-    for (const QJsonValue &text : AppSetting().getBasket()) {
-        const BasketStore::BasketLine line = BasketStore::readBasketLine(text);
-        if (line.valid && line.product_id == productId && line.variation_id == variationId)
-            return std::max(line.quantity, 0);
-    }
-    return 0;
 }
 
 } // namespace
@@ -97,33 +79,17 @@ ObjProduct ObjProduct::initWithDic(const QJsonValue &dic)
 
 // ---- Prices ----
 
-QString ObjProduct::priceSeperator(const QString &text) const
-{
-    return groupThousands(text);
-}
-
-QString ObjProduct::formatPrice(const QString &priceText) const
-{
-    if (priceText.isEmpty())
-        return QString();
-    return platform::ReadingOrder::isolateNumbers(QStringLiteral("%1 %2").arg(
-        groupThousands(priceText), AppSetting().getValueText(QStringLiteral("DEFAULT_UNIT_APP"))));
-}
-
 QString ObjProduct::getPrice() const
 {
     // A variable product none of whose variations has a price shows its own price, as a
     // product without variations does.
     const qint64 min = isVariable() ? getMinVaritionPrice() : -1;
     if (min < 1)
-        return formatPrice(price);
-    const QString unit = AppSetting().getValueText(QStringLiteral("DEFAULT_UNIT_APP"));
-    const QString minText = QString::number(min);
-    const QString maxText = QString::number(getMaxVaritionPrice());
-    if (minText == maxText)
-        return formatPrice(maxText);
-    return platform::ReadingOrder::isolateNumbers(
-        QStringLiteral("%1 - %2 %3").arg(groupThousands(minText), groupThousands(maxText), unit));
+        return Formatting::productPrice(price);
+    const qint64 max = getMaxVaritionPrice();
+    if (min == max)
+        return Formatting::productPrice(QString::number(max));
+    return Formatting::productPriceRange(min, max);
 }
 
 std::optional<QJsonObject> ObjProduct::firstVariationOnSale() const
@@ -149,12 +115,12 @@ QString ObjProduct::getOnSelVaritionSalePrice() const
 
 QString ObjProduct::getRegularPrice() const
 {
-    return formatPrice(isVariable() ? getOnSelVaritionRegPrice() : regular_price);
+    return Formatting::productPrice(isVariable() ? getOnSelVaritionRegPrice() : regular_price);
 }
 
 QString ObjProduct::getSalePrice() const
 {
-    return formatPrice(isVariable() ? getOnSelVaritionSalePrice() : sale_price);
+    return Formatting::productPrice(isVariable() ? getOnSelVaritionSalePrice() : sale_price);
 }
 
 qint64 ObjProduct::getMinVaritionPrice() const
@@ -319,116 +285,4 @@ QString ObjProduct::getRelatedIDS() const
 QString ObjProduct::getURL() const
 {
     return LInkMaker().getProductLink(id);
-}
-
-// ---- Favourites ----
-
-void ObjProduct::Fav() const
-{
-    PrefSetting pref;
-    QJsonArray favourites = pref.ReadArrKey(kFavourites);
-    favourites.append(id);
-    pref.WriteArrKey(kFavourites, favourites);
-}
-
-void ObjProduct::RemoveFav() const
-{
-    PrefSetting pref;
-    const QJsonArray favourites = pref.ReadArrKey(kFavourites);
-    QJsonArray kept;
-    for (const QJsonValue &v : favourites) {
-        if (json::toInt64(v) != id)
-            kept.append(v);
-    }
-    pref.WriteArrKey(kFavourites, kept);
-}
-
-bool ObjProduct::isFaved() const
-{
-    const QJsonArray favourites = PrefSetting().ReadArrKey(kFavourites);
-    return std::any_of(favourites.begin(), favourites.end(),
-                       [this](const QJsonValue &v) { return json::toInt64(v) == id; });
-}
-
-// ---- Basket rules ----
-
-bool ObjProduct::sellingTimeAllows() const
-{
-    return !ModulesManager::shopTimeEnabled() || shoptime::categoriesOpen(categories);
-}
-
-bool ObjProduct::basketAdd(int variationId) const
-{
-    if (!sellingTimeAllows()) {
-        AppSetting::showToast(OutOfTimeText);
-        return false;
-    }
-    AppSetting apps;
-    const qint64 units = apps.ProductQBasket(id); // all variations together
-    // Any unit already in the basket rules out another one, whichever variation it is of.
-    if (sold_individually && units >= 1) {
-        AppSetting::showToast(SingleItemText);
-        return false;
-    }
-    if (variationId != 0) {
-        const auto variation = getVariation(variationId);
-        if (!variation || !variation->checkMojodi(units + 1)) {
-            AppSetting::showToast(OutOfStockText);
-            return false;
-        }
-    }
-    if (!checkMojodi(units + 1)) {
-        AppSetting::showToast(OutOfStockText);
-        return false;
-    }
-    apps.ChangeBasket(1, id, variationId);
-    return true;
-}
-
-bool ObjProduct::basketSub(int variationId) const
-{
-    AppSetting().ChangeBasket(-1, id, variationId);
-    return true;
-}
-
-bool ObjProduct::basketChange(int variationId, int count) const
-{
-    // Fewer units of a line (1 or more) are always allowed, as the "-" button allows them one
-    // at a time: a line that holds more than is left in stock can be lowered, not only removed.
-    if (count >= 1 && count <= lineQuantity(id, variationId)) {
-        AppSetting().ChangeBasketForce(count, id, variationId);
-        return true;
-    }
-    if (!sellingTimeAllows()) {
-        AppSetting::showToast(OutOfTimeText);
-        return false;
-    }
-    AppSetting apps;
-    // Units of this product on the other lines (its other variations) stay as they are.
-    const qint64 others =
-        std::max<qint64>(apps.ProductQBasket(id) - lineQuantity(id, variationId), 0);
-    const qint64 total = others + std::max(count, 0);
-    if (sold_individually && (count > 1 || (count >= 1 && total > 1))) {
-        AppSetting::showToast(SingleItemText);
-        return false;
-    }
-    if (count >= 1 && variationId != 0) {
-        const auto variation = getVariation(variationId);
-        if (!variation || !variation->checkMojodi(count)) {
-            AppSetting::showToast(OutOfStockText);
-            return false;
-        }
-    }
-    if (!checkMojodi(count >= 1 ? total : count)) {
-        AppSetting::showToast(OutOfStockText);
-        return false;
-    }
-    apps.ChangeBasketForce(count, id, variationId);
-    return true;
-}
-
-bool ObjProduct::basketRemove(int variationId) const
-{
-    AppSetting().delfromBasket(id, variationId);
-    return true;
 }

@@ -11,12 +11,9 @@
 
 // One product as the shop sends it: an element of a reply's "products" list, a product embedded
 // in a main-page block, or one variation of a variable product. The object keeps the record's
-// values as they were read; everything derived from them (display prices, stock, variations,
-// favourites) is computed again on every call, with the settings and preferences of that moment.
-//
-// A product object is also where screens change the basket: basketAdd(), basketSub(),
-// basketChange() and basketRemove() apply the shop's buying rules, show a toast when they
-// refuse, and then change the stored basket.
+// values as they were read; everything derived from them (display prices, stock, variations)
+// is computed again on every call, with the settings of that moment. Screens change the basket
+// for a product through BasketRules and its favourites through Favourites.
 class ObjProduct final
 {
 public:
@@ -62,17 +59,14 @@ public:
 
     // ---- Prices ----
 
-    // The price to show with thousands grouping and the currency unit: "1,500,000 تومان", or
-    // "90,000 - 120,000 تومان" for a variable product whose variations differ in price, each
-    // number in reading order (platform::ReadingOrder). The empty text when the product has no
-    // price.
+    // The price to show (Formatting::productPrice): "1,500,000 تومان", or "90,000 - 120,000
+    // تومان" for a variable product whose variations differ in price. The empty text when the
+    // product has no price.
     [[nodiscard]] QString getPrice() const;
     // The regular and the sale price to show while the product is on sale; for a variable
     // product those of its first variation on sale. The empty text when there is none.
     [[nodiscard]] QString getRegularPrice() const;
     [[nodiscard]] QString getSalePrice() const;
-    // Thousands grouping of a number text.
-    [[nodiscard]] QString priceSeperator(const QString &text) const;
     // Lowest variation price of at least 1; -1 when no variation has one.
     [[nodiscard]] qint64 getMinVaritionPrice() const;
     // Highest variation price; 0 when no variation price is above 0.
@@ -117,36 +111,6 @@ public:
     [[nodiscard]] QString getRelatedIDS() const;
     [[nodiscard]] QString getURL() const;
 
-    // ---- Favourites (preference "faved-prd") ----
-
-    void Fav() const;       // appends the id, even when it is already there
-    void RemoveFav() const; // removes every copy of the id
-    [[nodiscard]] bool isFaved() const;
-
-    // ---- Basket rules ----
-    // Sent to the product itself (for a variation: to its parent, with the variation id;
-    // 0 for none).
-
-    // Adds one unit; false (after a toast) when the shop times, the single-item rule or the
-    // stock refuse it.
-    bool basketAdd(int variationId) const;
-    // Takes one unit away (a line of one unit goes); always true.
-    bool basketSub(int variationId) const;
-    // Sets the units of the line; a count below 1 removes it. A count that lowers the line (to
-    // 1 or more) is always allowed; other counts pass the buying rules, and are false (after a
-    // toast) when refused.
-    bool basketChange(int variationId, int count) const;
-    // Removes the line; always true.
-    bool basketRemove(int variationId) const;
-
-    static inline const QString OutOfTimeText =
-        QStringLiteral("خرید محصول در این زمان امکان پذیر نیست");
-    static inline const QString SingleItemText =
-        QStringLiteral("شما مجاز به خرید یک واحد از این محصول هستید");
-    static inline const QString OutOfStockText = QStringLiteral("محصول موجود نیست");
-
 private:
-    [[nodiscard]] QString formatPrice(const QString &priceText) const;
     [[nodiscard]] std::optional<QJsonObject> firstVariationOnSale() const;
-    [[nodiscard]] bool sellingTimeAllows() const;
 };

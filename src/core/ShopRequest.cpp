@@ -1,11 +1,11 @@
 #include "ShopRequest.h"
 
 #include "Json.h"
+#include "Toasts.h"
 #include "UserSetting.h"
 
 #include <platform/Http.h>
 #include <platform/Log.h>
-#include <platform/Snackbar.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -258,21 +258,19 @@ void ShopRequest::showFailure(const ShopFailure &failure)
 {
     switch (failure.reason) {
     case ShopFailure::Reason::NoConnection:
-        platform::Snackbar::show(ShopFailure::NoConnectionText,
-                                 QStringLiteral("اتصال به اینترنت را چک کنید"), QColor(Qt::red));
+        Toasts::showSnackbar(ShopFailure::NoConnectionText,
+                             QStringLiteral("اتصال به اینترنت را چک کنید"));
         break;
     case ShopFailure::Reason::ServerError:
-        platform::Snackbar::show(
+        Toasts::showSnackbar(
             QStringLiteral("%1 (کد:%2)").arg(ShopFailure::ServerErrorText).arg(failure.status),
-            QStringLiteral("خطا در اتصال به سرور"), QColor(Qt::red));
+            QStringLiteral("خطا در اتصال به سرور"));
         break;
     case ShopFailure::Reason::WrongKind:
-        platform::Snackbar::show(ShopFailure::WrongKindText,
-                                 QStringLiteral("خطا در اتصال به سرور"), QColor(Qt::red));
+        Toasts::showSnackbar(ShopFailure::WrongKindText, QStringLiteral("خطا در اتصال به سرور"));
         break;
     case ShopFailure::Reason::Untrusted:
-        platform::Snackbar::show(ShopFailure::UntrustedText,
-                                 QStringLiteral("اتصال امن برقرار نشد"), QColor(Qt::red));
+        Toasts::showSnackbar(ShopFailure::UntrustedText, QStringLiteral("اتصال امن برقرار نشد"));
         break;
     }
 }

@@ -1,10 +1,10 @@
 #include "UserSetting.h"
 
-#include "Look.h"
 #include "Helper.h"
 #include "Json.h"
 #include "ParseData.h"
 #include "PrefSetting.h"
+#include "Toasts.h"
 
 #include <platform/BuildSettings.h>
 #include <platform/NotificationCenter.h>
@@ -169,7 +169,7 @@ bool UserSetting::HandelGoogleLoginResult(const QString &reply, const QString &g
     const int error = json::integer(result, QStringLiteral("error"));
     const int newRegistered = json::integer(result, QStringLiteral("new_registered"));
     if (error != 1) {
-        Look::showToast(json::text(result, QStringLiteral("msg")));
+        Toasts::show(json::text(result, QStringLiteral("msg")));
         return false;
     }
     setLogin(true);
@@ -178,8 +178,8 @@ bool UserSetting::HandelGoogleLoginResult(const QString &reply, const QString &g
     setUserMeta(json::member(result, QStringLiteral("meta")));
     setUsername(gmail);
     setPassword(gId);
-    Look::showToast(newRegistered == 1 ? QStringLiteral("حساب شما ایجاد گردید")
-                                       : QStringLiteral("با حساب گوگل وارد شدید"));
+    Toasts::show(newRegistered == 1 ? QStringLiteral("حساب شما ایجاد گردید")
+                                    : QStringLiteral("با حساب گوگل وارد شدید"));
     return true;
 }
 

@@ -4,7 +4,7 @@
 #include <core/InvaiteSetting.h>
 #include <core/ModulesManager.h>
 #include <core/Navigator.h>
-#include <core/ScreenToast.h>
+#include <core/Toasts.h>
 #include <core/UserSetting.h>
 
 #include <platform/AlertView.h>
@@ -20,7 +20,7 @@ void showAccountDialog(platform::ViewController *over)
 {
     const UserSetting user;
     if (!user.hasLogin()) {
-        ScreenToast::show(QStringLiteral("لطفا وارد شوید"));
+        Toasts::show(QStringLiteral("لطفا وارد شوید"), ToastKind::Screen);
         return;
     }
     const AppSetting apps;

@@ -1,8 +1,8 @@
 #include "QRScanner.h"
 
-#include <core/AppSetting.h>
 #include <core/LInkMaker.h>
-#include <core/ScreenToast.h>
+#include <core/Navigator.h>
+#include <core/Toasts.h>
 
 #include <platform/Log.h>
 #include <platform/NavigationController.h>
@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QVariant>
 
 #include <utility>
 
@@ -43,7 +44,10 @@ void QRScanner::startScan()
     vc->onResult = [self](const QString &text) { self->didScanResult(text); };
     vc->onCancel = [self] { self->readerDidCancel(); };
     m_vc = vc;
-    m_nvc->pushViewController(vc);
+    if (Navigator *navigator = Navigator::current())
+        navigator->pushScreen(m_nvc, vc);
+    else
+        delete vc;
 }
 
 QRScanner::Target QRScanner::targetOf(const QString &text)
@@ -73,17 +77,19 @@ void QRScanner::didScanResult(const QString &text)
     const Target target = targetOf(text);
     switch (target.kind) {
     case Target::Kind::Product:
-        AppSetting().goProduct(target.value, m_nvc);
+        if (Navigator *navigator = Navigator::current())
+            navigator->openProductById(m_nvc, target.value);
         return;
     case Target::Kind::WebPage:
-        AppSetting().goWebView(target.value, m_nvc);
+        if (Navigator *navigator = Navigator::current())
+            navigator->openWebPage(m_nvc, target.value);
         return;
     case Target::Kind::Refused:
         // The camera keeps seeing the same code: it is refused once, then passed over.
         if (text != std::exchange(m_lastRefused, text)) {
             platform::Log::write(
                 QStringLiteral("QRScanner: refused a code (%1)").arg(target.notice));
-            ScreenToast::show(target.notice);
+            Toasts::show(target.notice, ToastKind::Screen);
         }
         if (m_vc)
             m_vc->start(); // another code may be scanned
@@ -93,6 +99,7 @@ void QRScanner::didScanResult(const QString &text)
 
 void QRScanner::readerDidCancel()
 {
-    if (m_nvc && m_vc && m_nvc->topViewController() == m_vc)
-        m_nvc->popViewController();
+    Navigator *navigator = Navigator::current();
+    if (navigator && m_nvc && m_vc && m_nvc->topViewController() == m_vc)
+        navigator->closeScreen(m_vc);
 }

@@ -10,10 +10,10 @@
 
 // Scans a QR code and opens what it names: pushes the scanner screen on the main navigation and,
 // when a code is read, pushes the product page for a product link of this shop or the in-app
-// web page for a web address, above the scanner. A code that names anything else (a product of
-// another shop, a text that is no web address) is refused with a notice (once while the same
-// code stays in view) and the scan goes on.
-// Cancelling pops the scanner. The launcher lives as long as its scanner screen.
+// web page for a web address, above the scanner (all through the navigator). A code that names
+// anything else (a product of another shop, a text that is no web address) is refused with a
+// notice (once while the same code stays in view) and the scan goes on. Cancelling pops the
+// scanner. The launcher lives as long as its scanner screen.
 class QRScanner final : public std::enable_shared_from_this<QRScanner>
 {
 public:

@@ -2,18 +2,17 @@
 
 #include "TextMetrics.h"
 
-#include <QApplication>
-#include <QFocusEvent>
+#include <QEvent>
 #include <QFontMetricsF>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QScrollArea>
 #include <QStyle>
-#include <QValidator>
 #include <QVariantAnimation>
 
 #include <cmath>
+
+// The look: colours, the bands of the floating placeholder, the text and the error line, their
+// animation and the painting. Editing (input kinds, the return key, focus):
+// FloatingTextFieldEditing.cpp.
 
 namespace platform {
 
@@ -33,8 +32,6 @@ constexpr int kErrorPadding = 1;
 constexpr int kLine = 2;
 // QLineEdit's own room at the sides of the text.
 constexpr int kSideMargin = 2;
-// Room kept above and below a field scrolled into view.
-constexpr int kScrollMargin = 16;
 
 int inkHeight(const QFont &font)
 {
@@ -60,60 +57,6 @@ QColor mix(const QColor &from, const QColor &to, qreal t)
         float(mix(from.blueF(), to.blueF(), t)), float(mix(from.alphaF(), to.alphaF(), t)));
 }
 
-// Digits only (or digits and one decimal point). Persian and Arabic-Indic digits, and the
-// Arabic decimal separator, become their ASCII forms as they are typed: the shop reads ASCII
-// digits only.
-class DigitsValidator final : public QValidator
-{
-public:
-    DigitsValidator(bool decimal, QObject *parent)
-        : QValidator(parent)
-        , m_decimal(decimal)
-    {
-    }
-
-    State validate(QString &input, int &) const override
-    {
-        bool point = false;
-        for (QChar &c : input) {
-            const char16_t u = c.unicode();
-            if (u >= 0x06F0 && u <= 0x06F9)
-                c = QChar(char16_t(u'0' + (u - 0x06F0)));
-            else if (u >= 0x0660 && u <= 0x0669)
-                c = QChar(char16_t(u'0' + (u - 0x0660)));
-            else if (m_decimal && u == 0x066B)
-                c = QLatin1Char('.');
-            if (m_decimal && c == QLatin1Char('.')) {
-                if (point)
-                    return Invalid;
-                point = true;
-            } else if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
-                return Invalid;
-            }
-        }
-        return Acceptable;
-    }
-
-private:
-    bool m_decimal;
-};
-
-// An e-mail address has no blanks.
-class NoBlanksValidator final : public QValidator
-{
-public:
-    using QValidator::QValidator;
-
-    State validate(QString &input, int &) const override
-    {
-        for (const QChar c : std::as_const(input)) {
-            if (c.isSpace())
-                return Invalid;
-        }
-        return Acceptable;
-    }
-};
-
 // The field's alignment, right to left: centred and absolute alignments stay, the others go to
 // the right edge.
 Qt::Alignment rightToLeft(Qt::Alignment alignment)
@@ -123,16 +66,6 @@ Qt::Alignment rightToLeft(Qt::Alignment alignment)
         (horizontal & Qt::AlignJustify))
         return alignment;
     return (alignment & Qt::AlignVertical_Mask) | Qt::AlignRight | Qt::AlignAbsolute;
-}
-
-// A widget that takes typed text and can be reached with the Tab key.
-bool takesText(const QWidget *w, const QWidget *window)
-{
-    if (!w || w->window() != window || !w->isEnabled() || !w->isVisible() ||
-        !(w->focusPolicy() & Qt::TabFocus) || !w->testAttribute(Qt::WA_InputMethodEnabled))
-        return false;
-    const auto *line = qobject_cast<const QLineEdit *>(w);
-    return !line || !line->isReadOnly();
 }
 
 } // namespace
@@ -264,85 +197,6 @@ void FloatingTextField::setAlignment(Qt::Alignment alignment)
     QLineEdit::setAlignment(rightToLeft(alignment));
 }
 
-void FloatingTextField::setInputKind(InputKind kind)
-{
-    m_kind = kind;
-    Qt::InputMethodHints hints = Qt::ImhNone;
-    QValidator *validator = nullptr;
-    EchoMode echo = Normal;
-    switch (kind) {
-    case InputKind::Text:
-        break;
-    case InputKind::Email:
-        hints = Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText;
-        validator = new NoBlanksValidator(this);
-        break;
-    case InputKind::Phone:
-        hints = Qt::ImhDialableCharactersOnly | Qt::ImhNoPredictiveText;
-        validator = new DigitsValidator(false, this);
-        break;
-    case InputKind::Number:
-        hints = Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText;
-        validator = new DigitsValidator(false, this);
-        break;
-    case InputKind::Decimal:
-        hints = Qt::ImhFormattedNumbersOnly | Qt::ImhNoPredictiveText;
-        validator = new DigitsValidator(true, this);
-        break;
-    case InputKind::Secure:
-        hints = Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
-                Qt::ImhNoAutoUppercase;
-        echo = Password;
-        break;
-    }
-    const QValidator *old = this->validator();
-    setValidator(validator);
-    if (old && old->parent() == this)
-        const_cast<QValidator *>(old)->deleteLater();
-    setInputMethodHints(hints);
-    setEchoMode(echo);
-}
-
-void FloatingTextField::setReturnAction(ReturnAction action)
-{
-    m_returnAction = action;
-}
-
-void FloatingTextField::setNextField(QWidget *field)
-{
-    m_nextField = field;
-}
-
-void FloatingTextField::setHasDoneBar(bool has)
-{
-    m_doneBar = has;
-}
-
-void FloatingTextField::done()
-{
-    if (hasFocus())
-        clearFocus();
-    // Without the window's focus no focus-out event comes: end the editing here.
-    if (m_editing) {
-        m_editing = false;
-        updatePlaceholderTarget();
-        emit editingEnded();
-    }
-}
-
-void FloatingTextField::endEditing(QWidget *view)
-{
-    if (!view)
-        return;
-    QWidget *focused = view->window()->focusWidget();
-    if (!focused || !(focused == view || view->isAncestorOf(focused)))
-        return;
-    if (auto *field = qobject_cast<FloatingTextField *>(focused))
-        field->done();
-    else
-        focused->clearFocus();
-}
-
 FloatingTextField::Bands FloatingTextField::bands() const
 {
     Bands b;
@@ -399,141 +253,6 @@ void FloatingTextField::updatePlaceholderTarget()
     if (!moveTo(m_floatAnimation, m_float, target))
         m_float = target;
     update();
-}
-
-void FloatingTextField::focusInEvent(QFocusEvent *event)
-{
-    QLineEdit::focusInEvent(event);
-    if (event->reason() == Qt::ActiveWindowFocusReason && !m_editing) {
-        // A window that becomes active with nothing focused gives the focus to its first
-        // field; a form does not start editing on its own, so the field gives it back (unless
-        // the customer clicks or types in it first).
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (hasFocus() && !m_editing)
-                    clearFocus();
-            },
-            Qt::QueuedConnection);
-        return;
-    }
-    beginEditing();
-}
-
-void FloatingTextField::mousePressEvent(QMouseEvent *event)
-{
-    if (hasFocus())
-        beginEditing();
-    QLineEdit::mousePressEvent(event);
-}
-
-void FloatingTextField::beginEditing()
-{
-    if (m_editing)
-        return;
-    m_editing = true;
-    emit editingBegan();
-    updatePlaceholderTarget();
-    scrollIntoView();
-    update();
-}
-
-void FloatingTextField::focusOutEvent(QFocusEvent *event)
-{
-    QLineEdit::focusOutEvent(event);
-    // The whole window losing the focus (another window, a menu) does not end the editing: the
-    // field has the focus again when the window comes back.
-    const Qt::FocusReason reason = event->reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
-        update();
-        return;
-    }
-    if (m_editing) {
-        m_editing = false;
-        updatePlaceholderTarget();
-        emit editingEnded();
-    }
-    update();
-}
-
-bool FloatingTextField::event(QEvent *event)
-{
-    // Escape with a Done bar is this field's: it is no shortcut and no way back (BackKeys).
-    if (event->type() == QEvent::ShortcutOverride) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Escape && m_doneBar && key->modifiers() == Qt::NoModifier) {
-            event->accept();
-            return true;
-        }
-    }
-    return QLineEdit::event(event);
-}
-
-void FloatingTextField::keyPressEvent(QKeyEvent *event)
-{
-    if (hasFocus())
-        beginEditing();
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && !(event->modifiers() & ~Qt::KeypadModifier)) {
-        // returnPressed() and editingFinished() as usual, then the field's own return action.
-        QLineEdit::keyPressEvent(event);
-        event->accept();
-        switch (m_returnAction) {
-        case ReturnAction::Next:
-            goToNextField();
-            break;
-        case ReturnAction::Done:
-            done();
-            break;
-        case ReturnAction::Submit: {
-            QPointer<FloatingTextField> self(this);
-            done();
-            if (self)
-                emit submitted();
-            break;
-        }
-        }
-        return;
-    }
-    if (event->key() == Qt::Key_Escape && m_doneBar && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        done();
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
-}
-
-void FloatingTextField::goToNextField()
-{
-    // The chosen field, else the next one in the window's focus order; the order starts at the
-    // window itself, so the last field of a form does not go round to the first.
-    QWidget *next = takesText(m_nextField, window()) ? m_nextField.data() : nullptr;
-    for (QWidget *w = nextInFocusChain(); !next && w && w != this && w != window();
-         w = w->nextInFocusChain()) {
-        if (takesText(w, window()))
-            next = w;
-    }
-    if (next)
-        next->setFocus(Qt::TabFocusReason);
-    else
-        done();
-}
-
-void FloatingTextField::scrollIntoView()
-{
-    // Every scroll area that holds the field, the innermost first, so that a form nested in a
-    // scrolling page shows the field too. The whole field is shown with its floating
-    // placeholder and error line (QScrollArea::ensureWidgetVisible would show only the text
-    // cursor of a text field).
-    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
-        auto *area = qobject_cast<QScrollArea *>(w);
-        if (!area || !area->widget() || !area->widget()->isAncestorOf(this))
-            continue;
-        const QPoint centre = mapTo(area->widget(), rect().center());
-        const QSize room = area->viewport()->size();
-        area->ensureVisible(centre.x(), centre.y(), std::min(width(), room.width()) / 2,
-                            std::min(height() / 2 + kScrollMargin, room.height() / 2));
-    }
 }
 
 void FloatingTextField::changeEvent(QEvent *event)

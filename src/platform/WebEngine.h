@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointF>
 #include <QSizeF>
 #include <QString>
 #include <QUrl>
@@ -53,6 +54,11 @@ public:
     virtual void setShowScrollBars(bool on) = 0;
     [[nodiscard]] virtual QString title() const = 0;
     [[nodiscard]] virtual QUrl url() const = 0;
+    // Where the page is scrolled to, and the size of its content, in the view's pixels.
+    [[nodiscard]] virtual QPointF scrollPosition() const = 0;
+    [[nodiscard]] virtual QSizeF contentsSize() const = 0;
+    // Scrolls the page so that this point of its content is at the view's top left.
+    virtual void scrollTo(QPointF position) = 0;
 };
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "WebView.h"
 
+#include "KineticScroll.h"
 #include "Kits.h"
 #include "Log.h"
 #include "Spinner.h"
@@ -10,10 +11,14 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QLabel>
+#include <QScrollEvent>
+#include <QScrollPrepareEvent>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 // The web engine's own code trips AddressSanitizer's new/delete size check (inside
@@ -44,6 +49,31 @@ WebView::WebView(QWidget *parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_spinner->hide();
+    m_timeout->onTimeout = [this] {
+        if (!m_loading)
+            return;
+        Log::write(QStringLiteral("WebView: %1 did not finish in time").arg(m_url.toString()));
+        m_timedOut = true;
+        if (m_engine)
+            m_engine->stop();
+        m_pending = false;
+        finish(false);
+    };
+    // Starting the engine holds the UI thread for a while the first time (the plug-in is loaded
+    // and the engine starts up): the screen that shows the view is drawn first, in its loading
+    // state, and the engine starts on a later turn of the event loop.
+    QMetaObject::invokeMethod(
+        this, [this] { startEngine(); }, Qt::QueuedConnection);
+}
+
+void WebView::startEngine()
+{
+    if (std::exchange(m_engineTried, true))
+        return;
+    // What waits to be drawn (the screen just shown) is drawn before the engine starts.
+    if (isVisible())
+        QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
     if (const auto factory =
             Kits::factory<WebEngine::Factory>(QStringLiteral("web"), WebEngine::FactoryName)) {
         m_engine.reset(factory(
@@ -66,26 +96,43 @@ WebView::WebView(QWidget *parent)
             }));
     }
     if (m_engine) {
-        layout->addWidget(m_engine->widget());
-        // The widget that takes input is made by the engine, and made again when it restarts.
-        m_engine->widget()->installEventFilter(this);
-        watchInputWidget();
+        layout()->addWidget(m_engine->widget());
+        m_engine->setShowScrollBars(m_scrollingEnabled);
+        m_spinner->raise();
+        watchEngineWidgets(m_engine->widget());
+        KineticScroll::enable(this);
     } else {
         m_missing = new QLabel(Kits::WebMissingText, this);
         m_missing->setObjectName(QStringLiteral("webKitMissing"));
         m_missing->setAlignment(Qt::AlignCenter);
         m_missing->setWordWrap(true);
-        layout->addWidget(m_missing);
+        layout()->addWidget(m_missing);
     }
-    m_spinner->hide();
-    m_timeout->onTimeout = [this] {
-        if (!m_loading)
-            return;
-        Log::write(QStringLiteral("WebView: %1 did not finish in time").arg(m_url.toString()));
-        m_timedOut = true;
-        m_engine->stop();
-        finish(false);
-    };
+    if (std::exchange(m_pending, false))
+        loadInEngine();
+}
+
+void WebView::request()
+{
+    // Before the engine has started, the load waits for it.
+    m_pending = !m_engineTried;
+    if (!m_pending)
+        loadInEngine();
+}
+
+void WebView::loadInEngine()
+{
+    if (!m_engine) {
+        failWithoutEngine();
+        return;
+    }
+    m_engine->setJavascriptEnabled(!m_isHtml);
+    if (m_isHtml) {
+        m_expectingHtml = true;
+        m_engine->setHtml(m_html);
+    } else {
+        m_engine->load(m_url);
+    }
 }
 
 WebView::~WebView()
@@ -141,12 +188,7 @@ bool WebView::load(const QUrl &url, int timeoutMs)
     m_isHtml = false;
     m_timedOut = false;
     begin(timeoutMs);
-    if (!m_engine) {
-        failWithoutEngine();
-        return true;
-    }
-    m_engine->setJavascriptEnabled(true);
-    m_engine->load(url);
+    request();
     return true;
 }
 
@@ -157,13 +199,7 @@ void WebView::setHtml(const QString &html)
     m_timedOut = false;
     m_url = QUrl();
     begin(DefaultTimeoutMs);
-    if (!m_engine) {
-        failWithoutEngine();
-        return;
-    }
-    m_engine->setJavascriptEnabled(false);
-    m_expectingHtml = true;
-    m_engine->setHtml(html);
+    request();
 }
 
 void WebView::reload()
@@ -270,23 +306,50 @@ void WebView::resizeEvent(QResizeEvent *event)
     placeSpinner();
 }
 
-void WebView::watchInputWidget()
+void WebView::watchEngineWidgets(QObject *object)
 {
-    QWidget *input = inputWidget();
-    if (!input || input == m_watchedInput)
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (!widget)
         return;
-    if (m_watchedInput)
-        m_watchedInput->removeEventFilter(this);
-    m_watchedInput = input;
-    input->installEventFilter(this);
+    widget->installEventFilter(this);
+    for (QObject *child : widget->children())
+        watchEngineWidgets(child);
+}
+
+bool WebView::event(QEvent *event)
+{
+    // A drag anywhere on a page that scrolls by itself scrolls it (see KineticScroll).
+    switch (event->type()) {
+    case QEvent::ScrollPrepare: {
+        auto *prepare = static_cast<QScrollPrepareEvent *>(event);
+        if (!m_engine || !m_scrollingEnabled) {
+            prepare->ignore();
+            return true;
+        }
+        const QSizeF content = m_engine->contentsSize();
+        prepare->setViewportSize(size());
+        prepare->setContentPosRange(QRectF(0, 0, std::max(0.0, content.width() - width()),
+                                           std::max(0.0, content.height() - height())));
+        prepare->setContentPos(m_engine->scrollPosition());
+        prepare->accept();
+        return true;
+    }
+    case QEvent::Scroll:
+        if (m_engine)
+            m_engine->scrollTo(static_cast<QScrollEvent *>(event)->contentPos());
+        return true;
+    default:
+        return QWidget::event(event);
+    }
 }
 
 bool WebView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_engine && watched == m_engine->widget() && event->type() == QEvent::ChildAdded)
-        watchInputWidget();
-    if (watched == m_watchedInput && event->type() == QEvent::Wheel && !m_scrollingEnabled) {
-        // The page around the view scrolls instead.
+    // The engine makes the widgets that take input as it goes (and again when it restarts).
+    if (event->type() == QEvent::ChildAdded)
+        watchEngineWidgets(static_cast<QChildEvent *>(event)->child());
+    if (event->type() == QEvent::Wheel && !m_scrollingEnabled) {
+        // The page around the view scrolls instead, wherever the pointer is on the view.
         for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
             if (auto *area = qobject_cast<QAbstractScrollArea *>(w)) {
                 QApplication::sendEvent(area->viewport(), event);

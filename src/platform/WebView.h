@@ -34,6 +34,12 @@ class WebEngine;
 // first view turns the sandbox off (QTWEBENGINE_DISABLE_SANDBOX), as the engine requires, and
 // the log says so once.
 //
+// The engine starts on the turn of the event loop after the view is made, once what waits to be
+// drawn (the screen that shows the view, in its loading state) has been drawn: the first start
+// loads the plug-in and starts the engine, which holds the UI thread for a while. A load asked
+// for before then starts as the engine does; until then the view is blank, and engineView() and
+// inputWidget() are null.
+//
 // Without the web plug-in the view says so (Kits::WebMissingText) and loads nothing: load() and
 // setHtml() report a failed load.
 class WebView final : public QWidget
@@ -57,8 +63,8 @@ public:
     // Loads the last page again.
     void reload();
     [[nodiscard]] QUrl url() const { return m_url; }
-    // False on a machine without the web plug-in.
-    [[nodiscard]] bool isAvailable() const { return m_engine != nullptr; }
+    // False once the view has found no web plug-in (it looks for it as its engine starts).
+    [[nodiscard]] bool isAvailable() const { return m_engine || !m_engineTried; }
     // The title of the page shown (empty where there is none).
     [[nodiscard]] QString title() const;
     [[nodiscard]] bool isLoading() const { return m_loading; }
@@ -66,8 +72,10 @@ public:
     void setLinkPolicy(LinkPolicy policy) { m_linkPolicy = policy; }
     [[nodiscard]] LinkPolicy linkPolicy() const { return m_linkPolicy; }
 
-    // Off: no scroll bars, and the wheel scrolls whatever scrolls around the view (a view sized
-    // to its content inside a page that scrolls as a whole).
+    // On (the default), the page scrolls by itself: under the wheel and by a drag anywhere on
+    // it, as a finger drags (with momentum, see KineticScroll). Off: no scroll bars, and the
+    // wheel and drags anywhere on the view scroll whatever scrolls around it (a view sized to its
+    // content inside a page that scrolls as a whole).
     void setScrollingEnabled(bool on);
     // The height the content needs at the view's present width (0 before anything is shown).
     [[nodiscard]] int contentHeight() const { return m_contentHeight; }
@@ -91,17 +99,22 @@ signals:
     void titleChanged(const QString &title);
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void connectEngine();
+    void startEngine();
+    // Hands the last load() or setHtml() to the engine, or keeps it until the engine starts.
+    void request();
+    void loadInEngine();
     void loadingChanged(int status, const QUrl &url);
     void begin(int timeoutMs);
     void failWithoutEngine();
     void finish(bool ok);
     void placeSpinner();
-    void watchInputWidget();
+    // Sees the events of the engine's widgets (the wheel), those it makes later included.
+    void watchEngineWidgets(QObject *object);
     [[nodiscard]] bool acceptNavigation(const QUrl &url, bool byLink);
 
     std::unique_ptr<WebEngine> m_engine;
@@ -113,6 +126,8 @@ private:
     bool m_isHtml = false;
     bool m_expectingHtml = false; // the next navigation is our own HTML text
     bool m_loading = false;
+    bool m_engineTried = false; // the plug-in was looked for (m_engine is null without it)
+    bool m_pending = false;     // a load waits for the engine to start
     // A load was stopped for taking too long: the engine's late reports of it (it may still
     // report its start) are no load of ours, up to its last report or our next load.
     bool m_timedOut = false;
@@ -120,7 +135,6 @@ private:
     bool m_scrollingEnabled = true;
     LinkPolicy m_linkPolicy = LinkPolicy::Follow;
     int m_contentHeight = 0;
-    QPointer<QWidget> m_watchedInput;
     QSet<QUrl> m_refused; // navigations refused whose load reports are still to come
 };
 

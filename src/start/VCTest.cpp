@@ -8,8 +8,8 @@
 #include <core/Json.h>
 #include <core/LInkMaker.h>
 #include <core/PrefSetting.h>
-#include <core/ScreenToast.h>
 #include <core/ShopChange.h>
+#include <core/Toasts.h>
 
 #include <views/LoadStateView.h>
 #include <views/ViewStyle.h>
@@ -239,11 +239,6 @@ void VCTest::hideKB()
     FloatingTextField::endEditing(this);
 }
 
-void VCTest::toast(const QString &text, int durationMs)
-{
-    ScreenToast::show(text, AppSetting().getFont(14), durationMs);
-}
-
 // ---- Demo shops ----
 
 void VCTest::requestDemoApps()
@@ -302,7 +297,7 @@ void VCTest::clickTest()
     const QString email = m_txtEmail->text().trimmed();
     const QString key = m_txtAppkey->text().trimmed();
     if (email.isEmpty() || key.isEmpty()) {
-        toast(MissingFieldsText, platform::Toast::ShortMs);
+        Toasts::show(MissingFieldsText, ToastKind::Preview);
         return;
     }
     PrefSetting prefs;
@@ -328,7 +323,7 @@ void VCTest::signInReplied(const QJsonValue &reply)
     const QString url = json::text(reply, QStringLiteral("url"));
     if (url.isEmpty()) {
         const QString error = json::text(reply, QStringLiteral("error")).trimmed();
-        toast(error.isEmpty() ? SignInFailedText : error, platform::Toast::ShortMs);
+        Toasts::show(error.isEmpty() ? SignInFailedText : error, ToastKind::Preview);
         return;
     }
     prepareURL(url);
@@ -345,14 +340,14 @@ void VCTest::prepareURL(const QString &text)
     const QString address = ShopChange::shopAddress(text);
     if (address.isEmpty()) {
         platform::Log::write(QStringLiteral("Not a shop address: %1").arg(text));
-        toast(BadAddressText, platform::Toast::ShortMs);
+        Toasts::show(BadAddressText, ToastKind::Preview);
         return;
     }
     if (address == PrefSetting().ReadText(kBaseUrl)) {
         m_shopLane.cancel(); // a settings request still on its way no longer counts
         m_loading->stopAnimating();
         goStart();
-        toast(PreparingText, platform::Toast::LongMs);
+        Toasts::show(PreparingText, ToastKind::Preview, Toasts::LongMs);
         return;
     }
     // The previous shop's basket, settings and login go in the same write as the new address.
@@ -371,7 +366,7 @@ void VCTest::prepareURL(const QString &text)
                 goStart();
             },
             [this](const ShopFailure &) { m_loading->stopAnimating(); });
-    toast(LoadingSettingsText, platform::Toast::LongMs);
+    Toasts::show(LoadingSettingsText, ToastKind::Preview, Toasts::LongMs);
 }
 
 void VCTest::goStart()

@@ -92,7 +92,6 @@ private:
     void signIn(const QString &email, const QString &appKey);
     void signInReplied(const QJsonValue &reply);
     void goStart();
-    static void toast(const QString &text, int durationMs);
 
     QJsonArray m_demoApps;
     QString m_demoAppsLink;

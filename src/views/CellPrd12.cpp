@@ -3,6 +3,7 @@
 #include "ViewStyle.h"
 
 #include <core/AppSetting.h>
+#include <core/BasketRules.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
 #include <core/Navigator.h>
@@ -175,7 +176,7 @@ void CellPrd12::clickSUB()
             navigator->openBasket(opener());
         return;
     }
-    m_prd->basketSub(0);
+    BasketRules::basketSub(*m_prd, 0);
     refreshCount();
     basketChanged();
 }
@@ -183,7 +184,7 @@ void CellPrd12::clickSUB()
 void CellPrd12::addOne()
 {
     // A refusal has shown its toast; the count is redrawn from the basket either way.
-    m_prd->basketAdd(0);
+    BasketRules::basketAdd(*m_prd, 0);
     refreshCount();
     basketChanged();
 }

@@ -7,6 +7,7 @@
 #include <catalog/VCPicGallery.h>
 #include <catalog/VCShowProduct.h>
 #include <core/AppSetting.h>
+#include <core/BasketRules.h>
 #include <core/ModulesManager.h>
 #include <core/ParseData.h>
 #include <core/PrefSetting.h>
@@ -381,7 +382,7 @@ TEST_F(VCShowProductTest, ARelatedProductOpensItsOwnPage)
 TEST_F(VCShowProductTest, ItsBarKeepsTheWayBackAndShowsTheBasketCountOnTheCart)
 {
     ObjProduct product = shopProduct(108);
-    product.basketAdd(false);
+    BasketRules::basketAdd(product, false);
     VCShowProduct *page = openById(108);
     ASSERT_TRUE(waitUntil([&] { return built(page); }));
     platform::NavigationBar *bar = nav->navigationBar();

@@ -213,6 +213,8 @@ TEST_F(VCBasketTest, BuyingWithLoginSendsAGuestToTheLoginScreen)
     tap(basket->btn_submit());
     EXPECT_EQ(toastTexts(toasts), QStringList{QStringLiteral("جهت ثبت سفارش لطفا وارد شوید")});
     EXPECT_EQ(top()->storyboardIdentifier(), "VCLogin");
+    // Nothing to return to is handed over: once logged in, the app starts at the main page.
+    EXPECT_EQ(top()->property("myVC").value<QObject *>(), nullptr);
 
     nav->popViewController();
     settle(basket);

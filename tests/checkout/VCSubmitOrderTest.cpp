@@ -203,6 +203,7 @@ TEST_F(VCSubmitOrderTest, TheLoginButtonOpensTheLoginScreen)
     VCSubmitOrder *form = openForm();
     tap(form->btnLogin());
     EXPECT_EQ(top()->storyboardIdentifier(), "VCLogin");
+    EXPECT_EQ(top()->property("myVC").value<QObject *>(), nullptr);
 }
 
 TEST_F(VCSubmitOrderTest, ReturnGoesFromFieldToFieldThroughTheProvinceWheelAndTheLastOneSubmits)

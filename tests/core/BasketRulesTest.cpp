@@ -1,3 +1,4 @@
+#include <core/BasketRules.h>
 #include <core/AppSetting.h>
 #include <core/BasketStore.h>
 #include <core/ObjProduct.h>
@@ -104,23 +105,23 @@ private:
 TEST(BasketRules, SimpleProductAddedThreeTimesIsOneLineAndThreeSubtractionsEmptyIt)
 {
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(coffee().basketAdd(0));
+        EXPECT_TRUE(BasketRules::basketAdd(coffee(), 0));
     EXPECT_EQ(storedLines(), (std::vector<Line>{{101, 0, 3}}));
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(coffee().basketSub(0));
+        EXPECT_TRUE(BasketRules::basketSub(coffee(), 0));
     EXPECT_TRUE(storedLines().empty());
-    EXPECT_TRUE(coffee().basketSub(0)); // nothing left to take away
+    EXPECT_TRUE(BasketRules::basketSub(coffee(), 0)); // nothing left to take away
     EXPECT_TRUE(storedLines().empty());
 }
 
 TEST(BasketRules, VariationsOfOneProductGetTheirOwnLinesInOrder)
 {
-    EXPECT_TRUE(shirt().basketAdd(11));
-    EXPECT_TRUE(shirt().basketAdd(13));
+    EXPECT_TRUE(BasketRules::basketAdd(shirt(), 11));
+    EXPECT_TRUE(BasketRules::basketAdd(shirt(), 13));
     EXPECT_EQ(storedLines(), (std::vector<Line>{{5, 11, 1}, {5, 13, 1}}));
     EXPECT_EQ(AppSetting().ProductQBasket(5), 2);
 
-    EXPECT_TRUE(shirt().basketRemove(11));
+    EXPECT_TRUE(BasketRules::basketRemove(shirt(), 11));
     EXPECT_EQ(storedLines(), (std::vector<Line>{{5, 13, 1}}));
 }
 
@@ -145,10 +146,10 @@ TEST(BasketRules, EachRefusalShowsItsToastAndStoresNothing)
         QString toast;
     };
     const auto add = [](const ObjProduct &p, int v) {
-        return Action([&p, v] { return p.basketAdd(v); });
+        return Action([&p, v] { return BasketRules::basketAdd(p, v); });
     };
     const auto set = [](const ObjProduct &p, int v, int n) {
-        return Action([&p, v, n] { return p.basketChange(v, n); });
+        return Action([&p, v, n] { return BasketRules::basketChange(p, v, n); });
     };
     const auto both = [](Action a, Action b) { return Action([=] { return a() && b(); }); };
     const Action nothing = [] { return true; };
@@ -206,11 +207,11 @@ TEST(BasketRules, EachRefusalShowsItsToastAndStoresNothing)
 TEST(BasketRules, AllowedChangesSetTheCountWithoutAToast)
 {
     platform::ToastRecorder toasts;
-    EXPECT_TRUE(watch().basketChange(0, 1)); // one unit of a product sold alone
-    EXPECT_TRUE(tea().basketChange(0, 2));   // exactly the stock
-    EXPECT_TRUE(shirt().basketChange(13, 7));
+    EXPECT_TRUE(BasketRules::basketChange(watch(), 0, 1)); // one unit of a product sold alone
+    EXPECT_TRUE(BasketRules::basketChange(tea(), 0, 2));   // exactly the stock
+    EXPECT_TRUE(BasketRules::basketChange(shirt(), 13, 7));
     EXPECT_EQ(storedLines(), (std::vector<Line>{{105, 0, 1}, {102, 0, 2}, {5, 13, 7}}));
-    EXPECT_TRUE(tea().basketChange(0, 0)); // 0 removes the line
+    EXPECT_TRUE(BasketRules::basketChange(tea(), 0, 0)); // 0 removes the line
     EXPECT_EQ(storedLines(), (std::vector<Line>{{105, 0, 1}, {5, 13, 7}}));
     EXPECT_TRUE(toasts.entries().empty());
 }
@@ -221,14 +222,14 @@ TEST(BasketRules, LoweringALineIsAllowedWhateverIsLeftInStock)
     AppSetting().ChangeBasketForce(5, 102, 0);
     AppSetting().ChangeBasketForce(5, 5, 11);
     platform::ToastRecorder toasts;
-    EXPECT_TRUE(tea().basketChange(0, 2));
-    EXPECT_TRUE(shirt().basketChange(11, 3));
-    EXPECT_TRUE(shirt().basketChange(11, 3)); // the same count again
+    EXPECT_TRUE(BasketRules::basketChange(tea(), 0, 2));
+    EXPECT_TRUE(BasketRules::basketChange(shirt(), 11, 3));
+    EXPECT_TRUE(BasketRules::basketChange(shirt(), 11, 3)); // the same count again
     EXPECT_TRUE(toasts.entries().empty());
     EXPECT_EQ(storedLines(), (std::vector<Line>{{102, 0, 2}, {5, 11, 3}}));
 
     // Raising it again is tested against the stock.
-    EXPECT_FALSE(shirt().basketChange(11, 4));
+    EXPECT_FALSE(BasketRules::basketChange(shirt(), 11, 4));
     EXPECT_EQ(toastTexts(toasts), QStringList{QStringLiteral("محصول موجود نیست")});
     EXPECT_EQ(storedLines(), (std::vector<Line>{{102, 0, 2}, {5, 11, 3}}));
 }
@@ -238,10 +239,10 @@ TEST(BasketRules, CountOfZeroOnAProductOutOfStockIsRefusedAndKeepsTheLine)
     AppSetting().ChangeBasket(1, 4, 0);
     const ObjProduct gone = fromJson(R"({"id": 4, "in_stock": false, "price": "10"})");
     platform::ToastRecorder toasts;
-    EXPECT_FALSE(gone.basketChange(0, 0));
+    EXPECT_FALSE(BasketRules::basketChange(gone, 0, 0));
     EXPECT_EQ(toastTexts(toasts), QStringList{QStringLiteral("محصول موجود نیست")});
     EXPECT_EQ(storedLines(), (std::vector<Line>{{4, 0, 1}}));
-    EXPECT_TRUE(gone.basketRemove(0)); // removing needs no stock
+    EXPECT_TRUE(BasketRules::basketRemove(gone, 0)); // removing needs no stock
     EXPECT_TRUE(storedLines().empty());
 }
 
@@ -252,17 +253,17 @@ TEST(BasketRules, ProductOfAClosedCategoryIsRefusedOnlyWhileShopTimesAreOn)
     {
         ModulesScope modules({{"velmora_shoptime", true}});
         platform::ToastRecorder toasts;
-        EXPECT_FALSE(coffee().basketAdd(0));
-        EXPECT_FALSE(coffee().basketChange(0, 2));
+        EXPECT_FALSE(BasketRules::basketAdd(coffee(), 0));
+        EXPECT_FALSE(BasketRules::basketChange(coffee(), 0, 2));
         EXPECT_EQ(toastTexts(toasts),
                   (QStringList{QStringLiteral("خرید محصول در این زمان امکان پذیر نیست"),
                                QStringLiteral("خرید محصول در این زمان امکان پذیر نیست")}));
         EXPECT_TRUE(storedLines().empty());
-        EXPECT_TRUE(shirt().basketAdd(13)); // category Clothes is not scheduled
+        EXPECT_TRUE(BasketRules::basketAdd(shirt(), 13)); // category Clothes is not scheduled
     }
     {
         ModulesScope modules({{"velmora_shoptime", false}});
-        EXPECT_TRUE(coffee().basketAdd(0));
+        EXPECT_TRUE(BasketRules::basketAdd(coffee(), 0));
     }
     EXPECT_EQ(storedLines(), (std::vector<Line>{{5, 13, 1}, {101, 0, 1}}));
 }

@@ -7,7 +7,6 @@
 #include <platform/NavigationBar.h>
 #include <platform/NavigationController.h>
 #include <platform/TabBarController.h>
-#include <platform/Toast.h>
 
 #include <support/DemoShop.h>
 #include <support/TestSupport.h>
@@ -228,31 +227,6 @@ TEST(Look, BarButtonStylesSetGlyphOrTextWithFontAndColour)
     EXPECT_EQ(badge.tintColor(), QColor("#abcdef"));
 
     Helper::setBarButtonStyle(nullptr, "fa-search", 20, Qt::red); // nothing to style
-}
-
-TEST(Look, ToastsLastTwoSecondsOrThreeAndAHalfWhenLong)
-{
-    useSettings({{colorKeyText(ColorKey::GeneralActionBarBg), "010203"},
-                 {colorKeyText(ColorKey::GeneralActionBarText), "f0f1f2"}});
-    platform::ToastRecorder toasts;
-    const QFont font("Noto Sans Arabic", 14);
-    Helper::showToast("کوتاه", Qt::white, font, QColor(0, 51, 127, 204), false);
-    Helper::showToast("بلند", Qt::white, font, QColor(0, 51, 127, 204), true);
-    AppSetting::showToast("مشترک");
-
-    ASSERT_EQ(toasts.entries().size(), 3u);
-    EXPECT_EQ(toasts.entries()[0].durationMs, 2000);
-    EXPECT_EQ(toasts.entries()[0].font, font);
-    EXPECT_EQ(toasts.entries()[0].backgroundColor, QColor(0, 51, 127, 204));
-    EXPECT_EQ(toasts.entries()[1].durationMs, 3500);
-    EXPECT_EQ(toasts.entries()[1].text, "بلند");
-    // The shared toast: action-bar colours and the app font at 12, short.
-    const platform::ToastEntry &shared = toasts.entries()[2];
-    EXPECT_EQ(shared.text, "مشترک");
-    EXPECT_EQ(shared.textColor, QColor(0xf0, 0xf1, 0xf2));
-    EXPECT_EQ(shared.backgroundColor, QColor(0x01, 0x02, 0x03));
-    EXPECT_EQ(shared.font, AppSetting().getFont(12));
-    EXPECT_EQ(shared.durationMs, 2000);
 }
 
 TEST(Look, View2CirclueClipsTheWidgetToCornersOfHalfItsHeight)

@@ -1,3 +1,4 @@
+#include <core/Favourites.h>
 #include <core/ObjProduct.h>
 #include <core/PrefSetting.h>
 
@@ -269,14 +270,14 @@ TEST_F(ObjProductTest, FavouritesKeepDuplicatesAndRemoveEveryCopy)
 {
     const ObjProduct coffee = listed(0);
     const ObjProduct tea = listed(1);
-    EXPECT_FALSE(coffee.isFaved());
-    coffee.Fav();
-    tea.Fav();
-    coffee.Fav();
+    EXPECT_FALSE(Favourites::isFaved(coffee.id));
+    Favourites::Fav(coffee.id);
+    Favourites::Fav(tea.id);
+    Favourites::Fav(coffee.id);
     EXPECT_EQ(PrefSetting().ReadArrKey("faved-prd"), (QJsonArray{101, 102, 101}));
-    EXPECT_TRUE(coffee.isFaved());
-    coffee.RemoveFav();
-    EXPECT_FALSE(coffee.isFaved());
+    EXPECT_TRUE(Favourites::isFaved(coffee.id));
+    Favourites::RemoveFav(coffee.id);
+    EXPECT_FALSE(Favourites::isFaved(coffee.id));
     EXPECT_EQ(PrefSetting().ReadArrKey("faved-prd"), (QJsonArray{102}));
 }
 

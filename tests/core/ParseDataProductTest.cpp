@@ -1,18 +1,13 @@
 #include <core/ObjProduct.h>
 #include <core/ParseData.h>
 
+#include "FixtureText.h"
+
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString fixtureText(const char *name)
-{
-    QFile file(QStringLiteral(STOREFRONT_SOURCE_DIR "/tests/core/fixtures/") + name);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return QString::fromUtf8(file.readAll());
-}
 
 QList<int> ids(const QList<ObjProduct> &products)
 {

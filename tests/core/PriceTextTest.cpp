@@ -1,7 +1,6 @@
 #include <core/AppSetting.h>
 #include <core/PriceText.h>
 
-#include <platform/Toast.h>
 #include <support/TestSupport.h>
 
 #include <gtest/gtest.h>
@@ -26,20 +25,4 @@ TEST(PriceText, PriceFormatorDropsZeroDecimalsAndQuotesAndAddsTheUnit)
     EXPECT_EQ(testsupport::plain(AppSetting::priceFormator("\"1000\"")), "1,000 تومان");
     EXPECT_EQ(apps.priceSeperatorInt(-100), "-100");
     EXPECT_EQ(apps.priceSeperatorInt(12'345'678'901LL), "12,345,678,901");
-}
-
-TEST(SharedToast, UsesTheActionBarColoursForTwoSeconds)
-{
-    AppSetting apps;
-    apps.UpdateSetting(QStringLiteral(R"({"shop_setting":[{"key":"%1","value":"102030"},
-                                                         {"key":"%2","value":"ffffff"}]})")
-                           .arg(colorKeyText(ColorKey::GeneralActionBarBg),
-                                colorKeyText(ColorKey::GeneralActionBarText)));
-    platform::ToastRecorder toasts;
-    AppSetting::showToast("سلام");
-    ASSERT_EQ(toasts.entries().size(), 1u);
-    EXPECT_EQ(toasts.entries()[0].text, "سلام");
-    EXPECT_EQ(toasts.entries()[0].backgroundColor, QColor(0x10, 0x20, 0x30));
-    EXPECT_EQ(toasts.entries()[0].textColor, QColor(Qt::white));
-    EXPECT_EQ(toasts.entries()[0].durationMs, 2000);
 }

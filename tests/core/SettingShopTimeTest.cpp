@@ -3,6 +3,8 @@
 #include <core/PrefSetting.h>
 #include <core/SettingShopTime.h>
 
+#include "FixtureText.h"
+
 #include <support/TestSupport.h>
 
 #include <platform/BuildSettings.h>
@@ -18,13 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString fixtureText(const char *name)
-{
-    QFile file(QStringLiteral(STOREFRONT_SOURCE_DIR "/tests/core/fixtures/") + name);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return QString::fromUtf8(file.readAll());
-}
 
 ObjProduct inCategories(const QJsonArray &categories)
 {

@@ -20,10 +20,9 @@
 #include <platform/TableView.h>
 #include <platform/WebView.h>
 
-#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListView>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -157,25 +156,24 @@ TEST_F(ContentJourney, PostRowPostLinkShopPageAndAScannedProduct)
         dialog = scanner->findChild<QFileDialog *>();
         return dialog && dialog->isVisible();
     }));
-    // In the pictures' folder the customer taps the picture in the dialog's list.
+    // In the pictures' folder the customer types the picture's name and presses Enter.
     dialog->setDirectory(QStringLiteral(DEMO_SHOP_MEDIA_DIR));
     auto *list = dialog->findChild<QListView *>(QStringLiteral("listView"));
     ASSERT_NE(list, nullptr);
-    QModelIndex picture;
     ASSERT_TRUE(waitUntil([&] {
         for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
-            const QModelIndex at = list->model()->index(row, 0, list->rootIndex());
-            if (at.data().toString() == QLatin1String("qr-product.png"))
-                picture = at;
+            if (list->model()->index(row, 0, list->rootIndex()).data().toString() ==
+                QLatin1String("qr-product.png"))
+                return true;
         }
-        return picture.isValid();
+        return false;
     }));
-    list->scrollTo(picture);
-    testsupport::pump(20);
-    realinput::tap(list->viewport(), list->visualRect(picture).center());
-    QPushButton *open = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Open);
-    ASSERT_TRUE(waitUntil([&] { return open->isEnabled(); }));
-    realinput::tap(open);
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    realinput::tap(name);
+    ASSERT_TRUE(name->hasFocus());
+    QTest::keyClicks(name, QStringLiteral("qr-product.png"));
+    QTest::keyClick(name->window()->windowHandle(), Qt::Key_Return);
 
     ASSERT_TRUE(waitUntil([&] { return openedScreen() != scanner; }));
     platform::ViewController *product = openedScreen();

@@ -51,7 +51,8 @@ protected:
                                      splash->presentedViewController())
                                : nullptr;
             page = nav ? qobject_cast<VCMainPage *>(nav->topViewController()) : nullptr;
-            return page && page->isVisible();
+            // Blocks below the first screen come in slices after the page shows.
+            return page && page->isVisible() && !page->isBuildingBlocks();
         });
         return page;
     }

@@ -66,7 +66,11 @@ void VCWebView::loadPage()
 void VCWebView::webViewDidFinishLoad(bool ok)
 {
     if (!ok) {
-        m_state->failed(FailedText, [this] { loadPage(); });
+        // Without the web kit, asking again would not help.
+        if (!m_webview->isAvailable())
+            m_state->failed(platform::Kits::WebMissingText, {});
+        else
+            m_state->failed(FailedText, [this] { loadPage(); });
         return;
     }
     m_state->loaded();

@@ -62,6 +62,10 @@ bool sandboxTurnedOff()
 // at start when asked before the application object exists. This plug-in is loaded later, so
 // as not to cost every start an OpenGL context: the shared context is made here, before the
 // engine's first use (without it, the engine fails on a real display).
+// Where no OpenGL context can be made (offscreen, a display without OpenGL) the context is
+// shared all the same, not valid, as Qt shares it when the engine is linked at start: the
+// engine then draws in software. The engine reads the shared context whenever the application
+// shares contexts, so leaving none there would crash it.
 void shareOpenGLContext()
 {
     if (QOpenGLContext::globalShareContext())
@@ -70,10 +74,8 @@ void shareOpenGLContext()
     // Kept to the end of the run, as the engine that uses it is.
     auto *context = new QOpenGLContext;
     context->setFormat(QSurfaceFormat::defaultFormat());
-    if (context->create())
-        qt_gl_set_global_share_context(context);
-    else
-        delete context; // no OpenGL here (offscreen): the engine draws in software
+    context->create();
+    qt_gl_set_global_share_context(context);
 }
 
 // The engine refuses to start as the root user with its sandbox on: there it runs without it,
@@ -193,6 +195,15 @@ public:
     }
     QString title() const override { return m_page->title(); }
     QUrl url() const override { return m_page->url(); }
+    QPointF scrollPosition() const override { return m_page->scrollPosition(); }
+    QSizeF contentsSize() const override { return m_page->contentsSize(); }
+    void scrollTo(QPointF position) override
+    {
+        // In the application's own script world: the page's scripts cannot change it.
+        m_page->runJavaScript(
+            QStringLiteral("window.scrollTo(%1, %2);").arg(position.x()).arg(position.y()),
+            QWebEngineScript::ApplicationWorld);
+    }
 
 private:
     static LoadStatus statusOf(const QWebEngineLoadingInfo &info)

@@ -2,8 +2,8 @@
 
 #include <views/ViewStyle.h>
 
-#include <core/AppSetting.h>
 #include <core/Json.h>
+#include <core/Toasts.h>
 
 #include <platform/Window.h>
 
@@ -84,7 +84,7 @@ QString FormElementView::title() const
 
 bool FormElementView::refuse(const QString &message)
 {
-    AppSetting::showToast(message);
+    Toasts::show(message);
     return false;
 }
 

@@ -53,7 +53,21 @@ TEST_F(LinkDuringActivation, OpensTheWebPageInTheAppsWindowWithoutACrash)
     platform::PushNotification note;
     note.additionalData = QJsonObject{{"action", 1}, {"value", shop().baseUrl() + "/?page_id=2"}};
     AppDelegate::handleOpenedNotification(note);
-    ASSERT_TRUE(realinput::leaveAndComeBack(window.get()));
+    // The customer goes to another window and comes back. A page that opens meanwhile starts its
+    // engine on a later turn, which makes the window's native window anew: the customer comes
+    // back once that is done (an activation asked for while Qt remakes the native window is
+    // lost on a window system without a window manager).
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.windowHandle()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        auto *opened = qobject_cast<VCWebView *>(openedScreen());
+        return !opened || opened->webview()->engineView();
+    }));
+    testsupport::pump(100);
+    window->windowHandle()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 
     VCWebView *web = nullptr;
     ASSERT_TRUE(testsupport::waitUntil(

@@ -45,6 +45,24 @@ protected:
             },
             30000);
     }
+    // A post long enough to scroll through, with its picture above the text.
+    [[nodiscard]] QJsonObject longPost()
+    {
+        QString body;
+        for (int i = 0; i < 80; ++i)
+            body += QStringLiteral("<p>بند %1 از متن یک مطلب بلند فروشگاه.</p>").arg(i);
+        return {{"Post_title", "مطلب بلند"},
+                {"Post_pic", shop().baseUrl() + "/media/post-2.png"},
+                {"Post_content", body}};
+    }
+    // Where the text of the page shows, at the given fractions of its shown part, in the
+    // coordinates of the widget that takes the input there.
+    static QPoint overTheText(VCPostShow *page, double x, double y)
+    {
+        QWidget *text = page->webview()->inputWidget();
+        const QRect shown = text->visibleRegion().boundingRect();
+        return shown.topLeft() + QPoint(int(shown.width() * x), int(shown.height() * y));
+    }
 };
 
 } // namespace
@@ -194,4 +212,50 @@ TEST_F(VCPostShowTest, AnUnknownPostOrAFailedRequestIsExplained)
     realinput::click(retry, retry->rect().center());
     ASSERT_TRUE(bodyShown(failed));
     EXPECT_FALSE(loadStateOf(failed)->isVisible());
+}
+
+TEST_F(VCPostShowTest, TheWheelOverTheTextScrollsThePageAtPhoneSizeAndWide)
+{
+    for (const int width : {375, 1000}) {
+        window->resize(width, 667);
+        VCPostShow *page = openPost(longPost());
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(bodyShown(page));
+        testsupport::pump(100);
+        platform::LinearLayout *layout = page->linearLayoutView();
+        // Past the picture first, so that only text is under the pointer.
+        layout->setContentOffset(QPoint(0, page->img()->height() + 20));
+        const QList<QPointF> positions{{0.1, 0.1}, {0.5, 0.3}, {0.9, 0.5}, {0.3, 0.7}, {0.7, 0.9}};
+        for (const QPointF &at : positions) {
+            QWidget *text = page->webview()->inputWidget();
+            const QPoint point = overTheText(page, at.x(), at.y());
+            ASSERT_TRUE(realinput::reachable(text, point)) << width;
+            const int before = layout->contentOffset().y();
+            realinput::wheel(text, point, QPoint(0, -120));
+            EXPECT_TRUE(
+                testsupport::waitUntil([&] { return layout->contentOffset().y() > before; }, 3000))
+                << "at " << width << " px, " << at.x() << ", " << at.y();
+            testsupport::pump(50);
+            const int after = layout->contentOffset().y();
+            realinput::wheel(text, overTheText(page, at.x(), at.y()), QPoint(0, 120));
+            EXPECT_TRUE(
+                testsupport::waitUntil([&] { return layout->contentOffset().y() < after; }, 3000))
+                << "back up at " << width << " px";
+        }
+        navigation()->popViewController();
+        testsupport::pump(50);
+    }
+}
+
+TEST_F(VCPostShowTest, ADragOverTheTextScrollsThePage)
+{
+    VCPostShow *page = openPost(longPost());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(bodyShown(page));
+    platform::LinearLayout *layout = page->linearLayoutView();
+    layout->setContentOffset(QPoint(0, page->img()->height() + 20));
+    const int before = layout->contentOffset().y();
+    QWidget *text = page->webview()->inputWidget();
+    realinput::dragAndRest(text, overTheText(page, 0.5, 0.7), overTheText(page, 0.5, 0.3));
+    EXPECT_GT(layout->contentOffset().y(), before + 100);
 }

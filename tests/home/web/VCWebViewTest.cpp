@@ -144,8 +144,13 @@ TEST_F(VCWebViewTest, OnAMachineWithoutTheWebKitThePageSaysSoAndTheAppGoesOn)
     platform::LogRecorder log;
     VCWebView *web = open(shop().baseUrl() + "/?page_id=2");
     ASSERT_NE(web, nullptr);
+    // The screen shows at once, loading; the kit is looked for on a later turn.
+    EXPECT_EQ(loadStateOf(web)->state(), LoadStateView::State::Loading);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return loadStateOf(web)->state() != LoadStateView::State::Loading; }));
     EXPECT_FALSE(web->webview()->isAvailable());
     EXPECT_EQ(loadStateOf(web)->state(), LoadStateView::State::Failed);
+    EXPECT_FALSE(loadStateOf(web)->findChild<QPushButton *>("btnRetry")->isVisible());
     EXPECT_EQ(
         loadStateText(web),
         QStringLiteral(
@@ -153,4 +158,33 @@ TEST_F(VCWebViewTest, OnAMachineWithoutTheWebKitThePageSaysSoAndTheAppGoesOn)
     EXPECT_TRUE(std::any_of(log.entries().begin(), log.entries().end(), [](const auto &line) {
         return line.text.startsWith(QStringLiteral("The web kit is not available"));
     }));
+}
+
+TEST_F(VCWebViewTest, ALongPageScrollsUnderTheWheelAndByADragWhereverThePointerIs)
+{
+    std::string page = "<html><head><title>long</title></head><body>";
+    for (int i = 0; i < 150; ++i)
+        page += "<p>line " + std::to_string(i) + "</p>";
+    page += "</body></html>";
+    shop().server().setFault("page_id", demoshop::Fault{.body = page});
+    VCWebView *web = open(shop().baseUrl() + "/?page_id=2");
+    ASSERT_NE(web, nullptr);
+    ASSERT_TRUE(loaded(web));
+    QWebEnginePage *engine = web->webview()->engineView()->page();
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return engine->contentsSize().height() > 2 * web->height(); }));
+    QWidget *input = web->webview()->inputWidget();
+    const auto scrolled = [&] { return engine->scrollPosition().y(); };
+
+    for (const QPoint at : {QPoint(30, 80), QPoint(190, 300), QPoint(340, 500)}) {
+        const qreal before = scrolled();
+        realinput::wheel(input, at, QPoint(0, -120));
+        EXPECT_TRUE(testsupport::waitUntil([&] { return scrolled() > before; }, 3000))
+            << at.x() << ", " << at.y();
+    }
+
+    const qreal beforeDrag = scrolled();
+    realinput::dragAndRest(input, QPoint(190, 450), QPoint(190, 150));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return scrolled() > beforeDrag + 200; }, 3000))
+        << scrolled() << " after " << beforeDrag;
 }
