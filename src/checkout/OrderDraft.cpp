@@ -1,6 +1,6 @@
 #include "OrderDraft.h"
 
-#include "OrderAttempt.h"
+#include <core/OrderAttempt.h>
 #include "OrderRecord.h"
 #include "OrderRequest.h"
 
@@ -128,7 +128,7 @@ void OrderDraft::complete()
 {
     m_request.remove(QStringLiteral("coupon_code"));
     m_request.remove(QStringLiteral("coupon_lines"));
-    m_request.remove(OrderRequest::AttemptKey); // the order adds its own
+    m_request.remove(OrderAttempt::KeyMember); // the order adds its own
     if (m_coupon) {
         m_request.insert(QStringLiteral("coupon_lines"),
                          QJsonArray{QJsonObject{
@@ -163,7 +163,7 @@ QString OrderDraft::ratesBody()
 QString OrderDraft::orderBody()
 {
     complete();
-    m_request.insert(OrderRequest::AttemptKey, OrderAttempt().keyFor(m_request));
+    m_request.insert(OrderAttempt::KeyMember, OrderAttempt().keyFor(m_request));
     return OrderRequest::body(m_request);
 }
 

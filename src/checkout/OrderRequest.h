@@ -14,8 +14,8 @@
 //   "customer_note", "discount_module", "dokan"
 // and, added by the submission steps: "payment_method", "payment_method_title", "set_paid",
 // "shipping_lines", "coupon_lines", for a coupon try "coupon_code", "user_login",
-// "user_password", and for the submit itself "idempotency_key" (AttemptKey: the key of the order
-// attempt, OrderAttempt; a shop that knows it answers a repeat with the order already placed).
+// "user_password", and for the submit itself "idempotency_key" (OrderAttempt::KeyMember: the key
+// of the order attempt; a shop that knows it answers a repeat with the order already placed).
 // The shop works out every amount itself; those the request carries are
 // for its records only.
 class OrderRequest final
@@ -48,9 +48,6 @@ public:
     // The POST body: "in=" and the indented JSON of the request, with "%", "&" and "+"
     // escaped so that the shop's form decoding gives back exactly the text.
     [[nodiscard]] static QString body(const QJsonObject &request);
-
-    // The member that carries the order attempt's key.
-    static inline const QString AttemptKey = QStringLiteral("idempotency_key");
 
     // Given for a guest who leaves the e-mail empty.
     static inline const QString GuestEmail = QStringLiteral("guest@example.com");

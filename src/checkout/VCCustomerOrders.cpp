@@ -2,7 +2,7 @@
 
 #include "CellCustomerOrders.h"
 #include "CellUnRegOrder.h"
-#include "OrderQuery.h"
+#include <core/OrderQuery.h>
 #include "VCOrderDetail.h"
 #include "OrderRecord.h"
 #include "SavedOrders.h"

@@ -1,7 +1,7 @@
 #include "VCOrderByID.h"
 
 #include <views/ViewStyle.h>
-#include "OrderQuery.h"
+#include <core/OrderQuery.h>
 #include "OrderRecord.h"
 #include "VCOrderDetail.h"
 

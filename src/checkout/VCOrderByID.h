@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OrderQuery.h"
+#include <core/OrderQuery.h>
 
 #include <core/ShopRequest.h>
 

@@ -2,7 +2,7 @@
 
 #include "CellOrderDetailItem.h"
 #include <views/ViewStyle.h>
-#include "OrderQuery.h"
+#include <core/OrderQuery.h>
 #include <core/Navigator.h>
 #include "OrderRecord.h"
 

@@ -3,8 +3,8 @@
 // The submit of the submission steps: the checks before the order goes out, the order under its
 // attempt's key, what an answer or a failure means, and the placed order.
 
-#include "OrderAttempt.h"
-#include "OrderQuery.h"
+#include <core/OrderAttempt.h>
+#include <core/OrderQuery.h>
 #include "OrderRecord.h"
 #include "SavedOrders.h"
 
@@ -98,7 +98,9 @@ void VCSubmitOrders2::lookForOpenAttempt(qint64 customerId)
             const std::optional<OrderAttempt::Open> open = OrderAttempt().open();
             for (const QJsonValue &order : json::array(orders)) {
                 const QJsonObject record = json::object(order);
-                if (open && OrderAttempt::isThisOrder(record, *open)) {
+                if (open && OrderAttempt::isThisOrder(record, *open,
+                                                      SavedOrders().contains(json::integer64(
+                                                          record, QStringLiteral("id"))))) {
                     Log::write(QStringLiteral("The order of the last attempt was placed"));
                     orderPlaced(
                         record, json::integer64(record, QStringLiteral("id")),

@@ -1,11 +1,8 @@
 #include "OrderAttempt.h"
 
-#include "OrderRequest.h"
-#include "SavedOrders.h"
-
-#include <core/Json.h>
-#include <core/PrefSetting.h>
-#include <core/UserSetting.h>
+#include "Json.h"
+#include "PrefSetting.h"
+#include "UserSetting.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -32,7 +29,7 @@ QString fingerprint(QJsonObject request)
     for (const char *member :
          {"username", "password", "user_login", "user_password", "coupon_code"})
         request.remove(QLatin1String(member));
-    request.remove(OrderRequest::AttemptKey);
+    request.remove(OrderAttempt::KeyMember);
     return QString::fromLatin1(
         QCryptographicHash::hash(QJsonDocument(request).toJson(QJsonDocument::Compact),
                                  QCryptographicHash::Sha256)
@@ -55,26 +52,33 @@ QStringList itemSet(const QJsonValue &items)
 
 } // namespace
 
+OrderAttempt::OrderAttempt(Kind kind)
+    : m_keyPreference(kind == Kind::TopUp ? QStringLiteral("topup_attempt")
+                                          : QStringLiteral("order_attempt"))
+    , m_openPreference(m_keyPreference + QStringLiteral("_open"))
+{
+}
+
 QString OrderAttempt::keyFor(const QJsonObject &request) const
 {
     PrefSetting prefs;
     const QString digest = fingerprint(request);
-    const QJsonObject kept = prefs.ReadDicKey(KeyPreference).value_or(QJsonObject());
+    const QJsonObject kept = prefs.ReadDicKey(m_keyPreference).value_or(QJsonObject());
     const QString key = json::text(kept, QStringLiteral("key"));
     if (!key.isEmpty() && json::text(kept, QStringLiteral("fingerprint")) == digest)
         return key;
     const QString made = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    prefs.WriteDicKey(KeyPreference, QJsonObject{{QStringLiteral("key"), made},
-                                                 {QStringLiteral("fingerprint"), digest}});
+    prefs.WriteDicKey(m_keyPreference, QJsonObject{{QStringLiteral("key"), made},
+                                                   {QStringLiteral("fingerprint"), digest}});
     return made;
 }
 
 void OrderAttempt::leaveOpen(const QJsonObject &request, qint64 total) const
 {
     PrefSetting().WriteDicKey(
-        OpenPreference,
+        m_openPreference,
         QJsonObject{
-            {QStringLiteral("key"), json::text(request, OrderRequest::AttemptKey)},
+            {QStringLiteral("key"), json::text(request, KeyMember)},
             {QStringLiteral("customer_id"), currentCustomer()},
             {QStringLiteral("items"), json::array(json::member(request, QStringLiteral("items")))},
             {QStringLiteral("total"), total},
@@ -83,7 +87,7 @@ void OrderAttempt::leaveOpen(const QJsonObject &request, qint64 total) const
 
 std::optional<OrderAttempt::Open> OrderAttempt::open() const
 {
-    const std::optional<QJsonObject> kept = PrefSetting().ReadDicKey(OpenPreference);
+    const std::optional<QJsonObject> kept = PrefSetting().ReadDicKey(m_openPreference);
     if (!kept || json::integer64(*kept, QStringLiteral("customer_id")) != currentCustomer())
         return std::nullopt;
     return Open{json::text(*kept, QStringLiteral("key")),
@@ -95,23 +99,23 @@ std::optional<OrderAttempt::Open> OrderAttempt::open() const
 
 void OrderAttempt::close() const
 {
-    PrefSetting().RemoveKey(OpenPreference);
+    PrefSetting().RemoveKey(m_openPreference);
 }
 
 void OrderAttempt::end() const
 {
     PrefSetting().WriteKeys(
-        {{OpenPreference, QJsonValue::Undefined}, {KeyPreference, QJsonValue::Undefined}});
+        {{m_openPreference, QJsonValue::Undefined}, {m_keyPreference, QJsonValue::Undefined}});
 }
 
-bool OrderAttempt::isThisOrder(const QJsonObject &record, const Open &attempt)
+bool OrderAttempt::isThisOrder(const QJsonObject &record, const Open &attempt, bool knownHere)
 {
-    const QString key = json::text(record, OrderRequest::AttemptKey);
+    const QString key = json::text(record, KeyMember);
     if (!key.isEmpty())
         return key == attempt.key;
     return json::integer64(record, QStringLiteral("total")) == attempt.total &&
            itemSet(json::member(record, QStringLiteral("items"))) == itemSet(attempt.items) &&
            json::integer64(record, QStringLiteral("date_created")) >=
                attempt.sentAt - ClockSlackSeconds &&
-           !SavedOrders().contains(json::integer64(record, QStringLiteral("id")));
+           !knownHere;
 }

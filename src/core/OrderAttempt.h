@@ -7,25 +7,31 @@
 #include <optional>
 
 // One order attempt: the key the shop knows it by, and what is left to find out when the shop's
-// answer to it was lost.
+// answer to it was lost. The checkout's orders and the wallet's top-ups are attempts of their
+// own kind: each kind keeps its own key and open attempt.
 //
-// Every order request goes out with an attempt key (OrderRequest::AttemptKey): the same key
-// whenever the same request is sent again, a new one once the request changes (basket, form,
-// payment method, rate, coupon) or the attempt has ended (the order placed, or refused by the
-// shop). A shop that knows the member answers a repeated key with the order it placed for it;
-// a shop that does not ignores it.
+// Every order request goes out with an attempt key (KeyMember): the same key whenever the same
+// request is sent again, a new one once the request changes (basket, form, payment method, rate,
+// coupon, amount) or the attempt has ended (the order placed, or refused by the shop). A shop
+// that knows the member answers a repeated key with the order it placed for it; a shop that does
+// not ignores it.
 //
 // After an unclear failure (the request may have reached the shop, but no clear answer came
 // back) the attempt stays open, across screens and restarts: its key, customer, items, total
-// and time are kept (preference "order_attempt_open") until the order is known. Nothing is sent
-// again before the open attempt is looked for among the customer's latest orders
-// (isThisOrder), or the customer has been asked. Stateless; the state lives in the preference
-// store.
+// and time are kept (preference "<kind>_open") until the order is known. Nothing is sent again
+// before the open attempt is looked for among the customer's latest orders (isThisOrder), or
+// the customer has been asked. The state lives in the preference store.
 class OrderAttempt final
 {
 public:
-    static inline const QString KeyPreference = QStringLiteral("order_attempt");
-    static inline const QString OpenPreference = QStringLiteral("order_attempt_open");
+    enum class Kind {
+        Order, // the checkout's orders (preference "order_attempt")
+        TopUp, // the wallet's top-ups (preference "topup_attempt")
+    };
+    explicit OrderAttempt(Kind kind = Kind::Order);
+
+    // The request member that carries the attempt's key.
+    static inline const QString KeyMember = QStringLiteral("idempotency_key");
 
     // The key for this request (whatever key member it carries is left out of the comparison).
     [[nodiscard]] QString keyFor(const QJsonObject &request) const;
@@ -50,6 +56,11 @@ public:
 
     // Whether an order of the customer's is the open attempt's: it carries the attempt's key,
     // or it has the same items and total, was made no earlier than a little before the attempt
-    // and is not an order this device already knows (a saved entry).
-    [[nodiscard]] static bool isThisOrder(const QJsonObject &record, const Open &attempt);
+    // and is not an order this device already knows (knownHere: a saved entry).
+    [[nodiscard]] static bool isThisOrder(const QJsonObject &record, const Open &attempt,
+                                          bool knownHere = false);
+
+private:
+    QString m_keyPreference;
+    QString m_openPreference;
 };
