@@ -177,6 +177,32 @@ TEST_F(WalletHandlersTest, ATopUpIsCreditedOnlyWhenPaidAndOnlyOnce)
         QDateTime::fromString(list.at(0)["date"].toString(), "yyyy-MM-dd HH:mm:ss").isValid());
 }
 
+TEST_F(WalletHandlersTest, ARepeatedTopUpAttemptGetsItsOrderAndIsCreditedOnce)
+{
+    QJsonObject request = topUpRequest(40000);
+    request.insert("idempotency_key", "topup-attempt-1");
+    const QJsonObject first = post("/?POST_order", request);
+    ASSERT_EQ(first["error"].toInt(), 1);
+    EXPECT_EQ(first["orders"]["idempotency_key"].toString(), "topup-attempt-1");
+    EXPECT_EQ(post("/?POST_order", request), first) << "the same reply, nothing new";
+
+    // The key is its customer's own: another customer's top-up under it is a top-up of theirs.
+    QJsonObject others = request;
+    others.insert("username", "reza@shop.example");
+    others.insert("password", "secret");
+    others.insert("customer_id", other);
+    const QJsonObject theirs = post("/?POST_order", others);
+    ASSERT_EQ(theirs["error"].toInt(), 1);
+    EXPECT_NE(theirs["order_id"], first["order_id"]);
+
+    pay(first["orders"].toObject());
+    EXPECT_EQ(balance(customer), "\"40000.00\"");
+    EXPECT_EQ(transactions(customer).size(), 1);
+    // Without the key it is a new top-up.
+    request.remove("idempotency_key");
+    EXPECT_NE(post("/?POST_order", request)["order_id"], first["order_id"]);
+}
+
 TEST_F(WalletHandlersTest, ATopUpNeedsTheCustomersCredentialsAndAnOnlineMethod)
 {
     EXPECT_EQ(post("/?POST_order", topUpRequest(50000, "zarinpal", "wrong"))["error"].toInt(), -2);

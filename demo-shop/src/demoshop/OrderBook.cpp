@@ -177,12 +177,7 @@ VALUES (?, ?, ?, ?, ?, ?, ?)
                 .bind(7, line.total);
             item.step();
         }
-        if (const QString attempt = attemptKeyOf(request); !attempt.isEmpty()) {
-            Statement kept(db, "INSERT INTO order_attempts (owner_id, attempt_key, order_id) "
-                               "VALUES (?, ?, ?)");
-            kept.bind(1, owner).bind(2, attempt).bind(3, id);
-            kept.step();
-        }
+        keepAttempt(request, owner, id);
         m_database.exec("COMMIT");
         return {record(id), {}};
     } catch (...) {
@@ -191,10 +186,14 @@ VALUES (?, ?, ?, ?, ?, ?, ?)
     }
 }
 
-QJsonObject OrderBook::placeTopUp(qint64 customerId, int productId, const QString &productTitle,
-                                  qint64 amount, const CheckoutRules::PaymentMethod &method)
+OrderBook::Placed OrderBook::placeTopUp(const QJsonObject &request, int productId,
+                                        const QString &productTitle, qint64 amount,
+                                        const CheckoutRules::PaymentMethod &method)
 {
     auto guard = m_database.lock();
+    if (std::optional<QJsonObject> placed = byIdempotencyKey(request))
+        return {std::move(placed), {}, true};
+    const qint64 customerId = ownerOf(request);
     sqlite3 *db = m_database.handle();
     m_database.exec("BEGIN IMMEDIATE");
     try {
@@ -227,8 +226,9 @@ VALUES (?, ?, 0, ?, 1, ?, ?)
 )sql");
         item.bind(1, id).bind(2, productId).bind(3, productTitle).bind(4, amount).bind(5, amount);
         item.step();
+        keepAttempt(request, customerId, id);
         m_database.exec("COMMIT");
-        return *record(id);
+        return {record(id), {}};
     } catch (...) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
@@ -273,6 +273,17 @@ std::optional<QJsonObject> OrderBook::byIdempotencyKey(const QJsonObject &reques
     if (!select.step())
         return std::nullopt;
     return record(select.integer(0));
+}
+
+void OrderBook::keepAttempt(const QJsonObject &request, qint64 owner, qint64 orderId)
+{
+    if (const QString attempt = attemptKeyOf(request); !attempt.isEmpty()) {
+        Statement kept(m_database.handle(),
+                       "INSERT INTO order_attempts (owner_id, attempt_key, order_id) "
+                       "VALUES (?, ?, ?)");
+        kept.bind(1, owner).bind(2, attempt).bind(3, orderId);
+        kept.step();
+    }
 }
 
 std::optional<QJsonObject> OrderBook::byIdAndKey(qint64 id, const QString &orderKey)

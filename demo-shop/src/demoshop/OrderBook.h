@@ -51,11 +51,12 @@ public:
     [[nodiscard]] Placed place(const QJsonObject &request, const Catalogue &catalogue,
                                const CheckoutRules &rules);
 
-    // A wallet top-up for a customer: one line of the top-up product at the amount, paid
-    // with the (online) method; no addresses, shipping or coupon.
-    [[nodiscard]] QJsonObject placeTopUp(qint64 customerId, int productId,
-                                         const QString &productTitle, qint64 amount,
-                                         const CheckoutRules::PaymentMethod &method);
+    // A wallet top-up for the customer of the request: one line of the top-up product at the
+    // amount, paid with the (online) method; no addresses, shipping or coupon. A request whose
+    // key was used before gets that order back (repeated).
+    [[nodiscard]] Placed placeTopUp(const QJsonObject &request, int productId,
+                                    const QString &productTitle, qint64 amount,
+                                    const CheckoutRules::PaymentMethod &method);
 
     // The order whose key is "wc_order_" followed by the code (a code that already starts
     // with "wc_order_" is taken as the whole key).
@@ -76,6 +77,8 @@ public:
     static inline const QString IdempotencyKey = QStringLiteral("idempotency_key");
 
 private:
+    // Keeps the request's attempt key, if it has one, for the order (inside its transaction).
+    void keepAttempt(const QJsonObject &request, qint64 owner, qint64 orderId);
     // Marks the order paid ("processing") when its status meets the condition (SQL).
     bool markPaidWhen(qint64 id, const char *statusCondition);
     [[nodiscard]] std::optional<QJsonObject> record(qint64 id);

@@ -35,7 +35,7 @@
 // Repeats: an order request with an "idempotency_key" that its customer (the request's
 // "customer_id", 0 for a guest) used before is answered with the order placed then, exactly as
 // the first success was ({"error": 1, "orders": record, ...}), and places nothing (OrderBook).
-// Top-ups do not look at the key.
+// A top-up's key is honoured the same way, once its credentials have named its customer.
 #include "Families.h"
 
 #include "demoshop/Authorization.h"
@@ -310,10 +310,15 @@ Reply submitTopUp(const QJsonObject &in, const TopUpRules &topUp, const Checkout
     if (!method || !method->isOnline())
         return orderRefused(QStringLiteral(
             "کیف پول فقط با پرداخت آنلاین شارژ می‌شود"));
-    const QJsonObject order =
-        book.placeTopUp(customer->id, int(topUp.productId), topUp.productTitle, *amount, *method);
-    parts.wallet->addTopUp(order.value(QStringLiteral("id")).toInteger(), customer->id, *amount);
-    return orderPlaced(order);
+    // The request is the customer's own (its "customer_id" is the customer's): a repeat of its
+    // key gets the top-up placed then, and puts nothing more into the wallet.
+    const OrderBook::Placed placed =
+        book.placeTopUp(in, int(topUp.productId), topUp.productTitle, *amount, *method);
+    if (!placed.repeated) {
+        parts.wallet->addTopUp(placed.order->value(QStringLiteral("id")).toInteger(), customer->id,
+                               *amount);
+    }
+    return orderPlaced(*placed.order);
 }
 
 Reply submitOrder(const ShopRequest &request, const Catalogue &catalogue,
