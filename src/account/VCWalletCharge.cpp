@@ -3,6 +3,7 @@
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
+#include <core/OrderQuery.h>
 #include <core/Toasts.h>
 #include <core/UserSetting.h>
 #include <core/WalletSetting.h>
@@ -195,49 +196,101 @@ void VCWalletCharge::submitOrder(qint64 amount)
         Log::write(QStringLiteral("The top-up is already on its way"));
         return;
     }
+    // A top-up whose fate is unknown comes first: nothing goes out again before it is known.
+    if (const std::optional<OrderAttempt::Open> open = m_topUps.open()) {
+        lookForOpenTopUp(open->customerId, amount);
+        return;
+    }
+    sendTopUp(amount);
+}
+
+void VCWalletCharge::sendTopUp(qint64 amount)
+{
     const WalletSetting wallet;
+    QJsonObject request =
+        wallet.getSubmitRequest(wallet.getItemsWallet(amount), *m_methodId, m_methodTitle);
+    request.insert(OrderAttempt::KeyMember, m_topUps.keyFor(request));
     m_submitting = true;
     m_loading->startAnimating();
-    ShopRequest::post(
-        this, LInkMaker().getSubmitOrderURL(),
-        wallet.getSubmitParms(wallet.getItemsWallet(amount), *m_methodId, m_methodTitle))
+    ShopRequest::post(this, LInkMaker().getSubmitOrderURL(), WalletSetting::body(request))
         .expect(ReplyKind::object())
         .send(
-            [this](const ShopReply &reply) {
+            [this, request, amount](const ShopReply &reply) {
                 m_submitting = false;
                 m_loading->stopAnimating();
-                handleSubmitOrderResult(reply.json);
+                handleSubmitOrderResult(reply.json, request, amount);
             },
-            [this](const ShopFailure &) {
+            [this, request, amount](const ShopFailure &failure) {
                 // The amount and the method stay as they are; the request's snackbar said why.
                 m_submitting = false;
                 m_loading->stopAnimating();
+                if (failure.mayHaveArrived)
+                    m_topUps.leaveOpen(request, amount);
             });
 }
 
-void VCWalletCharge::handleSubmitOrderResult(const QJsonValue &reply)
+void VCWalletCharge::lookForOpenTopUp(qint64 customerId, qint64 amount)
+{
+    Log::write(QStringLiteral("The last top-up's fate is unknown: looking for it first"));
+    m_submitting = true;
+    m_loading->startAnimating();
+    OrderQuery::byCustomer(
+        this, m_lookupLane, customerId,
+        [this, amount](const QJsonValue &orders) {
+            m_submitting = false;
+            m_loading->stopAnimating();
+            const std::optional<OrderAttempt::Open> open = m_topUps.open();
+            for (const QJsonValue &order : json::array(orders)) {
+                if (open && OrderAttempt::isThisOrder(json::object(order), *open)) {
+                    Log::write(QStringLiteral("The top-up of the last attempt was placed"));
+                    m_topUps.end();
+                    prepareForPayment(json::integer64(order, QStringLiteral("id")),
+                                      json::text(order, QStringLiteral("order_key")));
+                    return;
+                }
+            }
+            Log::write(
+                QStringLiteral("The last top-up attempt placed no order: sending it again"));
+            m_topUps.close();
+            sendTopUp(amount);
+        },
+        // The request's own notice says it; the top-up stays unknown until a later tap.
+        [this](const ShopFailure &) {
+            m_submitting = false;
+            m_loading->stopAnimating();
+        });
+}
+
+void VCWalletCharge::handleSubmitOrderResult(const QJsonValue &reply, const QJsonObject &request,
+                                             qint64 amount)
 {
     switch (json::integer(reply, QStringLiteral("error"))) {
     case -2: {
-        // The shop's reason (beyond its limits, no online payment) follows when it gives one.
+        // Refused: nothing was placed, and a new try is a new attempt. The shop's reason
+        // (beyond its limits, no online payment) follows when it gives one.
+        m_topUps.end();
         const QString reason = json::text(reply, QStringLiteral("msg"));
         Toasts::show(reason.isEmpty() ? FailedText : FailedText + u'\n' + reason);
         break;
     }
     case 1: {
-        // Without the order's id and key there is no payment page to open: not placed.
+        // Without the order's id and key there is no payment page to open, and the shop may
+        // have placed it all the same.
         const qint64 orderId = json::integer64(reply, QStringLiteral("order_id"));
         const QString orderKey = json::text(reply, QStringLiteral("order_key")).trimmed();
         if (orderId <= 0 || orderKey.isEmpty()) {
             Log::write(QStringLiteral("The top-up reply has no order id and key"));
+            m_topUps.leaveOpen(request, amount);
             Toasts::show(FailedText);
             break;
         }
+        m_topUps.end();
         prepareForPayment(orderId, orderKey);
         break;
     }
     default:
         Log::write(QStringLiteral("The top-up reply was not understood"));
+        m_topUps.leaveOpen(request, amount);
         Toasts::show(FailedText);
         break;
     }

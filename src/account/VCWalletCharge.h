@@ -2,11 +2,13 @@
 
 #include "AccountScreen.h"
 
+#include <core/OrderAttempt.h>
 #include <core/ShopRequest.h>
 
 #include <views/PaymentMethodList.h>
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 
 #include <optional>
@@ -25,6 +27,11 @@ class Spinner;
 // order for the wallet product, whose payment page then opens in the system browser, and the
 // screen goes back to where it came from. The methods show their loading, empty and failed
 // state in their own place; a failed read asks again from its «تلاش دوباره».
+//
+// Every top-up goes out with the key of its attempt (OrderAttempt, the top-ups' own). After an
+// unclear failure (the shop may have placed it) the attempt stays open, and the next tap first
+// looks for it among the customer's latest orders: a found top-up goes on to its payment page
+// as a placed one does, and only when none is found does the top-up go out again.
 class VCWalletCharge final : public AccountScreen
 {
     Q_OBJECT
@@ -65,7 +72,11 @@ private:
     void getPaymentMethods();
     void handlePaymentMethodsResult(const ShopReply &reply);
     void submitOrder(qint64 amount);
-    void handleSubmitOrderResult(const QJsonValue &reply);
+    void sendTopUp(qint64 amount);
+    void lookForOpenTopUp(qint64 customerId, qint64 amount);
+    // The sent request and its amount, for an attempt left open.
+    void handleSubmitOrderResult(const QJsonValue &reply, const QJsonObject &request,
+                                 qint64 amount);
     void prepareForPayment(qint64 orderId, const QString &orderKey);
     void chooseMethod(int row);
 
@@ -73,6 +84,8 @@ private:
     std::optional<QString> m_methodId; // none until the list arrives
     QString m_methodTitle;
     RequestLane m_methodsLane;
+    RequestLane m_lookupLane;
+    const OrderAttempt m_topUps{OrderAttempt::Kind::TopUp};
     bool m_submitting = false;
 
     platform::LinearLayout *m_form = nullptr;

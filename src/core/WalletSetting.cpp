@@ -11,13 +11,6 @@
 
 namespace {
 
-QString walletBody(const QJsonObject &object)
-{
-    return QStringLiteral("in=") +
-           LInkMaker::escape(ParseData().dic2Json(object).value_or(QStringLiteral("{}")),
-                             LInkMaker::Escaping::FormBody);
-}
-
 QJsonObject withWalletCustomer(QJsonObject object, const QJsonArray &items)
 {
     const UserSetting user;
@@ -62,18 +55,31 @@ QJsonArray WalletSetting::getItemsWallet(qint64 price) const
 
 QString WalletSetting::getPaymentParms(const QJsonArray &items) const
 {
-    return walletBody(withWalletCustomer({{QStringLiteral("discount_module"), QString()}}, items));
+    return body(withWalletCustomer({{QStringLiteral("discount_module"), QString()}}, items));
+}
+
+QString WalletSetting::body(const QJsonObject &request)
+{
+    return QStringLiteral("in=") +
+           LInkMaker::escape(ParseData().dic2Json(request).value_or(QStringLiteral("{}")),
+                             LInkMaker::Escaping::FormBody);
+}
+
+QJsonObject WalletSetting::getSubmitRequest(const QJsonArray &items, const QString &methodId,
+                                            const QString &methodTitle) const
+{
+    return withWalletCustomer(
+        {{QStringLiteral("discount_module"), ModulesManager::discountEnabled()},
+         {QStringLiteral("payment_method"), methodId},
+         {QStringLiteral("payment_method_title"), methodTitle},
+         {QStringLiteral("set_paid"), QStringLiteral("false")}},
+        items);
 }
 
 QString WalletSetting::getSubmitParms(const QJsonArray &items, const QString &methodId,
                                       const QString &methodTitle) const
 {
-    return walletBody(
-        withWalletCustomer({{QStringLiteral("discount_module"), ModulesManager::discountEnabled()},
-                            {QStringLiteral("payment_method"), methodId},
-                            {QStringLiteral("payment_method_title"), methodTitle},
-                            {QStringLiteral("set_paid"), QStringLiteral("false")}},
-                           items));
+    return body(getSubmitRequest(items, methodId, methodTitle));
 }
 
 QString WalletSetting::balanceText(const std::optional<QString> &reply)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 
@@ -26,11 +27,15 @@ public:
     // "in=" and the JSON of {"items", "username", "password", "discount_module" "",
     // "customer_id"}, escaped for the shop's form decoding.
     [[nodiscard]] QString getPaymentParms(const QJsonArray &items) const;
-    // "in=" and the JSON of the top-up order: {"items", "username", "password",
-    // "discount_module" (the module switch), "customer_id", "payment_method",
-    // "payment_method_title", "set_paid" "false"}, escaped for the shop's form decoding.
+    // The top-up order: {"items", "username", "password", "discount_module" (the module
+    // switch), "customer_id", "payment_method", "payment_method_title", "set_paid" "false"}.
+    [[nodiscard]] QJsonObject getSubmitRequest(const QJsonArray &items, const QString &methodId,
+                                               const QString &methodTitle) const;
+    // "in=" and the JSON of the top-up order, escaped for the shop's form decoding.
     [[nodiscard]] QString getSubmitParms(const QJsonArray &items, const QString &methodId,
                                          const QString &methodTitle) const;
+    // "in=" and the JSON of a request, escaped for the shop's form decoding.
+    [[nodiscard]] static QString body(const QJsonObject &request);
 
     // The amount of a balance reply: a decimal text, bare or as a JSON string ("12500.00");
     // none for anything else (an error object, an HTML page). The whole units, saturated.

@@ -135,9 +135,10 @@ TEST_F(VCWalletChargeTest, TheLimitsThemselvesPassAndOpenThePaymentPage)
         EXPECT_EQ(sent["set_paid"].toString(), "false");
         EXPECT_FALSE(sent.contains("shipping"));
         EXPECT_FALSE(sent.contains("coupon_lines"));
-        EXPECT_EQ(sent.keys(),
-                  (QStringList{"customer_id", "discount_module", "items", "password",
-                               "payment_method", "payment_method_title", "set_paid", "username"}));
+        EXPECT_EQ(sent.keys(), (QStringList{"customer_id", "discount_module", "idempotency_key",
+                                            "items", "password", "payment_method",
+                                            "payment_method_title", "set_paid", "username"}));
+        EXPECT_FALSE(sent["idempotency_key"].toString().isEmpty());
         const QJsonObject order = shopOrder(query.queryItemValue("order_key"));
         EXPECT_EQ(order["status"].toString(), "pending");
     }
@@ -159,7 +160,11 @@ TEST_F(VCWalletChargeTest, AShopRefusalOrAnOrderWithoutIdAndKeyIsShownAndTheScre
          "درخواست شارژ با خطا مواجه شده است"},
         {R"({"error":1,"order_id":77,"order_key":""})", "درخواست شارژ با خطا مواجه شده است"},
     };
+    int customer = 0;
     for (const auto &c : cases) {
+        // A customer of their own for each case: an order without id and key stays to be looked
+        // for (below), and only by its customer.
+        registerAndLogIn(QStringLiteral("refused%1@example.com").arg(++customer));
         shop().server().setFault("POST_order", answering(c.reply));
         platform::OpenedAddressRecorder opened;
         platform::ToastRecorder toasts;
@@ -170,6 +175,84 @@ TEST_F(VCWalletChargeTest, AShopRefusalOrAnOrderWithoutIdAndKeyIsShownAndTheScre
         EXPECT_TRUE(opened.entries().empty()) << c.reply;
         EXPECT_EQ(top(), charge) << c.reply;
         EXPECT_EQ(charge->txtAmount()->text(), "20000") << c.reply;
+    }
+}
+
+namespace {
+
+// Failures after which the top-up may or may not have been placed. Every fault but the dropped
+// connection lets the shop place it and only spoils its reply.
+struct Unclear
+{
+    const char *what;
+    demoshop::Fault fault;
+};
+
+const Unclear UnclearFailures[] = {
+    {"status 500, top-up placed", {0, 500, false, std::nullopt}},
+    {"an HTML page with 200", {0, 0, false, "<html><body>Order received</body></html>"}},
+    {"JSON of another shape", {0, 0, false, R"({"status":"ok","id":55})"}},
+    {"no order number", {0, 0, false, R"({"error":"1"})"}},
+    {"no order key", {0, 0, false, R"({"error":1,"order_id":412,"order_key":""})"}},
+    {"connection dropped after the body", {0, 0, true, std::nullopt}},
+};
+
+} // namespace
+
+TEST_F(VCWalletChargeTest, AnUnclearFailureAndASecondTapLeaveOneTopUpGoingOnToItsPayment)
+{
+    int n = 0;
+    for (const Unclear &c : UnclearFailures) {
+        SCOPED_TRACE(c.what);
+        const qint64 customer = registerAndLogIn(QStringLiteral("unclear%1@example.com").arg(++n));
+        shop().server().clearRequests();
+        VCWalletCharge *charge = openCharge();
+        QPointer<VCWalletCharge> watched(charge);
+
+        // The first tap: nothing opens and the screen stays as it was.
+        shop().server().setFault("POST_order", c.fault);
+        platform::OpenedAddressRecorder opened;
+        pay(charge, "20000");
+        ASSERT_TRUE(waitUntil([&] { return !charge->isBusy(); }));
+        testsupport::pump(20);
+        EXPECT_TRUE(opened.entries().empty());
+        EXPECT_EQ(top(), charge);
+        EXPECT_EQ(charge->txtAmount()->text(), "20000");
+        // (The network layer itself may repeat a request whose connection was lost.)
+        const int firstSends = shop().requestCount("POST_order");
+
+        // The second tap asks the shop first, and goes on as a placed top-up does.
+        shop().server().clearFaults();
+        pay(charge, "20000");
+        ASSERT_TRUE(waitUntil([&] { return !opened.entries().empty(); }));
+        EXPECT_EQ(shop().requestCount("GET_order"), 1);
+        const QJsonArray orders = customerOrders(customer);
+        ASSERT_EQ(orders.size(), 1) << "exactly one top-up at the shop";
+        EXPECT_EQ(orders[0]["total"].toInteger(), 20000);
+        const bool placed = !c.fault.dropConnection;
+        EXPECT_EQ(shop().requestCount("POST_order"), placed ? firstSends : firstSends + 1)
+            << "sent again only when the shop had none";
+        for (const QJsonObject &sent : bodies("POST_order")) {
+            EXPECT_FALSE(sent["idempotency_key"].toString().isEmpty());
+            EXPECT_EQ(sent["idempotency_key"], bodies("POST_order")[0]["idempotency_key"])
+                << "one attempt, one key";
+        }
+        const QUrlQuery page(opened.entries().back().url);
+        EXPECT_EQ(page.queryItemValue("order_id"), QString::number(orders[0]["id"].toInteger()));
+        EXPECT_EQ(page.queryItemValue("order_key"), orders[0]["order_key"].toString());
+        EXPECT_TRUE(waitUntil([&] { return !watched || top() != watched; }))
+            << "back to the screen it came from";
+
+        // The attempt has ended: the next top-up is a new one, sent at once.
+        const int lookups = shop().requestCount("GET_order"); // ours above included
+        VCWalletCharge *next = openCharge();
+        pay(next, "20000");
+        ASSERT_TRUE(waitUntil([&] { return opened.entries().size() == 2; }));
+        EXPECT_EQ(shop().requestCount("GET_order"), lookups) << "nothing to look for";
+        EXPECT_NE(bodies("POST_order").back()["idempotency_key"],
+                  bodies("POST_order")[0]["idempotency_key"]);
+        EXPECT_EQ(customerOrders(customer).size(), 2);
+        EXPECT_TRUE(waitUntil([&] { return top() != next; }));
     }
 }
 

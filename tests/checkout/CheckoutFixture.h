@@ -153,6 +153,21 @@ protected:
                      : QJsonObject();
     }
 
+    // The customer's orders as the shop keeps them, newest first.
+    QJsonArray customerOrders(qint64 customerId)
+    {
+        httplib::Client client("127.0.0.1", shop().server().port());
+        auto reply = client.Post(
+            "/?GET_order",
+            LInkMaker().getOrdersParms(QString::number(customerId), QString()).toStdString(),
+            "application/x-www-form-urlencoded");
+        EXPECT_TRUE(reply);
+        return reply ? QJsonDocument::fromJson(
+                           QByteArray::fromStdString(reply->body))["out"]["orders"]
+                           .toArray()
+                     : QJsonArray();
+    }
+
     // The order request bodies ("in=" JSON) that reached an endpoint, parsed.
     [[nodiscard]] std::vector<QJsonObject> bodies(const std::string &endpoint) const
     {

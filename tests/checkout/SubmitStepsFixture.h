@@ -81,21 +81,6 @@ protected:
     // Taps a row of a choice table as the customer does.
     static void choose(platform::TableView *table, int row) { tap(table->cellForRow(row)); }
 
-    // The customer's orders as the shop keeps them, newest first.
-    QJsonArray customerOrders(qint64 customerId)
-    {
-        httplib::Client client("127.0.0.1", shop().server().port());
-        auto reply = client.Post(
-            "/?GET_order",
-            LInkMaker().getOrdersParms(QString::number(customerId), QString()).toStdString(),
-            "application/x-www-form-urlencoded");
-        EXPECT_TRUE(reply);
-        return reply ? QJsonDocument::fromJson(
-                           QByteArray::fromStdString(reply->body))["out"]["orders"]
-                           .toArray()
-                     : QJsonArray();
-    }
-
     // The units of a product the shop still has.
     int stockOf(int product)
     {
