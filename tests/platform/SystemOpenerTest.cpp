@@ -3,6 +3,7 @@
 #include <platform/SystemOpener.h>
 #include <platform/Toast.h>
 #include <platform/Window.h>
+#include <support/TestSupport.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -70,6 +71,15 @@ TEST(SystemOpener, WhenNothingOnTheSystemDialsTheCustomerGetsTheNumberToCopy)
     EXPECT_TRUE(number->isReadOnly());
     EXPECT_TRUE(number->hasFocus());
     EXPECT_EQ(number->selectedText(), number->text()) << "ready to copy with the keyboard";
+    // The number reads as it is written, its groups left to right in the right-to-left alert
+    // (a line edit takes the direction of its text, and a number or an address has no
+    // right-to-left letter to lead it).
+    EXPECT_EQ(alert->layoutDirection(), Qt::RightToLeft);
+    const QList<qreal> groups = testsupport::groupPositions(number, {"021", "8877", "6655"});
+    ASSERT_EQ(groups.size(), 3);
+    EXPECT_LT(groups[0], groups[1]);
+    EXPECT_LT(groups[1], groups[2]);
+    number->selectAll();
     EXPECT_EQ(alert->buttonTitles(),
               (QStringList{QStringLiteral("کپی شماره"), QStringLiteral("بستن")}));
 

@@ -8,11 +8,13 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QGlyphRun>
 #include <QTextLayout>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 
 namespace testsupport {
@@ -67,6 +69,27 @@ QString plain(const QString &text)
     return platform::ReadingOrder::withoutIsolates(text);
 }
 
+namespace {
+
+// The groups found in the text one after the other, each placed by middle(at, size); the list
+// ends at the first group not found.
+QList<qreal> positionsOf(const QString &text, const QStringList &groups,
+                         const std::function<qreal(qsizetype at, qsizetype size)> &middle)
+{
+    QList<qreal> positions;
+    qsizetype from = 0;
+    for (const QString &group : groups) {
+        const qsizetype at = text.indexOf(group, from);
+        if (at < 0)
+            break;
+        positions.append(middle(at, group.size()));
+        from = at + group.size();
+    }
+    return positions;
+}
+
+} // namespace
+
 QList<qreal> groupPositions(const QLabel *label, const QStringList &groups)
 {
     // As the label draws its plain text: one line in its font and its layout direction.
@@ -79,20 +102,25 @@ QList<qreal> groupPositions(const QLabel *label, const QStringList &groups)
     QTextLine line = layout.createLine();
     line.setLineWidth(1e6);
     layout.endLayout();
-
-    QList<qreal> positions;
-    qsizetype from = 0;
-    for (const QString &group : groups) {
-        const qsizetype at = text.indexOf(group, from);
-        if (at < 0)
-            break;
+    return positionsOf(text, groups, [&layout](qsizetype at, qsizetype size) {
         QRectF glyphs;
-        for (const QGlyphRun &run : layout.glyphRuns(int(at), int(group.size())))
+        for (const QGlyphRun &run : layout.glyphRuns(int(at), int(size)))
             glyphs |= run.boundingRect();
-        positions.append(glyphs.center().x());
-        from = at + group.size();
-    }
-    return positions;
+        return glyphs.center().x();
+    });
+}
+
+QList<qreal> groupPositions(QLineEdit *field, const QStringList &groups)
+{
+    const auto cursorX = [field](qsizetype position) {
+        field->setCursorPosition(int(position));
+        return field->inputMethodQuery(Qt::ImCursorRectangle).toRectF().center().x();
+    };
+    // The places after the group's first and before its last character lie inside it, whichever
+    // way its run goes.
+    return positionsOf(field->text(), groups, [&cursorX](qsizetype at, qsizetype size) {
+        return (cursorX(at + 1) + cursorX(at + qMax<qsizetype>(1, size - 1))) / 2;
+    });
 }
 
 } // namespace testsupport

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 class QLabel;
+class QLineEdit;
 
 namespace testsupport {
 
@@ -59,5 +60,8 @@ template <typename T> [[nodiscard]] T *childIfAny(const QObject *root, const QSt
 // horizontal middle of each group's glyphs as the label lays its text out, in its font and
 // direction, on one line. The list ends at the first group not found.
 [[nodiscard]] QList<qreal> groupPositions(const QLabel *label, const QStringList &groups);
+// The same for a text field, as it lays its text out now (from where its cursor stands inside
+// each group). Moves the field's cursor.
+[[nodiscard]] QList<qreal> groupPositions(QLineEdit *field, const QStringList &groups);
 
 } // namespace testsupport
