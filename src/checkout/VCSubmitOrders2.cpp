@@ -586,6 +586,7 @@ void VCSubmitOrders2::click_submit()
     updateCover();
     ShopRequest::post(this, LInkMaker().getSubmitOrderURL(), BuildRequestForSubmit())
         .expect(ReplyKind::object())
+        .asCustomer()
         .send(
             [this](const ShopReply &reply) {
                 m_submitting = false;
