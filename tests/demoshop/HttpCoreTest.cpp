@@ -54,18 +54,15 @@ TEST_F(DemoShopUnderAbuse, RefusesHostileHeadsAndBodiesAndClosesTheirConnection)
              "Transfer-Encoding: chunked\r\nContent-Length: 5\r\n\r\n0\r\n\r\n" + hidden,
          400},
         {"two different lengths",
-         "POST /?woocats HTTP/1.1\r\n" + Host +
-             "Content-Length: 0\r\nContent-Length: " + std::to_string(hidden.size()) + "\r\n\r\n" +
-             hidden,
+         "POST /?woocats HTTP/1.1\r\n" + Host + "Content-Length: 0\r\nContent-Length: " +
+             std::to_string(hidden.size()) + "\r\n\r\n" + hidden,
          400},
         {"two transfer codings",
          "POST /?woocats HTTP/1.1\r\n" + Host +
-             "Transfer-Encoding: chunked\r\nTransfer-Encoding: identity\r\n\r\n0\r\n\r\n" +
-             hidden,
+             "Transfer-Encoding: chunked\r\nTransfer-Encoding: identity\r\n\r\n0\r\n\r\n" + hidden,
          400},
         {"a length that is no number",
-         "POST /?woocats HTTP/1.1\r\n" + Host + "Content-Length: 5, 5\r\n\r\nin=ab" + hidden,
-         400},
+         "POST /?woocats HTTP/1.1\r\n" + Host + "Content-Length: 5, 5\r\n\r\nin=ab" + hidden, 400},
         {"a body over the limit",
          "POST /?woocats HTTP/1.1\r\n" + Host + "Content-Length: 209715200\r\n\r\nin=abc", 413},
     };
@@ -94,11 +91,11 @@ TEST_F(DemoShopUnderAbuse, TakesWhatIsWithinTheLimits)
     } cases[] = {
         {"100 header fields", "GET /?woocats HTTP/1.1\r\n" + fields(99) + Host + "\r\n"},
         {"a head of 60 KB", "GET /?woocats HTTP/1.1\r\n" + Host + fields(30, 2000) + "\r\n"},
-        {"the same length twice",
-         "POST /?woocats HTTP/1.1\r\n" + Host + "Content-Length: 5\r\nContent-Length: 5\r\n\r\n" +
-             "in=ab"},
+        {"the same length twice", "POST /?woocats HTTP/1.1\r\n" + Host +
+                                      "Content-Length: 5\r\nContent-Length: 5\r\n\r\n" + "in=ab"},
         {"lines ending in a bare line feed", "GET /?woocats HTTP/1.1\nHost: 127.0.0.1\n\n"},
-        {"an empty line before the request line", "\r\nGET /?woocats HTTP/1.1\r\n" + Host + "\r\n"},
+        {"an empty line before the request line",
+         "\r\nGET /?woocats HTTP/1.1\r\n" + Host + "\r\n"},
     };
     for (const auto &c : cases) {
         RawConnection connection(port);

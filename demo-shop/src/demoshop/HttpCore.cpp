@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -42,6 +43,8 @@ constexpr std::size_t KeepAliveMaxRequests = 100;
 constexpr time_t KeepAliveTimeoutSec = 5;
 // How long the rest of a request body (each wait for more of it) or a reply's write may take.
 constexpr time_t ReadWriteTimeoutSec = 5;
+// A body after which the memory the request took is given back to the system.
+constexpr std::size_t LargeBodySize = 1024 * 1024;
 // Connections waiting for a head at once; past it a new one is closed at once.
 constexpr std::size_t MaxWaitingConnections = 4096;
 
@@ -376,6 +379,7 @@ public:
         if (*length > limit)
             return Body::TooLarge;
         body.reserve(*length);
+        bodyRead = *length;
         return take(body, *length) ? Body::Read : Body::Unreadable;
     }
 
@@ -407,6 +411,8 @@ public:
 
     // Requests answered on this connection.
     std::size_t served = 0;
+    // The size of the last request's body (as far as it was read).
+    std::size_t bodyRead = 0;
 
 private:
     [[nodiscard]] std::size_t pending() const { return m_buffer.size() - m_pos; }
@@ -481,6 +487,7 @@ private:
 
     Body readChunks(std::size_t limit, std::string &body)
     {
+        bodyRead = 0;
         std::string line;
         for (;;) {
             if (!readLine(line))
@@ -493,6 +500,7 @@ private:
                 break;
             if (*size > limit - body.size())
                 return Body::TooLarge;
+            bodyRead += *size;
             if (!take(body, *size) || !readLine(line) || !line.empty())
                 return Body::Unreadable;
         }
@@ -849,7 +857,7 @@ HttpCore::HttpCore(Handler handler, std::size_t maxWorkers)
         switch (t_connection ? t_connection->readBody(request, MaxBodySize, body)
                              : Body::Unreadable) {
         case Body::Read:
-            m_handler(request, body, response);
+            m_handler(request, std::move(body), response);
             break;
         case Body::TooLarge:
             response.status = 413;
@@ -919,8 +927,13 @@ void HttpCore::serve(std::unique_ptr<Connection> connection, Loop &loop)
         }
         bool closed = false;
         const bool last = connection->served + 1 >= keep_alive_max_count_ || stopping();
+        connection->bodyRead = 0;
         const bool ok = process_request(*connection, last, closed, [](httplib::Request &) {});
         ++connection->served;
+        // The allocator keeps the memory of large bodies for later ones (each worker in an arena
+        // of its own): it goes back to the system at once.
+        if (connection->bodyRead > LargeBodySize)
+            ::malloc_trim(0);
         if (!ok || closed || last || connection->dropped() || connection->closesAfterReply()) {
             keepAlive = false;
             break;

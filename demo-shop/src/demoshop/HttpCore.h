@@ -60,8 +60,8 @@ public:
     // How long a request head may take from its first byte to its end.
     static constexpr int HeadDeadlineMs = 10 * 1000;
 
-    // Answers a request; the body has been read whole.
-    using Handler = std::function<void(const httplib::Request &request, const std::string &body,
+    // Answers a request; the body has been read whole (and is the handler's to keep).
+    using Handler = std::function<void(const httplib::Request &request, std::string body,
                                        httplib::Response &response)>;
 
     explicit HttpCore(Handler handler, std::size_t maxWorkers = DefaultMaxWorkers);

@@ -18,7 +18,8 @@ LoginAttempts::checkPassword(const std::string &client, Customers &customers,
 
 QString LoginAttempts::refusalMessage()
 {
-    return QStringLiteral("تلاش‌های ناموفق ورود زیاد بود. چند دقیقه دیگر دوباره تلاش کنید");
+    return QStringLiteral(
+        "تلاش‌های ناموفق ورود زیاد بود. چند دقیقه دیگر دوباره تلاش کنید");
 }
 
 bool LoginAttempts::allows(const std::string &client, Clock::time_point now)
@@ -39,10 +40,9 @@ void LoginAttempts::failed(const std::string &client, Clock::time_point now)
 {
     std::lock_guard guard(m_mutex);
     if (m_failures.size() >= MaxClients && !m_failures.count(client)) {
-        const auto oldest = std::min_element(m_failures.begin(), m_failures.end(),
-                                             [](const auto &a, const auto &b) {
-                                                 return a.second.back() < b.second.back();
-                                             });
+        const auto oldest = std::min_element(
+            m_failures.begin(), m_failures.end(),
+            [](const auto &a, const auto &b) { return a.second.back() < b.second.back(); });
         m_failures.erase(oldest);
     }
     std::deque<Clock::time_point> &failures = m_failures[client];

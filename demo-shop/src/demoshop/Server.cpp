@@ -159,7 +159,7 @@ struct Server::Impl
         addAllHandlers(router, shop);
     }
 
-    void handle(const httplib::Request &req, const std::string &body, httplib::Response &res);
+    void handle(const httplib::Request &req, std::string body, httplib::Response &res);
     void record(const ShopRequest &request);
     [[nodiscard]] std::optional<Fault> faultFor(const std::string &endpoint) const;
     void sleepFor(int ms);
@@ -186,8 +186,7 @@ struct Server::Impl
     std::shared_ptr<const std::function<void(const std::string &)>> requestLog;
 };
 
-void Server::Impl::handle(const httplib::Request &req, const std::string &body,
-                          httplib::Response &res)
+void Server::Impl::handle(const httplib::Request &req, std::string body, httplib::Response &res)
 {
     const auto arrived = std::chrono::steady_clock::now();
     std::vector<std::pair<std::string, std::string>> headers;
@@ -202,7 +201,8 @@ void Server::Impl::handle(const httplib::Request &req, const std::string &body,
                 headers.emplace_back(name, value);
         }
     }
-    ShopRequest request = makeShopRequest(req.method, std::move(target), std::move(headers), body);
+    ShopRequest request =
+        makeShopRequest(req.method, std::move(target), std::move(headers), std::move(body));
     request.client = req.remote_addr;
     record(request);
 
@@ -327,9 +327,10 @@ int Server::start(int port, const std::string &host)
     std::lock_guard life(d->lifecycle);
     d->stopServing();
 
-    auto http =
-        std::make_unique<HttpCore>([this](const httplib::Request &req, const std::string &body,
-                                          httplib::Response &res) { d->handle(req, body, res); });
+    auto http = std::make_unique<HttpCore>(
+        [this](const httplib::Request &req, std::string body, httplib::Response &res) {
+            d->handle(req, std::move(body), res);
+        });
 
     const int bound = http->bindTo(host, port);
     if (bound <= 0)
