@@ -179,8 +179,7 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("memory goals %s\n", MemoryJudged ? "judged" : "not judged (sanitizers)");
-    const int status =
-        bench::run(argc, argv, {{"BM_AnswerBesideSlowHeads", "BM_AnswerAlone"}});
+    const int status = bench::run(argc, argv, {{"BM_AnswerBesideSlowHeads", "BM_AnswerAlone"}});
     g_shop.reset();
     return status;
 }
