@@ -10,10 +10,18 @@ if ! command -v clang-format >/dev/null; then
     exit 2
 fi
 # Names NUL-separated all the way, so that any name (spaces, non-ASCII) comes through as it is.
-mapfile -d '' -t files < <(git ls-files -z -- '*.cpp' '*.h')
+# Outside a git checkout (a source archive) the files are found in the tree, build folders left
+# out.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    mapfile -d '' -t files < <(git ls-files -z -- '*.cpp' '*.h')
+else
+    mapfile -d '' -t files < <(find . -mindepth 1 \( -name '.*' -o -name 'build*' \) -prune -o \
+        -type f \( -name '*.cpp' -o -name '*.h' \) -printf '%P\0' | sort -z)
+fi
+# A tree without C++ files is not a tree that passes: something is wrong with the checkout.
 if [ ${#files[@]} -eq 0 ]; then
-    echo "check-format: no C++ files"
-    exit 0
+    echo "check-format: no C++ files found" >&2
+    exit 1
 fi
 if [ "${1:-}" = "--fix" ]; then
     clang-format -i -- "${files[@]}"

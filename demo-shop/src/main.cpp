@@ -27,6 +27,7 @@ void printUsage()
            "                 [--db FILE] [--settings FILE] [--sub-site URL]... [--fault "
            "FAULT]...\n"
            "                 [--log-requests] [--strict] [--strict-wallet] [--bare-balance]\n"
+           "                 [--test-hooks]\n"
            "       demo-shop [--data DIR] --print-products ID,ID,...\n"
            "  --port      port to listen on (default 8088; 0 picks a free one)\n"
            "  --host      address to listen on (default 127.0.0.1)\n"
@@ -46,6 +47,8 @@ void printUsage()
            "              credentials); a guest's order, to whoever has its tracking code\n"
            "  --strict-wallet  wallet reads answer only their owner (HTTP Basic credentials)\n"
            "  --bare-balance  the wallet balance as a bare number, not as a JSON string\n"
+           "  --test-hooks  for tests only: the SMS outbox (/demo/sms_outbox) and whole\n"
+           "              bodies in the request log\n"
            "  --print-products  print the catalogue's records of these products, as the\n"
            "              settings documents embed them, and exit\n";
 }
@@ -102,6 +105,10 @@ int main(int argc, char **argv)
         }
         if (arg == "--strict-wallet") {
             options.strictWallet = true;
+            continue;
+        }
+        if (arg == "--test-hooks") {
+            options.testHooks = true;
             continue;
         }
         if (arg == "--bare-balance") {

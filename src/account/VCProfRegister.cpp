@@ -201,6 +201,12 @@ void VCProfRegister::handleSMSResult(const QJsonValue &reply, const QString &mob
     const bool readable =
         rand.isDouble() || (rand.isString() && !rand.toString().trimmed().isEmpty() &&
                             json::textToInt64(rand.toString()) != 0);
+    // A shop that keeps the code to itself says only that it was sent, and checks the code
+    // the customer types.
+    if (!readable && json::toBool(json::member(result, QStringLiteral("status")))) {
+        showCodeDialog(QString(), mobile);
+        return;
+    }
     if (!readable) {
         Toasts::show(QStringLiteral("در ارسال پیامک خطایی رخ داده است لطفا ورودی را چک کنید"));
         return;
@@ -219,33 +225,65 @@ void VCProfRegister::showCodeDialog(const QString &code, const QString &mobile)
     alert->addButton(QStringLiteral("تایید"), [self, dialog, code, mobile] {
         if (!self || !dialog)
             return;
-        if (dialog->textFieldText().trimmed() == code) {
-            Toasts::show(QStringLiteral("کد صحیح است"));
-            platform::Log::write(QStringLiteral("OK"));
-            self->m_verifiedMobile = mobile;
-            // Everything is checked again; the number is now confirmed.
-            QMetaObject::invokeMethod(
-                self,
-                [self] {
-                    if (self)
-                        self->BuildRequest();
-                },
-                Qt::QueuedConnection);
+        const QString typed = dialog->textFieldText().trimmed();
+        if (code.isEmpty()) {
+            self->checkCodeWithShop(typed, mobile);
             return;
         }
-        Toasts::show(QStringLiteral("کد اشتباه است"));
-        // The same code again; no new SMS.
-        QMetaObject::invokeMethod(
-            self,
-            [self, code, mobile] {
-                if (self)
-                    self->showCodeDialog(code, mobile);
-            },
-            Qt::QueuedConnection);
+        if (typed == code) {
+            self->confirmMobile(mobile);
+            return;
+        }
+        self->codeRefused(code, mobile);
     });
     alert->addButton(QStringLiteral("انصراف"), {}, platform::AlertView::ButtonStyle::Cancel);
     alert->showCustom(smsPicture(band), band, QString(),
                       QStringLiteral("کد پیامک شده را در زیر وارد کنید"), QString());
+}
+
+void VCProfRegister::checkCodeWithShop(const QString &typed, const QString &mobile)
+{
+    m_loading->startAnimating();
+    const LinkMakerProfRegister links;
+    send(links.getSMSURL(), links.getSMSCheckParm(mobile, typed),
+         [this, mobile](const QJsonValue &reply) {
+             stopLoading();
+             if (json::toBool(json::member(json::member(reply, QStringLiteral("result")),
+                                           QStringLiteral("status"))))
+                 confirmMobile(mobile);
+             else
+                 codeRefused(QString(), mobile);
+         });
+}
+
+void VCProfRegister::confirmMobile(const QString &mobile)
+{
+    Toasts::show(QStringLiteral("کد صحیح است"));
+    platform::Log::write(QStringLiteral("OK"));
+    m_verifiedMobile = mobile;
+    // Everything is checked again; the number is now confirmed.
+    QPointer<VCProfRegister> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self)
+                self->BuildRequest();
+        },
+        Qt::QueuedConnection);
+}
+
+void VCProfRegister::codeRefused(const QString &code, const QString &mobile)
+{
+    Toasts::show(QStringLiteral("کد اشتباه است"));
+    // The same code again; no new SMS.
+    QPointer<VCProfRegister> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, code, mobile] {
+            if (self)
+                self->showCodeDialog(code, mobile);
+        },
+        Qt::QueuedConnection);
 }
 
 // ---- Registration ----

@@ -58,7 +58,11 @@ private:
     void BuildForm();
     void sendSMS(const QString &mobile);
     void handleSMSResult(const QJsonValue &reply, const QString &mobile);
+    // code: the code to compare with; empty when the shop keeps it and checks the typed one.
     void showCodeDialog(const QString &code, const QString &mobile);
+    void checkCodeWithShop(const QString &typed, const QString &mobile);
+    void confirmMobile(const QString &mobile);
+    void codeRefused(const QString &code, const QString &mobile);
     void handleRegisterResult(const QJsonValue &reply);
     void send(const QString &url, const QString &body,
               std::function<void(const QJsonValue &reply)> done);

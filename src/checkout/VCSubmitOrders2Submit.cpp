@@ -71,6 +71,7 @@ void VCSubmitOrders2::sendOrder()
     // The screen says what happened itself, once.
     ShopRequest::post(this, LInkMaker().getSubmitOrderURL(), body)
         .expect(ReplyKind::object())
+        .asCustomer()
         .quiet()
         .send(
             [this](const ShopReply &reply) {

@@ -40,6 +40,7 @@ void InvaiteSetting::askMyCode(std::function<void(const QJsonValue &info)> done)
     ShopRequest::post(std::shared_ptr<QObject>(shared_from_this()), links.getMyCodeURL(),
                       links.getMyCodeParm(UserSetting().getUserID()))
         .expect(ReplyKind::object())
+        .asCustomer()
         .send([done = std::move(done)](const ShopReply &reply) { done(reply.json); });
 }
 
@@ -124,6 +125,7 @@ void InvaiteSetting::makeMyCode()
     ShopRequest::post(std::shared_ptr<QObject>(shared_from_this()), links.getMakeCodeURL(),
                       links.getMakeCodeParm(UserSetting().getUserID()))
         .expect(ReplyKind::object())
+        .asCustomer()
         .send([](const ShopReply &) {});
 }
 

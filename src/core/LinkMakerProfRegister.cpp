@@ -49,6 +49,11 @@ QString LinkMakerProfRegister::getSMSParm(const QString &mobile) const
     return formBody({{QStringLiteral("mobile"), mobile}});
 }
 
+QString LinkMakerProfRegister::getSMSCheckParm(const QString &mobile, const QString &code) const
+{
+    return formBody({{QStringLiteral("mobile"), mobile}, {QStringLiteral("code"), code}});
+}
+
 QString LinkMakerProfRegister::getRegisterURL() const
 {
     return LInkMaker().getBaseUrl() + QStringLiteral("/dravik?register");

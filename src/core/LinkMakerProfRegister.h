@@ -28,6 +28,9 @@ public:
     [[nodiscard]] QString getSMSURL() const;
     // "in={"mobile":...}".
     [[nodiscard]] QString getSMSParm(const QString &mobile) const;
+    // The code the customer typed, for the shop to check: "in={"mobile", "code"}" (POST to
+    // getSMSURL, for a shop that keeps the code to itself).
+    [[nodiscard]] QString getSMSCheckParm(const QString &mobile, const QString &code) const;
     // "<base>/dravik?register" and "<base>/dravik?user_edit": POST.
     [[nodiscard]] QString getRegisterURL() const;
     [[nodiscard]] QString getEditURL() const;

@@ -181,6 +181,16 @@ protected:
         client.set_read_timeout(10, 0);
         return client;
     }
+    // The last SMS code the shop sent to the number (its test outbox), as a text.
+    QString sentCode(const QString &mobile)
+    {
+        auto reply = shopClient().Get("/demo/sms_outbox");
+        return QString::number(
+            QJsonDocument::fromJson(QByteArray::fromStdString(reply ? reply->body : ""))
+                .object()
+                .value(mobile)
+                .toInt());
+    }
     // A customer registered at the shop, as the registration form sends one.
     QJsonObject registerAtShop(const QString &email, const QString &password,
                                const QString &name = QStringLiteral("علی"))

@@ -45,6 +45,9 @@ protected:
                 "application/x-www-form-urlencoded");
         };
         post("/dravik/register_sms", {{"mobile", "09121112233"}});
+        // The code sent, typed back as a customer does.
+        post("/dravik/register_sms",
+             {{"mobile", "09121112233"}, {"code", sentCode("09121112233")}});
         post("/dravik?register", {{"user_login", "09121112233"},
                                   {"user_pass", "a&b+c"},
                                   {"user_email", "sara@shop.example"},

@@ -87,14 +87,16 @@ protected:
         }
         ADD_FAILURE() << "no confirm button";
     }
-    QString sentCode(const QString &mobile)
+    // SMS codes the shop was asked to send (not the typed codes sent back for checking).
+    int smsSent()
     {
-        auto reply = shopClient().Get("/demo/sms_outbox");
-        return QString::number(
-            QJsonDocument::fromJson(QByteArray::fromStdString(reply ? reply->body : ""))
-                .object()
-                .value(mobile)
-                .toInt());
+        int count = 0;
+        for (const auto &request : shop().server().requestsTo("/dravik/register_sms")) {
+            const QString in = QUrlQuery(QString::fromStdString(request.body))
+                                   .queryItemValue("in", QUrl::FullyDecoded);
+            count += QJsonDocument::fromJson(in.toUtf8()).object().contains("code") ? 0 : 1;
+        }
+        return count;
     }
     // Registrations and profile edits that reached the shop.
     int formPosts()
@@ -138,12 +140,12 @@ TEST_F(VCProfRegisterTest, ARegistrationConfirmsTheMobileNumberThenLogsTheCustom
     EXPECT_EQ(lastIn("/dravik/register_sms"), QJsonObject({{"mobile", "09121112233"}}));
     EXPECT_EQ(formPosts(), 0);
 
-    // A wrong code: the dialog again for the same code, and no new SMS.
+    // A wrong code (the shop checks it): the dialog again for the same code, and no new SMS.
     answerDialog(dialog, "1");
-    EXPECT_TRUE(toastTexts(toasts).contains("کد اشتباه است"));
+    ASSERT_TRUE(waitUntil([&] { return toastTexts(toasts).contains("کد اشتباه است"); }));
     dialog = codeDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(shop().requestCount("/dravik/register_sms"), 1);
+    EXPECT_EQ(smsSent(), 1);
 
     answerDialog(dialog, sentCode("09121112233"));
     ASSERT_TRUE(waitUntil([] { return UserSetting().hasLogin(); }));
@@ -202,6 +204,8 @@ TEST_F(VCProfRegisterTest, TheCheckHoldsOnlyForTheNumberThatWasConfirmed)
             "application/x-www-form-urlencoded");
     };
     post("/dravik/register_sms", {{"mobile", "09120000000"}});
+    // The code sent, typed back as a customer does.
+    post("/dravik/register_sms", {{"mobile", "09120000000"}, {"code", sentCode("09120000000")}});
     post("/dravik?register", {{"user_login", "sara"},
                               {"user_pass", "x"},
                               {"user_email", "s@a.ir"},
@@ -217,12 +221,12 @@ TEST_F(VCProfRegisterTest, TheCheckHoldsOnlyForTheNumberThatWasConfirmed)
     // Submitting again with the same number sends no new SMS...
     tap(screen->btnSubmit());
     ASSERT_TRUE(waitUntil([&] { return formPosts() == before + 2; }));
-    EXPECT_EQ(shop().requestCount("/dravik/register_sms"), 2);
+    EXPECT_EQ(smsSent(), 2);
     // ...but another number is checked anew.
     type(textView(screen, "billing_phone")->txtText(), "09350001122");
     tap(screen->btnSubmit());
     ASSERT_NE(codeDialog(), nullptr);
-    EXPECT_EQ(shop().requestCount("/dravik/register_sms"), 3);
+    EXPECT_EQ(smsSent(), 3);
     EXPECT_EQ(lastIn("/dravik/register_sms"), QJsonObject({{"mobile", "09350001122"}}));
     EXPECT_EQ(formPosts(), before + 2);
 }

@@ -5,6 +5,7 @@
 #include <core/LInkMaker.h>
 #include <demoshop/Customers.h>
 #include <demoshop/Database.h>
+#include <demoshop/LoginAttempts.h>
 #include <demoshop/Server.h>
 
 #include <platform/BuildSettings.h>
@@ -336,4 +337,31 @@ TEST_F(AccountHandlers, ACodeIsRedeemedOnceAndOnlyWithItsVerifier)
     ASSERT_TRUE(twice);
     EXPECT_EQ(twice->status, 400);
     EXPECT_NE(twice->body.find("invalid_grant"), std::string::npos);
+}
+
+TEST_F(AccountHandlers, AClientThatFailsTooOftenIsRefusedLoginsForAWhile)
+{
+    ASSERT_EQ(registerCustomer("ali@shop.example", "secret").value("error").toInt(), 1);
+    // Failures keep telling a wrong user name from a wrong password until the limit.
+    for (std::size_t i = 0; i < demoshop::LoginAttempts::MaxFailures; ++i) {
+        const bool unknown = i % 2 == 0;
+        const QJsonObject reply =
+            login(unknown ? "nobody@shop.example" : "ali@shop.example", "wrong");
+        EXPECT_EQ(reply.value("error").toInt(), unknown ? -2 : -3) << i;
+    }
+    // Then even the right password is refused, by both login endpoints and the password change.
+    const QJsonObject refused = login("ali@shop.example", "secret");
+    EXPECT_EQ(refused.value("error").toInt(), 0);
+    EXPECT_EQ(
+        refused.value("msg").toString(),
+        "تلاش‌های ناموفق ورود زیاد بود. چند دقیقه دیگر دوباره تلاش کنید");
+    EXPECT_FALSE(refused.contains("customer"));
+    auto module = client().Post(
+        "/dravik/login_register_form",
+        "in=" + QUrl::toPercentEncoding(R"({"user_name":"ali@shop.example","password":"secret"})")
+                    .toStdString(),
+        "application/x-www-form-urlencoded");
+    ASSERT_TRUE(module);
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(module->body))["error"].toInt(),
+              0);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/DemoShop.h"
+
 #include <core/LInkMaker.h>
 #include <demoshop/Server.h>
 
@@ -65,6 +67,6 @@ protected:
         return headers;
     }
 
-    demoshop::Server shop{demoshop::Options{DEMO_SHOP_DATA_DIR, DEMO_SHOP_MEDIA_DIR, "", ""}};
+    demoshop::Server shop{testsupport::testShopOptions(DEMO_SHOP_DATA_DIR)};
     int port = -1;
 };

@@ -34,6 +34,13 @@ protected:
     {
         return objectOf(client().Get("/demo/sms_outbox")).value(mobile).toInt(-1);
     }
+    // Sends a code to the number and types it back, as a customer does.
+    void confirmMobile(const QString &mobile)
+    {
+        post("/dravik/register_sms", {{"mobile", mobile}});
+        post("/dravik/register_sms",
+             {{"mobile", mobile}, {"code", QString::number(smsCodeOf(mobile))}});
+    }
     QJsonObject registration(const QString &mobile) const
     {
         return {{"user_login", "sara"},        {"user_pass", "p&ss+1"},
@@ -59,7 +66,7 @@ TEST_F(FormHandlers, TheFormDocumentsAreServedWhole)
         EXPECT_TRUE(kinds.contains(kind)) << kind;
 }
 
-TEST_F(FormHandlers, ARegistrationNeedsACodeSentToItsMobileNumber)
+TEST_F(FormHandlers, ARegistrationNeedsTheCodeSentToItsMobileNumberBack)
 {
     QJsonObject refused = post("/dravik?register", registration("09121112233"));
     EXPECT_FALSE(refused.value("result").toObject().value("status").toBool());
@@ -68,10 +75,24 @@ TEST_F(FormHandlers, ARegistrationNeedsACodeSentToItsMobileNumber)
     // A malformed number gets no code.
     EXPECT_EQ(post("/dravik/register_sms", {{"mobile", "0912"}}).value("result"), QJsonArray());
 
+    // The reply says the code was sent, never what it is.
     const QJsonObject sent = post("/dravik/register_sms", {{"mobile", "09121112233"}});
-    const int code = sent.value("result").toObject().value("rand").toInt();
-    EXPECT_EQ(code, smsCodeOf("09121112233"));
+    EXPECT_EQ(sent.value("result").toObject(), QJsonObject({{"status", true}}));
+    const int code = smsCodeOf("09121112233");
     EXPECT_GE(code, 10000);
+    EXPECT_FALSE(post("/dravik?register", registration("09121112233"))
+                     .value("result")
+                     .toObject()
+                     .value("status")
+                     .toBool())
+        << "sent, not yet confirmed";
+
+    const QJsonObject wrong = post(
+        "/dravik/register_sms", {{"mobile", "09121112233"}, {"code", QString::number(code + 1)}});
+    EXPECT_FALSE(wrong.value("result").toObject().value("status").toBool());
+    const QJsonObject right =
+        post("/dravik/register_sms", {{"mobile", "09121112233"}, {"code", QString::number(code)}});
+    EXPECT_TRUE(right.value("result").toObject().value("status").toBool());
 
     const QJsonObject accepted = post("/dravik?register", registration("09121112233"));
     EXPECT_TRUE(accepted.value("result").toObject().value("status").toBool());
@@ -83,9 +104,40 @@ TEST_F(FormHandlers, ARegistrationNeedsACodeSentToItsMobileNumber)
                      .toBool());
 }
 
-TEST_F(FormHandlers, TheModuleLoginCarriesTheFormsAnswersAsMeta)
+TEST_F(FormHandlers, TooManyWrongCodesVoidTheCodeSent)
 {
     post("/dravik/register_sms", {{"mobile", "09121112233"}});
+    const int code = smsCodeOf("09121112233");
+    for (int i = 1; i <= 5; ++i)
+        post("/dravik/register_sms",
+             {{"mobile", "09121112233"}, {"code", QString::number(code + i)}});
+    EXPECT_FALSE(
+        post("/dravik/register_sms", {{"mobile", "09121112233"}, {"code", QString::number(code)}})
+            .value("result")
+            .toObject()
+            .value("status")
+            .toBool())
+        << "the right code after five wrong ones";
+}
+
+TEST(FormHandlersOutsideTests, TheOutboxExistsOnlyForTests)
+{
+    demoshop::Server shipped(demoshop::Options{DEMO_SHOP_DATA_DIR, DEMO_SHOP_MEDIA_DIR, "", ""});
+    const int port = shipped.start();
+    ASSERT_GT(port, 0);
+    httplib::Client client("127.0.0.1", port);
+    auto sent = client.Post("/dravik/register_sms", body({{"mobile", "09121112233"}}),
+                            "application/x-www-form-urlencoded");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->body.find("rand"), std::string::npos) << sent->body;
+    auto outbox = client.Get("/demo/sms_outbox");
+    ASSERT_TRUE(outbox);
+    EXPECT_EQ(outbox->status, 404);
+}
+
+TEST_F(FormHandlers, TheModuleLoginCarriesTheFormsAnswersAsMeta)
+{
+    confirmMobile("09121112233");
     post("/dravik?register", registration("09121112233"));
 
     const QJsonObject wrong =
@@ -121,7 +173,7 @@ TEST_F(FormHandlers, RecoveryBySmsKnowsOnlyItsCustomers)
                              .toStdString()));
     };
     EXPECT_FALSE(recover("nobody").value("result").toObject().value("status").toBool());
-    post("/dravik/register_sms", {{"mobile", "09121112233"}});
+    confirmMobile("09121112233");
     post("/dravik?register", registration("09121112233"));
     EXPECT_TRUE(recover("sara").value("result").toObject().value("status").toBool());
 }

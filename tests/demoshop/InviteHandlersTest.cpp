@@ -81,3 +81,35 @@ TEST_F(InviteHandlersTest, AnInviterIsNamedOnceAndNeverOneself)
     }
     EXPECT_EQ(mine(sara)["my_score"].toInteger(), 10);
 }
+
+TEST_F(InviteHandlersTest, StrictModeShowsACodeAndScoreOnlyToTheirCustomer)
+{
+    const qint64 sara = registerCustomer("sara@shop.example", "p+ss&word");
+    ASSERT_GT(registerCustomer("reza@shop.example", "secret"), 0);
+    shop.setStrict(true);
+    const std::string in = QStringLiteral("in={\"uid\":\"%1\"}").arg(sara).toStdString();
+    const struct
+    {
+        const char *user;
+        const char *password;
+        int status;
+    } cases[] = {
+        {"", "", 401},
+        {"sara@shop.example", "wrong", 401},
+        {"reza@shop.example", "secret", 401},
+        {"sara@shop.example", "p+ss&word", 200},
+    };
+    for (const char *path : {"/dravik/get_icode", "/dravik/make_icode"}) {
+        for (const auto &c : cases) {
+            auto reply = client().Post(path, basicAuthorization(c.user, c.password), in,
+                                       "application/x-www-form-urlencoded");
+            ASSERT_TRUE(reply);
+            EXPECT_EQ(reply->status, c.status) << path << " as " << c.user;
+            const QJsonObject body =
+                QJsonDocument::fromJson(QByteArray::fromStdString(reply->body)).object();
+            EXPECT_EQ(body.contains("my_invitecode"), c.status == 200) << path << " " << c.user;
+        }
+    }
+    shop.setStrict(false);
+    EXPECT_FALSE(mine(sara)["my_invitecode"].toString().isEmpty()) << "open again";
+}

@@ -434,6 +434,52 @@ TEST_F(OrderHandlersTest, StrictModeAnswersOrderReadsOnlyToTheOrdersCustomer)
     EXPECT_EQ(findOrders({{"order_id", sarasCode}})["id"], saras["id"]) << "open again";
 }
 
+TEST_F(OrderHandlersTest, StrictModeTakesAnOrderForACustomerOnlyWithTheirCredentials)
+{
+    const qint64 sara = registerCustomer("sara@shop.example", "p+ss&word");
+    ASSERT_GT(registerCustomer("reza@shop.example", "secret"), 0);
+    QJsonObject request = withChoices(orderRequest({item(116, 1)}), "cod", "flat_rate:1");
+    request.insert("customer_id", sara);
+    shop.setStrict(true);
+    const struct
+    {
+        const char *name;
+        QJsonObject extra; // credentials in the request
+        std::string user;  // and as HTTP Basic authorization
+        std::string password;
+        int status;
+    } cases[] = {
+        {"no credentials", {}, "", "", 401},
+        {"another customer's", {}, "reza@shop.example", "secret", 401},
+        {"another customer's in the request",
+         {{"username", "reza@shop.example"}, {"password", "secret"}},
+         "",
+         "",
+         401},
+        {"a wrong password", {}, "sara@shop.example", "wrong", 401},
+        {"the customer's own", {}, "sara@shop.example", "p+ss&word", 200},
+        {"the customer's own in the request",
+         {{"username", "sara@shop.example"}, {"password", "p+ss&word"}},
+         "",
+         "",
+         200},
+    };
+    for (const auto &c : cases) {
+        QJsonObject sent = request;
+        for (auto it = c.extra.begin(); it != c.extra.end(); ++it)
+            sent.insert(it.key(), it.value());
+        auto reply = send("POST_order", sent, basicAuthorization(c.user, c.password));
+        ASSERT_TRUE(reply) << c.name;
+        EXPECT_EQ(reply->status, c.status) << c.name << ": " << reply->body;
+        const QJsonObject body =
+            QJsonDocument::fromJson(QByteArray::fromStdString(reply->body)).object();
+        EXPECT_EQ(body["error"].toInt(), c.status == 200 ? 1 : 0) << c.name;
+    }
+    request.insert("customer_id", -1);
+    EXPECT_EQ(submit(request)["error"].toInt(), 1) << "a guest's order needs none";
+    shop.setStrict(false);
+}
+
 TEST_F(OrderHandlersTest, AnOrderWithANoteOfAMegabyteIsTaken)
 {
     // A form body far over httplib's own limit for form bodies (8 KB), well within PHP's.

@@ -99,9 +99,9 @@ TEST_F(DemoShopServer, AnswersEveryOneOfManyKeptAliveConnectionsWhileTheOthersSt
     EXPECT_EQ(shop.requests().size(), 64u * 2 + 1);
 }
 
-TEST(DemoShopHttpCore, IdleConnectionsGiveTheirWorkersToNewOnesWhenAllAreTaken)
+TEST(DemoShopHttpCore, IdleConnectionsHoldNoWorkerSoNewOnesAreServedAndTheyStayOpen)
 {
-    // Two workers, both held by connections idling in a long keep-alive.
+    // Two workers, and two connections idling in a long keep-alive.
     demoshop::HttpCore core([](const httplib::Request &, const std::string &,
                                httplib::Response &res) { res.set_content("ok", "text/plain"); },
                             2);
@@ -117,9 +117,8 @@ TEST(DemoShopHttpCore, IdleConnectionsGiveTheirWorkersToNewOnesWhenAllAreTaken)
     EXPECT_EQ(second.get("/b"), 200);
     RawConnection third(port);
     EXPECT_EQ(third.get("/c"), 200) << "served without waiting for a keep-alive to run out";
-    // Whichever idle connection noticed first has closed to free its worker.
-    EXPECT_TRUE(first.get("/a") == 0 || second.get("/b") == 0)
-        << "an idle connection closed to free its worker";
+    EXPECT_EQ(first.get("/a"), 200) << "an idle connection waits without a worker";
+    EXPECT_EQ(second.get("/b"), 200) << "an idle connection waits without a worker";
 
     core.stop();
     loop.join();

@@ -22,7 +22,7 @@ QJsonObject parseObject(const std::string &text)
     return document.object();
 }
 
-std::string dataFile(const char *name)
+std::string settingsDataFile(const char *name)
 {
     QFile file(QStringLiteral(DEMO_SHOP_DATA_DIR "/") + QLatin1String(name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
@@ -89,7 +89,7 @@ TEST_F(SettingsHandlers, ServesTheDocumentAsJsonWithTheBaseAddressFilledIn)
 TEST_F(SettingsHandlers, EveryPictureTheDocumentNamesIsServed)
 {
     for (const char *file : {"settings.json", "settings-alt.json"}) {
-        shop.setSettingsDocument(dataFile(file));
+        shop.setSettingsDocument(settingsDataFile(file));
         const QJsonObject document = parseObject(client().Get("/?GET_setting")->body);
         QSet<QString> addresses;
         collectMediaAddresses(document, QString::fromStdString(shop.baseUrl() + "/media/"),
@@ -121,7 +121,7 @@ TEST_F(SettingsHandlers, ServesAnyTextThatATestSetsUntilReset)
 class SettingsDocument : public ::testing::TestWithParam<const char *>
 {
 protected:
-    QJsonObject document = parseObject(dataFile(GetParam()));
+    QJsonObject document = parseObject(settingsDataFile(GetParam()));
 };
 
 TEST_P(SettingsDocument, HoldsEverySettingAndColourKey)
@@ -256,8 +256,8 @@ INSTANTIATE_TEST_SUITE_P(DataFolder, SettingsDocument,
 
 TEST(SettingsDocuments, MainDocumentShowsEveryBlockTypeAndTheAltDocumentLooksDifferent)
 {
-    const QJsonObject main = parseObject(dataFile("settings.json"));
-    const QJsonObject alt = parseObject(dataFile("settings-alt.json"));
+    const QJsonObject main = parseObject(settingsDataFile("settings.json"));
+    const QJsonObject alt = parseObject(settingsDataFile("settings-alt.json"));
     QSet<int> types;
     for (const QJsonValue &block : main.value("main_page").toArray())
         types.insert(wholeNumber(block["type"]));

@@ -9,6 +9,13 @@
 
 namespace testsupport {
 
+demoshop::Options testShopOptions(std::string dataDir)
+{
+    demoshop::Options options{std::move(dataDir), DEMO_SHOP_MEDIA_DIR, "", ""};
+    options.testHooks = true; // the SMS outbox and whole bodies in the request log
+    return options;
+}
+
 QJsonObject DemoShop::buildSettings(const QString &shopUrl)
 {
     return QJsonObject{
@@ -22,8 +29,7 @@ QJsonObject DemoShop::buildSettings(const QString &shopUrl)
 }
 
 DemoShop::DemoShop(const QJsonObject &extraBuildSettings)
-    : m_server(std::make_unique<demoshop::Server>(
-          demoshop::Options{DEMO_SHOP_DATA_DIR, DEMO_SHOP_MEDIA_DIR, "", ""}))
+    : m_server(std::make_unique<demoshop::Server>(testShopOptions(DEMO_SHOP_DATA_DIR)))
 {
     const int port = m_server->start(0);
     EXPECT_GT(port, 0) << "the demo shop did not start";
@@ -52,8 +58,8 @@ DemoSubSites::DemoSubSites(demoshop::Server &mainDomain)
 {
     std::vector<std::string> urls;
     for (const char *name : {"mobile", "gaming"}) {
-        auto site = std::make_unique<demoshop::Server>(demoshop::Options{
-            std::string(DEMO_SHOP_DATA_DIR "/sites/") + name, DEMO_SHOP_MEDIA_DIR, "", ""});
+        auto site = std::make_unique<demoshop::Server>(
+            testShopOptions(std::string(DEMO_SHOP_DATA_DIR "/sites/") + name));
         EXPECT_GT(site->start(0), 0) << "a sub-site did not start";
         urls.push_back(site->baseUrl());
         m_sites.push_back(std::move(site));

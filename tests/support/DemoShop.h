@@ -6,11 +6,16 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 namespace testsupport {
+
+// A demo shop's options for tests: the data folder, the built pictures, and the hooks that only
+// tests use (Options::testHooks).
+[[nodiscard]] demoshop::Options testShopOptions(std::string dataDir);
 
 // The demo shop, started in this test process on a free port of 127.0.0.1, with the app's
 // build settings pointing at it.

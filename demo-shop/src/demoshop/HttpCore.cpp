@@ -1,6 +1,8 @@
 #include "HttpCore.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <malloc.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -28,18 +30,23 @@ namespace demoshop {
 
 namespace {
 
-constexpr std::size_t MaxHeadSize = 64 * 1024;
+using Clock = std::chrono::steady_clock;
+
 // A line of a chunked body: the chunk's size and its extensions, or a trailer field.
 constexpr std::size_t MaxChunkLineSize = 8 * 1024;
-// How long a connection closed after a refused body lets the rest of the request arrive (and
-// drops it), so that the client reads the refusal before the connection ends.
+// How long a connection closed after a refusal lets the rest of the request arrive (and drops
+// it), so that the client reads the refusal before the connection ends.
 constexpr auto LingerTime = std::chrono::seconds(2);
 constexpr int StopPollMs = 50;
 // As Apache's defaults: a connection serves up to 100 requests and may sit idle for 5 s.
 constexpr std::size_t KeepAliveMaxRequests = 100;
 constexpr time_t KeepAliveTimeoutSec = 5;
-// How long the rest of a request (after its first byte) or a reply's write may take.
+// How long the rest of a request body (each wait for more of it) or a reply's write may take.
 constexpr time_t ReadWriteTimeoutSec = 5;
+// A body after which the memory the request took is given back to the system.
+constexpr std::size_t LargeBodySize = 1024 * 1024;
+// Connections waiting for a head at once; past it a new one is closed at once.
+constexpr std::size_t MaxWaitingConnections = 4096;
 
 bool waitFor(int fd, short events, int timeoutMs)
 {
@@ -102,6 +109,65 @@ std::optional<std::uint64_t> number(std::string_view text, int base)
     return value;
 }
 
+const char *reasonPhrase(int status)
+{
+    switch (status) {
+    case 400:
+        return "Bad Request";
+    case 408:
+        return "Request Timeout";
+    case 413:
+        return "Payload Too Large";
+    case 431:
+        return "Request Header Fields Too Large";
+    default:
+        return "Error";
+    }
+}
+
+const std::string TooLargeReason =
+    "request body over " + std::to_string(HttpCore::MaxBodySize) + " bytes";
+
+// How far the head at the start of the text has arrived.
+struct HeadScan
+{
+    enum State {
+        Incomplete,
+        Complete,
+        TooLarge, // past MaxHeadSize bytes or MaxHeaderFields fields
+    };
+    State state = Incomplete;
+    std::size_t length = 0; // of a complete head, its blank line included
+};
+
+HeadScan scanHead(std::string_view text)
+{
+    std::size_t lines = 0;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos || end >= HttpCore::MaxHeadSize) {
+            const bool over =
+                text.size() > HttpCore::MaxHeadSize || lines > HttpCore::MaxHeaderFields + 1;
+            return {over ? HeadScan::TooLarge : HeadScan::Incomplete, 0};
+        }
+        const std::string_view line = text.substr(start, end - start);
+        if (line.empty() || line == "\r") {
+            if (lines > HttpCore::MaxHeaderFields + 1)
+                return {HeadScan::TooLarge, 0};
+            return {HeadScan::Complete, end + 1};
+        }
+        ++lines;
+        start = end + 1;
+    }
+}
+
+enum class Body {
+    Read,
+    TooLarge,
+    Unreadable,
+};
+
 // The body's length as the head declares it: 0 without a Content-Length, nothing when it is
 // not a number.
 std::optional<std::uint64_t> declaredLength(const httplib::Request &request)
@@ -111,15 +177,43 @@ std::optional<std::uint64_t> declaredLength(const httplib::Request &request)
     return number(trimmed(request.get_header_value("Content-Length")), 10);
 }
 
-enum class Body {
-    Read,
-    TooLarge,
-    Unreadable,
-};
+// Why a head's framing of its body is refused (400, or 413 for a body too large), or nothing.
+std::optional<std::pair<int, std::string>> framingRefusal(const RawHead &head)
+{
+    std::vector<std::string_view> lengths;
+    std::vector<std::string_view> codings;
+    for (const auto &[name, value] : head.headers) {
+        if (equalsIgnoringCase(name, "Content-Length"))
+            lengths.push_back(trimmed(value));
+        else if (equalsIgnoringCase(name, "Transfer-Encoding"))
+            codings.push_back(trimmed(value));
+    }
+    const auto badRequest = [](const char *reason) {
+        return std::optional(std::pair(400, std::string(reason)));
+    };
+    if (!codings.empty() && !lengths.empty())
+        return badRequest("both Content-Length and Transfer-Encoding");
+    if (codings.size() > 1 || (codings.size() == 1 && !equalsIgnoringCase(codings[0], "chunked")))
+        return badRequest("unreadable request body");
+    if (lengths.empty())
+        return std::nullopt;
+    for (std::string_view length : lengths) {
+        if (length != lengths.front())
+            return badRequest("two different Content-Length values");
+    }
+    const std::optional<std::uint64_t> length = number(lengths.front(), 10);
+    if (!length)
+        return badRequest("unreadable request body");
+    if (*length > HttpCore::MaxBodySize)
+        return std::pair(413, TooLargeReason);
+    return std::nullopt;
+}
+
+} // namespace
 
 // One client connection: a buffered socket that httplib reads requests from and writes
 // replies to.
-class Connection final : public httplib::Stream
+class HttpCore::Connection final : public httplib::Stream
 {
 public:
     Connection(int sock, int readTimeoutMs, int writeTimeoutMs)
@@ -128,6 +222,9 @@ public:
         , m_writeTimeoutMs(writeTimeoutMs)
     {
     }
+    ~Connection() override { ::close(m_sock); }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
 
     bool is_readable() const override
     {
@@ -136,17 +233,14 @@ public:
 
     bool is_writable() const override
     {
-        return !m_dropped && waitFor(m_sock, POLLOUT, m_writeTimeoutMs) && isAlive();
+        return m_answered ||
+               (!m_dropped && waitFor(m_sock, POLLOUT, m_writeTimeoutMs) && isAlive());
     }
 
     ssize_t read(char *ptr, size_t size) override
     {
         if (m_dropped)
             return -1;
-        if (m_expectHead) {
-            m_expectHead = false;
-            readHead();
-        }
         if (pending() == 0) {
             const ssize_t received = fill();
             if (received <= 0)
@@ -160,18 +254,10 @@ public:
 
     ssize_t write(const char *ptr, size_t size) override
     {
-        std::size_t written = 0;
-        while (written < size) {
-            if (m_dropped || !waitFor(m_sock, POLLOUT, m_writeTimeoutMs))
-                return -1;
-            const ssize_t sent = ::send(m_sock, ptr + written, size - written, MSG_NOSIGNAL);
-            if (sent < 0 && errno == EINTR)
-                continue;
-            if (sent <= 0)
-                return -1;
-            written += static_cast<std::size_t>(sent);
-        }
-        return static_cast<ssize_t>(written);
+        // After a refusal written here, what httplib writes goes nowhere.
+        if (m_answered)
+            return static_cast<ssize_t>(size);
+        return send(ptr, size, true) ? static_cast<ssize_t>(size) : -1;
     }
 
     void get_remote_ip_and_port(std::string &ip, int &port) const override
@@ -186,38 +272,133 @@ public:
 
     socket_t socket() const override { return m_sock; }
 
-    // The next read starts a new request: capture its head first.
-    void expectHead()
+    // How far the next request's head has arrived.
+    [[nodiscard]] HeadScan scan() const
     {
-        m_expectHead = true;
+        return scanHead(std::string_view(m_buffer).substr(m_pos));
+    }
+    [[nodiscard]] bool hasBufferedData() const { return pending() > 0; }
+
+    // Receives what has arrived, without waiting, up to a head's worth: the count, 0 at the end
+    // of the stream, -1 on an error, and -1 with errno EAGAIN when nothing had arrived.
+    ssize_t receiveHead()
+    {
+        compact();
+        const std::size_t room = MaxHeadSize + 1 - std::min(MaxHeadSize, pending());
+        char chunk[16 * 1024];
+        const ssize_t received =
+            ::recv(m_sock, chunk, std::min(room, sizeof(chunk)), MSG_DONTWAIT);
+        if (received > 0) {
+            m_buffer.append(chunk, static_cast<std::size_t>(received));
+            // Blank lines before a request line are ignored, as HTTP allows.
+            while (m_pos < m_buffer.size() && (m_buffer[m_pos] == '\r' || m_buffer[m_pos] == '\n'))
+                ++m_pos;
+        }
+        return received;
+    }
+
+    // Takes the whole head at the front of the buffer for the next request: remembers it as
+    // sent, and hands it on to httplib with every line ending in CRLF and the target's extra
+    // "?" escaped. A head that httplib must not see is refused: its status and reason.
+    std::optional<std::pair<int, std::string>> takeHead()
+    {
         m_head.reset();
+        m_answered = false;
+        const HeadScan scanned = scan();
+        if (scanned.state != HeadScan::Complete)
+            return std::pair(431, std::string("request head too large"));
+        const std::string_view headText = std::string_view(m_buffer).substr(m_pos, scanned.length);
+
+        std::vector<std::string_view> lines;
+        for (std::size_t start = 0; start < headText.size();) {
+            const std::size_t end = headText.find('\n', start);
+            std::string_view line = headText.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r')
+                line.remove_suffix(1);
+            if (line.empty())
+                break;
+            lines.push_back(line);
+            start = end + 1;
+        }
+        const std::string_view requestLine = trimmed(lines.front());
+        const std::size_t firstBlank = requestLine.find(' ');
+        const std::size_t secondBlank = requestLine.find(' ', firstBlank + 1);
+
+        std::string normalized;
+        normalized.reserve(headText.size() + lines.size() + 16);
+        std::optional<RawHead> head;
+        if (firstBlank == std::string_view::npos || secondBlank == std::string_view::npos) {
+            normalized.append(requestLine); // httplib refuses it
+        } else {
+            head.emplace();
+            head->target =
+                std::string(requestLine.substr(firstBlank + 1, secondBlank - firstBlank - 1));
+            normalized.append(requestLine.substr(0, firstBlank + 1));
+            const std::size_t query = head->target.find('?');
+            for (std::size_t i = 0; i < head->target.size(); ++i) {
+                if (head->target[i] == '?' && i != query)
+                    normalized.append("%3F");
+                else
+                    normalized.push_back(head->target[i]);
+            }
+            normalized.append(requestLine.substr(secondBlank));
+        }
+        normalized.append("\r\n");
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            const std::string_view line = lines[i];
+            normalized.append(line).append("\r\n");
+            const std::size_t colon = line.find(':');
+            if (head && colon != std::string_view::npos) {
+                head->headers.emplace_back(std::string(trimmed(line.substr(0, colon))),
+                                           std::string(trimmed(line.substr(colon + 1))));
+            }
+        }
+        normalized.append("\r\n");
+        if (head) {
+            if (auto refusal = framingRefusal(*head))
+                return refusal;
+        }
+        m_buffer.replace(m_pos, scanned.length, normalized);
+        m_head = std::move(head);
+        return std::nullopt;
     }
 
     [[nodiscard]] const RawHead *head() const { return m_head ? &*m_head : nullptr; }
-    [[nodiscard]] bool hasBufferedData() const { return pending() > 0; }
     [[nodiscard]] bool dropped() const { return m_dropped; }
 
     // Reads the body that follows the request's head: as many bytes as its Content-Length says,
-    // or the chunks of a chunked body; a request with neither has none.
+    // or the chunks of a chunked body; a request with neither has none. (takeHead() has
+    // refused every other framing.)
     Body readBody(const httplib::Request &request, std::size_t limit, std::string &body)
     {
-        if (request.has_header("Transfer-Encoding")) {
-            return equalsIgnoringCase(trimmed(request.get_header_value("Transfer-Encoding")),
-                                      "chunked")
-                       ? readChunks(limit, body)
-                       : Body::Unreadable;
-        }
+        if (request.has_header("Transfer-Encoding"))
+            return readChunks(limit, body);
         const std::optional<std::uint64_t> length = declaredLength(request);
         if (!length)
             return Body::Unreadable;
         if (*length > limit)
             return Body::TooLarge;
         body.reserve(*length);
+        bodyRead = *length;
         return take(body, *length) ? Body::Read : Body::Unreadable;
     }
 
-    // Nothing more is read from this connection once the current reply is written.
-    void closeAfterReply() { m_closeAfterReply = true; }
+    // Answers the request with the status and a small JSON body, written here and now (waiting
+    // for the socket when `wait`, else as far as it takes the reply at once); nothing more is
+    // read as a request from this connection. Whatever httplib then writes goes nowhere.
+    void refuse(int status, const std::string &reason, bool wait)
+    {
+        const std::string body = "{\"error\":\"" + reason + "\"}";
+        const std::string reply = "HTTP/1.1 " + std::to_string(status) + " " +
+                                  reasonPhrase(status) +
+                                  "\r\nConnection: close\r\n"
+                                  "Content-Type: application/json; charset=utf-8\r\n"
+                                  "Content-Length: " +
+                                  std::to_string(body.size()) + "\r\n\r\n" + body;
+        send(reply.data(), reply.size(), wait);
+        m_answered = true;
+        m_closeAfterReply = true;
+    }
     [[nodiscard]] bool closesAfterReply() const { return m_closeAfterReply; }
 
     void drop()
@@ -227,6 +408,11 @@ public:
             ::shutdown(m_sock, SHUT_RDWR);
         }
     }
+
+    // Requests answered on this connection.
+    std::size_t served = 0;
+    // The size of the last request's body (as far as it was read).
+    std::size_t bodyRead = 0;
 
 private:
     [[nodiscard]] std::size_t pending() const { return m_buffer.size() - m_pos; }
@@ -238,6 +424,34 @@ private:
             return true;
         char byte = 0;
         return ::recv(m_sock, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+    }
+
+    bool send(const char *ptr, std::size_t size, bool wait)
+    {
+        std::size_t written = 0;
+        while (written < size) {
+            if (m_dropped || (wait && !waitFor(m_sock, POLLOUT, m_writeTimeoutMs)))
+                return false;
+            const ssize_t sent = ::send(m_sock, ptr + written, size - written,
+                                        MSG_NOSIGNAL | (wait ? 0 : MSG_DONTWAIT));
+            if (sent < 0 && errno == EINTR)
+                continue;
+            if (sent <= 0)
+                return false;
+            written += static_cast<std::size_t>(sent);
+        }
+        return true;
+    }
+
+    // Drops what has been read; a buffer that grew large is given back.
+    void compact()
+    {
+        if (m_pos == 0)
+            return;
+        m_buffer.erase(0, m_pos);
+        m_pos = 0;
+        if (m_buffer.capacity() > MaxHeadSize * 2 && m_buffer.size() <= MaxHeadSize)
+            m_buffer.shrink_to_fit();
     }
 
     // Appends the next count bytes.
@@ -273,6 +487,7 @@ private:
 
     Body readChunks(std::size_t limit, std::string &body)
     {
+        bodyRead = 0;
         std::string line;
         for (;;) {
             if (!readLine(line))
@@ -285,6 +500,7 @@ private:
                 break;
             if (*size > limit - body.size())
                 return Body::TooLarge;
+            bodyRead += *size;
             if (!take(body, *size) || !readLine(line) || !line.empty())
                 return Body::Unreadable;
         }
@@ -317,122 +533,32 @@ private:
         }
     }
 
-    // Buffers the request line and the header lines, remembers them as sent, and hands the
-    // request line on with its extra "?" escaped. A head that does not arrive whole is left
-    // to httplib untouched.
-    void readHead()
-    {
-        std::size_t end = std::string::npos;
-        for (;;) {
-            end = m_buffer.find("\r\n\r\n", m_pos);
-            if (end == std::string::npos)
-                end = m_buffer.find("\n\n", m_pos);
-            if (end != std::string::npos)
-                break;
-            if (pending() > MaxHeadSize || fill() <= 0)
-                return;
-        }
-        const std::string_view headText = std::string_view(m_buffer).substr(m_pos, end - m_pos);
-        const std::size_t lineEnd = std::min(headText.find('\n'), headText.size());
-        const std::string_view requestLine = trimmed(headText.substr(0, lineEnd));
-        const std::size_t firstBlank = requestLine.find(' ');
-        const std::size_t secondBlank = requestLine.find(' ', firstBlank + 1);
-        if (firstBlank == std::string_view::npos || secondBlank == std::string_view::npos)
-            return;
-
-        RawHead head;
-        head.target =
-            std::string(requestLine.substr(firstBlank + 1, secondBlank - firstBlank - 1));
-        std::size_t lineStart = lineEnd + 1;
-        while (lineStart < headText.size()) {
-            const std::size_t next = std::min(headText.find('\n', lineStart), headText.size());
-            const std::string_view line = headText.substr(lineStart, next - lineStart);
-            lineStart = next + 1;
-            const std::size_t colon = line.find(':');
-            if (colon == std::string_view::npos)
-                continue;
-            head.headers.emplace_back(std::string(trimmed(line.substr(0, colon))),
-                                      std::string(trimmed(line.substr(colon + 1))));
-        }
-
-        const std::size_t query = head.target.find('?');
-        if (query != std::string::npos && head.target.find('?', query + 1) != std::string::npos) {
-            std::string target = head.target.substr(0, query + 1);
-            for (char c : std::string_view(head.target).substr(query + 1))
-                target += c == '?' ? std::string("%3F") : std::string(1, c);
-            const std::size_t targetAt =
-                static_cast<std::size_t>(requestLine.data() - m_buffer.data()) + firstBlank + 1;
-            m_buffer.replace(targetAt, head.target.size(), target);
-        }
-        m_head = std::move(head);
-    }
-
     const int m_sock;
     const int m_readTimeoutMs;
     const int m_writeTimeoutMs;
     std::string m_buffer;
     std::size_t m_pos = 0;
-    bool m_expectHead = false;
     bool m_dropped = false;
+    bool m_answered = false;
     bool m_closeAfterReply = false;
     std::optional<RawHead> m_head;
 };
 
-thread_local Connection *currentConnection = nullptr;
+thread_local HttpCore::Connection *HttpCore::t_connection = nullptr;
 
-// Refuses the request with the status and a small JSON body; its connection closes after the
-// reply, since what is left of the request on it is not read.
-void refuse(httplib::Response &response, int status, const std::string &reason)
-{
-    response.status = status;
-    response.set_header("Connection", "close");
-    response.set_content("{\"error\":\"" + reason + "\"}", "application/json; charset=utf-8");
-    if (currentConnection)
-        currentConnection->closeAfterReply();
-}
+namespace {
 
-const std::string TooLargeReason =
-    "request body over " + std::to_string(HttpCore::MaxBodySize) + " bytes";
-
-// After a refusal: says that nothing more comes from this side, then lets what the client
-// still sends arrive and drops it, until the client closes too, for a short while and up to a
-// body's worth at most. Closing with unread data would reset the connection, and the client
-// could lose the reply before reading it.
-void lingerAndClose(int sock, const std::function<bool()> &stopping)
-{
-    ::shutdown(sock, SHUT_WR);
-    const auto deadline = std::chrono::steady_clock::now() + LingerTime;
-    std::size_t dropped = 0;
-    char chunk[16 * 1024];
-    while (dropped < HttpCore::MaxBodySize && !stopping() &&
-           std::chrono::steady_clock::now() < deadline) {
-        if (!waitFor(sock, POLLIN, StopPollMs))
-            continue;
-        const ssize_t received = ::recv(sock, chunk, sizeof(chunk), 0);
-        if (received < 0 && errno == EINTR)
-            continue;
-        if (received <= 0)
-            break;
-        dropped += static_cast<std::size_t>(received);
-    }
-    ::close(sock);
-}
-
-} // namespace
-
-// The connections' worker threads: a job runs at once on an idle worker, or on a new one while
-// there are fewer than the maximum; past that it waits for a worker to come free.
-class HttpCore::Workers final : public httplib::TaskQueue
+// Threads made when a job finds none idle, up to a maximum; past that a job waits for one.
+class WorkerPool final
 {
 public:
-    explicit Workers(std::size_t maxWorkers)
+    explicit WorkerPool(std::size_t maxWorkers)
         : m_maxWorkers(std::max<std::size_t>(1, maxWorkers))
     {
     }
+    ~WorkerPool() { shutdown(); }
 
-    ~Workers() override { shutdown(); }
-
-    void enqueue(std::function<void()> job) override
+    void run(std::function<void()> job)
     {
         {
             std::lock_guard guard(m_mutex);
@@ -441,13 +567,12 @@ public:
                 ++m_idle; // counted as idle from its start
                 m_threads.emplace_back([this] { work(); });
             }
-            m_crowded = m_jobs.size() > m_idle;
         }
         m_wake.notify_one();
     }
 
     // Runs the jobs already queued, then ends and joins every worker.
-    void shutdown() override
+    void shutdown()
     {
         {
             std::lock_guard guard(m_mutex);
@@ -460,9 +585,6 @@ public:
         }
     }
 
-    // True while a job waits for a worker.
-    [[nodiscard]] bool isCrowded() const { return m_crowded; }
-
 private:
     void work()
     {
@@ -474,12 +596,10 @@ private:
                 return; // shutting down
             std::function<void()> job = std::move(m_jobs.front());
             m_jobs.pop_front();
-            m_crowded = m_jobs.size() > m_idle;
             guard.unlock();
             job();
             guard.lock();
             ++m_idle;
-            m_crowded = m_jobs.size() > m_idle;
         }
     }
 
@@ -490,48 +610,268 @@ private:
     std::vector<std::thread> m_threads;
     std::size_t m_idle = 0;
     bool m_shutdown = false;
-    std::atomic<bool> m_crowded = false;
+};
+
+} // namespace
+
+// What the listen loop hands its connections to: one thread that waits for the heads of all
+// connections at once (and lets refused ones linger), and the workers that answer them.
+// httplib's listen loop calls enqueue() with each new connection's job, which only hands the
+// connection over, so it runs at once on the listen loop's thread.
+class HttpCore::Loop final : public httplib::TaskQueue
+{
+public:
+    Loop(HttpCore &core, std::size_t maxWorkers)
+        : m_core(core)
+        , m_workers(maxWorkers)
+    {
+        int fds[2] = {-1, -1};
+        if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
+            m_wakeRead = fds[0];
+            m_wakeWrite = fds[1];
+        }
+        m_waiter = std::thread([this] { waitForHeads(); });
+    }
+
+    ~Loop() override
+    {
+        shutdown();
+        ::close(m_wakeRead);
+        ::close(m_wakeWrite);
+    }
+
+    void enqueue(std::function<void()> job) override { job(); }
+
+    // Ends the head waiter (closing the connections it holds), then lets the workers finish.
+    void shutdown() override
+    {
+        {
+            std::lock_guard guard(m_mutex);
+            if (m_stopped)
+                return;
+            m_stopped = true;
+        }
+        wake();
+        if (m_waiter.joinable())
+            m_waiter.join();
+        m_workers.shutdown();
+    }
+
+    // The connection waits for its next head (a new one, or one kept alive).
+    void waitForHead(std::unique_ptr<Connection> connection)
+    {
+        admit(std::move(connection), false);
+    }
+
+    // The connection was refused: what the client still sends is dropped for a short while,
+    // then it closes.
+    void linger(std::unique_ptr<Connection> connection) { admit(std::move(connection), true); }
+
+private:
+    struct Waiting
+    {
+        std::unique_ptr<Connection> connection;
+        bool lingering = false;
+        bool started = false; // a byte of the head has arrived
+        Clock::time_point deadline;
+        std::size_t dropped = 0;
+    };
+
+    void admit(std::unique_ptr<Connection> connection, bool lingering)
+    {
+        {
+            std::lock_guard guard(m_mutex);
+            if (m_stopped)
+                return; // closes it
+            Waiting entry;
+            entry.connection = std::move(connection);
+            entry.lingering = lingering;
+            m_incoming.push_back(std::move(entry));
+        }
+        wake();
+    }
+
+    void wake()
+    {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = ::write(m_wakeWrite, &byte, 1);
+    }
+
+    void dispatch(std::unique_ptr<Connection> connection)
+    {
+        m_workers.run([this, raw = connection.release()] {
+            m_core.serve(std::unique_ptr<Connection>(raw), *this);
+        });
+    }
+
+    // A connection whose buffer holds something: a whole head goes to a worker (true), a head
+    // too large is refused.
+    bool settle(Waiting &entry, Clock::time_point now)
+    {
+        switch (entry.connection->scan().state) {
+        case HeadScan::Complete:
+            dispatch(std::move(entry.connection));
+            return true;
+        case HeadScan::TooLarge:
+            refuse(entry, 431, "request head too large", now);
+            return false;
+        case HeadScan::Incomplete:
+            if (!entry.started && entry.connection->hasBufferedData()) {
+                entry.started = true;
+                entry.deadline = now + std::chrono::milliseconds(HeadDeadlineMs);
+            }
+            return false;
+        }
+        return false;
+    }
+
+    static void refuse(Waiting &entry, int status, const std::string &reason,
+                       Clock::time_point now)
+    {
+        entry.connection->refuse(status, reason, false);
+        startLingering(entry, now);
+    }
+
+    static void startLingering(Waiting &entry, Clock::time_point now)
+    {
+        ::shutdown(entry.connection->socket(), SHUT_WR);
+        entry.lingering = true;
+        entry.deadline = now + LingerTime;
+    }
+
+    // Reads what arrived on the connection; false when it is to close.
+    bool receive(Waiting &entry)
+    {
+        if (entry.lingering) {
+            char chunk[16 * 1024];
+            const ssize_t received =
+                ::recv(entry.connection->socket(), chunk, sizeof(chunk), MSG_DONTWAIT);
+            if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+                return true;
+            if (received <= 0)
+                return false;
+            entry.dropped += static_cast<std::size_t>(received);
+            return entry.dropped < MaxBodySize;
+        }
+        const ssize_t received = entry.connection->receiveHead();
+        if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            return true;
+        return received > 0;
+    }
+
+    void waitForHeads()
+    {
+        std::vector<Waiting> waiting;
+        std::vector<pollfd> polled;
+        for (;;) {
+            std::vector<Waiting> incoming;
+            {
+                std::lock_guard guard(m_mutex);
+                if (m_stopped)
+                    break;
+                incoming.swap(m_incoming);
+            }
+            auto now = Clock::now();
+            for (Waiting &entry : incoming) {
+                if (waiting.size() >= MaxWaitingConnections)
+                    continue; // closes it
+                if (entry.lingering) {
+                    startLingering(entry, now);
+                } else {
+                    entry.deadline = now + std::chrono::seconds(m_core.keep_alive_timeout_sec_);
+                    if (settle(entry, now))
+                        continue;
+                }
+                waiting.push_back(std::move(entry));
+            }
+
+            polled.assign(1, pollfd{m_wakeRead, POLLIN, 0});
+            auto nearest = now + std::chrono::seconds(1);
+            for (const Waiting &entry : waiting) {
+                polled.push_back(pollfd{entry.connection->socket(), POLLIN, 0});
+                nearest = std::min(nearest, entry.deadline);
+            }
+            const auto timeout =
+                std::chrono::duration_cast<std::chrono::milliseconds>(nearest - now).count() + 1;
+            if (::poll(polled.data(), polled.size(),
+                       static_cast<int>(std::max<long>(timeout, 0))) < 0 &&
+                errno != EINTR) {
+                break;
+            }
+            if (polled[0].revents != 0) {
+                char drained[64];
+                while (::read(m_wakeRead, drained, sizeof(drained)) > 0) {
+                }
+            }
+
+            now = Clock::now();
+            std::vector<Waiting> still;
+            still.reserve(waiting.size());
+            for (std::size_t i = 0; i < waiting.size(); ++i) {
+                Waiting &entry = waiting[i];
+                if (polled[i + 1].revents != 0) {
+                    if (!receive(entry))
+                        continue; // closes it
+                    if (!entry.lingering && settle(entry, now))
+                        continue;
+                }
+                if (now >= entry.deadline) {
+                    if (entry.lingering || !entry.started)
+                        continue; // closes it
+                    refuse(entry, 408, "request head not received in time", now);
+                }
+                still.push_back(std::move(entry));
+            }
+            waiting.swap(still);
+        }
+        std::lock_guard guard(m_mutex);
+        m_incoming.clear();
+    }
+
+    HttpCore &m_core;
+    WorkerPool m_workers;
+    std::thread m_waiter;
+    int m_wakeRead = -1;
+    int m_wakeWrite = -1;
+    std::mutex m_mutex; // the two below
+    std::vector<Waiting> m_incoming;
+    bool m_stopped = false;
 };
 
 HttpCore::HttpCore(Handler handler, std::size_t maxWorkers)
     : m_handler(std::move(handler))
+    , m_maxWorkers(maxWorkers)
 {
     set_keep_alive_max_count(KeepAliveMaxRequests);
     set_keep_alive_timeout(KeepAliveTimeoutSec);
     set_read_timeout(ReadWriteTimeoutSec, 0);
     set_write_timeout(ReadWriteTimeoutSec, 0);
-    new_task_queue = [this, maxWorkers] {
-        auto *workers = new Workers(maxWorkers);
-        m_workers = workers;
-        return workers;
+    new_task_queue = [this] {
+        auto *loop = new Loop(*this, m_maxWorkers);
+        m_loop = loop;
+        return loop;
     };
     // httplib would read the body itself after this (whole, whatever its size).
     set_pre_routing_handler([this](const httplib::Request &request, httplib::Response &response) {
         std::string body;
-        switch (currentConnection ? currentConnection->readBody(request, MaxBodySize, body)
-                                  : Body::Unreadable) {
+        switch (t_connection ? t_connection->readBody(request, MaxBodySize, body)
+                             : Body::Unreadable) {
         case Body::Read:
-            m_handler(request, body, response);
+            m_handler(request, std::move(body), response);
             break;
         case Body::TooLarge:
-            refuse(response, 413, TooLargeReason);
+            response.status = 413;
+            if (t_connection)
+                t_connection->refuse(413, TooLargeReason, true);
             break;
         case Body::Unreadable:
-            refuse(response, 400, "unreadable request body");
+            response.status = 400;
+            if (t_connection)
+                t_connection->refuse(400, "unreadable request body", true);
             break;
         }
         return HandlerResponse::Handled;
     });
-    // A client that waits for "100 Continue" before sending a body learns at once that it is
-    // too large.
-    set_expect_100_continue_handler(
-        [](const httplib::Request &request, httplib::Response &response) {
-            const std::optional<std::uint64_t> length = declaredLength(request);
-            if (request.has_header("Transfer-Encoding") || !length || *length <= MaxBodySize)
-                return 100;
-            refuse(response, 413, TooLargeReason);
-            return 413;
-        });
 }
 
 int HttpCore::bindTo(const std::string &host, int port)
@@ -551,63 +891,67 @@ int HttpCore::bindTo(const std::string &host, int port)
 
 const RawHead *HttpCore::currentHead()
 {
-    return currentConnection ? currentConnection->head() : nullptr;
+    return t_connection ? t_connection->head() : nullptr;
 }
 
 void HttpCore::dropCurrentConnection()
 {
-    if (currentConnection)
-        currentConnection->drop();
+    if (t_connection)
+        t_connection->drop();
 }
 
 bool HttpCore::process_and_close_socket(socket_t sock)
 {
+    Loop *loop = m_loop;
+    if (!loop) {
+        ::close(sock);
+        return false;
+    }
     // Every reply goes out as soon as it is written (see the class comment).
     const int noDelay = 1;
     ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof(noDelay));
+    loop->waitForHead(
+        std::make_unique<Connection>(sock, toMilliseconds(read_timeout_sec_, read_timeout_usec_),
+                                     toMilliseconds(write_timeout_sec_, write_timeout_usec_)));
+    return true;
+}
 
-    Connection connection(sock, toMilliseconds(read_timeout_sec_, read_timeout_usec_),
-                          toMilliseconds(write_timeout_sec_, write_timeout_usec_));
-    currentConnection = &connection;
-
-    // Between requests a connection waits for the next one until the keep-alive time is up,
-    // the server stops, or another connection needs its worker.
-    Workers *workers = m_workers;
-    auto waitForRequest = [&](bool idle) {
-        if (connection.hasBufferedData())
-            return true;
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::seconds(keep_alive_timeout_sec_);
-        while (svr_sock_ != INVALID_SOCKET) {
-            if (waitFor(sock, POLLIN, StopPollMs))
-                return true;
-            if (std::chrono::steady_clock::now() >= deadline ||
-                (idle && workers && workers->isCrowded()))
-                return false;
+void HttpCore::serve(std::unique_ptr<Connection> connection, Loop &loop)
+{
+    t_connection = connection.get();
+    bool keepAlive = true;
+    for (;;) {
+        if (const auto refusal = connection->takeHead()) {
+            connection->refuse(refusal->first, refusal->second, true);
+            break;
         }
-        return false;
-    };
-
-    bool ok = true;
-    for (std::size_t left = keep_alive_max_count_; ok && left > 0; --left) {
-        if (!waitForRequest(left != keep_alive_max_count_))
-            break;
         bool closed = false;
-        connection.expectHead();
-        const bool last = left == 1 || svr_sock_ == INVALID_SOCKET;
-        ok = process_request(connection, last, closed, [](httplib::Request &) {});
-        if (closed || connection.dropped() || connection.closesAfterReply())
+        const bool last = connection->served + 1 >= keep_alive_max_count_ || stopping();
+        connection->bodyRead = 0;
+        const bool ok = process_request(*connection, last, closed, [](httplib::Request &) {});
+        ++connection->served;
+        // The allocator keeps the memory of large bodies for later ones (each worker in an arena
+        // of its own): it goes back to the system at once.
+        if (connection->bodyRead > LargeBodySize)
+            ::malloc_trim(0);
+        if (!ok || closed || last || connection->dropped() || connection->closesAfterReply()) {
+            keepAlive = false;
+            break;
+        }
+        // A further request already here whole is answered at once; otherwise the connection
+        // waits for it without a worker.
+        if (connection->scan().state != HeadScan::Complete)
             break;
     }
+    t_connection = nullptr;
 
-    currentConnection = nullptr;
-    if (connection.closesAfterReply() && !connection.dropped()) {
-        lingerAndClose(sock, [this] { return svr_sock_ == INVALID_SOCKET; });
-        return ok;
+    if (connection->closesAfterReply() && !connection->dropped() && !stopping()) {
+        loop.linger(std::move(connection));
+    } else if (keepAlive && !connection->dropped() && !stopping()) {
+        loop.waitForHead(std::move(connection));
+    } else {
+        ::shutdown(connection->socket(), SHUT_RDWR);
     }
-    ::shutdown(sock, SHUT_RDWR);
-    ::close(sock);
-    return ok;
 }
 
 } // namespace demoshop

@@ -93,6 +93,16 @@ public:
     int receiveStatus() { return receive().status; }
     int get(const std::string &target) { return sendGet(target) ? receiveStatus() : 0; }
 
+    // Whether something (a reply, or the end of the connection) has arrived or arrives within
+    // the time, without reading it.
+    [[nodiscard]] bool answerWaiting(int timeoutMs = 0)
+    {
+        if (!m_buffer.empty() || m_ended)
+            return true;
+        pollfd entry{m_sock, POLLIN, 0};
+        return m_connected && ::poll(&entry, 1, timeoutMs) > 0;
+    }
+
     // True once the server has closed the connection (nothing more arrives).
     bool endedByServer()
     {

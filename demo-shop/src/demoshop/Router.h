@@ -25,6 +25,7 @@ struct ShopRequest
                           // its content type
     std::string body;     // raw body
     std::vector<std::pair<std::string, std::string>> headers;
+    std::string client; // the client's address, as PHP's REMOTE_ADDR
 
     // The first value of a header, whatever the case of its name; empty when absent.
     [[nodiscard]] std::string header(const std::string &name) const;

@@ -23,8 +23,6 @@ namespace demoshop {
 
 namespace {
 
-constexpr std::size_t MaxLoggedRequests = 10000;
-
 std::string makeBaseUrl(const std::string &host, int port)
 {
     std::string shown = host;
@@ -63,6 +61,16 @@ std::string maskedTarget(const std::string &target)
                                      std::regex::icase);
     const std::string form = std::regex_replace(target, formPair, "$1***");
     return std::regex_replace(percentDecode(form, true), jsonPair, "$1\"***\"");
+}
+
+// What a request log entry holds, in bytes.
+std::size_t loggedSize(const RecordedRequest &entry)
+{
+    std::size_t size = sizeof(RecordedRequest) + entry.method.size() + entry.target.size() +
+                       entry.body.size() + entry.endpoint.size();
+    for (const auto &[name, value] : entry.headers)
+        size += name.size() + value.size() + 64; // and the map's node
+    return size;
 }
 
 bool parseNumber(std::string_view text, long min, long max, long *value)
@@ -151,7 +159,7 @@ struct Server::Impl
         addAllHandlers(router, shop);
     }
 
-    void handle(const httplib::Request &req, const std::string &body, httplib::Response &res);
+    void handle(const httplib::Request &req, std::string body, httplib::Response &res);
     void record(const ShopRequest &request);
     [[nodiscard]] std::optional<Fault> faultFor(const std::string &endpoint) const;
     void sleepFor(int ms);
@@ -173,12 +181,12 @@ struct Server::Impl
     std::condition_variable wake;
     bool stopping = false;
     std::deque<RecordedRequest> log;
+    std::size_t logBytes = 0; // loggedSize() of every entry of the log
     std::map<std::string, Fault> faults;
     std::shared_ptr<const std::function<void(const std::string &)>> requestLog;
 };
 
-void Server::Impl::handle(const httplib::Request &req, const std::string &body,
-                          httplib::Response &res)
+void Server::Impl::handle(const httplib::Request &req, std::string body, httplib::Response &res)
 {
     const auto arrived = std::chrono::steady_clock::now();
     std::vector<std::pair<std::string, std::string>> headers;
@@ -193,8 +201,9 @@ void Server::Impl::handle(const httplib::Request &req, const std::string &body,
                 headers.emplace_back(name, value);
         }
     }
-    const ShopRequest request =
-        makeShopRequest(req.method, std::move(target), std::move(headers), body);
+    ShopRequest request =
+        makeShopRequest(req.method, std::move(target), std::move(headers), std::move(body));
+    request.client = req.remote_addr;
     record(request);
 
     const std::optional<Fault> fault = faultFor(request.endpoint);
@@ -251,13 +260,20 @@ void Server::Impl::record(const ShopRequest &request)
     entry.target = request.target;
     for (const auto &[name, value] : request.headers)
         entry.headers.emplace(name, value);
-    entry.body = request.body;
+    const bool whole = shop.options().testHooks;
+    entry.body = whole ? request.body : request.body.substr(0, RecordedRequest::LoggedBodyPrefix);
+    entry.bodyLength = request.body.size();
     entry.endpoint = request.endpoint;
+    const std::size_t size = loggedSize(entry);
+    const std::size_t budget = whole ? MaxLoggedBytesForTests : MaxLoggedBytes;
 
     std::lock_guard guard(mutex);
     log.push_back(std::move(entry));
-    while (log.size() > MaxLoggedRequests)
+    logBytes += size;
+    while (log.size() > 1 && (log.size() > MaxLoggedRequests || logBytes > budget)) {
+        logBytes -= loggedSize(log.front());
         log.pop_front();
+    }
 }
 
 std::optional<Fault> Server::Impl::faultFor(const std::string &endpoint) const
@@ -311,9 +327,10 @@ int Server::start(int port, const std::string &host)
     std::lock_guard life(d->lifecycle);
     d->stopServing();
 
-    auto http =
-        std::make_unique<HttpCore>([this](const httplib::Request &req, const std::string &body,
-                                          httplib::Response &res) { d->handle(req, body, res); });
+    auto http = std::make_unique<HttpCore>(
+        [this](const httplib::Request &req, std::string body, httplib::Response &res) {
+            d->handle(req, std::move(body), res);
+        });
 
     const int bound = http->bindTo(host, port);
     if (bound <= 0)
@@ -377,6 +394,7 @@ void Server::clearRequests()
 {
     std::lock_guard guard(d->mutex);
     d->log.clear();
+    d->logBytes = 0;
 }
 
 std::vector<RecordedRequest> Server::requestsTo(const std::string &endpoint) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,10 +37,15 @@ struct FaultRule
 // One request as it reached the shop.
 struct RecordedRequest
 {
+    // How much of a body the request log keeps (see Options::testHooks).
+    static constexpr std::size_t LoggedBodyPrefix = 512;
+
     std::string method;
     std::string target;                              // raw request target, exactly as sent
     std::multimap<std::string, std::string> headers; // names as the client wrote them
+    // The body's first LoggedBodyPrefix bytes (the whole body with Options::testHooks).
     std::string body;
+    std::size_t bodyLength = 0; // of the whole body
     std::string endpoint;
 
     // The first value of a header, whatever the case of its name; empty when absent.
@@ -63,6 +69,10 @@ struct Options
     // The balance as a bare number (12500.00) rather than as a JSON string ("12500.00"): the
     // plug-in's versions answer one or the other.
     bool bareBalance = false;
+    // What only tests use, never a shop that customers reach: the SMS outbox
+    // ("/demo/sms_outbox", every code sent, by mobile number) and whole bodies in the request
+    // log (else only their first LoggedBodyPrefix bytes).
+    bool testHooks = false;
 };
 
 // The demo shop: an HTTP server on 127.0.0.1 that answers the shop server's endpoints.
@@ -90,7 +100,13 @@ public:
     // "http://127.0.0.1:PORT"; the empty text while stopped.
     [[nodiscard]] std::string baseUrl() const;
 
-    // The request log, oldest first (at most the last 10000 requests are kept).
+    // The request log, oldest first: at most the last MaxLoggedRequests requests, and fewer
+    // when they hold more than MaxLoggedBytes (method, target, headers and the part of the
+    // body kept) together; the newest is always kept.
+    static constexpr std::size_t MaxLoggedRequests = 10000;
+    static constexpr std::size_t MaxLoggedBytes = 16 * 1024 * 1024;
+    // With Options::testHooks, whole bodies are kept, up to this much in all.
+    static constexpr std::size_t MaxLoggedBytesForTests = 64 * 1024 * 1024;
     [[nodiscard]] std::vector<RecordedRequest> requests() const;
     void clearRequests();
     [[nodiscard]] std::vector<RecordedRequest> requestsTo(const std::string &endpoint) const;

@@ -2,6 +2,7 @@
 
 #include "demoshop/Catalogue.h"
 #include "demoshop/Database.h"
+#include "demoshop/LoginAttempts.h"
 #include "demoshop/Server.h"
 
 #include <atomic>
@@ -22,6 +23,8 @@ public:
 
     [[nodiscard]] const Options &options() const { return m_options; }
     [[nodiscard]] Database &database() { return m_database; }
+    // The failed logins of each client, shared by every login endpoint.
+    [[nodiscard]] LoginAttempts &loginAttempts() { return m_loginAttempts; }
     // The catalogue of the data folder, loaded once at construction; nothing when its files
     // are missing or wrong (catalogueError() says why), so that the rest of the shop still
     // answers.
@@ -56,6 +59,7 @@ public:
 private:
     const Options m_options;
     Database m_database;
+    LoginAttempts m_loginAttempts;
     std::unique_ptr<const Catalogue> m_catalogue;
     std::string m_catalogueError;
     mutable std::mutex m_mutex;

@@ -3,10 +3,13 @@
 // ("/?PUT_customer") and Google sign-in ("/?velmora_google_sign_in"), plus the stand-in
 // Google sign-in service that the app signs in with (IdentityProvider, under /oauth/).
 // Arguments arrive as the JSON text of "in", decoded as PHP decodes a query or form.
+// Password checks are counted per client (LoginAttempts): past too many failures a client's
+// logins are refused for a while.
 #include "Families.h"
 
 #include "demoshop/Customers.h"
 #include "demoshop/IdentityProvider.h"
+#include "demoshop/LoginAttempts.h"
 #include "demoshop/Router.h"
 #include "demoshop/Shop.h"
 
@@ -71,13 +74,17 @@ void addAccountHandlers(Router &router, Shop &shop)
     auto customers = std::make_shared<Customers>(shop.database());
     auto provider = IdentityProvider::fromDataFile(shop.readDataFile("identity.json"));
 
-    router.add("GET_login", [customers](const ShopRequest &request) {
+    router.add("GET_login", [customers, &shop](const ShopRequest &request) {
         const QJsonObject in = request.jsonArgument().object();
         const std::string userName = text(in, "user_name");
         if (userName.empty())
             return failure(-2, QStringLiteral("نام کاربری را وارد کنید"));
         Customer customer;
-        switch (customers->checkPassword(userName, text(in, "password"), &customer)) {
+        const auto check = shop.loginAttempts().checkPassword(request.client, *customers, userName,
+                                                              text(in, "password"), &customer);
+        if (!check)
+            return failure(0, LoginAttempts::refusalMessage());
+        switch (*check) {
         case Customers::PasswordCheck::UnknownUser:
             return failure(-2, QStringLiteral("نام کاربری وجود ندارد"));
         case Customers::PasswordCheck::Wrong:
@@ -93,13 +100,14 @@ void addAccountHandlers(Router &router, Shop &shop)
         return bare(customers->requestPasswordReset(text(in, "user_name")) ? "1" : "0");
     });
 
-    router.add("tovu_changepass", [customers](const ShopRequest &request) {
+    router.add("tovu_changepass", [customers, &shop](const ShopRequest &request) {
         const QJsonObject in = request.jsonArgument().object();
         const std::string newPassword = text(in, "new_pass");
         Customer customer;
         if (newPassword.empty() ||
-            customers->checkPassword(text(in, "user_name"), text(in, "old_pass"), &customer) !=
-                Customers::PasswordCheck::Correct)
+            shop.loginAttempts().checkPassword(request.client, *customers, text(in, "user_name"),
+                                               text(in, "old_pass"),
+                                               &customer) != Customers::PasswordCheck::Correct)
             return bare("0");
         return bare(customers->setPassword(customer.id, newPassword) ? "1" : "0");
     });

@@ -6,13 +6,17 @@
 // of the customer record are kept as the customer's meta.
 //
 // SMS messages are not sent anywhere: the shop keeps the last code of each number in its
-// outbox, which tests read at "/demo/sms_outbox", and writes a line to its standard error.
-// A registration whose form checks the mobile number by SMS is refused unless a code was sent
-// to that very number.
+// outbox and writes a line to its standard error. The reply never carries the code (the code
+// proves that the customer holds the number); tests read the outbox at "/demo/sms_outbox",
+// which exists only with Options::testHooks.
+// The app sends the code the customer typed back (in={"mobile", "code"}); a registration whose
+// form checks the mobile number by SMS is refused unless that very number's code came back
+// right.
 #include "Families.h"
 
 #include "demoshop/CustomerMeta.h"
 #include "demoshop/Customers.h"
+#include "demoshop/LoginAttempts.h"
 #include "demoshop/Router.h"
 #include "demoshop/Shop.h"
 
@@ -23,6 +27,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <memory>
 #include <mutex>
 
@@ -77,11 +82,16 @@ Reply refused(const QString &message)
     return result({{QStringLiteral("status"), false}, {QStringLiteral("msg"), message}});
 }
 
-// Codes sent by SMS, by mobile number.
+// Codes sent by SMS, by mobile number, and the numbers whose code came back right.
 struct Outbox
 {
+    // Wrong codes after which a sent code is void (a new one must be sent).
+    static constexpr int MaxWrongCodes = 5;
+
     std::mutex mutex;
     std::map<std::string, int> codes;
+    std::map<std::string, int> wrongCodes;
+    std::set<std::string> confirmed;
 };
 
 bool isMobile(const std::string &number)
@@ -115,10 +125,17 @@ void addFormHandlers(Router &router, Shop &shop)
         return all;
     };
 
-    const auto login = [customers, fullMeta](const ShopRequest &request) {
+    const auto login = [customers, fullMeta, &shop](const ShopRequest &request) {
         const QJsonObject in = request.jsonArgument().object();
         Customer customer;
-        switch (customers->checkPassword(text(in, "user_name"), text(in, "password"), &customer)) {
+        const auto check = shop.loginAttempts().checkPassword(
+            request.client, *customers, text(in, "user_name"), text(in, "password"), &customer);
+        if (!check) {
+            return Reply::json(QJsonDocument(
+                QJsonObject{{QStringLiteral("error"), 0},
+                            {QStringLiteral("msg"), LoginAttempts::refusalMessage()}}));
+        }
+        switch (*check) {
         case Customers::PasswordCheck::UnknownUser:
             return Reply::json(QJsonDocument(
                 QJsonObject{{QStringLiteral("error"), -2},
@@ -149,26 +166,46 @@ void addFormHandlers(Router &router, Shop &shop)
     });
 
     router.add("/dravik/register_sms", [outbox](const ShopRequest &request) {
-        const std::string mobile = text(request.jsonArgument().object(), "mobile");
+        const QJsonObject in = request.jsonArgument().object();
+        const std::string mobile = text(in, "mobile");
         if (!isMobile(mobile))
             return Reply::json(
                 QJsonDocument(QJsonObject{{QStringLiteral("result"), QJsonArray()}}));
+        if (in.contains(QStringLiteral("code"))) {
+            // The code the customer typed: right once confirms the number; too many wrong
+            // ones void the code.
+            std::lock_guard lock(outbox->mutex);
+            const auto sent = outbox->codes.find(mobile);
+            if (sent != outbox->codes.end() && text(in, "code") == std::to_string(sent->second)) {
+                outbox->confirmed.insert(mobile);
+                return result({{QStringLiteral("status"), true}});
+            }
+            if (sent != outbox->codes.end() &&
+                ++outbox->wrongCodes[mobile] >= Outbox::MaxWrongCodes) {
+                outbox->codes.erase(sent);
+                outbox->wrongCodes.erase(mobile);
+            }
+            return refused(QStringLiteral("کد اشتباه است"));
+        }
         const int code = QRandomGenerator::global()->bounded(10000, 100000);
         {
             std::lock_guard lock(outbox->mutex);
             outbox->codes[mobile] = code;
+            outbox->wrongCodes.erase(mobile);
         }
         std::fprintf(stderr, "demo-shop: SMS to %s: code %d\n", mobile.c_str(), code);
-        return result({{QStringLiteral("rand"), code}});
+        return result({{QStringLiteral("status"), true}});
     });
 
-    router.add("/demo/sms_outbox", [outbox](const ShopRequest &) {
-        QJsonObject codes;
-        std::lock_guard lock(outbox->mutex);
-        for (const auto &[mobile, code] : outbox->codes)
-            codes.insert(QString::fromStdString(mobile), code);
-        return Reply::json(QJsonDocument(codes));
-    });
+    if (shop.options().testHooks) {
+        router.add("/demo/sms_outbox", [outbox](const ShopRequest &) {
+            QJsonObject codes;
+            std::lock_guard lock(outbox->mutex);
+            for (const auto &[mobile, code] : outbox->codes)
+                codes.insert(QString::fromStdString(mobile), code);
+            return Reply::json(QJsonDocument(codes));
+        });
+    }
 
     router.add("/dravik", [customers, meta, outbox, fullMeta, &shop](const ShopRequest &request) {
         const QJsonDocument argument = request.jsonArgument();
@@ -178,7 +215,7 @@ void addFormHandlers(Router &router, Shop &shop)
         const std::string action = request.query.firstKey();
 
         if (action == "register") {
-            // The form's SMS check: the mobile answer must be a number a code was sent to.
+            // The form's SMS check: the mobile answer must be a number whose code came back.
             const QJsonObject form =
                 QJsonDocument::fromJson(QByteArray::fromStdString(
                                             shop.readDataFile("register_form.json").value_or("")))
@@ -188,7 +225,7 @@ void addFormHandlers(Router &router, Shop &shop)
                 const std::string field =
                     sms.value(QStringLiteral("field")).toString().toStdString();
                 std::lock_guard lock(outbox->mutex);
-                if (!outbox->codes.count(text(in, field.c_str())))
+                if (!outbox->confirmed.count(text(in, field.c_str())))
                     return refused(QStringLiteral("شماره موبایل تایید نشده است"));
             }
             const Customers::Created created =

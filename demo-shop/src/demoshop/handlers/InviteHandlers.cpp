@@ -8,11 +8,15 @@
 //                                           {"status", "msg"}: the logged-in customer names the
 //                                           customer who invited them
 //
+// With --strict, get_icode and make_icode answer only the customer whose credentials come as
+// HTTP Basic authorization (else 401, as a wallet read).
+//
 // A customer names an inviter once, never themself; the inviter's score rises by
 // InviterPoints and the new customer's by InvitedPoints. Codes are "SN" and six capital letters
 // or digits, compared without regard to case or surrounding blanks.
 #include "Families.h"
 
+#include "demoshop/Authorization.h"
 #include "demoshop/Customers.h"
 #include "demoshop/Database.h"
 #include "demoshop/OrderQuote.h"
@@ -155,6 +159,17 @@ std::optional<Customer> customerOfUid(const ShopRequest &request, Customers &cus
     return customers.byId(*uid);
 }
 
+// In strict mode a customer's code and score go only to that customer, whose credentials come
+// as HTTP Basic authorization (as the app sends them while logged in).
+bool mayReadCodeOf(const Customer &customer, const ShopRequest &request, Customers &customers,
+                   const Shop &shop)
+{
+    if (!shop.strictOrders())
+        return true;
+    const std::optional<Customer> caller = authorizedCustomer(request, customers);
+    return caller && caller->id == customer.id;
+}
+
 } // namespace
 
 void addInviteHandlers(Router &router, Shop &shop)
@@ -162,18 +177,22 @@ void addInviteHandlers(Router &router, Shop &shop)
     auto customers = std::make_shared<Customers>(shop.database());
     auto codes = std::make_shared<InviteCodes>(shop.database());
 
-    router.add("/dravik/get_icode", [customers, codes](const ShopRequest &request) {
+    router.add("/dravik/get_icode", [customers, codes, &shop](const ShopRequest &request) {
         const std::optional<Customer> customer = customerOfUid(request, *customers);
         if (!customer)
             return Reply::error(404, "unknown customer");
+        if (!mayReadCodeOf(*customer, request, *customers, shop))
+            return notAllowed();
         const InviteCodes::Entry entry = codes->entryOf(customer->id);
         return inviteAnswer({{QStringLiteral("my_score"), entry.score},
                              {QStringLiteral("my_invitecode"), entry.code}});
     });
-    router.add("/dravik/make_icode", [customers, codes](const ShopRequest &request) {
+    router.add("/dravik/make_icode", [customers, codes, &shop](const ShopRequest &request) {
         const std::optional<Customer> customer = customerOfUid(request, *customers);
         if (!customer)
             return inviteStatus(false, QStringLiteral("کاربر پیدا نشد"));
+        if (!mayReadCodeOf(*customer, request, *customers, shop))
+            return notAllowed();
         return inviteAnswer(
             {{QStringLiteral("status"), true},
              {QStringLiteral("my_invitecode"), codes->entryOf(customer->id).code}});

@@ -331,6 +331,16 @@ Reply submitOrder(const ShopRequest &request, const Catalogue &catalogue,
     if (isTopUp(in.object(), topUp))
         return submitTopUp(in.object(), topUp, rules, book, parts);
 
+    // In strict mode an order for a customer needs that customer's credentials (in the
+    // request or as HTTP Basic authorization).
+    const auto forCustomer = wholeValue(in.object().value(QStringLiteral("customer_id")));
+    if (parts.shop.strictOrders() && forCustomer && *forCustomer > 0 &&
+        !requestingCustomer(in.object(), *parts.customers)) {
+        const std::optional<Customer> caller = authorizedCustomer(request, *parts.customers);
+        if (!caller || caller->id != *forCustomer)
+            return notAllowed();
+    }
+
     // A repeat of an attempt gets the order it placed, as it is now, whatever else it says.
     if (const std::optional<QJsonObject> placed = book.byIdempotencyKey(in.object()))
         return orderPlaced(withWalletPart(*placed, *parts.wallet));

@@ -1,0 +1,61 @@
+#include "LoginAttempts.h"
+
+#include <algorithm>
+
+namespace demoshop {
+
+std::optional<Customers::PasswordCheck>
+LoginAttempts::checkPassword(const std::string &client, Customers &customers,
+                             std::string_view login, std::string_view password, Customer *customer)
+{
+    if (!allows(client))
+        return std::nullopt;
+    const Customers::PasswordCheck check = customers.checkPassword(login, password, customer);
+    if (check != Customers::PasswordCheck::Correct)
+        failed(client);
+    return check;
+}
+
+QString LoginAttempts::refusalMessage()
+{
+    return QStringLiteral(
+        "تلاش‌های ناموفق ورود زیاد بود. چند دقیقه دیگر دوباره تلاش کنید");
+}
+
+bool LoginAttempts::allows(const std::string &client, Clock::time_point now)
+{
+    std::lock_guard guard(m_mutex);
+    const auto found = m_failures.find(client);
+    if (found == m_failures.end())
+        return true;
+    forgetOld(found->second, now);
+    if (found->second.empty()) {
+        m_failures.erase(found);
+        return true;
+    }
+    return found->second.size() < MaxFailures;
+}
+
+void LoginAttempts::failed(const std::string &client, Clock::time_point now)
+{
+    std::lock_guard guard(m_mutex);
+    if (m_failures.size() >= MaxClients && !m_failures.count(client)) {
+        const auto oldest = std::min_element(
+            m_failures.begin(), m_failures.end(),
+            [](const auto &a, const auto &b) { return a.second.back() < b.second.back(); });
+        m_failures.erase(oldest);
+    }
+    std::deque<Clock::time_point> &failures = m_failures[client];
+    forgetOld(failures, now);
+    failures.push_back(now);
+    while (failures.size() > MaxFailures)
+        failures.pop_front();
+}
+
+void LoginAttempts::forgetOld(std::deque<Clock::time_point> &failures, Clock::time_point now) const
+{
+    while (!failures.empty() && now - failures.front() >= Window)
+        failures.pop_front();
+}
+
+} // namespace demoshop

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "demoshop/Customers.h"
+
+#include <QString>
+
+#include <chrono>
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <optional>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace demoshop {
+
+// Failed logins by client address: a client that failed MaxFailures times within Window is
+// refused further attempts until the oldest of them is older than Window, so that nobody can
+// try password after password. What a refused attempt would have found is not looked at.
+// Thread-safe.
+class LoginAttempts final
+{
+public:
+    static constexpr std::size_t MaxFailures = 10;
+    static constexpr std::chrono::seconds Window{300};
+    // Clients remembered at once; past it the one whose last failure is oldest is forgotten.
+    static constexpr std::size_t MaxClients = 10000;
+
+    using Clock = std::chrono::steady_clock;
+
+    // The customers' password check for a login of the client, counted; nothing, and no check,
+    // while the client may not try.
+    [[nodiscard]] std::optional<Customers::PasswordCheck>
+    checkPassword(const std::string &client, Customers &customers, std::string_view login,
+                  std::string_view password, Customer *customer);
+
+    // What a refused attempt is answered.
+    [[nodiscard]] static QString refusalMessage();
+
+    // Whether the client may try a login now.
+    [[nodiscard]] bool allows(const std::string &client, Clock::time_point now = Clock::now());
+    // A login of the client failed (a wrong user name or password).
+    void failed(const std::string &client, Clock::time_point now = Clock::now());
+
+private:
+    void forgetOld(std::deque<Clock::time_point> &failures, Clock::time_point now) const;
+
+    std::mutex m_mutex;
+    std::map<std::string, std::deque<Clock::time_point>> m_failures;
+};
+
+} // namespace demoshop
