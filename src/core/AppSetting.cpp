@@ -16,12 +16,12 @@ ReplyKind AppSetting::settingsReplyKind()
     return ReplyKind::object({QStringLiteral("shop_setting")});
 }
 
-StoredDocument::Result AppSetting::UpdateSetting(const QString &text)
+StoredDocument::Result AppSetting::UpdateSetting(const QString &text, const QJsonValue &parsed)
 {
     QJsonValue root;
     const auto result = StoredDocument(ShopSettings::PreferenceKey, QStringLiteral("settings"),
                                        ShopSettings::isSettingsDocument)
-                            .update(text, &root);
+                            .update(text, &root, parsed);
     switch (result) {
     case StoredDocument::Result::Rejected:
         break;

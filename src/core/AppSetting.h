@@ -34,8 +34,11 @@ public:
 
     // Stores a newly fetched document and posts "setting_updated" when it differs from the
     // stored one. A reply that is not a settings document (an object with a "shop_setting"
-    // list) leaves the stored document in force; an unchanged one is not written again.
-    StoredDocument::Result UpdateSetting(const QString &text);
+    // list) leaves the stored document in force; an unchanged one is not written again. parsed,
+    // when defined, is the text already parsed (a settings reply): it is not parsed again.
+    StoredDocument::Result
+    UpdateSetting(const QString &text,
+                  const QJsonValue &parsed = QJsonValue(QJsonValue::Undefined));
     // The reply a settings request expects (the shop's settings, a main domain's settings).
     [[nodiscard]] static ReplyKind settingsReplyKind();
 

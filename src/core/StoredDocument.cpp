@@ -15,7 +15,7 @@ StoredDocument::StoredDocument(QString preferenceKey, QString name, Shape shape)
 }
 
 StoredDocument::Result StoredDocument::update(const std::optional<QString> &reply,
-                                              QJsonValue *parsed) const
+                                              QJsonValue *parsed, const QJsonValue &known) const
 {
     const auto reject = [this](const QString &why) {
         platform::Log::write(
@@ -31,19 +31,21 @@ StoredDocument::Result StoredDocument::update(const std::optional<QString> &repl
     if (stored.isString() && stored.toString() == *reply)
         return Result::Unchanged;
 
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(reply->toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError) {
-        return reject(QStringLiteral("not JSON: %1 at byte %2, %3 characters")
-                          .arg(error.errorString())
-                          .arg(error.offset)
-                          .arg(reply->size()));
+    QJsonValue root = known;
+    if (root.isUndefined()) {
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(reply->toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError) {
+            return reject(QStringLiteral("not JSON: %1 at byte %2, %3 characters")
+                              .arg(error.errorString())
+                              .arg(error.offset)
+                              .arg(reply->size()));
+        }
+        if (document.isObject())
+            root = document.object();
+        else if (document.isArray())
+            root = document.array();
     }
-    QJsonValue root;
-    if (document.isObject())
-        root = document.object();
-    else if (document.isArray())
-        root = document.array();
     if (!m_shape(root))
         return reject(QStringLiteral("JSON of another shape"));
 
@@ -57,5 +59,7 @@ void StoredDocument::fetch(const QString &url, const ReplyKind &kind) const
 {
     ShopRequest::get(static_cast<QObject *>(nullptr), url)
         .expect(kind)
-        .send([document = *this](const ShopReply &reply) { document.update(reply.text); });
+        .send([document = *this](const ShopReply &reply) {
+            document.update(reply.text, nullptr, reply.json);
+        });
 }

@@ -22,8 +22,10 @@ public:
     // name: what the log calls the document ("settings", "shop times").
     StoredDocument(QString preferenceKey, QString name, Shape shape);
 
-    // parsed, when given, receives the document of a reply that was stored.
-    Result update(const std::optional<QString> &reply, QJsonValue *parsed = nullptr) const;
+    // parsed, when given, receives the document of a reply that was stored. known, when defined,
+    // is the reply already parsed (by the request's check of its kind): it is not parsed again.
+    Result update(const std::optional<QString> &reply, QJsonValue *parsed = nullptr,
+                  const QJsonValue &known = QJsonValue(QJsonValue::Undefined)) const;
     // Asks the shop for the document (a reply of the kind, else a failure) and stores the reply
     // by update(). Fire and forget: the reply needs nothing but the preference store, so nothing
     // has to be kept; a failure (the request shows its notice) leaves the stored document.

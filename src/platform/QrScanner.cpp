@@ -10,6 +10,7 @@
 #include "QrCodes.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -146,12 +148,22 @@ QrScanner::QrScanner(const QString &cancelTitle, QWidget *parent)
     setHidesBackButton(true);
     // The back keys do what the cancel item does.
     setBackAction([this] { cancel(); });
+    setMessage(StartingText);
+    updateButtons();
+}
+
+void QrScanner::loadKits()
+{
+    if (std::exchange(m_kitsLoaded, true))
+        return;
+    // What waits to be drawn (this screen, just shown) is drawn before the plug-ins load.
+    if (isVisible())
+        QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
     if (const auto factory =
             Kits::factory<Camera::Factory>(QStringLiteral("camera"), Camera::FactoryName)) {
         m_camera.reset(factory({[this](const QImage &frame) { frameArrived(frame); },
                                 [this](const QString &why) { cameraFailed(why); }}));
     }
-    updateButtons();
 }
 
 QrScanner::~QrScanner()
@@ -178,7 +190,10 @@ std::optional<QString> QrScanner::decode(const QImage &picture)
 
 void QrScanner::viewDidLoad()
 {
-    start();
+    // Loading the kits' plug-ins holds the UI thread for a while the first time: the screen is
+    // drawn first, in its starting state, and the scan starts on a later turn of the event loop.
+    QMetaObject::invokeMethod(
+        this, [this] { start(); }, Qt::QueuedConnection);
 }
 
 void QrScanner::resizeEvent(QResizeEvent *event)
@@ -197,6 +212,7 @@ void QrScanner::viewWillDisappear()
 
 void QrScanner::start()
 {
+    loadKits();
     if (!QrCodes::instance()) {
         // Nothing could read a code: neither the camera nor a picture is offered.
         m_btnPicture->hide();

@@ -19,8 +19,10 @@ class Camera;
 
 // A screen that reads QR codes (and no other kind of code): frames of the camera (the camera
 // kit's plug-in, see Kits), decoded by
-// zxing-cpp on the main thread while the scan runs. The scan starts when the screen loads and
-// stops after the first code it reads, which goes to onResult. The bar's cancel item (titled as
+// zxing-cpp on the main thread while the scan runs. The screen shows itself at once, saying that
+// the camera is starting (StartingText); the kits' plug-ins are loaded and the scan starts on a
+// later turn of the event loop, once the screen is drawn. The scan stops after the first code it
+// reads, which goes to onResult. The bar's cancel item (titled as
 // given) goes to onCancel; the screen does not close itself. Buttons switch between cameras and
 // turn the torch on and off where the camera has one.
 //
@@ -40,6 +42,7 @@ public:
     static inline const QString UnreadableText =
         QStringLiteral("این فایل تصویر خوانده نشد. تصویر دیگری انتخاب کنید.");
     static inline const QString AimText = QStringLiteral("کد QR را درون کادر بگیرید.");
+    static inline const QString StartingText = QStringLiteral("در حال آماده شدن دوربین…");
 
     explicit QrScanner(const QString &cancelTitle, QWidget *parent = nullptr);
     ~QrScanner() override;
@@ -55,6 +58,7 @@ public:
     // Told when the customer cancels.
     std::function<void()> onCancel;
 
+    // Starts the scan (the kits are loaded first if they are not yet).
     void start();
     void stop();
     [[nodiscard]] bool isScanning() const { return m_scanning; }
@@ -86,6 +90,7 @@ protected:
 private:
     class Viewfinder;
 
+    void loadKits();
     void useCamera(int index);
     void cameraFailed(const QString &why);
     void frameArrived(const QImage &frame);
@@ -94,6 +99,7 @@ private:
     void updateButtons();
 
     bool m_scanning = false;
+    bool m_kitsLoaded = false;
     int m_cameraIndex = -1;
     std::unique_ptr<Camera> m_camera; // null without the camera plug-in
     qint64 m_lastDecodeMs = -1;

@@ -129,7 +129,7 @@ void VCSelectSubDomain::update_setting()
         .newestOnly(m_settingsLane)
         .send(
             [this](const ShopReply &reply) {
-                AppSetting().UpdateSetting(reply.text);
+                AppSetting().UpdateSetting(reply.text, reply.json);
                 afterUpdateSetting();
             },
             // A shop chosen again keeps its stored settings and goes on with them.

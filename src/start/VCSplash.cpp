@@ -106,7 +106,7 @@ void VCSplash::requestSettings(const QString &url)
         .send(
             [this](const ShopReply &reply) {
                 m_failure.reset();
-                settingsReplied(reply.text);
+                settingsReplied(reply);
             },
             [this](const ShopFailure &failure) {
                 m_failure = failure;
@@ -114,15 +114,19 @@ void VCSplash::requestSettings(const QString &url)
             });
 }
 
-void VCSplash::settingsReplied(const QString &text)
+void VCSplash::settingsReplied(const ShopReply &reply)
 {
     if (ModulesManager::multiSiteEnabled()) {
-        MultiSiteSetting().UpdateMainDomainSetting(text);
+        MultiSiteSetting().UpdateMainDomainSetting(reply.text);
         moveOnByStoredDocument();
         return;
     }
-    apps->UpdateSetting(text);
-    afterUpdateSetting();
+    // The request has parsed the reply already (checking its kind).
+    apps->UpdateSetting(reply.text, reply.json);
+    // The main page is built on the next turn of the event loop: storing the document and
+    // building the page are two short stalls rather than one long one.
+    QMetaObject::invokeMethod(
+        this, [this] { afterUpdateSetting(); }, Qt::QueuedConnection);
 }
 
 void VCSplash::moveOnByStoredDocument()

@@ -49,7 +49,7 @@ private:
     // Sends the settings request (or the main-domain one): a later preparation's request
     // replaces an earlier one, whose reply is then dropped.
     void requestSettings(const QString &url);
-    void settingsReplied(const QString &text);
+    void settingsReplied(const ShopReply &reply);
     void showSplashPicture(const QString &address);
     // Moves on by the segue unless a screen is already shown over this one: an activation
     // while the main page is up builds nothing.

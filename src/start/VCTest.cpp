@@ -362,7 +362,7 @@ void VCTest::prepareURL(const QString &text)
         .send(
             [this](const ShopReply &reply) {
                 m_loading->stopAnimating();
-                AppSetting().UpdateSetting(reply.text);
+                AppSetting().UpdateSetting(reply.text, reply.json);
                 goStart();
             },
             [this](const ShopFailure &) { m_loading->stopAnimating(); });

@@ -93,7 +93,7 @@ TEST_F(AccountFormsReturnKey, EnterGoesThroughTheFieldsAndTheLastOneSubmits)
              page()->goRegister();
              return shown<VCProfRegister>();
          },
-         8, "نام کاربری را وارد کنید"},
+         10, "نام کاربری را وارد کنید", true},
     };
     for (const auto &c : cases) {
         platform::ViewController *screen = c.open();

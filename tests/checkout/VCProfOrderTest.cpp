@@ -218,6 +218,53 @@ TEST_F(VCProfOrderTest, ReturnGoesThroughTheShownFieldsAndTheLastOneSubmits)
     EXPECT_EQ(request["shipping"]["phone"].toString(), "09121234567");
 }
 
+TEST_F(VCProfOrderTest, ReturnStopsOnEachPickerOpensItsWheelAndGoesOnAfterTheChoice)
+{
+    storeForm({field("text", "first_name"), field("list", "state"),
+               field("radio_button", "delivery_time", {{"values", QJsonArray{"صبح", "عصر"}}}),
+               field("text", "city")});
+    VCProfOrder *form = openForm();
+    const auto view = [&](const char *name) { return form->form().viewNamed(name); };
+    auto *name = qobject_cast<FeText *>(view("first_name"))->txtText();
+    auto *city = qobject_cast<FeText *>(view("city"))->txtText();
+    realinput::click(name, name->rect().center());
+    realinput::type(name, QStringLiteral("سارا"));
+    QTest::keyClick(name, Qt::Key_Return);
+
+    // Each picker in turn: Enter has opened its wheel, the arrow keys turn it, Enter chooses
+    // and goes on.
+    const struct
+    {
+        const char *name;
+        QString choice;
+    } pickers[] = {{"state", QStringLiteral("تهران")}, {"delivery_time", QStringLiteral("عصر")}};
+    for (const auto &p : pickers) {
+        auto *select = qobject_cast<FeSingleSelect *>(view(p.name));
+        ASSERT_NE(select, nullptr) << p.name;
+        ASSERT_TRUE(select->txtText()->hasFocus()) << p.name;
+        DownPicker *picker = select->sPicker();
+        ASSERT_TRUE(picker->isOpen()) << p.name << ": Enter opens the wheel";
+        const int wanted = int(picker->dataArray().indexOf(p.choice));
+        ASSERT_GE(wanted, 0) << p.name;
+        while (picker->selectedIndex() != wanted) {
+            const int at = picker->selectedIndex();
+            QTest::keyClick(select->txtText(), at < wanted ? Qt::Key_Down : Qt::Key_Up);
+            ASSERT_NE(picker->selectedIndex(), at) << p.name << ": the wheel turns";
+        }
+        QTest::keyClick(select->txtText(), Qt::Key_Return);
+        EXPECT_FALSE(picker->isOpen()) << p.name;
+        EXPECT_EQ(select->txtText()->text(), p.choice) << p.name;
+    }
+    ASSERT_TRUE(city->hasFocus());
+    EXPECT_EQ(top(), form);
+    realinput::type(city, QStringLiteral("تهران"));
+    QTest::keyClick(city, Qt::Key_Return);
+    const QJsonObject request = requestOfNextStep();
+    EXPECT_EQ(request["shipping"]["state"].toInt(), 8);
+    EXPECT_EQ(request["meta"],
+              QJsonArray({QJsonObject{{"key", "delivery_time"}, {"val", "عصر"}}}));
+}
+
 // ---- Against the shop: the wallet and the customer's e-mail ----
 
 namespace {

@@ -42,6 +42,9 @@ protected:
         window.setRootViewController(new NavigationController(scanner));
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        // The kits are loaded on a later turn, after the screen is drawn.
+        ASSERT_TRUE(testsupport::waitUntil(
+            [this] { return scanner->message() != QrScanner::StartingText; }));
     }
 
     // Chooses a file in the picture dialog as the customer does.
@@ -85,6 +88,26 @@ TEST(QrScannerDecode, ReadsTheTextOfAQrPictureAndNothingFromOtherPictures)
     blank.fill(Qt::white);
     EXPECT_EQ(QrScanner::decode(blank), std::nullopt);
     EXPECT_EQ(QrScanner::decode(QImage()), std::nullopt);
+}
+
+TEST_F(QrScannerTest, ANewScreenIsDrawnStartingTheCameraBeforeTheKitsLoadAndTheScanStarts)
+{
+    auto *nav = scanner->navigationController();
+    auto *next = new QrScanner(QStringLiteral("بازگشت"));
+    nav->pushViewController(next);
+    // Shown at once, saying the camera is starting, and drawn so before the scan starts.
+    EXPECT_EQ(next->message(), QStringLiteral("در حال آماده شدن دوربین…"));
+    EXPECT_FALSE(next->isScanning());
+    bool drawnStarting = false;
+    testsupport::waitUntil([&] {
+        if (next->isVisible() && !next->isScanning() && next->message() == QrScanner::StartingText)
+            drawnStarting = !next->grab().isNull();
+        return next->isScanning();
+    });
+    EXPECT_TRUE(drawnStarting);
+    EXPECT_TRUE(next->isScanning());
+    EXPECT_EQ(next->message(), QrScanner::NoCameraText);
+    EXPECT_TRUE(next->pictureButton()->isVisible());
 }
 
 TEST_F(QrScannerTest, WithoutACameraTheScreenSaysSoAndOffersAPictureFile)

@@ -63,6 +63,11 @@ QString FeSingleSelect::getValue() const
     return text;
 }
 
+QLineEdit *FeSingleSelect::returnKeyLine() const
+{
+    return m_txtText;
+}
+
 bool FeSingleSelect::isReqValid() const
 {
     if (!isRequired() || !m_value.isEmpty())

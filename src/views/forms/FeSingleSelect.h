@@ -23,6 +23,7 @@ public:
     void setup(const QJsonObject &element) override;
     [[nodiscard]] QString getValue() const override;
     [[nodiscard]] bool isReqValid() const override;
+    [[nodiscard]] QLineEdit *returnKeyLine() const override;
 
     [[nodiscard]] platform::FloatingTextField *txtText() const { return m_txtText; }
     [[nodiscard]] DownPicker *sPicker() const { return m_sPicker; }

@@ -97,7 +97,7 @@ void FeText::focusInput()
     m_txtText->setFocus(Qt::OtherFocusReason);
 }
 
-QLineEdit *FeText::typedLine() const
+QLineEdit *FeText::returnKeyLine() const
 {
     return m_txtText;
 }

@@ -20,7 +20,7 @@ public:
     [[nodiscard]] QString getValue() const override;
     [[nodiscard]] bool isReqValid() const override;
     void focusInput() override;
-    [[nodiscard]] QLineEdit *typedLine() const override;
+    [[nodiscard]] QLineEdit *returnKeyLine() const override;
 
     [[nodiscard]] platform::FloatingTextField *txtText() const { return m_txtText; }
 

@@ -36,9 +36,9 @@ public:
     // Puts the customer at the element's input (a refused element is brought into view this
     // way); elements whose input opens a picker do nothing.
     virtual void focusInput() {}
-    // The one-line field the customer types the value into, or nullptr (a paragraph, a
-    // picker): the form's return key goes through these fields.
-    [[nodiscard]] virtual QLineEdit *typedLine() const { return nullptr; }
+    // The one-line field the form's return key goes through: the one the customer types the
+    // value into, or the one that opens the element's picker; nullptr for none (a paragraph).
+    [[nodiscard]] virtual QLineEdit *returnKeyLine() const { return nullptr; }
 
     // Whether the element's member is the text "1" (as the shop writes its flags).
     [[nodiscard]] bool flag(const QString &key) const;

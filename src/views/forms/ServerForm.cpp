@@ -69,7 +69,7 @@ void ServerForm::chainReturnKeys(std::function<void()> submit) const
 {
     QList<QLineEdit *> fields;
     for (FormElementView *view : m_views) {
-        if (QLineEdit *field = view->typedLine())
+        if (QLineEdit *field = view->returnKeyLine())
             fields.append(field);
     }
     platform::chainReturnKeys(fields, std::move(submit));

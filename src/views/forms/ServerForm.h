@@ -38,8 +38,8 @@ public:
     [[nodiscard]] bool isShown(qsizetype index) const { return m_shown.value(index); }
     // The first kept view of the element with that name, or nullptr.
     [[nodiscard]] FormElementView *viewNamed(const QString &name) const;
-    // The return key of the form: from one typed field to the next shown one, and from the
-    // last it submits.
+    // The return key of the form: from one field to the next shown one (a picker's field opens
+    // its wheel, and the key there chooses and goes on), and from the last it submits.
     void chainReturnKeys(std::function<void()> submit) const;
 
 private:
