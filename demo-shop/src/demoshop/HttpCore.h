@@ -83,6 +83,9 @@ private:
     class Loop;
 
     bool process_and_close_socket(socket_t sock) override;
+    // Reads the body of the request on the calling worker's connection and has the handler
+    // answer it; a body too large or unreadable is refused, and its connection closes.
+    void answer(const httplib::Request &request, httplib::Response &response);
     // Answers the requests whose heads have arrived whole on the connection, on a worker; then
     // hands it back to the loop (to wait for its next head, or to close).
     void serve(std::unique_ptr<Connection> connection, Loop &loop);
@@ -94,7 +97,8 @@ private:
     const Handler m_handler;
     const std::size_t m_maxWorkers;
 
-    // The loop of the running listen loop (it owns it); nullptr while not listening.
+    // The loop of the running listen loop (it owns it, and clears this as it ends); nullptr
+    // while not listening.
     std::atomic<Loop *> m_loop = nullptr;
 };
 

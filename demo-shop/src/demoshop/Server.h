@@ -61,10 +61,13 @@ struct Options
     // Wallet reads answer only the customer whose own credentials come with them (HTTP Basic
     // authorization); otherwise anyone may read any wallet by its customer id.
     bool strictWallet = false;
-    // Wallet reads as with strictWallet, and order reads (/?GET_order) answer only the order's
-    // customer: a customer's orders, and an order of a customer found by its tracking code,
-    // need that customer's credentials; a guest's order stays open to whoever has its tracking
-    // code.
+    // Wallet reads as with strictWallet, and more answer only the customer they are for, whose
+    // own credentials come with them (HTTP Basic authorization; else 401):
+    // - order reads (/?GET_order): a customer's orders, and an order of a customer found by its
+    //   tracking code; a guest's order stays open to whoever has its tracking code;
+    // - orders placed for a customer (/?POST_order with a customer_id), which may also carry
+    //   the customer's username and password in their body;
+    // - the invite code and score (get_icode, make_icode).
     bool strict = false;
     // The balance as a bare number (12500.00) rather than as a JSON string ("12500.00"): the
     // plug-in's versions answer one or the other.
@@ -131,8 +134,8 @@ public:
     void setSubSites(std::vector<std::string> baseUrls);
     // Turns the wallet's strict mode (see Options) on or off from now on.
     void setStrictWallet(bool strict);
-    // Turns the strict mode of wallet and order reads (see Options) on or off from now on; the
-    // wallet's own strict mode stays as it is set.
+    // Turns the strict mode (see Options::strict) on or off from now on; the wallet's own
+    // strict mode stays as it is set.
     void setStrict(bool strict);
 
 private:

@@ -49,7 +49,8 @@ public:
     // Options::strict).
     [[nodiscard]] bool strictWallet() const { return m_strictWallet || m_strict; }
     void setStrictWallet(bool strict) { m_strictWallet = strict; }
-    // Whether order reads need the credentials of the order's customer (Options::strict).
+    // Whether order reads, orders placed for a customer and the invite code and score need the
+    // customer's own credentials (Options::strict).
     [[nodiscard]] bool strictOrders() const { return m_strict; }
     void setStrict(bool strict) { m_strict = strict; }
 
