@@ -105,6 +105,18 @@ TEST_F(DemoShopUnderAbuse, TakesWhatIsWithinTheLimits)
     }
 }
 
+TEST_F(DemoShopUnderAbuse, AnswersARequestThatFollowsABodyAfterABlankLine)
+{
+    // Both requests in one send: the second one's head starts after the first one's body.
+    RawConnection connection(port);
+    ASSERT_TRUE(connection.send("POST /?woocats HTTP/1.1\r\n" + Host +
+                                "Content-Length: 5\r\n\r\nin=ab\r\nGET /?woocats HTTP/1.1\r\n" +
+                                Host + "\r\n"));
+    EXPECT_EQ(connection.receiveStatus(), 200);
+    EXPECT_EQ(connection.receiveStatus(), 200);
+    EXPECT_EQ(shop.requestsTo("woocats").size(), 2u);
+}
+
 TEST_F(DemoShopUnderAbuse, RefusesAHugeHeadBeforeReadingIt)
 {
     // 100 MB of 4 KB header lines: the refusal arrives while the client is still sending.

@@ -188,8 +188,8 @@ bool HttpCore::Loop::takeIncoming(std::vector<Waiting> &waiting, Clock::time_poi
     return true;
 }
 
-bool HttpCore::Loop::pollWaiting(const std::vector<Waiting> &waiting,
-                                 std::vector<pollfd> &polled, Clock::time_point now)
+bool HttpCore::Loop::pollWaiting(const std::vector<Waiting> &waiting, std::vector<pollfd> &polled,
+                                 Clock::time_point now)
 {
     polled.assign(1, pollfd{m_wakeRead, POLLIN, 0});
     auto nearest = now + std::chrono::seconds(1);

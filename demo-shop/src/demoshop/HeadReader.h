@@ -77,8 +77,8 @@ private:
                      Clock::time_point now);
     // Reads what the poll found and ends what is past its deadline: the connections that still
     // wait.
-    std::vector<Waiting> afterPoll(std::vector<Waiting> waiting,
-                                   const std::vector<pollfd> &polled, Clock::time_point now);
+    std::vector<Waiting> afterPoll(std::vector<Waiting> waiting, const std::vector<pollfd> &polled,
+                                   Clock::time_point now);
 
     HttpCore &m_core;
     WorkerPool m_workers;

@@ -108,7 +108,7 @@ void HttpCore::Connection::get_local_ip_and_port(std::string &ip, int &port) con
 
 HeadScan HttpCore::Connection::scan() const
 {
-    return scanHead(std::string_view(m_buffer).substr(m_pos));
+    return scanHead(std::string_view(m_buffer).substr(afterBlankLines()));
 }
 
 ssize_t HttpCore::Connection::receiveHead()
@@ -119,17 +119,29 @@ ssize_t HttpCore::Connection::receiveHead()
     const ssize_t received = ::recv(m_sock, chunk, std::min(room, sizeof(chunk)), MSG_DONTWAIT);
     if (received > 0) {
         m_buffer.append(chunk, static_cast<std::size_t>(received));
-        // Blank lines before a request line are ignored, as HTTP allows.
-        while (m_pos < m_buffer.size() && (m_buffer[m_pos] == '\r' || m_buffer[m_pos] == '\n'))
-            ++m_pos;
+        skipBlankLines();
     }
     return received;
+}
+
+void HttpCore::Connection::skipBlankLines()
+{
+    m_pos = afterBlankLines();
+}
+
+std::size_t HttpCore::Connection::afterBlankLines() const
+{
+    std::size_t at = m_pos;
+    while (at < m_buffer.size() && (m_buffer[at] == '\r' || m_buffer[at] == '\n'))
+        ++at;
+    return at;
 }
 
 std::optional<Refusal> HttpCore::Connection::takeHead()
 {
     m_head.reset();
     m_answered = false;
+    skipBlankLines();
     const HeadScan scanned = scan();
     if (scanned.state != HeadScan::Complete)
         return Refusal{431, "request head too large"};

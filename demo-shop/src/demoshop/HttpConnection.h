@@ -39,7 +39,7 @@ public:
     void get_local_ip_and_port(std::string &ip, int &port) const override;
     socket_t socket() const override { return m_sock; }
 
-    // How far the next request's head has arrived.
+    // How far the next request's head has arrived (blank lines before it do not count).
     [[nodiscard]] HeadScan scan() const;
     [[nodiscard]] bool hasBufferedData() const { return pending() > 0; }
 
@@ -77,6 +77,10 @@ public:
 
 private:
     [[nodiscard]] std::size_t pending() const { return m_buffer.size() - m_pos; }
+    // Blank lines before a request line are ignored, as HTTP allows: also those that follow
+    // a body on a kept-alive connection.
+    void skipBlankLines();
+    [[nodiscard]] std::size_t afterBlankLines() const;
     [[nodiscard]] bool isAlive() const;
     bool send(const char *ptr, std::size_t size, bool wait);
     // Drops what has been read; a buffer that grew large is given back.

@@ -124,8 +124,10 @@ ParsedHead parseHead(std::string_view headText)
     const std::vector<std::string_view> lines = headLines(headText);
     ParsedHead parsed;
     parsed.forHttplib.reserve(headText.size() + lines.size() + 16);
+    // A head without a request line gets none (httplib refuses it).
+    const std::string_view requestLine = lines.empty() ? std::string_view() : lines.front();
     if (std::optional<std::string> target =
-            appendRequestLine(withoutBlanks(lines.front()), parsed.forHttplib)) {
+            appendRequestLine(withoutBlanks(requestLine), parsed.forHttplib)) {
         parsed.raw.emplace();
         parsed.raw->target = std::move(*target);
     }
@@ -153,9 +155,7 @@ std::optional<Refusal> framingRefusal(const RawHead &head)
         else if (sameIgnoringCase(name, "Transfer-Encoding"))
             codings.push_back(withoutBlanks(value));
     }
-    const auto badRequest = [](const char *reason) {
-        return std::optional(Refusal{400, reason});
-    };
+    const auto badRequest = [](const char *reason) { return std::optional(Refusal{400, reason}); };
     if (!codings.empty() && !lengths.empty())
         return badRequest("both Content-Length and Transfer-Encoding");
     if (codings.size() > 1 || (codings.size() == 1 && !sameIgnoringCase(codings[0], "chunked")))
