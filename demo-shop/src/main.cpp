@@ -78,114 +78,135 @@ int printProducts(const std::string &dataDir, const std::string &ids)
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// What the command line asks for.
+struct CommandLine
 {
     demoshop::Options options;
-    options.dataDir = DEMO_SHOP_DEFAULT_DATA_DIR;
-    options.mediaDir = DEMO_SHOP_DEFAULT_MEDIA_DIR;
     int port = 8088;
     std::string host = "127.0.0.1";
     std::string productsToPrint;
     std::vector<demoshop::FaultRule> faults;
     std::vector<std::string> subSites;
     bool logRequests = false;
+};
 
+// An option without a value; false when arg is none of them.
+bool takeSwitch(std::string_view arg, CommandLine &command)
+{
+    if (arg == "--log-requests")
+        command.logRequests = true;
+    else if (arg == "--strict")
+        command.options.strict = true;
+    else if (arg == "--strict-wallet")
+        command.options.strictWallet = true;
+    else if (arg == "--test-hooks")
+        command.options.testHooks = true;
+    else if (arg == "--bare-balance")
+        command.options.bareBalance = true;
+    else
+        return false;
+    return true;
+}
+
+// An option with its value; the exit status when either is wrong.
+std::optional<int> takeValue(std::string_view arg, const std::string &value, CommandLine &command)
+{
+    if (arg == "--port") {
+        char *end = nullptr;
+        const long parsed = std::strtol(value.c_str(), &end, 10);
+        if (end == value.c_str() || *end != '\0' || parsed < 0 || parsed > 65535) {
+            std::cerr << "demo-shop: bad port " << value << "\n";
+            return 2;
+        }
+        command.port = static_cast<int>(parsed);
+    } else if (arg == "--host") {
+        command.host = value;
+    } else if (arg == "--data") {
+        command.options.dataDir = value;
+    } else if (arg == "--media") {
+        command.options.mediaDir = value;
+    } else if (arg == "--db") {
+        command.options.dbPath = value;
+    } else if (arg == "--settings") {
+        command.options.settingsPath = value;
+    } else if (arg == "--sub-site") {
+        command.subSites.push_back(value);
+    } else if (arg == "--fault") {
+        std::string error;
+        std::optional<demoshop::FaultRule> fault = demoshop::parseFault(value, &error);
+        if (!fault) {
+            std::cerr << "demo-shop: " << error << "\n";
+            return 2;
+        }
+        command.faults.push_back(std::move(*fault));
+    } else if (arg == "--print-products") {
+        command.productsToPrint = value;
+    } else {
+        std::cerr << "demo-shop: unknown option " << arg << "\n";
+        printUsage();
+        return 2;
+    }
+    return std::nullopt;
+}
+
+// Reads the command line; the exit status when the command ends here (help, or an option
+// that is wrong).
+std::optional<int> parseCommandLine(int argc, char **argv, CommandLine &command)
+{
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             printUsage();
             return 0;
         }
-        if (arg == "--log-requests") {
-            logRequests = true;
+        if (takeSwitch(arg, command))
             continue;
-        }
-        if (arg == "--strict") {
-            options.strict = true;
-            continue;
-        }
-        if (arg == "--strict-wallet") {
-            options.strictWallet = true;
-            continue;
-        }
-        if (arg == "--test-hooks") {
-            options.testHooks = true;
-            continue;
-        }
-        if (arg == "--bare-balance") {
-            options.bareBalance = true;
-            continue;
-        }
         if (i + 1 >= argc) {
             std::cerr << "demo-shop: " << arg << " needs a value\n";
             printUsage();
             return 2;
         }
-        const std::string value = argv[++i];
-        if (arg == "--port") {
-            char *end = nullptr;
-            const long parsed = std::strtol(value.c_str(), &end, 10);
-            if (end == value.c_str() || *end != '\0' || parsed < 0 || parsed > 65535) {
-                std::cerr << "demo-shop: bad port " << value << "\n";
-                return 2;
-            }
-            port = static_cast<int>(parsed);
-        } else if (arg == "--host") {
-            host = value;
-        } else if (arg == "--data") {
-            options.dataDir = value;
-        } else if (arg == "--media") {
-            options.mediaDir = value;
-        } else if (arg == "--db") {
-            options.dbPath = value;
-        } else if (arg == "--settings") {
-            options.settingsPath = value;
-        } else if (arg == "--sub-site") {
-            subSites.push_back(value);
-        } else if (arg == "--fault") {
-            std::string error;
-            std::optional<demoshop::FaultRule> fault = demoshop::parseFault(value, &error);
-            if (!fault) {
-                std::cerr << "demo-shop: " << error << "\n";
-                return 2;
-            }
-            faults.push_back(std::move(*fault));
-        } else if (arg == "--print-products") {
-            productsToPrint = value;
-        } else {
-            std::cerr << "demo-shop: unknown option " << arg << "\n";
-            printUsage();
-            return 2;
-        }
+        if (const std::optional<int> status = takeValue(arg, argv[++i], command))
+            return status;
     }
+    return std::nullopt;
+}
 
-    if (!productsToPrint.empty())
-        return printProducts(options.dataDir, productsToPrint);
-
-    // Block the stop signals before any thread starts, so that only sigwait() sees them.
+// Blocks the stop signals before any thread starts, so that only sigwait() sees them.
+sigset_t blockStopSignals()
+{
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    return stopSignals;
+}
 
+void setUp(demoshop::Server &server, const CommandLine &command)
+{
+    server.setSubSites(command.subSites);
+    for (const demoshop::FaultRule &fault : command.faults)
+        server.setFault(fault.endpoint, fault.fault);
+    if (command.logRequests) {
+        server.setRequestLog([](const std::string &line) {
+            static std::mutex output;
+            std::lock_guard guard(output);
+            std::cout << line << std::endl;
+        });
+    }
+}
+
+// Serves until a stop signal comes.
+int serve(const CommandLine &command, const sigset_t &stopSignals)
+{
     try {
-        demoshop::Server server(options);
-        server.setSubSites(subSites);
-        for (const demoshop::FaultRule &fault : faults)
-            server.setFault(fault.endpoint, fault.fault);
-        if (logRequests) {
-            server.setRequestLog([](const std::string &line) {
-                static std::mutex output;
-                std::lock_guard guard(output);
-                std::cout << line << std::endl;
-            });
-        }
-        if (server.start(port, host) < 0) {
-            std::cerr << "demo-shop: cannot listen on " << host << ":" << port << "\n";
+        demoshop::Server server(command.options);
+        setUp(server, command);
+        if (server.start(command.port, command.host) < 0) {
+            std::cerr << "demo-shop: cannot listen on " << command.host << ":" << command.port
+                      << "\n";
             return 1;
         }
         std::cout << "demo shop listening on " << server.baseUrl() << std::endl;
@@ -198,4 +219,18 @@ int main(int argc, char **argv)
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    CommandLine command;
+    command.options.dataDir = DEMO_SHOP_DEFAULT_DATA_DIR;
+    command.options.mediaDir = DEMO_SHOP_DEFAULT_MEDIA_DIR;
+    if (const std::optional<int> status = parseCommandLine(argc, argv, command))
+        return *status;
+    if (!command.productsToPrint.empty())
+        return printProducts(command.options.dataDir, command.productsToPrint);
+    return serve(command, blockStopSignals());
 }

@@ -107,6 +107,53 @@ QString pictureName(int productId, int index)
                       : QStringLiteral("product-%1-%2.png").arg(productId).arg(index);
 }
 
+// The product's pictures, as the record lists them.
+QJsonArray imagesOf(const Catalogue::Product &product)
+{
+    QJsonArray images;
+    for (int n = 1; n <= product.pictures; ++n)
+        images.append(
+            QJsonObject{{QStringLiteral("src"), MediaBase + pictureName(product.id, n)}});
+    return images;
+}
+
+QJsonArray attributesOf(const Catalogue::Product &product)
+{
+    QJsonArray attributes;
+    for (const Catalogue::Attribute &attribute : product.attributes) {
+        QJsonArray options;
+        for (const QString &option : attribute.options) {
+            options.append(QJsonObject{{QStringLiteral("name"), option},
+                                       {QStringLiteral("slug"), Catalogue::optionKey(option)}});
+        }
+        attributes.append(QJsonObject{{QStringLiteral("name"), attribute.name},
+                                      {QStringLiteral("slug"), attribute.slug},
+                                      {QStringLiteral("options"), options},
+                                      {QStringLiteral("variation"), attribute.variation}});
+    }
+    return attributes;
+}
+
+const Catalogue::Variation &cheapestVariation(const Catalogue::Product &product)
+{
+    return *std::min_element(product.variations.begin(), product.variations.end(),
+                             [](const Catalogue::Variation &a, const Catalogue::Variation &b) {
+                                 return offerOf(a).price() < offerOf(b).price();
+                             });
+}
+
+// The shown price: a variable product's, from its cheapest to its dearest variation.
+QString productPriceHtml(const Catalogue::Product &product, const Offer &offer,
+                         const QString &currency)
+{
+    if (product.variations.empty())
+        return priceHtml(offer, currency);
+    const auto [low, high] = priceRange(product);
+    return low == high ? amountHtml(high, currency)
+                       : amountHtml(low, currency) + QStringLiteral(" &ndash; ") +
+                             amountHtml(high, currency);
+}
+
 QString folded(QString text)
 {
     text.replace(QChar(0x064A), QChar(0x06CC)); // Arabic yeh -> Persian yeh
@@ -309,12 +356,7 @@ QJsonObject Catalogue::record(const Product &product, const UnitsTaken &taken) c
     Stock stock = stockOf(product.id, product.stock, product.inStock, taken);
     QJsonArray variations;
     if (variable) {
-        const auto cheapest =
-            std::min_element(product.variations.begin(), product.variations.end(),
-                             [](const Variation &a, const Variation &b) {
-                                 return offerOf(a).price() < offerOf(b).price();
-                             });
-        offer = offerOf(*cheapest);
+        offer = offerOf(cheapestVariation(product));
         onSale = false;
         stock = {false, 0, false};
         for (const Variation &variation : product.variations) {
@@ -325,35 +367,9 @@ QJsonObject Catalogue::record(const Product &product, const UnitsTaken &taken) c
         }
     }
 
-    QJsonArray images;
-    for (int n = 1; n <= product.pictures; ++n)
-        images.append(
-            QJsonObject{{QStringLiteral("src"), MediaBase + pictureName(product.id, n)}});
-
     QJsonArray related;
     for (int id : product.related)
         related.append(id);
-
-    QJsonArray attributes;
-    for (const Attribute &attribute : product.attributes) {
-        QJsonArray options;
-        for (const QString &option : attribute.options) {
-            options.append(QJsonObject{{QStringLiteral("name"), option},
-                                       {QStringLiteral("slug"), optionKey(option)}});
-        }
-        attributes.append(QJsonObject{{QStringLiteral("name"), attribute.name},
-                                      {QStringLiteral("slug"), attribute.slug},
-                                      {QStringLiteral("options"), options},
-                                      {QStringLiteral("variation"), attribute.variation}});
-    }
-
-    QString html = priceHtml(offer, m_currency);
-    if (variable) {
-        const auto [low, high] = priceRange(product);
-        html = low == high ? amountHtml(high, m_currency)
-                           : amountHtml(low, m_currency) + QStringLiteral(" &ndash; ") +
-                                 amountHtml(high, m_currency);
-    }
 
     return {
         {QStringLiteral("title"), product.title},
@@ -367,7 +383,7 @@ QJsonObject Catalogue::record(const Product &product, const UnitsTaken &taken) c
         {QStringLiteral("price"), priceValue(offer.price())},
         {QStringLiteral("regular_price"), priceValue(offer.regular)},
         {QStringLiteral("sale_price"), saleValue(offer)},
-        {QStringLiteral("price_html"), html},
+        {QStringLiteral("price_html"), productPriceHtml(product, offer, m_currency)},
         {QStringLiteral("managing_stock"), stock.counted},
         {QStringLiteral("stock_quantity"),
          stock.counted ? QJsonValue(stock.quantity) : QJsonValue(QJsonValue::Null)},
@@ -379,11 +395,11 @@ QJsonObject Catalogue::record(const Product &product, const UnitsTaken &taken) c
         {QStringLiteral("reviews_allowed"), product.reviewsAllowed},
         {QStringLiteral("related_ids"), related},
         {QStringLiteral("categories"), categoryNames(product)},
-        {QStringLiteral("images"), images},
+        {QStringLiteral("images"), imagesOf(product)},
         {QStringLiteral("downloads"), product.downloads},
         {QStringLiteral("featured_src"),
          product.pictures > 0 ? MediaBase + pictureName(product.id, 1) : QString()},
-        {QStringLiteral("attributes"), attributes},
+        {QStringLiteral("attributes"), attributesOf(product)},
         {QStringLiteral("variations"), variations},
         {QStringLiteral("parent"), QJsonArray()},
         {QStringLiteral("sold_individually"), product.soldIndividually},

@@ -69,6 +69,86 @@ QString entry(const char *file, qsizetype index)
     return QStringLiteral("%1, entry %2").arg(QString::fromLatin1(file)).arg(index + 1);
 }
 
+// One entry of payment_methods.json; its id must not be one of the methods read before it.
+CheckoutRules::PaymentMethod paymentMethodOf(const QJsonObject &object, const QString &where,
+                                             const CheckoutRules &rules)
+{
+    static const QStringList statuses = {QStringLiteral("pending"), QStringLiteral("on-hold"),
+                                         QStringLiteral("processing")};
+    CheckoutRules::PaymentMethod method{
+        textOf(object, QStringLiteral("id"), where),
+        textOf(object, QStringLiteral("title"), where),
+        textOf(object, QStringLiteral("description"), where, false),
+        textOf(object, QStringLiteral("icon"), where, false),
+        textOf(object, QStringLiteral("status"), where)};
+    if (!statuses.contains(method.orderStatus))
+        failRules(where, QStringLiteral("\"status\" must be one of ") + statuses.join(u", "));
+    if (rules.method(method.id))
+        failRules(where, QStringLiteral("id \"%1\" is taken").arg(method.id));
+    return method;
+}
+
+// A zone of "states": "*" serves every province that no other zone names.
+bool coversEveryOtherProvince(const QJsonObject &zone)
+{
+    return zone.value(QStringLiteral("states")) == QJsonValue(QStringLiteral("*"));
+}
+
+// One entry of shipping_zones.json; its payment methods must be ones the rules know.
+CheckoutRules::Zone zoneOf(const QJsonObject &object, const QString &where,
+                           const CheckoutRules &rules)
+{
+    CheckoutRules::Zone zone;
+    zone.name = textOf(object, QStringLiteral("name"), where);
+    zone.taxPercent = amountOf(object, QStringLiteral("tax_percent"), where);
+    if (zone.taxPercent > 100)
+        failRules(where, QStringLiteral("a tax above 100 percent"));
+    for (const QJsonValue &id : listOf(object, QStringLiteral("payment_methods"), where)) {
+        if (!rules.method(id.toString()))
+            failRules(where, QStringLiteral("unknown payment method \"%1\"").arg(id.toString()));
+        zone.paymentMethods.append(id.toString());
+    }
+    const QJsonArray rates = listOf(object, QStringLiteral("rates"), where);
+    for (const QJsonValue &rate : rates) {
+        const QJsonObject r = rate.toObject();
+        zone.rates.push_back({textOf(r, QStringLiteral("id"), where),
+                              textOf(r, QStringLiteral("label"), where),
+                              amountOf(r, QStringLiteral("cost"), where)});
+        if (zone.rates.back().cost > MaxRate)
+            failRules(where, QStringLiteral("a shipping cost above %1").arg(MaxRate));
+    }
+    if (coversEveryOtherProvince(object))
+        return zone;
+    for (const QJsonValue &state : listOf(object, QStringLiteral("states"), where)) {
+        if (!state.isString() || state.toString().isEmpty())
+            failRules(where, QStringLiteral("province ids must be texts"));
+        zone.states.append(state.toString());
+    }
+    return zone;
+}
+
+// One entry of coupons.json; its code must not be one of the coupons read before it.
+CheckoutRules::Coupon couponOf(const QJsonObject &object, const QString &where,
+                               const CheckoutRules &rules)
+{
+    CheckoutRules::Coupon coupon;
+    coupon.id = int(amountOf(object, QStringLiteral("id"), where));
+    coupon.code = textOf(object, QStringLiteral("code"), where).trimmed().toLower();
+    const QString type = textOf(object, QStringLiteral("type"), where);
+    if (type != QLatin1String("percent") && type != QLatin1String("fixed_cart"))
+        failRules(where, QStringLiteral("\"type\" must be \"percent\" or \"fixed_cart\""));
+    coupon.percent = type == QLatin1String("percent");
+    coupon.amount = amountOf(object, QStringLiteral("amount"), where);
+    if (coupon.percent && coupon.amount > 100)
+        failRules(where, QStringLiteral("a percentage above 100"));
+    coupon.minimumAmount = amountOf(object, QStringLiteral("minimum_amount"), where);
+    coupon.maximumDiscount = amountOf(object, QStringLiteral("maximum_discount"), where);
+    coupon.expired = object.value(QStringLiteral("expired")).toBool(false);
+    if (coupon.id <= 0 || rules.coupon(coupon.code))
+        failRules(where, QStringLiteral("needs an id above 0 and a code of its own"));
+    return coupon;
+}
+
 } // namespace
 
 CheckoutRules CheckoutRules::load(const std::string &dataDir)
@@ -79,21 +159,9 @@ CheckoutRules CheckoutRules::load(const std::string &dataDir)
     const QJsonArray methods =
         listOf(readDocument(dataDir, methodsFile), QStringLiteral("payment_methods"),
                QString::fromLatin1(methodsFile));
-    static const QStringList statuses = {QStringLiteral("pending"), QStringLiteral("on-hold"),
-                                         QStringLiteral("processing")};
     for (qsizetype i = 0; i < methods.size(); ++i) {
-        const QString where = entry(methodsFile, i);
-        const QJsonObject object = methods.at(i).toObject();
-        PaymentMethod method{textOf(object, QStringLiteral("id"), where),
-                             textOf(object, QStringLiteral("title"), where),
-                             textOf(object, QStringLiteral("description"), where, false),
-                             textOf(object, QStringLiteral("icon"), where, false),
-                             textOf(object, QStringLiteral("status"), where)};
-        if (!statuses.contains(method.orderStatus))
-            failRules(where, QStringLiteral("\"status\" must be one of ") + statuses.join(u", "));
-        if (rules.method(method.id))
-            failRules(where, QStringLiteral("id \"%1\" is taken").arg(method.id));
-        rules.m_methods.push_back(method);
+        rules.m_methods.push_back(
+            paymentMethodOf(methods.at(i).toObject(), entry(methodsFile, i), rules));
     }
 
     const char *zonesFile = "shipping_zones.json";
@@ -103,38 +171,14 @@ CheckoutRules CheckoutRules::load(const std::string &dataDir)
     for (qsizetype i = 0; i < zones.size(); ++i) {
         const QString where = entry(zonesFile, i);
         const QJsonObject object = zones.at(i).toObject();
-        Zone zone;
-        zone.name = textOf(object, QStringLiteral("name"), where);
-        zone.taxPercent = amountOf(object, QStringLiteral("tax_percent"), where);
-        if (zone.taxPercent > 100)
-            failRules(where, QStringLiteral("a tax above 100 percent"));
-        for (const QJsonValue &id : listOf(object, QStringLiteral("payment_methods"), where)) {
-            if (!rules.method(id.toString()))
-                failRules(where,
-                          QStringLiteral("unknown payment method \"%1\"").arg(id.toString()));
-            zone.paymentMethods.append(id.toString());
-        }
-        const QJsonArray rates = listOf(object, QStringLiteral("rates"), where);
-        for (const QJsonValue &rate : rates) {
-            const QJsonObject r = rate.toObject();
-            zone.rates.push_back({textOf(r, QStringLiteral("id"), where),
-                                  textOf(r, QStringLiteral("label"), where),
-                                  amountOf(r, QStringLiteral("cost"), where)});
-            if (zone.rates.back().cost > MaxRate)
-                failRules(where, QStringLiteral("a shipping cost above %1").arg(MaxRate));
-        }
-        if (object.value(QStringLiteral("states")) == QJsonValue(QStringLiteral("*"))) {
-            if (catchAll)
-                failRules(where, QStringLiteral("a second zone for every other province"));
+        const Zone zone = zoneOf(object, where, rules);
+        if (!coversEveryOtherProvince(object)) {
+            rules.m_zones.push_back(zone);
+        } else if (catchAll) {
+            failRules(where, QStringLiteral("a second zone for every other province"));
+        } else {
             catchAll = zone;
-            continue;
         }
-        for (const QJsonValue &state : listOf(object, QStringLiteral("states"), where)) {
-            if (!state.isString() || state.toString().isEmpty())
-                failRules(where, QStringLiteral("province ids must be texts"));
-            zone.states.append(state.toString());
-        }
-        rules.m_zones.push_back(zone);
     }
     if (!catchAll)
         failRules(QString::fromLatin1(zonesFile),
@@ -145,24 +189,8 @@ CheckoutRules CheckoutRules::load(const std::string &dataDir)
     const QJsonArray coupons = listOf(readDocument(dataDir, couponsFile),
                                       QStringLiteral("coupons"), QString::fromLatin1(couponsFile));
     for (qsizetype i = 0; i < coupons.size(); ++i) {
-        const QString where = entry(couponsFile, i);
-        const QJsonObject object = coupons.at(i).toObject();
-        Coupon coupon;
-        coupon.id = int(amountOf(object, QStringLiteral("id"), where));
-        coupon.code = textOf(object, QStringLiteral("code"), where).trimmed().toLower();
-        const QString type = textOf(object, QStringLiteral("type"), where);
-        if (type != QLatin1String("percent") && type != QLatin1String("fixed_cart"))
-            failRules(where, QStringLiteral("\"type\" must be \"percent\" or \"fixed_cart\""));
-        coupon.percent = type == QLatin1String("percent");
-        coupon.amount = amountOf(object, QStringLiteral("amount"), where);
-        if (coupon.percent && coupon.amount > 100)
-            failRules(where, QStringLiteral("a percentage above 100"));
-        coupon.minimumAmount = amountOf(object, QStringLiteral("minimum_amount"), where);
-        coupon.maximumDiscount = amountOf(object, QStringLiteral("maximum_discount"), where);
-        coupon.expired = object.value(QStringLiteral("expired")).toBool(false);
-        if (coupon.id <= 0 || rules.coupon(coupon.code))
-            failRules(where, QStringLiteral("needs an id above 0 and a code of its own"));
-        rules.m_coupons.push_back(coupon);
+        rules.m_coupons.push_back(
+            couponOf(coupons.at(i).toObject(), entry(couponsFile, i), rules));
     }
     return rules;
 }

@@ -22,6 +22,24 @@ QString LoginAttempts::refusalMessage()
         "تلاش‌های ناموفق ورود زیاد بود. چند دقیقه دیگر دوباره تلاش کنید");
 }
 
+std::optional<LoginAttempts::Refusal>
+LoginAttempts::logIn(const std::string &client, Customers &customers, std::string_view login,
+                     std::string_view password, Customer *customer)
+{
+    const auto check = checkPassword(client, customers, login, password, customer);
+    if (!check)
+        return Refusal{0, refusalMessage()};
+    switch (*check) {
+    case Customers::PasswordCheck::UnknownUser:
+        return Refusal{-2, QStringLiteral("نام کاربری وجود ندارد")};
+    case Customers::PasswordCheck::Wrong:
+        return Refusal{-3, QStringLiteral("رمز عبور اشتباه است")};
+    case Customers::PasswordCheck::Correct:
+        break;
+    }
+    return std::nullopt;
+}
+
 bool LoginAttempts::allows(const std::string &client, Clock::time_point now)
 {
     std::lock_guard guard(m_mutex);

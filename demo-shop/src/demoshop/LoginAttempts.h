@@ -38,6 +38,18 @@ public:
     // What a refused attempt is answered.
     [[nodiscard]] static QString refusalMessage();
 
+    // Why a login is refused, as the login endpoints answer it ("error" and "msg").
+    struct Refusal
+    {
+        int code = 0;
+        QString message;
+    };
+    // The password check of checkPassword(); nothing when the login may go ahead (and
+    // customer is the customer's record).
+    [[nodiscard]] std::optional<Refusal> logIn(const std::string &client, Customers &customers,
+                                               std::string_view login, std::string_view password,
+                                               Customer *customer);
+
     // Whether the client may try a login now.
     [[nodiscard]] bool allows(const std::string &client, Clock::time_point now = Clock::now());
     // A login of the client failed (a wrong user name or password).

@@ -124,6 +124,125 @@ QColor hueColour(int index, int count, int saturation, int value)
     return QColor::fromHsv((index * 360 / count + 200) % 360, saturation, value);
 }
 
+namespace {
+
+// One drawing per shape, centred on c and sized s; the painter comes with no pen and the
+// body's brush.
+void drawPhoneShape(QPainter &painter, QPointF c, double s)
+{
+    painter.drawRoundedRect(QRectF(c.x() - s * 0.2, c.y() - s * 0.36, s * 0.4, s * 0.72), 22, 22);
+    painter.setBrush(QColor(255, 255, 255, 200));
+    painter.drawRoundedRect(QRectF(c.x() - s * 0.17, c.y() - s * 0.3, s * 0.34, s * 0.56), 8, 8);
+}
+
+void drawLaptopShape(QPainter &painter, QPointF c, double s)
+{
+    painter.drawRoundedRect(QRectF(c.x() - s * 0.34, c.y() - s * 0.3, s * 0.68, s * 0.44), 12, 12);
+    painter.drawPolygon(QPolygonF({QPointF(c.x() - s * 0.44, c.y() + s * 0.2),
+                                   QPointF(c.x() + s * 0.44, c.y() + s * 0.2),
+                                   QPointF(c.x() + s * 0.38, c.y() + s * 0.28),
+                                   QPointF(c.x() - s * 0.38, c.y() + s * 0.28)}));
+    painter.setBrush(QColor(255, 255, 255, 200));
+    painter.drawRect(QRectF(c.x() - s * 0.3, c.y() - s * 0.26, s * 0.6, s * 0.36));
+}
+
+void drawTabletShape(QPainter &painter, QPointF c, double s)
+{
+    painter.drawRoundedRect(QRectF(c.x() - s * 0.3, c.y() - s * 0.38, s * 0.6, s * 0.76), 26, 26);
+    painter.setBrush(QColor(255, 255, 255, 200));
+    painter.drawRoundedRect(QRectF(c.x() - s * 0.26, c.y() - s * 0.33, s * 0.52, s * 0.66), 10,
+                            10);
+}
+
+void drawAccessoryShape(QPainter &painter, QPointF c, double s)
+{
+    painter.drawEllipse(c, s * 0.3, s * 0.3);
+    painter.setBrush(QColor(255, 255, 255, 200));
+    painter.drawEllipse(c, s * 0.12, s * 0.12);
+}
+
+void drawHeadphonesShape(QPainter &painter, QPointF c, double s, const QBrush &body)
+{
+    painter.setPen(QPen(body, s * 0.07, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawArc(QRectF(c.x() - s * 0.3, c.y() - s * 0.34, s * 0.6, s * 0.6), 0, 180 * 16);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(body);
+    painter.drawRoundedRect(QRectF(c.x() - s * 0.38, c.y() - s * 0.06, s * 0.16, s * 0.3), 12, 12);
+    painter.drawRoundedRect(QRectF(c.x() + s * 0.22, c.y() - s * 0.06, s * 0.16, s * 0.3), 12, 12);
+}
+
+void drawWatchShape(QPainter &painter, QPointF c, double s)
+{
+    painter.drawRoundedRect(QRectF(c.x() - s * 0.1, c.y() - s * 0.42, s * 0.2, s * 0.84), 10, 10);
+    painter.drawEllipse(c, s * 0.22, s * 0.22);
+    painter.setBrush(QColor(255, 255, 255, 200));
+    painter.drawEllipse(c, s * 0.17, s * 0.17);
+}
+
+void drawWalletShape(QPainter &painter, QPointF c, double s)
+{
+    painter.drawRoundedRect(QRectF(c.x() - s * 0.34, c.y() - s * 0.24, s * 0.68, s * 0.48), 18,
+                            18);
+    painter.setBrush(QColor(255, 255, 255, 200));
+    painter.drawRoundedRect(QRectF(c.x() + s * 0.1, c.y() - s * 0.08, s * 0.24, s * 0.16), 8, 8);
+}
+
+void drawCaseShape(QPainter &painter, QPointF c, double s, const QBrush &body)
+{
+    painter.setPen(QPen(body, s * 0.06));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(c.x() - s * 0.2, c.y() - s * 0.36, s * 0.4, s * 0.72), 26, 26);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(body);
+    painter.drawRoundedRect(QRectF(c.x() - s * 0.13, c.y() - s * 0.29, s * 0.12, s * 0.12), 8, 8);
+}
+
+void drawChargerShape(QPainter &painter, QPointF c, double s)
+{
+    painter.drawRoundedRect(QRectF(c.x() - s * 0.2, c.y() - s * 0.14, s * 0.4, s * 0.4), 16, 16);
+    painter.drawRect(QRectF(c.x() - s * 0.12, c.y() - s * 0.34, s * 0.06, s * 0.2));
+    painter.drawRect(QRectF(c.x() + s * 0.06, c.y() - s * 0.34, s * 0.06, s * 0.2));
+    painter.setBrush(QColor(255, 255, 255, 200));
+    painter.drawPolygon(QPolygonF(
+        {QPointF(c.x() + s * 0.03, c.y() - s * 0.08), QPointF(c.x() - s * 0.08, c.y() + s * 0.08),
+         QPointF(c.x(), c.y() + s * 0.08), QPointF(c.x() - s * 0.03, c.y() + s * 0.2),
+         QPointF(c.x() + s * 0.08, c.y() + s * 0.04), QPointF(c.x(), c.y() + s * 0.04)}));
+}
+
+void drawGamepadShape(QPainter &painter, QPointF c, double s)
+{
+    painter.drawRoundedRect(QRectF(c.x() - s * 0.38, c.y() - s * 0.16, s * 0.76, s * 0.34),
+                            s * 0.16, s * 0.16);
+    painter.drawEllipse(QPointF(c.x() - s * 0.26, c.y() + s * 0.12), s * 0.14, s * 0.14);
+    painter.drawEllipse(QPointF(c.x() + s * 0.26, c.y() + s * 0.12), s * 0.14, s * 0.14);
+    painter.setBrush(QColor(255, 255, 255, 210));
+    painter.drawRect(QRectF(c.x() - s * 0.29, c.y() - s * 0.03, s * 0.14, s * 0.04));
+    painter.drawRect(QRectF(c.x() - s * 0.24, c.y() - s * 0.08, s * 0.04, s * 0.14));
+    painter.drawEllipse(QPointF(c.x() + s * 0.2, c.y() - s * 0.02), s * 0.03, s * 0.03);
+    painter.drawEllipse(QPointF(c.x() + s * 0.28, c.y() - s * 0.06), s * 0.03, s * 0.03);
+}
+
+void drawBulbShape(QPainter &painter, QPointF c, double s)
+{
+    painter.drawEllipse(QPointF(c.x(), c.y() - s * 0.08), s * 0.24, s * 0.24);
+    painter.drawRect(QRectF(c.x() - s * 0.1, c.y() + s * 0.1, s * 0.2, s * 0.12));
+    painter.drawRoundedRect(QRectF(c.x() - s * 0.09, c.y() + s * 0.23, s * 0.18, s * 0.1), 6, 6);
+    painter.setBrush(QColor(255, 255, 255, 160));
+    painter.drawEllipse(QPointF(c.x() - s * 0.08, c.y() - s * 0.16), s * 0.06, s * 0.06);
+}
+
+void drawCardShape(QPainter &painter, QPointF c, double s)
+{
+    painter.drawRoundedRect(QRectF(c.x() - s * 0.38, c.y() - s * 0.24, s * 0.76, s * 0.48), 20,
+                            20);
+    painter.setBrush(QColor(255, 255, 255, 200));
+    painter.drawRect(QRectF(c.x() - s * 0.38, c.y() - s * 0.12, s * 0.76, s * 0.08));
+    painter.drawPolygon(star(QPointF(c.x() + s * 0.22, c.y() + s * 0.1), s * 0.09, s * 0.04));
+}
+
+} // namespace
+
 void drawShape(QPainter &painter, Shape shape, const QRectF &area, const QColor &colour,
                bool shaded)
 {
@@ -141,108 +260,29 @@ void drawShape(QPainter &painter, Shape shape, const QRectF &area, const QColor 
     painter.setBrush(body);
     switch (shape) {
     case Shape::Phone:
-        painter.drawRoundedRect(QRectF(c.x() - s * 0.2, c.y() - s * 0.36, s * 0.4, s * 0.72), 22,
-                                22);
-        painter.setBrush(QColor(255, 255, 255, 200));
-        painter.drawRoundedRect(QRectF(c.x() - s * 0.17, c.y() - s * 0.3, s * 0.34, s * 0.56), 8,
-                                8);
-        break;
+        return drawPhoneShape(painter, c, s);
     case Shape::Laptop:
-        painter.drawRoundedRect(QRectF(c.x() - s * 0.34, c.y() - s * 0.3, s * 0.68, s * 0.44), 12,
-                                12);
-        painter.drawPolygon(QPolygonF({QPointF(c.x() - s * 0.44, c.y() + s * 0.2),
-                                       QPointF(c.x() + s * 0.44, c.y() + s * 0.2),
-                                       QPointF(c.x() + s * 0.38, c.y() + s * 0.28),
-                                       QPointF(c.x() - s * 0.38, c.y() + s * 0.28)}));
-        painter.setBrush(QColor(255, 255, 255, 200));
-        painter.drawRect(QRectF(c.x() - s * 0.3, c.y() - s * 0.26, s * 0.6, s * 0.36));
-        break;
+        return drawLaptopShape(painter, c, s);
     case Shape::Tablet:
-        painter.drawRoundedRect(QRectF(c.x() - s * 0.3, c.y() - s * 0.38, s * 0.6, s * 0.76), 26,
-                                26);
-        painter.setBrush(QColor(255, 255, 255, 200));
-        painter.drawRoundedRect(QRectF(c.x() - s * 0.26, c.y() - s * 0.33, s * 0.52, s * 0.66), 10,
-                                10);
-        break;
+        return drawTabletShape(painter, c, s);
     case Shape::Accessory:
-        painter.drawEllipse(c, s * 0.3, s * 0.3);
-        painter.setBrush(QColor(255, 255, 255, 200));
-        painter.drawEllipse(c, s * 0.12, s * 0.12);
-        break;
-    case Shape::Headphones: {
-        painter.setPen(QPen(body, s * 0.07, Qt::SolidLine, Qt::RoundCap));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawArc(QRectF(c.x() - s * 0.3, c.y() - s * 0.34, s * 0.6, s * 0.6), 0, 180 * 16);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(body);
-        painter.drawRoundedRect(QRectF(c.x() - s * 0.38, c.y() - s * 0.06, s * 0.16, s * 0.3), 12,
-                                12);
-        painter.drawRoundedRect(QRectF(c.x() + s * 0.22, c.y() - s * 0.06, s * 0.16, s * 0.3), 12,
-                                12);
-        break;
-    }
+        return drawAccessoryShape(painter, c, s);
+    case Shape::Headphones:
+        return drawHeadphonesShape(painter, c, s, body);
     case Shape::Watch:
-        painter.drawRoundedRect(QRectF(c.x() - s * 0.1, c.y() - s * 0.42, s * 0.2, s * 0.84), 10,
-                                10);
-        painter.drawEllipse(c, s * 0.22, s * 0.22);
-        painter.setBrush(QColor(255, 255, 255, 200));
-        painter.drawEllipse(c, s * 0.17, s * 0.17);
-        break;
+        return drawWatchShape(painter, c, s);
     case Shape::Wallet:
-        painter.drawRoundedRect(QRectF(c.x() - s * 0.34, c.y() - s * 0.24, s * 0.68, s * 0.48), 18,
-                                18);
-        painter.setBrush(QColor(255, 255, 255, 200));
-        painter.drawRoundedRect(QRectF(c.x() + s * 0.1, c.y() - s * 0.08, s * 0.24, s * 0.16), 8,
-                                8);
-        break;
+        return drawWalletShape(painter, c, s);
     case Shape::Case:
-        painter.setPen(QPen(body, s * 0.06));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(c.x() - s * 0.2, c.y() - s * 0.36, s * 0.4, s * 0.72), 26,
-                                26);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(body);
-        painter.drawRoundedRect(QRectF(c.x() - s * 0.13, c.y() - s * 0.29, s * 0.12, s * 0.12), 8,
-                                8);
-        break;
+        return drawCaseShape(painter, c, s, body);
     case Shape::Charger:
-        painter.drawRoundedRect(QRectF(c.x() - s * 0.2, c.y() - s * 0.14, s * 0.4, s * 0.4), 16,
-                                16);
-        painter.drawRect(QRectF(c.x() - s * 0.12, c.y() - s * 0.34, s * 0.06, s * 0.2));
-        painter.drawRect(QRectF(c.x() + s * 0.06, c.y() - s * 0.34, s * 0.06, s * 0.2));
-        painter.setBrush(QColor(255, 255, 255, 200));
-        painter.drawPolygon(QPolygonF(
-            {QPointF(c.x() + s * 0.03, c.y() - s * 0.08),
-             QPointF(c.x() - s * 0.08, c.y() + s * 0.08), QPointF(c.x(), c.y() + s * 0.08),
-             QPointF(c.x() - s * 0.03, c.y() + s * 0.2),
-             QPointF(c.x() + s * 0.08, c.y() + s * 0.04), QPointF(c.x(), c.y() + s * 0.04)}));
-        break;
+        return drawChargerShape(painter, c, s);
     case Shape::Gamepad:
-        painter.drawRoundedRect(QRectF(c.x() - s * 0.38, c.y() - s * 0.16, s * 0.76, s * 0.34),
-                                s * 0.16, s * 0.16);
-        painter.drawEllipse(QPointF(c.x() - s * 0.26, c.y() + s * 0.12), s * 0.14, s * 0.14);
-        painter.drawEllipse(QPointF(c.x() + s * 0.26, c.y() + s * 0.12), s * 0.14, s * 0.14);
-        painter.setBrush(QColor(255, 255, 255, 210));
-        painter.drawRect(QRectF(c.x() - s * 0.29, c.y() - s * 0.03, s * 0.14, s * 0.04));
-        painter.drawRect(QRectF(c.x() - s * 0.24, c.y() - s * 0.08, s * 0.04, s * 0.14));
-        painter.drawEllipse(QPointF(c.x() + s * 0.2, c.y() - s * 0.02), s * 0.03, s * 0.03);
-        painter.drawEllipse(QPointF(c.x() + s * 0.28, c.y() - s * 0.06), s * 0.03, s * 0.03);
-        break;
+        return drawGamepadShape(painter, c, s);
     case Shape::Bulb:
-        painter.drawEllipse(QPointF(c.x(), c.y() - s * 0.08), s * 0.24, s * 0.24);
-        painter.drawRect(QRectF(c.x() - s * 0.1, c.y() + s * 0.1, s * 0.2, s * 0.12));
-        painter.drawRoundedRect(QRectF(c.x() - s * 0.09, c.y() + s * 0.23, s * 0.18, s * 0.1), 6,
-                                6);
-        painter.setBrush(QColor(255, 255, 255, 160));
-        painter.drawEllipse(QPointF(c.x() - s * 0.08, c.y() - s * 0.16), s * 0.06, s * 0.06);
-        break;
+        return drawBulbShape(painter, c, s);
     case Shape::Card:
-        painter.drawRoundedRect(QRectF(c.x() - s * 0.38, c.y() - s * 0.24, s * 0.76, s * 0.48), 20,
-                                20);
-        painter.setBrush(QColor(255, 255, 255, 200));
-        painter.drawRect(QRectF(c.x() - s * 0.38, c.y() - s * 0.12, s * 0.76, s * 0.08));
-        painter.drawPolygon(star(QPointF(c.x() + s * 0.22, c.y() + s * 0.1), s * 0.09, s * 0.04));
-        break;
+        return drawCardShape(painter, c, s);
     }
 }
 
