@@ -117,6 +117,38 @@ TEST_F(DemoShopUnderAbuse, AnswersARequestThatFollowsABodyAfterABlankLine)
     EXPECT_EQ(shop.requestsTo("woocats").size(), 2u);
 }
 
+TEST_F(DemoShopUnderAbuse, ReadsAChunkedBodySentInPiecesAndRefusesEndlessTrailers)
+{
+    // Many small chunks with extensions, sent in pieces that split their lines.
+    std::string chunks;
+    std::string expected;
+    for (int i = 0; i < 2000; ++i) {
+        const char byte = static_cast<char>('a' + i % 26);
+        chunks += "1;ext=" + std::string(40, 'e') + "\r\n" + byte + "\r\n";
+        expected += byte;
+    }
+    const std::string head =
+        "POST /?woocats HTTP/1.1\r\n" + Host + "Transfer-Encoding: chunked\r\n\r\n";
+    RawConnection pieces(port);
+    ASSERT_TRUE(pieces.send(head));
+    for (std::size_t at = 0; at < chunks.size(); at += 997)
+        ASSERT_TRUE(pieces.send(chunks.substr(at, 997)));
+    ASSERT_TRUE(pieces.send("0\r\nX-Trailer: 1\r\n\r\n"));
+    EXPECT_EQ(pieces.receiveStatus(), 200);
+    const auto answered = shop.requestsTo("woocats");
+    ASSERT_EQ(answered.size(), 1u);
+    EXPECT_EQ(answered[0].body, expected);
+
+    // A trailer may hold no more fields than a head.
+    RawConnection endless(port);
+    ASSERT_TRUE(
+        endless.send(head + "1\r\na\r\n0\r\n" + fields(HttpCore::MaxHeaderFields + 1) + "\r\n"));
+    const RawConnection::Reply reply = endless.receive();
+    EXPECT_EQ(reply.status, 400) << reply.head;
+    EXPECT_TRUE(endless.endedByServer());
+    EXPECT_EQ(shop.requestsTo("woocats").size(), 1u);
+}
+
 TEST_F(DemoShopUnderAbuse, RefusesAHugeHeadBeforeReadingIt)
 {
     // 100 MB of 4 KB header lines: the refusal arrives while the client is still sending.

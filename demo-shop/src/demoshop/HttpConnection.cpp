@@ -269,20 +269,20 @@ HttpCore::Connection::Body HttpCore::Connection::readChunks(std::size_t limit, s
         if (!take(body, *size) || !readLine(line) || !line.empty())
             return Body::Unreadable;
     }
-    // The trailer ends with an empty line.
-    do {
+    // The trailer ends with an empty line; it holds no more fields than a head.
+    for (std::size_t fields = 0; fields <= MaxHeaderFields; ++fields) {
         if (!readLine(line))
             return Body::Unreadable;
-    } while (!line.empty());
-    return Body::Read;
+        if (line.empty())
+            return Body::Read;
+    }
+    return Body::Unreadable;
 }
 
 ssize_t HttpCore::Connection::fill()
 {
-    if (pending() == 0) {
-        m_buffer.clear();
-        m_pos = 0;
-    }
+    // What was read goes first: a body of many small chunks must not pile up in the buffer.
+    compact();
     if (!socketReady(m_sock, POLLIN, m_readTimeoutMs))
         return -1;
     char chunk[16 * 1024];
