@@ -1,5 +1,7 @@
 #pragma once
 
+#include <app/ScreenRegistry.h>
+
 #include <demoshop/Server.h>
 
 #include <platform/Application.h>
@@ -18,11 +20,12 @@
 namespace bench {
 
 // The app's platform set up in a benchmark process (its QApplication made), with its
-// preferences and picture cache in a temporary folder, against a demo shop of its own on
-// 127.0.0.1 that the build settings name. nullptr, said on stderr, when the shop cannot listen.
-inline std::unique_ptr<demoshop::Server> startAppAgainstDemoShop(const char *program,
-                                                                 QTemporaryDir &dir)
+// preferences and picture cache in a temporary folder that lasts as long as the process, and
+// its screens registered, against a demo shop of its own on 127.0.0.1 that the build settings
+// name. nullptr, said on stderr, when the shop cannot listen.
+inline std::unique_ptr<demoshop::Server> startAppAgainstDemoShop(const char *program)
 {
+    static QTemporaryDir dir;
     QApplication::setLayoutDirection(Qt::RightToLeft);
     platform::Application::initResources();
     platform::Fonts::install();
@@ -37,6 +40,7 @@ inline std::unique_ptr<demoshop::Server> startAppAgainstDemoShop(const char *pro
     QJsonObject settings = platform::BuildSettings::current().all();
     settings.insert("SHOP_URL", QString::fromStdString(shop->baseUrl()));
     platform::BuildSettings::setCurrent(settings);
+    app::registerScreens();
     return shop;
 }
 

@@ -4,7 +4,6 @@
 // pictures in view; the longest turn of the event loop in that time, with the demo shop's own
 // main page (12 blocks) and with 50 and 200 blocks. Against the goals: a frame (16 ms) for the
 // demo page and 50 blocks, two frames (33 ms) for 200.
-#include <app/ScreenRegistry.h>
 #include <core/Look.h>
 #include <home/MainPageReadiness.h>
 #include <home/VCMainPage.h>
@@ -24,7 +23,6 @@
 #include <platform/Window.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include "AppAgainstDemoShop.h"
 #include "EventLoop.h"
@@ -42,7 +40,6 @@ using bench::runUntil;
 namespace {
 
 std::unique_ptr<demoshop::Server> g_shop;
-std::unique_ptr<QTemporaryDir> g_dir;
 bool g_facePreloaded = false;
 
 // The main page the start-up screen presented, or nullptr.
@@ -124,11 +121,9 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    g_dir = std::make_unique<QTemporaryDir>();
-    g_shop = bench::startAppAgainstDemoShop("bench_freeze", *g_dir);
+    g_shop = bench::startAppAgainstDemoShop("bench_freeze");
     if (!g_shop)
         return 1;
-    app::registerScreens();
 
     const int status = bench::run(argc, argv, {},
                                   {{"BM_LongestStallWhileTheMainPageFills/0", 0.016, "16 ms"},

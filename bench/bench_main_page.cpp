@@ -5,7 +5,6 @@
 // cell widgets alive while a grid of 1,000 products on a page is scrolled through.
 #include "Statistics.h"
 
-#include <app/ScreenRegistry.h>
 #include <views/DSProduct.h>
 #include <core/AppSetting.h>
 #include <core/ObjProduct.h>
@@ -36,7 +35,6 @@
 #include <QNetworkReply>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include "AppAgainstDemoShop.h"
@@ -54,7 +52,6 @@ using bench::runUntil;
 namespace {
 
 std::unique_ptr<demoshop::Server> g_shop;
-std::unique_ptr<QTemporaryDir> g_dir;
 
 QString settingsDocumentWithBlocks(int blocks)
 {
@@ -326,11 +323,9 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    g_dir = std::make_unique<QTemporaryDir>();
-    g_shop = bench::startAppAgainstDemoShop("bench_main_page", *g_dir);
+    g_shop = bench::startAppAgainstDemoShop("bench_main_page");
     if (!g_shop)
         return 1;
-    app::registerScreens();
 
     const int status = bench::run(
         argc, argv,

@@ -4,7 +4,6 @@
 // HTML and pictures laid out in a bare QTextBrowser (the best a plain Qt program does: every
 // picture decoded at the size shown, on a worker thread); and the cell widgets alive while the
 // product list holds 1,000 products and is scrolled through.
-#include <app/ScreenRegistry.h>
 #include <catalog/CVShowPContent.h>
 #include <catalog/CVShowPRelated.h>
 #include <catalog/CVShowPSlider.h>
@@ -41,7 +40,6 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QThreadPool>
 #include <QWheelEvent>
@@ -57,7 +55,6 @@ using bench::runUntil;
 namespace {
 
 std::unique_ptr<demoshop::Server> g_shop;
-std::unique_ptr<QTemporaryDir> g_dir;
 
 QString base()
 {
@@ -350,15 +347,13 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    g_dir = std::make_unique<QTemporaryDir>();
-    g_shop = bench::startAppAgainstDemoShop("bench_product_page", *g_dir);
+    g_shop = bench::startAppAgainstDemoShop("bench_product_page");
     if (!g_shop)
         return 1;
     QFile document(QStringLiteral(DEMO_SHOP_DATA_DIR "/settings.json"));
     document.open(QIODevice::ReadOnly);
     AppSetting().UpdateSetting(
         QString::fromUtf8(document.readAll()).replace(QStringLiteral("{{BASE}}"), base()));
-    app::registerScreens();
 
     const int status = bench::run(
         argc, argv,

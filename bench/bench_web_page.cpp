@@ -9,7 +9,6 @@
 // stall).
 #include "Statistics.h"
 
-#include <app/ScreenRegistry.h>
 #include <app/WebScreenRegistry.h>
 #include <core/AppSetting.h>
 #include <home/MainPageReadiness.h>
@@ -19,15 +18,11 @@
 
 #include <demoshop/Server.h>
 
-#include <platform/Application.h>
-#include <platform/BuildSettings.h>
-#include <platform/Fonts.h>
 #include <platform/Kits.h>
 #include <platform/LinearLayout.h>
 #include <platform/NavigationController.h>
 #include <platform/NotificationCenter.h>
 #include <platform/Storyboard.h>
-#include <platform/UserDefaults.h>
 #include <platform/WebEngine.h>
 #include <platform/WebView.h>
 #include <platform/Window.h>
@@ -39,11 +34,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
-#include <QTemporaryDir>
-#include <QTimer>
 
+#include "AppAgainstDemoShop.h"
 #include "EventLoop.h"
 #include "Harness.h"
+#include "StallMeter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,7 +51,6 @@ using bench::runUntil;
 namespace {
 
 std::unique_ptr<demoshop::Server> g_shop;
-std::unique_ptr<QTemporaryDir> g_dir;
 std::unique_ptr<platform::Window> g_window;
 
 QString base()
@@ -110,32 +104,6 @@ platform::NavigationController *mainNavigation()
     navigation = qobject_cast<platform::NavigationController *>(main);
     return navigation;
 }
-
-// The longest time the UI thread stays away from its event loop while it lives: a timer that
-// fires on every turn of the loop notes the gaps between its ticks (the first gap starts at
-// the watch's making).
-class StallWatch final
-{
-public:
-    StallWatch()
-    {
-        m_clock.start();
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_longestNs = std::max(m_longestNs, now - m_lastNs);
-            m_lastNs = now;
-        });
-        m_timer.start();
-    }
-    [[nodiscard]] double longestMs() const { return double(m_longestNs) / 1e6; }
-
-private:
-    QElapsedTimer m_clock;
-    QTimer m_timer;
-    qint64 m_lastNs = 0;
-    qint64 m_longestNs = 0;
-};
 
 // Notes the moment a widget is first painted after the watch is made: the widget given, or
 // the first widget the test accepts (watched from before it exists).
@@ -207,7 +175,8 @@ bool openWebScreen(const std::function<void()> &tap,
         clock, [nav, before](QObject *object) { return inNewScreen(nav, before, object); });
     std::unique_ptr<PaintWatch> textPaint;
     QPointer<platform::ViewController> screen;
-    StallWatch stalls;
+    bench::StallMeter stalls;
+    stalls.start();
     clock.start();
     tap();
     screen = nav->topViewController();
@@ -386,7 +355,8 @@ void qrOpens(benchmark::State &state)
         const QPointer<platform::ViewController> before = nav->topViewController();
         PaintWatch paint(
             clock, [nav, before](QObject *object) { return inNewScreen(nav, before, object); });
-        StallWatch stalls;
+        bench::StallMeter stalls;
+        stalls.start();
         clock.start();
         auto scanner = QRScanner::create();
         scanner->setNvc(nav);
@@ -429,21 +399,9 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setLayoutDirection(Qt::RightToLeft);
-    platform::Application::initResources();
-    platform::Fonts::install();
-    g_dir = std::make_unique<QTemporaryDir>();
-    platform::UserDefaults::setStoragePath(g_dir->filePath("bench.sqlite"));
-    g_shop = std::make_unique<demoshop::Server>(
-        demoshop::Options{DEMO_SHOP_DATA_DIR, DEMO_SHOP_MEDIA_DIR, "", ""});
-    if (g_shop->start(0) < 0) {
-        std::fprintf(stderr, "bench_web_page: the demo shop cannot listen\n");
+    g_shop = bench::startAppAgainstDemoShop("bench_web_page");
+    if (!g_shop)
         return 1;
-    }
-    QJsonObject settings = platform::BuildSettings::current().all();
-    settings.insert("SHOP_URL", base());
-    platform::BuildSettings::setCurrent(settings);
-    app::registerScreens();
     app::registerWebScreens();
 
     const int status = bench::run(argc, argv,
