@@ -15,7 +15,7 @@ like the compiler cache, shared by the clones of the machine).
 
 Usage: scripts/check-includes.py BUILD_DIR [-j JOBS]    (the build must have run: moc's output)
 Exit status 1 naming each file that does not compile on its own, 2 when BUILD_DIR has no
-include-check files.
+include-check files or there is no file to check.
 """
 import argparse
 import concurrent.futures
@@ -195,6 +195,13 @@ def main():
         for file in missing:
             print(f"check-includes: no target builds {file.relative_to(ROOT)}", file=sys.stderr)
         return 1
+
+    if not jobs:
+        # No file to check means the build's batches or the file list were not found: a check
+        # that looked at nothing must not pass.
+        print(f"check-includes: no file to check in {build} (built with batches?)",
+              file=sys.stderr)
+        return 2
 
     cache = Cache()
     skipped = 0
