@@ -239,15 +239,12 @@ void VCWalletCharge::lookForOpenTopUp(qint64 customerId, qint64 amount)
         [this, amount](const QJsonValue &orders) {
             m_submitting = false;
             m_loading->stopAnimating();
-            const std::optional<OrderAttempt::Open> open = m_topUps.open();
-            for (const QJsonValue &order : json::array(orders)) {
-                if (open && OrderAttempt::isThisOrder(json::object(order), *open)) {
-                    Log::write(QStringLiteral("The top-up of the last attempt was placed"));
-                    m_topUps.end();
-                    prepareForPayment(json::integer64(order, QStringLiteral("id")),
-                                      json::text(order, QStringLiteral("order_key")));
-                    return;
-                }
+            if (const std::optional<QJsonObject> order = m_topUps.placedAmong(orders)) {
+                Log::write(QStringLiteral("The top-up of the last attempt was placed"));
+                m_topUps.end();
+                prepareForPayment(json::integer64(*order, QStringLiteral("id")),
+                                  json::text(*order, QStringLiteral("order_key")));
+                return;
             }
             Log::write(
                 QStringLiteral("The last top-up attempt placed no order: sending it again"));

@@ -96,19 +96,15 @@ void VCSubmitOrders2::lookForOpenAttempt(qint64 customerId)
         [this](const QJsonValue &orders) {
             m_submitting = false;
             updateCover();
-            const std::optional<OrderAttempt::Open> open = OrderAttempt().open();
-            for (const QJsonValue &order : json::array(orders)) {
-                const QJsonObject record = json::object(order);
-                if (open && OrderAttempt::isThisOrder(record, *open,
-                                                      SavedOrders().contains(json::integer64(
-                                                          record, QStringLiteral("id"))))) {
-                    Log::write(QStringLiteral("The order of the last attempt was placed"));
-                    orderPlaced(
-                        record, json::integer64(record, QStringLiteral("id")),
-                        OrderRecord::trackingCode(json::text(record, QStringLiteral("order_key"))),
-                        FoundText);
-                    return;
-                }
+            const SavedOrders saved;
+            if (const std::optional<QJsonObject> record = OrderAttempt().placedAmong(
+                    orders, [&saved](qint64 id) { return saved.contains(id); })) {
+                Log::write(QStringLiteral("The order of the last attempt was placed"));
+                orderPlaced(
+                    *record, json::integer64(*record, QStringLiteral("id")),
+                    OrderRecord::trackingCode(json::text(*record, QStringLiteral("order_key"))),
+                    FoundText);
+                return;
             }
             Log::write(QStringLiteral("The last attempt placed no order: sending it again"));
             OrderAttempt().close();

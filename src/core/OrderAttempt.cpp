@@ -119,3 +119,19 @@ bool OrderAttempt::isThisOrder(const QJsonObject &record, const Open &attempt, b
                attempt.sentAt - ClockSlackSeconds &&
            !knownHere;
 }
+
+std::optional<QJsonObject>
+OrderAttempt::placedAmong(const QJsonValue &orders,
+                          const std::function<bool(qint64 orderId)> &knownHere) const
+{
+    const std::optional<Open> attempt = open();
+    if (!attempt)
+        return std::nullopt;
+    for (const QJsonValue &order : json::array(orders)) {
+        const QJsonObject record = json::object(order);
+        const qint64 id = json::integer64(record, QStringLiteral("id"));
+        if (isThisOrder(record, *attempt, knownHere && knownHere(id)))
+            return record;
+    }
+    return std::nullopt;
+}

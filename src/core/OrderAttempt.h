@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // One order attempt: the key the shop knows it by, and what is left to find out when the shop's
@@ -59,6 +60,12 @@ public:
     // and is not an order this device already knows (knownHere: a saved entry).
     [[nodiscard]] static bool isThisOrder(const QJsonObject &record, const Open &attempt,
                                           bool knownHere = false);
+    // The order of the open attempt among the customer's orders (a list of order records), if
+    // there is an open attempt and one of them is its order; knownHere tells an order id this
+    // device already knows.
+    [[nodiscard]] std::optional<QJsonObject>
+    placedAmong(const QJsonValue &orders,
+                const std::function<bool(qint64 orderId)> &knownHere = {}) const;
 
 private:
     QString m_keyPreference;
