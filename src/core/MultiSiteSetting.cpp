@@ -30,11 +30,11 @@ QString MultiSiteSetting::getMainDomainSettingURL() const
     return QStringLiteral("%1/?GET_setting").arg(LInkMaker().getMainBaseURL());
 }
 
-void MultiSiteSetting::UpdateMainDomainSetting(const QString &text)
+void MultiSiteSetting::UpdateMainDomainSetting(const QString &text, const QJsonValue &parsed)
 {
     StoredDocument(kMainDomainSettings, QStringLiteral("main-domain settings"),
                    ShopSettings::isSettingsDocument)
-        .update(text);
+        .update(text, nullptr, parsed);
 }
 
 bool MultiSiteSetting::hasMainDomainDocument() const

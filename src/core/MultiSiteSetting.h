@@ -16,8 +16,10 @@ public:
     // The settings address on the build's fixed shop address, whatever the choice.
     [[nodiscard]] QString getMainDomainSettingURL() const;
     // Stores the document when it is a settings document; anything else (an error page, a
-    // cut-off reply) leaves the stored one in force.
-    void UpdateMainDomainSetting(const QString &text);
+    // cut-off reply) leaves the stored one in force. parsed, when defined, is the text already
+    // parsed (a settings reply): it is not parsed again.
+    void UpdateMainDomainSetting(const QString &text,
+                                 const QJsonValue &parsed = QJsonValue(QJsonValue::Undefined));
     // True when a main-domain settings document is stored.
     [[nodiscard]] bool hasMainDomainDocument() const;
     // The "value" of the first "shop_setting" entry with this key in the main-domain document;

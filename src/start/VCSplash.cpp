@@ -117,7 +117,7 @@ void VCSplash::requestSettings(const QString &url)
 void VCSplash::settingsReplied(const ShopReply &reply)
 {
     if (ModulesManager::multiSiteEnabled()) {
-        MultiSiteSetting().UpdateMainDomainSetting(reply.text);
+        MultiSiteSetting().UpdateMainDomainSetting(reply.text, reply.json);
         moveOnByStoredDocument();
         return;
     }
