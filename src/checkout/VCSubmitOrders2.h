@@ -72,7 +72,6 @@ public:
         "دوباره، وضعیت سفارش بررسی می‌شود.");
     static inline const QString UnclearServerErrorText =
         QStringLiteral("فروشگاه با خطای %1 پاسخ داد");
-    static inline const QString UnclearUnreadableText = QStringLiteral("پاسخ فروشگاه خوانا نبود");
     static inline const QString UnclearNoNumberText =
         QStringLiteral("فروشگاه شماره و کد سفارش را نفرستاد");
     static inline const QString UnclearConnectionLostText =

@@ -154,7 +154,7 @@ void VCSubmitOrders2::submitFailed(const ShopFailure &failure)
         submitUnclear(UnclearServerErrorText.arg(failure.status));
         break;
     case ShopFailure::Reason::WrongKind:
-        submitUnclear(UnclearUnreadableText);
+        submitUnclear(ShopFailure::WrongKindText);
         break;
     }
 }
@@ -188,7 +188,7 @@ void VCSubmitOrders2::submitArrived(const ShopReply &reply)
         return;
     }
     if (error != 1) {
-        submitUnclear(UnclearUnreadableText);
+        submitUnclear(ShopFailure::WrongKindText);
         return;
     }
     // Without the order's number and key there is no order to show, save or pay.
