@@ -430,10 +430,12 @@ bool DownPicker::eventFilter(QObject *watched, QEvent *event)
         }
         case Qt::Key_Return:
         case Qt::Key_Enter: {
+            // The key goes on from the field as from a typed one: to a form's next field. The
+            // owner may drop this picker on its new value, the field stays.
+            const QPointer<QLineEdit> typedInto = m_textField;
             doneClicked();
-            // The key goes on from the field as from a typed one: to a form's next field.
-            if (m_textField)
-                emit m_textField->returnPressed();
+            if (typedInto)
+                emit typedInto->returnPressed();
             return true;
         }
         case Qt::Key_Escape:

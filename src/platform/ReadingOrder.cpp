@@ -55,12 +55,24 @@ QChar::Direction directionAt(const QString &text, qsizetype i)
     return c.direction();
 }
 
+// The answer of followsLeftToRight() for an earlier position (at, -1 for none).
+struct KnownDirection
+{
+    qsizetype at = -1;
+    bool leftToRight = false;
+};
+
 // Whether the nearest strong character before i (isolated text skipped, within the paragraph)
-// is left to right, or i lies in a left-to-right isolate with none before it.
-bool followsLeftToRight(const QString &text, qsizetype i)
+// is left to right, or i lies in a left-to-right isolate with none before it. The known answer
+// is taken when the walk reaches its position outside any isolate: a text of many runs and no
+// letters is read once, not once per run.
+
+bool followsLeftToRight(const QString &text, qsizetype i, KnownDirection known)
 {
     int depth = 0; // isolates being skipped, walking backwards
     while (i > 0) {
+        if (i == known.at && depth == 0)
+            return known.leftToRight;
         const QChar c = text[i - 1];
         const QChar::Direction dir = directionBefore(text, i);
         i -= (c.isLowSurrogate() && i >= 2 && text[i - 2].isHighSurrogate()) ? 2 : 1;
@@ -93,6 +105,7 @@ QString isolateNumbers(const QString &text)
     QString out;
     out.reserve(text.size() + 8);
     const qsizetype size = text.size();
+    KnownDirection known;
     qsizetype i = 0;
     while (i < size) {
         if (!isDigit(text[i])) {
@@ -116,9 +129,11 @@ QString isolateNumbers(const QString &text)
         const qsizetype start = iban ? i - 2 : i;
         const bool isolated = start > 0 && isIsolateStart(text[start - 1]) && end < size &&
                               text[end] == PopDirectionalIsolate;
-        const bool isolate = (groups > 1 || iban) && !isolated &&
-                             !followsLeftToRight(text, start) &&
-                             !(end < size && directionAt(text, end) == QChar::DirL);
+        bool isolate = (groups > 1 || iban) && !isolated;
+        if (isolate) {
+            known = {start, followsLeftToRight(text, start, known)};
+            isolate = !known.leftToRight && !(end < size && directionAt(text, end) == QChar::DirL);
+        }
         if (isolate) {
             if (iban)
                 out.chop(2);

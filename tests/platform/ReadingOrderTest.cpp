@@ -117,6 +117,10 @@ TEST(ReadingOrder, OnlyRunsOfSeveralGroupsOutsideLeftToRightTextAreIsolated)
         {"کد A1B2-33-44", "کد A1B2-33-44"},
         {"کد ۱۲-۳۴abc", "کد ۱۲-۳۴abc"},
         {"XIR12 34", "XIR12 34"},
+        // Runs after runs: each takes the direction of the text before the first.
+        {"Visa 12-34 ; 56-78 ; 90-12", "Visa 12-34 ; 56-78 ; 90-12"},
+        {"کد 12-34 ; 56-78 ; 90-12", "کد [12-34] ; [56-78] ; [90-12]"},
+        {"[a 12-34] 56-78 ; 90-12", "[a 12-34] [56-78] ; [90-12]"},
         // Isolated once only.
         {"کارت [۶۰۳۷-۹۹۷۵]", "کارت [۶۰۳۷-۹۹۷۵]"},
         {"", ""},
