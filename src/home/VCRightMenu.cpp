@@ -139,7 +139,9 @@ void VCRightMenu::prepareColors()
     m_tableV->setBackgroundColor(menuBackground);
 
     const QColor barText = apps->getColor(ColorKey::GeneralActionBarText);
-    ViewStyle::setFlatButton(m_btnLogin, apps->getColor(ColorKey::GeneralActionBarBg), QColor());
+    // The labels lie in the button and so draw in its title colour (their foreground role is the
+    // button's text): the button's title is the bar's text colour as well.
+    ViewStyle::setFlatButton(m_btnLogin, apps->getColor(ColorKey::GeneralActionBarBg), barText);
     for (QLabel *label : {m_lblLogin, m_lblIcLogin}) {
         QPalette labelPal = label->palette();
         labelPal.setColor(QPalette::WindowText, barText);

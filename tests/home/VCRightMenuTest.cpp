@@ -261,3 +261,27 @@ TEST_F(VCRightMenuTest, TheLoginRowOpensTheLoginScreenOrTheAccountDialog)
     tapLogin();
     EXPECT_EQ(alerts.entries().size(), 1u);
 }
+
+TEST_F(VCRightMenuTest, TheLoginRowReadsInTheBarsTextColourOnTheBarsColour)
+{
+    VCRightMenu *right = startWithRightMenu({menuItem("7")});
+    ASSERT_NE(right, nullptr);
+    ASSERT_NE(journeytest::openSideMenu(page()), nullptr);
+    const QColor barText(0xFF, 0xFF, 0xFF); // the demo shop's COLOR_GENERAL_ACTIONBAR_TXT
+    // What the customer sees of the row: its text drawn over the button's colour.
+    const QImage row = right->btn_login()->grab().toImage();
+    for (QLabel *label : {right->lbl_login(), right->lbl_ic_login()}) {
+        const QRect area = label->geometry();
+        int inTextColour = 0;
+        int dark = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor pixel = row.pixelColor(x, y);
+                inTextColour += pixel == barText;
+                dark += pixel.lightness() < 20;
+            }
+        }
+        EXPECT_GT(inTextColour, 20) << label->objectName().toStdString();
+        EXPECT_EQ(dark, 0) << label->objectName().toStdString();
+    }
+}
