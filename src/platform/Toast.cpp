@@ -11,6 +11,10 @@
 
 namespace platform {
 
+namespace {
+const QString ToastName = QStringLiteral("toast");
+} // namespace
+
 void Toast::show(const QString &text, const QColor &textColor, const QFont &font,
                  const QColor &backgroundColor, int durationMs)
 {
@@ -18,8 +22,13 @@ void Toast::show(const QString &text, const QColor &textColor, const QFont &font
     QWidget *host = Window::columnOf(Snackbar::hostWindow());
     if (!host)
         return;
+    // A newer notice takes the older one's place: two drawn over each other read as neither.
+    for (QLabel *older : host->findChildren<QLabel *>(ToastName, Qt::FindDirectChildrenOnly)) {
+        older->hide();
+        older->deleteLater();
+    }
     auto *label = new QLabel(host);
-    label->setObjectName(QStringLiteral("toast"));
+    label->setObjectName(ToastName);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setWordWrap(true);

@@ -22,8 +22,8 @@ using ToastRecorder = Recorder<ToastEntry>;
 
 // A short notice at the top of the window, over its navigation bar (noticePlace), that goes by
 // itself. It is as wide as its text (wrapped at the window's width less the margins) and lets
-// taps through. Each call shows a new toast; nothing is queued or replaced: a newer toast lies
-// over an older one still up.
+// taps through. Each call shows a new toast at once; nothing is queued: a newer toast takes the
+// place of an older one still up.
 class Toast final
 {
 public:

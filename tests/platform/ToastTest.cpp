@@ -126,3 +126,17 @@ TEST(Toast, TapsGoThroughTheToastAndItGoesByItself)
     s.clock.advance(Toast::ShortMs);
     EXPECT_TRUE(testsupport::waitUntil([&] { return guard.isNull(); }));
 }
+
+TEST(Toast, ANewerToastTakesThePlaceOfAnOlderOneStillUp)
+{
+    Screen s(375);
+    Toast::show(QStringLiteral("ثبت نام شما با موفقیت انجام شد"), Qt::white, toastFont(),
+                Qt::darkBlue, Toast::LongMs);
+    Toast::show(QStringLiteral("وارد شدید"), Qt::white, toastFont(), Qt::darkBlue, Toast::ShortMs);
+    QStringList shown;
+    for (QLabel *toast : s.window.findChildren<QLabel *>(QStringLiteral("toast"))) {
+        if (toast->isVisible())
+            shown.append(toast->text());
+    }
+    EXPECT_EQ(shown, QStringList{QStringLiteral("وارد شدید")});
+}
