@@ -203,6 +203,7 @@ int main(int argc, char **argv)
     platform::Window window;
     delegate.window = &window;
     delegate.didFinishLaunchingWithOptions({});
+    platform::Fonts::setAppFontName(Look::getSelectedFont());
     platform::Fonts::preload(Look::getSelectedFont());
 
     showFirstScreen(window);

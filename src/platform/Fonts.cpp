@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <functional>
 
 namespace platform {
@@ -104,7 +105,7 @@ void Fonts::preload(const QString &name)
     // first screen waits for the shop. The plain face only: the bold one, which the first page
     // does not show, would only cost memory.
     const QFont face = font(name, 14);
-    const QString sample = QStringLiteral("فروشگاه ۱۲۳ abc");
+    const QString sample = QStringLiteral("فروشگاه ۱۲۳");
     runInTurns({[face, sample] { (void)QFontMetrics(face).boundingRect(sample); },
                 [face, sample] {
                     QImage canvas(8, 8, QImage::Format_ARGB32_Premultiplied);
@@ -127,6 +128,14 @@ QFont Fonts::font(const QString &name, int pointSize)
 void Fonts::setAppFontName(const QString &name)
 {
     appFontName() = name;
+    if (name.isEmpty())
+        return;
+    // The widgets that no screen styles (scroll areas, bar buttons, the share sheet) measure
+    // and draw in the app's face as well, at the application's size: the first screen then
+    // loads the font engines of one family, not of a second one beside it.
+    const QFont face = font(name, std::max(1, QApplication::font().pointSize()));
+    if (QApplication::font() != face)
+        QApplication::setFont(face);
 }
 
 QFont Fonts::appFont(int pointSize)

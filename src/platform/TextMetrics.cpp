@@ -4,6 +4,9 @@
 #include <QFontMetricsF>
 #include <QHash>
 
+#include <algorithm>
+#include <cmath>
+
 namespace platform::TextMetrics {
 
 namespace {
@@ -20,7 +23,22 @@ LineInk lineInk(const QFont &font)
     const auto found = known.constFind(key);
     if (found != known.cend())
         return *found;
-    const QRectF ink = QFontMetricsF(font).tightBoundingRect(QStringLiteral("آلگپژی Agjpy۱۲"));
+    QRectF ink = QFontMetricsF(font).tightBoundingRect(QStringLiteral("آلگپژی۱۲"));
+    // Latin letters come from a fallback face in the Persian faces: their ink is measured once
+    // per face, at the first size asked for, and scaled to the others, so that each size of a
+    // face does not load a font of the fallback face too.
+    static QHash<QString, QRectF> latinPerPoint;
+    QFont face = font;
+    face.setPointSizeF(1);
+    const qreal size = font.pointSizeF() > 0 ? font.pointSizeF() : 1;
+    auto latin = latinPerPoint.constFind(face.key());
+    if (latin == latinPerPoint.cend()) {
+        const QRectF measured = QFontMetricsF(font).tightBoundingRect(QStringLiteral("Agjpy"));
+        latin = latinPerPoint.insert(face.key(),
+                                     QRectF(measured.topLeft() / size, measured.size() / size));
+    }
+    ink.setTop(std::min(ink.top(), std::floor(latin->top() * size)));
+    ink.setBottom(std::max(ink.bottom(), std::ceil(latin->bottom() * size)));
     const LineInk made{ink.top(), ink.bottom()};
     known.insert(key, made);
     return made;

@@ -1,10 +1,17 @@
 #include <platform/Fonts.h>
+#include <platform/TextMetrics.h>
+
+#include <QApplication>
 
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
 
 using platform::Fonts;
 
@@ -36,4 +43,35 @@ TEST(Fonts, BoldNamesAskForTheBoldWeight)
     EXPECT_EQ(Fonts::font("IRANSansMobileFaNum-Light", 12).weight(), QFont::Normal);
     // A name the shop never uses maps to nothing.
     EXPECT_TRUE(Fonts::substitutes("Arial").isEmpty());
+}
+
+TEST(Fonts, TheAppFaceIsTheFaceOfWidgetsNoScreenStyles)
+{
+    const QFont before = QApplication::font();
+    for (const auto &[name, face] :
+         {std::pair{"Nazanin", "Nazli"}, std::pair{"WebYekan", "Noto Sans Arabic"}}) {
+        Fonts::setAppFontName(name);
+        const QScrollArea unstyled;
+        EXPECT_EQ(QFontInfo(unstyled.font()).family().toStdString(), face);
+        EXPECT_EQ(unstyled.font().pointSize(), before.pointSize());
+    }
+    Fonts::setAppFontName(QString());
+    QApplication::setFont(before);
+}
+
+TEST(Fonts, TheInkOfALineHoldsPersianAndLatinTextAtEverySize)
+{
+    for (const QString &name : {QStringLiteral("WebYekan"), QStringLiteral("Nazanin"),
+                                QStringLiteral("2--TrafficBold"), QStringLiteral("Sans Serif")}) {
+        for (const int size : {8, 9, 10, 11, 12, 14, 15, 18, 24, 32}) {
+            SCOPED_TRACE(name.toStdString() + " " + std::to_string(size));
+            const QFont font = name == "Sans Serif" ? QFont(name, size) : Fonts::font(name, size);
+            const platform::TextMetrics::LineInk ink = platform::TextMetrics::lineInk(font);
+            for (const QString &text : {QStringLiteral("Agjpy"), QStringLiteral("آلگپژی۱۲")}) {
+                const QRectF measured = QFontMetricsF(font).tightBoundingRect(text);
+                EXPECT_LE(ink.top, measured.top());
+                EXPECT_GE(ink.bottom, measured.bottom());
+            }
+        }
+    }
 }
