@@ -6,6 +6,7 @@
 
 #include <core/AppDelegate.h>
 #include <core/Look.h>
+#include <core/ShopSettings.h>
 #include <core/UserSetting.h>
 #include <home/MainPageReadiness.h>
 
@@ -203,8 +204,12 @@ int main(int argc, char **argv)
     platform::Window window;
     delegate.window = &window;
     delegate.didFinishLaunchingWithOptions({});
-    platform::Fonts::setAppFontName(Look::getSelectedFont());
-    platform::Fonts::preload(Look::getSelectedFont());
+    // The shop's face, when a settings document is stored: a first start learns it from the
+    // shop's reply (the splash names it then).
+    if (ShopSettings::hasDocument()) {
+        platform::Fonts::setAppFontName(Look::getSelectedFont());
+        platform::Fonts::preload(Look::getSelectedFont());
+    }
 
     showFirstScreen(window);
 

@@ -4,6 +4,7 @@
 #include <core/BuildInfo.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
+#include <core/Look.h>
 #include <core/ModuleDocuments.h>
 #include <core/ModulesManager.h>
 #include <core/MultiSiteSetting.h>
@@ -11,6 +12,7 @@
 #include <views/LoadStateView.h>
 
 #include <platform/Application.h>
+#include <platform/Fonts.h>
 #include <platform/ImageView.h>
 #include <platform/Log.h>
 #include <platform/NotificationCenter.h>
@@ -151,6 +153,8 @@ void VCSplash::afterUpdateSetting()
         showUnreachable();
         return;
     }
+    // The face of the document, before the main page measures its first texts in it.
+    platform::Fonts::setAppFontName(Look::getSelectedFont());
     const QString segue = apps->mainPageSegue();
     if (!segue.isEmpty())
         moveOn(segue); // any other value: the screen stays

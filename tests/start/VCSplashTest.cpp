@@ -1,4 +1,5 @@
 #include <core/AppSetting.h>
+#include <core/Look.h>
 #include <core/PrefSetting.h>
 
 #include <start/VCSplash.h>
@@ -18,6 +19,7 @@
 #include <platform/Storyboard.h>
 #include <platform/Window.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -387,6 +389,17 @@ TEST_F(VCSplashTest, TheSplashPictureComesFromTheDocumentOfThePreviousRun)
     activate(); // the demo shop's document names a splash picture
     EXPECT_TRUE(waitUntil([&] { return !splash->img_splash()->isShowingPlaceholder(); }));
     EXPECT_EQ(splash->loading()->color(), AppSetting().getColor(ColorKey::GeneralActionBarBg));
+}
+
+TEST_F(VCSplashTest, AFirstStartTakesTheShopsFaceFromItsReplyBeforeTheMainPage)
+{
+    QFont plain = QApplication::font();
+    plain.setFamily(QStringLiteral("Sans Serif"));
+    QApplication::setFont(plain);
+    activate(); // first start: the demo shop's document names "WebYekan"
+    ASSERT_FALSE(presentedMain().isEmpty());
+    EXPECT_EQ(Look::getSelectedFont().toStdString(), "WebYekan");
+    EXPECT_EQ(QApplication::font().family().toStdString(), "WebYekan");
 }
 
 TEST_F(VCSplashTest, WithTheShopTimesModuleOnEveryActivationFetchesTheScheduleToo)
