@@ -54,6 +54,26 @@ void openReader(QIODevice &device, QImageReader &reader, const QByteArray &forma
     }
 }
 
+// The part of the picture that a view of the shape of pixels shows when the picture covers it
+// (KeepAspectRatioByExpanding): the overflow the view would clip, cut away about the centre. A
+// picture read at the view's size then has exactly that size.
+QImage cutToShape(QImage image, const QSize &pixels, Qt::AspectRatioMode aspect)
+{
+    if (aspect != Qt::KeepAspectRatioByExpanding || pixels.isEmpty() || image.isNull())
+        return image;
+    const QSize size = image.size();
+    QSize shown = size.boundedTo(pixels);
+    if (shown != pixels) {
+        // Smaller than the view (never enlarged): the largest part of the view's shape.
+        shown = pixels.scaled(size, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    }
+    if (shown == size)
+        return image;
+    const QRect part(
+        QPoint((size.width() - shown.width()) / 2, (size.height() - shown.height()) / 2), shown);
+    return image.copy(part);
+}
+
 } // namespace
 
 QSize decodedSize(const QSize &picture, const QSize &pixels, Qt::AspectRatioMode aspect)
@@ -82,7 +102,7 @@ QImage decode(QIODevice &device, const QSize &pixels, Qt::AspectRatioMode aspect
     // Qt reads a PNG whole at its full size; a PNG shown at a fraction of it is read reduced.
     if (format == "png") {
         if (std::optional<QImage> image = PngReader::read(device, pixels, aspect))
-            return *image;
+            return cutToShape(std::move(*image), pixels, aspect);
     }
     QImageReader reader;
     openReader(device, reader, format);
@@ -105,7 +125,7 @@ QImage decode(QIODevice &device, const QSize &pixels, Qt::AspectRatioMode aspect
     const QSize wanted = decodedSize(image.size(), pixels, aspect);
     if (wanted != image.size())
         image = image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return readyToPaint(std::move(image));
+    return readyToPaint(cutToShape(std::move(image), pixels, aspect));
 }
 
 bool isPicture(const QByteArray &bytes)

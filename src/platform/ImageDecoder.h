@@ -11,7 +11,9 @@
 //   pixels empty          the picture's own size
 //   IgnoreAspectRatio     exactly pixels (the picture is stretched to fill them)
 //   KeepAspectRatio       the largest size of the picture's shape inside pixels
-//   KeepAspectRatioByExpanding   the smallest size of the picture's shape covering pixels
+//   KeepAspectRatioByExpanding   the smallest size of the picture's shape covering pixels,
+//                         cut (about its centre) to the shape of pixels: what a view that fills
+//                         pixels with it shows, without the parts it would clip
 // Pictures are turned upright as their EXIF orientation says. Bytes that are not a picture
 // give a null image.
 namespace platform::ImageDecoder {
@@ -22,7 +24,7 @@ namespace platform::ImageDecoder {
 // as the decoder goes, never whole into memory.
 [[nodiscard]] QImage decode(QIODevice &device, const QSize &pixels = {},
                             Qt::AspectRatioMode aspect = Qt::KeepAspectRatio);
-// The size decode() gives for a picture of the given (upright) size.
+// The size decode() reads a picture of the given (upright) size at, before any cut.
 [[nodiscard]] QSize decodedSize(const QSize &picture, const QSize &pixels,
                                 Qt::AspectRatioMode aspect);
 // Whether the bytes start like a picture file that can be decoded (reads the header only).

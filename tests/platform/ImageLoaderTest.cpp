@@ -85,7 +85,9 @@ TEST_F(ImageLoaderTest, DecodesOnAWorkerThreadAtTheSizeAskedFor)
     } cases[] = {
         {QSize(180, 100), Qt::IgnoreAspectRatio, QSize(180, 100)},
         {QSize(180, 100), Qt::KeepAspectRatio, QSize(100, 100)},
-        {QSize(180, 100), Qt::KeepAspectRatioByExpanding, QSize(180, 180)},
+        // Covering the view, and cut to it: what the view would clip is not kept.
+        {QSize(180, 100), Qt::KeepAspectRatioByExpanding, QSize(180, 100)},
+        {QSize(3000, 1000), Qt::KeepAspectRatioByExpanding, QSize(1600, 533)},
         {QSize(3000, 3000), Qt::KeepAspectRatio, QSize(1600, 1600)}, // never enlarged
         {QSize(), Qt::KeepAspectRatio, QSize(1600, 1600)},
     };

@@ -154,3 +154,30 @@ TEST(PngReaderTest, WhatItDoesNotTakeIsLeftWhereItStoodForQtsReader)
     const QByteArray cut = bytes.left(bytes.size() / 2);
     EXPECT_EQ(ImageDecoder::decode(cut, {100, 100}).isNull(), ImageDecoder::decode(cut).isNull());
 }
+
+TEST(PngReaderTest, APictureThatCoversItsViewIsCutToTheMiddleTheViewShows)
+{
+    // Three stripes, left red, middle green, right blue; PNG and JPEG.
+    QImage stripes(600, 200, QImage::Format_RGB32);
+    QPainter painter(&stripes);
+    painter.fillRect(0, 0, 200, 200, Qt::red);
+    painter.fillRect(200, 0, 200, 200, Qt::green);
+    painter.fillRect(400, 0, 200, 200, Qt::blue);
+    painter.end();
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QImageWriter(&buffer, "jpeg").write(stripes));
+    for (const QByteArray &bytes : {pngOf(stripes), jpeg}) {
+        const QImage shown =
+            platform::ImageDecoder::decode(bytes, QSize(100, 100), Qt::KeepAspectRatioByExpanding);
+        ASSERT_EQ(shown.size(), QSize(100, 100));
+        for (const QPoint at : {QPoint(2, 50), QPoint(50, 50), QPoint(97, 50)})
+            EXPECT_GT(shown.pixelColor(at).green(), 200) << at.x();
+        // Larger than the picture: never enlarged, cut to the view's shape.
+        EXPECT_EQ(
+            platform::ImageDecoder::decode(bytes, QSize(400, 800), Qt::KeepAspectRatioByExpanding)
+                .size(),
+            QSize(100, 200));
+    }
+}
