@@ -32,6 +32,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -42,6 +43,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 extern char **environ;
@@ -62,17 +64,19 @@ struct Start
     double ms = 0;         // process start to the line
     double rssMiB = 0;     // resident memory at that moment
     double privateMiB = 0; // of it, the pages of the process's own
+    double codeShare = 0;  // the share of the program's own code that is resident
 };
 
 // The starts of one kind.
 struct Starts
 {
-    std::vector<double> ms, rss, privateMemory;
+    std::vector<double> ms, rss, privateMemory, codeShare;
     void add(const Start &start)
     {
         ms.push_back(start.ms);
         rss.push_back(start.rssMiB);
         privateMemory.push_back(start.privateMiB);
+        codeShare.push_back(start.codeShare);
     }
 };
 
@@ -133,6 +137,31 @@ double privateMiB(pid_t pid)
                        {"Private_Clean", "Private_Dirty"});
 }
 
+// The share of the program's own code (its executable mapping) that is resident.
+double codeShare(pid_t pid, const std::string &program)
+{
+    std::error_code error;
+    const std::string path = std::filesystem::canonical(program, error).string();
+    std::ifstream file("/proc/" + std::to_string(pid) + "/smaps");
+    std::string line;
+    bool code = false;
+    double size = 0;
+    double resident = 0;
+    while (std::getline(file, line)) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+            line.find(' ') < line.find(':')) {
+            code = line.find(" r-xp ") != std::string::npos && !path.empty() &&
+                   line.size() >= path.size() &&
+                   line.compare(line.size() - path.size(), path.size(), path) == 0;
+        } else if (code && line.rfind("Size:", 0) == 0) {
+            size += std::strtod(line.c_str() + 5, nullptr);
+        } else if (code && line.rfind("Rss:", 0) == 0) {
+            resident += std::strtod(line.c_str() + 4, nullptr);
+        }
+    }
+    return size > 0 ? resident / size : 0;
+}
+
 // Starts the program with its output (standard output and error) on a pipe, waits for a line
 // that holds the marker, and ends it. Nothing when it died or did not get there in time.
 std::optional<Start> timeStart(const std::string &program, const std::vector<std::string> &args,
@@ -189,7 +218,7 @@ std::optional<Start> timeStart(const std::string &program, const std::vector<std
             if (buffer.substr(0, end).find(marker) != std::string::npos) {
                 const Clock::time_point at = Clock::now();
                 result = Start{std::chrono::duration<double, std::milli>(at - started).count(),
-                               residentMiB(pid), privateMiB(pid)};
+                               residentMiB(pid), privateMiB(pid), codeShare(pid, program)};
             }
             buffer.erase(0, end + 1);
         }
@@ -382,6 +411,12 @@ Verdict report(const Platform &platform)
                 name, bench::median(app.rss), bench::median(app.privateMemory),
                 bench::median(first.rss), bench::median(first.privateMemory),
                 bench::median(bare.rss), bench::median(bare.privateMemory));
+    // An optimised build lays out the functions a start runs together (src/app/startup-order.txt),
+    // so that a start pages in about half of the program's code: much more means the list is
+    // out of date.
+    std::printf("%s: the app's own code resident at ready: %.0f%% (an optimised build with an "
+                "up-to-date scripts/startup-order.sh list: about half)\n",
+                name, 100 * bench::median(app.codeShare));
     std::printf("%s start-up ratio: %.2f (goal at most %.1f)\n", name, startUpRatio, StartUpGoal);
     std::printf("%s first start ratio: %.2f (goal at most %.1f)\n", name, firstRatio, StartUpGoal);
     std::printf("%s memory ratio: %.2f (goal at most %.1f)\n", name, memoryRatio, MemoryGoal);
