@@ -164,10 +164,12 @@ QString OrderDraft::orderBody()
 {
     complete();
     m_request.insert(OrderAttempt::KeyMember, OrderAttempt().keyFor(m_request));
-    return OrderRequest::body(m_request);
+    m_sent = m_request;
+    m_sentTotal = total();
+    return OrderRequest::body(m_sent);
 }
 
 void OrderDraft::leaveAttemptOpen() const
 {
-    OrderAttempt().leaveOpen(m_request, total());
+    OrderAttempt().leaveOpen(m_sent, m_sentTotal);
 }

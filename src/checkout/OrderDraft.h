@@ -75,9 +75,11 @@ public:
     QString couponBody(const QString &code);
     // The rates request: the request completed for the current choices.
     QString ratesBody();
-    // The order itself: completed for the current choices, under its attempt's key.
+    // The order itself: completed for the current choices, under its attempt's key. The
+    // request and total that go out are kept as sent.
     QString orderBody();
-    // The order just sent may have been placed: its attempt stays open until it is known.
+    // The order last sent may have been placed: its attempt stays open until it is known. It is
+    // the order as it went out, whatever the customer changed while it was on its way.
     void leaveAttemptOpen() const;
 
 private:
@@ -99,4 +101,6 @@ private:
     std::optional<QJsonObject> m_coupon;
     std::optional<qint64> m_walletBalance;
     bool m_payFromWallet = false;
+    QJsonObject m_sent; // the last order request sent, with its key
+    qint64 m_sentTotal = 0;
 };

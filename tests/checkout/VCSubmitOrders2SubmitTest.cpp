@@ -190,6 +190,39 @@ TEST_F(VCSubmitOrders2Test, AnUnclearFailureAndASecondTapLeaveOneOrderShownAsPla
     }
 }
 
+TEST_F(VCSubmitOrders2Test, ACouponTriedWhileTheOrderIsOnItsWayLeavesTheSentOrderToLookFor)
+{
+    logIn(61);
+    VCSubmitOrders2 *steps = openSteps("31"); // one rate; "nowruz" takes 2,000,000 off
+    choose(steps->tbl_pardakht(), 0);
+    tap(steps->txt_copun());
+    type(steps->txt_copun(), "nowruz", false);
+
+    // The order goes out and is stored, but its reply is spoilt; meanwhile the customer's Enter
+    // in the coupon field tries the coupon, and the shop accepts it.
+    shop().server().setFault("POST_order", demoshop::Fault{400, 500, false, std::nullopt});
+    platform::ToastRecorder toasts;
+    steps->click_submit();
+    ASSERT_TRUE(steps->isBusy());
+    QTest::keyClick(steps->txt_copun(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        return !steps->isBusy() && toastTexts(toasts).contains(unclearText(
+                                       QStringLiteral("فروشگاه با خطای 500 پاسخ داد")));
+    }));
+    ASSERT_EQ(bodies("velmora_coupon").size(), 1u);
+    ASSERT_EQ(steps->discount(), 2000000);
+
+    // The second tap looks for the order that went out, and finds it.
+    shop().server().clearFaults();
+    toasts.clear();
+    tap(steps->btn_submit());
+    ASSERT_TRUE(waitUntil([&] { return top() != steps; }));
+    EXPECT_EQ(customerOrders(61).size(), 1) << "exactly one order at the shop";
+    EXPECT_EQ(shop().requestCount("POST_order"), 1);
+    EXPECT_EQ(toastTexts(toasts), QStringList{QStringLiteral("سفارش شما پیش از این ثبت شده بود")});
+    EXPECT_TRUE(AppSetting().getBasket().isEmpty());
+}
+
 TEST_F(VCSubmitOrders2Test, AfterAnUnclearFailureAGuestIsAskedBeforeTheOrderGoesAgain)
 {
     for (const Unclear &c : unclearFailures()) {
