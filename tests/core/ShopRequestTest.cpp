@@ -162,6 +162,10 @@ TEST_F(ShopRequestTest, ReadsANumberBareOrQuotedAndTheMembersItWasAskedFor)
         if (c.ok && c.kind.shape() == ReplyKind::Shape::Number) {
             EXPECT_EQ(json::toInt64(checked.json), c.number);
         }
+        if (c.ok && (c.kind.shape() == ReplyKind::Shape::Text ||
+                     c.kind.shape() == ReplyKind::Shape::Anything)) {
+            EXPECT_TRUE(checked.json.isUndefined()) << "nothing was parsed";
+        }
     }
 }
 
