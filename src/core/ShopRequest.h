@@ -78,7 +78,7 @@ struct ShopReply
     // The parsed reply: the object or list (Object, List, ObjectOrList); for Number the number
     // as the shop wrote it (a JSON number, or a text of digits that json::toInt64 and
     // json::toDouble read); undefined for Text and Anything.
-    QJsonValue json;
+    QJsonValue json{QJsonValue::Undefined};
 };
 
 // Why a request failed.
@@ -173,7 +173,7 @@ public:
     struct Checked
     {
         bool ok = false;
-        QJsonValue json;
+        QJsonValue json{QJsonValue::Undefined};
         QString why; // for the log
     };
     [[nodiscard]] static Checked check(const ReplyKind &kind, const QByteArray &bytes);

@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <core/Json.h>
+#include <core/LInkMaker.h>
 #include <core/UserSetting.h>
 
 #include <platform/Log.h>
@@ -12,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +164,10 @@ TEST_F(ShopRequestTest, ReadsANumberBareOrQuotedAndTheMembersItWasAskedFor)
         if (c.ok && c.kind.shape() == ReplyKind::Shape::Number) {
             EXPECT_EQ(json::toInt64(checked.json), c.number);
         }
+        if (c.ok && (c.kind.shape() == ReplyKind::Shape::Text ||
+                     c.kind.shape() == ReplyKind::Shape::Anything)) {
+            EXPECT_TRUE(checked.json.isUndefined()) << "nothing was parsed";
+        }
     }
 }
 
@@ -266,4 +272,37 @@ TEST_F(ShopRequestTest, TheCustomersOwnReadsCarryTheirCredentialsAndNeverLogThem
                   heard);
     ASSERT_TRUE(waitUntil([&] { return heard.results() == 2; }));
     EXPECT_EQ(shop().server().requestsTo("GET_order").at(1).header("Authorization"), "");
+}
+
+TEST_F(ShopRequestTest, AnAddressThatCarriesAPasswordIsLoggedWithoutIt)
+{
+    // Passwords a customer may choose: the characters the address escapes, JSON quotes and
+    // backslashes, blanks, Persian letters.
+    const QStringList passwords{"s3cretA", "se\"cr\\et,}B", "se cr+etC", "se%22cr&etD", "رمزسریE"};
+    const LInkMaker links;
+    for (const QString &password : passwords) {
+        SCOPED_TRACE(password.toStdString());
+        const QString addresses[] = {
+            links.getLogin("ali@shop.example", password),
+            links.getChangePass("ali@shop.example", password, password + "new"),
+            links.getOrderPeyement(7, "wc_order_1", "ali@shop.example", password),
+        };
+        // A failing reply logs the address a second time.
+        shop().server().setFault("GET_login", {0, 500, false, std::nullopt});
+        platform::LogRecorder log;
+        Heard heard;
+        for (const QString &address : addresses)
+            sendAndRecord(ShopRequest::get(&receiver, address), heard);
+        ASSERT_TRUE(waitUntil([&] { return heard.results() == std::size(addresses); }));
+        const QString apiKey =
+            QString::fromLatin1(("ali@shop.example$" + password).toUtf8().toBase64());
+        ASSERT_FALSE(log.entries().empty());
+        for (const auto &line : log.entries()) {
+            for (const QString &secret :
+                 {password, QString::fromLatin1(QUrl::toPercentEncoding(password)), apiKey}) {
+                EXPECT_FALSE(line.text.contains(secret)) << line.text.toStdString();
+            }
+        }
+        shop().server().clearFaults();
+    }
 }
