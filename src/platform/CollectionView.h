@@ -2,6 +2,7 @@
 
 #include "CellPool.h"
 #include "FlowLayout.h"
+#include "PressTracker.h"
 
 #include <QColor>
 #include <QHash>
@@ -219,8 +220,7 @@ private:
     bool m_needsReload = false;
     QList<int> m_sizesChanged; // asked for during an update, applied after it
 
-    QPoint m_pressPos;
-    bool m_pressed = false;
+    PressTracker m_press;
 };
 
 } // namespace platform

@@ -219,7 +219,9 @@ void CollectionView::updateVisibleCells()
         const std::vector<int> wanted =
             m_dataSource ? m_flow.indexesIn(visibleLogicalRect()) : std::vector<int>();
 
-        // Cells that left the view go back to the pool first, so the new ones reuse them.
+        // Cells that left the view go back to the pool first, so the new ones reuse them. The
+        // ones that stay are in place already: whatever moves them (the offset, the layout, a
+        // resize) places them as it does so, and a page scrolling around the view moves none.
         for (auto it = m_visible.begin(); it != m_visible.end();) {
             if (!it.value() || !std::binary_search(wanted.cbegin(), wanted.cend(), it.key())) {
                 if (it.value())
@@ -229,7 +231,6 @@ void CollectionView::updateVisibleCells()
                 ++it;
             }
         }
-        placeVisibleCells();
 
         m_inUpdate = true;
         for (int index : wanted) {

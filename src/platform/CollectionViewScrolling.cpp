@@ -3,7 +3,6 @@
 #include "KineticScroll.h"
 #include "ScrollIndicator.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -13,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 // The view's own scroll position, scrolling to an item, and the customer's drags, wheel and
 // taps.
@@ -251,25 +251,16 @@ void CollectionView::wheelEvent(QWheelEvent *event)
 
 void CollectionView::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    m_pressed = true;
-    m_pressPos = event->position().toPoint();
-    event->accept();
+    m_press.press(event);
 }
 
 void CollectionView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (!m_pressed || event->button() != Qt::LeftButton)
-        return;
-    m_pressed = false;
-    const QPoint pos = event->position().toPoint();
     // A drag (taken by a scrolling view or not) is not a tap.
-    if ((pos - m_pressPos).manhattanLength() >= QApplication::startDragDistance())
+    const std::optional<QPoint> moved = m_press.release(event);
+    if (!moved || !PressTracker::isTap(*moved))
         return;
-    const int index = itemAt(pos);
+    const int index = itemAt(event->position().toPoint());
     if (index >= 0)
         tapItem(index);
 }

@@ -88,6 +88,10 @@ DownPicker::~DownPicker()
     // The field forgets this filter by itself; the control is often destroyed as the field's
     // child, when the field is no longer a line edit to talk to.
     delete m_inputView;
+    // Dropped with its wheel open (an owner that makes a new picker on new options): the form
+    // gives back the room it made for the wheel.
+    if (m_open && m_form)
+        m_form->setBottomInset(0);
     if (!m_childOfField && m_textField)
         m_textField->setProperty(kChoiceProperty, QVariant());
 }

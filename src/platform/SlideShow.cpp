@@ -2,12 +2,12 @@
 
 #include "Timer.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QResizeEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace platform {
 
@@ -186,13 +186,7 @@ void SlideShow::resizeEvent(QResizeEvent *event)
 
 void SlideShow::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    m_pressed = true;
-    m_pressPos = event->position().toPoint();
-    event->accept();
+    m_press.press(event);
 }
 
 void SlideShow::mouseMoveEvent(QMouseEvent *event)
@@ -202,10 +196,10 @@ void SlideShow::mouseMoveEvent(QMouseEvent *event)
 
 void SlideShow::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (!m_pressed || event->button() != Qt::LeftButton)
+    const std::optional<QPoint> moved = m_press.release(event);
+    if (!moved)
         return;
-    m_pressed = false;
-    const QPoint delta = event->position().toPoint() - m_pressPos;
+    const QPoint delta = *moved;
     if (std::abs(delta.x()) >= SwipeDistance && std::abs(delta.x()) > std::abs(delta.y())) {
         // A swipe drags the picture: towards the reading end brings the next one.
         const bool towardsStart = isRightToLeft() ? delta.x() > 0 : delta.x() < 0;
@@ -215,7 +209,7 @@ void SlideShow::mouseReleaseEvent(QMouseEvent *event)
             previous();
         return;
     }
-    if (delta.manhattanLength() < QApplication::startDragDistance())
+    if (PressTracker::isTap(delta))
         tap();
 }
 

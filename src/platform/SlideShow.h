@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ImageView.h"
+#include "PressTracker.h"
 
 #include <QList>
 #include <QPoint>
@@ -76,8 +77,7 @@ private:
     int m_step = 0;
     qreal m_progress = 1.0;
     bool m_waitingForStart = false;
-    QPoint m_pressPos;
-    bool m_pressed = false;
+    PressTracker m_press;
 };
 
 } // namespace platform

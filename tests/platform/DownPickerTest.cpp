@@ -1,6 +1,7 @@
 #include <platform/DownPicker.h>
 
 #include <platform/FloatingTextField.h>
+#include <platform/LinearLayout.h>
 #include <platform/NavigationController.h>
 #include <platform/Window.h>
 
@@ -229,4 +230,31 @@ TEST(DownPickerOnAForm, TheWheelLiesInTheAppsColumnEscapeClosesItAndTheCaptionSt
     EXPECT_TRUE(testsupport::waitUntil([&] { return nav->topViewController() != form; }))
         << "with the wheel closed, Escape goes back";
     platform::Screen::setSize(platform::Screen::DefaultWidth, platform::Screen::DefaultHeight);
+}
+
+TEST(DownPickerOnAForm, TheFormMakesRoomForTheWheelAndGivesItBackWhenThePickerGoesWhileOpen)
+{
+    QWidget window;
+    window.resize(375, 667);
+    auto *form = new platform::LinearLayout(&window);
+    form->setGeometry(window.rect());
+    auto *field = new QLineEdit;
+    field->setFixedSize(300, 40);
+    form->addView(field, QMargins(0, 560, 0, 0));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QObject owner;
+    auto *picker = new DownPicker(field, {"تهران", "اصفهان"}, &owner);
+
+    realinput::click(field, field->rect().center());
+    ASSERT_TRUE(picker->isOpen());
+    EXPECT_EQ(form->bottomInset(), picker->inputView()->height()) << "room below the last view";
+    picker->doneButton()->click();
+    EXPECT_EQ(form->bottomInset(), 0) << "the wheel closed";
+
+    realinput::click(field, field->rect().center());
+    ASSERT_TRUE(picker->isOpen());
+    delete picker; // the owner drops it while the wheel is up
+    EXPECT_EQ(form->bottomInset(), 0) << "no empty band stays under the form";
 }

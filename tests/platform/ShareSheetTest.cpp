@@ -45,6 +45,7 @@ TEST(ShareSheet, ReadsInTheAppsFaceAndEscapeClosesIt)
     window.setRootViewController(new platform::ViewController);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QFont before = QApplication::font(); // the face becomes the application's
     platform::Fonts::setAppFontName(QStringLiteral("WebYekan"));
     platform::ShareSheet::present(&window, {QUrl("https://shop.test/?p=101")});
     platform::AlertView *sheet = platform::AlertView::current();
@@ -58,4 +59,5 @@ TEST(ShareSheet, ReadsInTheAppsFaceAndEscapeClosesIt)
     testsupport::pump(1);
     EXPECT_EQ(platform::AlertView::current(), nullptr);
     platform::Fonts::setAppFontName({});
+    QApplication::setFont(before);
 }
