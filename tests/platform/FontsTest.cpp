@@ -57,7 +57,7 @@ TEST(Fonts, TheAppFaceIsTheFaceOfWidgetsNoScreenStyles)
         EXPECT_EQ(unstyled.font().pointSize(), before.pointSize());
     }
     Fonts::setAppFontName(QString());
-    QApplication::setFont(before);
+    EXPECT_EQ(QApplication::font(), before) << "unset, the application's font is as before";
 }
 
 TEST(Fonts, TheInkOfALineHoldsPersianAndLatinTextAtEverySize)
