@@ -127,13 +127,14 @@ QFont Fonts::font(const QString &name, int pointSize)
 
 void Fonts::setAppFontName(const QString &name)
 {
+    // The application's font before any name: what unsetting the name gives back.
+    static const QFont unnamed = QApplication::font();
     appFontName() = name;
-    if (name.isEmpty())
-        return;
     // The widgets that no screen styles (scroll areas, bar buttons, the share sheet) measure
     // and draw in the app's face as well, at the application's size: the first screen then
     // loads the font engines of one family, not of a second one beside it.
-    const QFont face = font(name, std::max(1, QApplication::font().pointSize()));
+    const QFont face =
+        name.isEmpty() ? unnamed : font(name, std::max(1, QApplication::font().pointSize()));
     if (QApplication::font() != face)
         QApplication::setFont(face);
 }

@@ -31,7 +31,7 @@ public:
     // The face of the app's texts (the shop font name the app uses), for the platform's own
     // views that no screen styles, such as the share sheet. The app names it when it styles
     // its bars; unset, the first shop font name. Named, it is also the application's default
-    // font (at the application's size).
+    // font (at the application's size); unset again, the application's font is as before.
     static void setAppFontName(const QString &name);
     [[nodiscard]] static QFont appFont(int pointSize);
     // Gives the font to the view and every widget inside it that shows text (labels, text

@@ -223,6 +223,28 @@ QString maskFormPairs(const QString &line)
     return out;
 }
 
+// user:password@ in an address (a shop behind a sign-in of its web server).
+QString maskAddressPasswords(const QString &line)
+{
+    QString out = line;
+    qsizetype from = 0;
+    while ((from = out.indexOf(QLatin1String("://"), from)) >= 0) {
+        const qsizetype start = from + 3;
+        qsizetype end = start;
+        while (end < out.size() && !isBlank(out[end]) &&
+               !QStringView(u"/?#\\\"'").contains(out[end]))
+            ++end;
+        const qsizetype at = out.lastIndexOf(QLatin1Char('@'), end - 1);
+        const qsizetype colon = at > start ? out.indexOf(QLatin1Char(':'), start) : -1;
+        if (colon >= 0 && colon < at) {
+            out.replace(colon + 1, at - colon - 1, QLatin1String("***"));
+            end = colon + 1 + 3;
+        }
+        from = end;
+    }
+    return out;
+}
+
 // The message handler that was installed before ours; ours hands it masked messages.
 std::atomic<QtMessageHandler> g_next{nullptr};
 
@@ -249,7 +271,7 @@ bool Log::isSecretName(QStringView name)
 
 QString Log::mask(const QString &line)
 {
-    return maskFormPairs(maskJsonPairs(maskJsonPairs(line, true), false));
+    return maskAddressPasswords(maskFormPairs(maskJsonPairs(maskJsonPairs(line, true), false)));
 }
 
 void Log::write(const QString &line)

@@ -20,10 +20,11 @@ bool isWebScheme(const QString &scheme)
 }
 
 // The address as the customer may see and copy it: without the query items that carry a secret
-// (a payment page's api_key holds the customer's user name and password). A page that needs
-// the sign-in asks for it then.
-QUrl withoutSecrets(const QUrl &url)
+// (a payment page's api_key holds the customer's user name and password), nor the password of
+// its user. A page that needs the sign-in asks for it then.
+QUrl withoutSecrets(const QUrl &address)
 {
+    const QUrl url = address.adjusted(QUrl::RemovePassword);
     if (!url.hasQuery())
         return url;
     QStringList kept;

@@ -27,15 +27,20 @@ LineInk lineInk(const QFont &font)
     // Latin letters come from a fallback face in the Persian faces: their ink is measured once
     // per face, at the first size asked for, and scaled to the others, so that each size of a
     // face does not load a font of the fallback face too.
-    static QHash<QString, QRectF> latinPerPoint;
+    // A font sized in pixels is scaled by its pixels, apart from the same face sized in points.
+    static QHash<QString, QRectF> latinPerUnit;
     QFont face = font;
-    face.setPointSizeF(1);
-    const qreal size = font.pointSizeF() > 0 ? font.pointSizeF() : 1;
-    auto latin = latinPerPoint.constFind(face.key());
-    if (latin == latinPerPoint.cend()) {
+    const bool inPixels = font.pointSizeF() <= 0;
+    const qreal size = inPixels ? std::max(1, font.pixelSize()) : font.pointSizeF();
+    if (inPixels)
+        face.setPixelSize(1);
+    else
+        face.setPointSizeF(1);
+    auto latin = latinPerUnit.constFind(face.key());
+    if (latin == latinPerUnit.cend()) {
         const QRectF measured = QFontMetricsF(font).tightBoundingRect(QStringLiteral("Agjpy"));
-        latin = latinPerPoint.insert(face.key(),
-                                     QRectF(measured.topLeft() / size, measured.size() / size));
+        latin = latinPerUnit.insert(face.key(),
+                                    QRectF(measured.topLeft() / size, measured.size() / size));
     }
     ink.setTop(std::min(ink.top(), std::floor(latin->top() * size)));
     ink.setBottom(std::max(ink.bottom(), std::ceil(latin->bottom() * size)));

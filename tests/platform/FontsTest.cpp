@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -56,7 +57,7 @@ TEST(Fonts, TheAppFaceIsTheFaceOfWidgetsNoScreenStyles)
         EXPECT_EQ(unstyled.font().pointSize(), before.pointSize());
     }
     Fonts::setAppFontName(QString());
-    QApplication::setFont(before);
+    EXPECT_EQ(QApplication::font(), before) << "unset, the application's font is as before";
 }
 
 TEST(Fonts, TheInkOfALineHoldsPersianAndLatinTextAtEverySize)
@@ -73,5 +74,21 @@ TEST(Fonts, TheInkOfALineHoldsPersianAndLatinTextAtEverySize)
                 EXPECT_GE(ink.bottom, measured.bottom());
             }
         }
+    }
+}
+
+TEST(Fonts, TheInkOfALineSizedInPixelsIsThatOfItsOwnSize)
+{
+    // Largest first: the ink of one size is never that of another.
+    for (const int pixels : {48, 11, 30}) {
+        SCOPED_TRACE(pixels);
+        QFont font = Fonts::font(QStringLiteral("WebYekan"), 12);
+        font.setPixelSize(pixels);
+        const platform::TextMetrics::LineInk ink = platform::TextMetrics::lineInk(font);
+        const QFontMetricsF metrics(font);
+        const QRectF latin = metrics.tightBoundingRect(QStringLiteral("Agjpy"));
+        const QRectF persian = metrics.tightBoundingRect(QStringLiteral("آلگپژی۱۲"));
+        EXPECT_NEAR(ink.top, std::min(latin.top(), persian.top()), 2);
+        EXPECT_NEAR(ink.bottom, std::max(latin.bottom(), persian.bottom()), 2);
     }
 }

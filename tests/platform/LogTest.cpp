@@ -54,6 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
         Masking{"{\"id_token\":\"eyJhbGciOi\",\"token\": 12345, \"name\":\"x\"}",
                 "{\"id_token\":\"***\",\"token\": ***, \"name\":\"x\"}"},
         Masking{"password=hunter2&uname=ali", "password=***&uname=ali"},
+        // The password of an address's user; an address without one, and an @ after the host.
+        Masking{"Request-GET-URL = https://shop:hunter2@s.example:8080/?GET_setting&a=b:c@d",
+                "Request-GET-URL = https://shop:***@s.example:8080/?GET_setting&a=b:c@d"},
+        Masking{"open \"http://ali@s/x\" or http://s/@x:y or ftp://a:b:c@d@h",
+                "open \"http://ali@s/x\" or http://s/@x:y or ftp://a:***@h"},
         Masking{"Request-POST-Parms = "
                 "in=%7B%22user_login%22%3A%22sara%22%2C%22user_pass%22%3A%22p%26ss%22%7D",
                 "Request-POST-Parms = "

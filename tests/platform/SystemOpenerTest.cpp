@@ -99,20 +99,22 @@ TEST(SystemOpener, AnAddressToCopyLeavesOutItsSecrets)
     platform::AlertRecorder alerts;
     platform::LogRecorder log;
     ASSERT_TRUE(platform::SystemOpener::open(
-        QStringLiteral("http://shop.example/?GET_orderpay&order_id=5&order_key=wc_order_k1"
-                       "&api_key=YWxpJHBhc3M%3D&user_pass=x&lang=fa")));
+        QStringLiteral("http://shop:hunter2@shop.example/?GET_orderpay&order_id=5"
+                       "&order_key=wc_order_k1&api_key=YWxpJHBhc3M%3D&user_pass=x&lang=fa")));
 
     platform::AlertView *alert = platform::AlertView::current();
     ASSERT_NE(alert, nullptr);
     auto *address = alert->findChild<QLineEdit *>();
     ASSERT_NE(address, nullptr);
     const QString shown = QStringLiteral(
-        "http://shop.example/?GET_orderpay&order_id=5&order_key=wc_order_k1&lang=fa");
+        "http://shop@shop.example/?GET_orderpay&order_id=5&order_key=wc_order_k1&lang=fa");
     EXPECT_EQ(address->text(), shown);
     EXPECT_EQ(alert->buttonTitles(),
               (QStringList{QStringLiteral("کپی نشانی"), QStringLiteral("بستن")}));
     QTest::keyClick(window.windowHandle(), Qt::Key_Return);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), shown);
-    for (const platform::LogLine &line : log.entries())
+    for (const platform::LogLine &line : log.entries()) {
         EXPECT_FALSE(line.text.contains(QStringLiteral("YWxpJHBhc3M"))) << line.text.toStdString();
+        EXPECT_FALSE(line.text.contains(QStringLiteral("hunter2"))) << line.text.toStdString();
+    }
 }
