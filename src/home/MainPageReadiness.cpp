@@ -46,7 +46,7 @@ void MainPageReadiness::watch(const QList<Block> &blocks, bool more)
 void MainPageReadiness::add(const QList<Block> &blocks)
 {
     for (const Block &block : blocks) {
-        m_blocks.append({block.list, block.state});
+        m_blocks.append(block);
         // A list far below the fold may not make the window paint when its products come:
         // the last one to come asks for a (one-pixel) paint, so that readiness is seen.
         connect(block.list, &platform::CollectionView::contentSizeChanged, this,
@@ -70,7 +70,7 @@ bool MainPageReadiness::everyBlockSettled() const
 {
     if (!m_allAdded)
         return false;
-    for (const Watched &block : m_blocks) {
+    for (const Block &block : m_blocks) {
         const platform::CollectionView *list = block.list;
         if (!list || (block.state && block.state->state() == LoadStateView::State::Failed))
             continue;
@@ -87,7 +87,7 @@ bool MainPageReadiness::everyBlockSettled() const
 bool MainPageReadiness::everySeenListPainted() const
 {
     // A list whose cells the customer can see (part of one is enough) must have painted one.
-    for (const Watched &block : m_blocks) {
+    for (const Block &block : m_blocks) {
         const platform::CollectionView *list = block.list;
         if (!list || m_painted.contains(list))
             continue;
@@ -107,7 +107,7 @@ void MainPageReadiness::notePaint(QObject *watched)
          widget = widget->parentWidget()) {
         if (!qobject_cast<platform::CollectionViewCell *>(widget))
             continue;
-        for (const Watched &block : m_blocks) {
+        for (const Block &block : m_blocks) {
             if (block.list && block.list->isAncestorOf(widget)) {
                 m_painted.insert(block.list.data());
                 return;

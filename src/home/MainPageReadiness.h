@@ -37,11 +37,11 @@ public:
     static constexpr int PicturesCapMs = 10000;
 
     // A product block: its collection, and the load state over it (none for a block that
-    // carries its products itself).
+    // carries its products itself). Either goes null when its view is deleted.
     struct Block
     {
-        platform::CollectionView *list = nullptr;
-        const LoadStateView *state = nullptr;
+        QPointer<platform::CollectionView> list;
+        QPointer<const LoadStateView> state;
     };
 
     explicit MainPageReadiness(QWidget *page);
@@ -64,12 +64,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Watched
-    {
-        QPointer<platform::CollectionView> list;
-        QPointer<const LoadStateView> state;
-    };
-
     // Every block shows its products or has failed.
     [[nodiscard]] bool everyBlockSettled() const;
     [[nodiscard]] bool everySeenListPainted() const;
@@ -84,7 +78,7 @@ private:
     void finishPictures(bool capped);
 
     QWidget *m_page;
-    QList<Watched> m_blocks;
+    QList<Block> m_blocks;
     // The lists of this build with a cell (or a part of one) painted since the build began.
     QSet<const platform::CollectionView *> m_painted;
     quint64 m_build = 0;

@@ -129,18 +129,18 @@ void VCMainPage::prepare()
 
 void VCMainPage::reloadList()
 {
-    for (const QPointer<platform::CollectionView> &view : std::as_const(m_arrColV)) {
-        if (view)
-            view->reloadData();
+    for (const MainPageReadiness::Block &block : std::as_const(m_productBlocks)) {
+        if (block.list)
+            block.list->reloadData();
     }
 }
 
 QList<platform::CollectionView *> VCMainPage::arrColV() const
 {
     QList<platform::CollectionView *> views;
-    for (const QPointer<platform::CollectionView> &view : m_arrColV) {
-        if (view)
-            views.append(view);
+    for (const MainPageReadiness::Block &block : m_productBlocks) {
+        if (block.list)
+            views.append(block.list);
     }
     return views;
 }

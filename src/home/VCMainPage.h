@@ -166,7 +166,6 @@ private:
     std::unique_ptr<AppSetting> apps;
     platform::LinearLayout *m_linearLayoutView = nullptr;
     int m_layoutOffset = 0; // height the items of the current build use so far
-    QList<QPointer<platform::CollectionView>> m_arrColV;
     QPointer<platform::BarButtonItem> m_btnSearch;
     QPointer<platform::BarButtonItem> m_btnBasket;
     QPointer<platform::BarButtonItem> m_btnBasketCount;
@@ -174,9 +173,11 @@ private:
     QPushButton *m_btnCloseMenu = nullptr;
     QColor m_navTextColor;
     bool m_buildingBlocks = false;
-    quint64 m_build = 0;                             // the current build, counted from the first
-    QJsonArray m_pendingBlocks;                      // the blocks of the current build
-    qsizetype m_nextBlock = 0;                       // the first of them not made yet
-    MainPageReadiness *m_readiness = nullptr;        // raises "main_page_ready" for each build
-    QList<MainPageReadiness::Block> m_productBlocks; // of the current build
+    quint64 m_build = 0;                      // the current build, counted from the first
+    QJsonArray m_pendingBlocks;               // the blocks of the current build
+    qsizetype m_nextBlock = 0;                // the first of them not made yet
+    MainPageReadiness *m_readiness = nullptr; // raises "main_page_ready" for each build
+    // The product blocks of the current build: reloaded when the page appears, waited for to be
+    // ready.
+    QList<MainPageReadiness::Block> m_productBlocks;
 };

@@ -59,7 +59,6 @@ void VCMainPage::addItem(QWidget *view, int top, int left, int bottom, int right
 
 void VCMainPage::keepProductBlock(platform::CollectionView *list, const LoadStateView *state)
 {
-    m_arrColV.append(list);
     m_productBlocks.append({list, state});
 }
 
@@ -81,7 +80,6 @@ void VCMainPage::prepareMainPageElements()
     if (apps->getValue(QStringLiteral("SHOW_BTN_CATLST")) == QJsonValue(QStringLiteral("1")))
         showCatButton();
 
-    m_arrColV.clear();
     m_productBlocks.clear();
     const QJsonValue elements = apps->getMainPageElements();
     if (elements.isNull())
