@@ -51,16 +51,46 @@ bool isInjectedHeader(const std::string &name)
            name == "LOCAL_PORT";
 }
 
-// Values of secret arguments ("pass", "password", "token", "api_key", ...) become "***", as
-// form arguments of the raw target and then as members of the JSON arguments once decoded.
+// Whether an argument's name (decoded) names a secret: "pass", "password", "new-password",
+// "token", "api_key", ... whatever the case.
+bool isSecretName(std::string_view name)
+{
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    for (const char *word : {"pass", "token", "api_key"}) {
+        if (lower.find(word) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// Values of secret arguments become "***": first as form arguments of the raw target, by
+// their decoded names ("api%5Fkey" is "api_key"; a "?" after the first also starts one), then
+// as members of the JSON arguments once the whole target is decoded.
 std::string maskedTarget(const std::string &target)
 {
-    static const std::string secret = "[A-Za-z_]*(?:pass|token|api_key)[A-Za-z_]*";
-    static const std::regex formPair("((?:^|[?&])" + secret + "=)[^&]*", std::regex::icase);
-    static const std::regex jsonPair("(\"" + secret + "\"\\s*:\\s*)\"(?:[^\"\\\\]|\\\\.)*\"",
+    std::string masked;
+    masked.reserve(target.size());
+    const std::size_t query = target.find('?');
+    masked.append(target, 0, query);
+    for (std::size_t at = query; at < target.size();) {
+        masked += target[at++]; // the "?" or "&" before the argument
+        const std::size_t end = std::min(target.find_first_of("?&", at), target.size());
+        const std::string_view argument = std::string_view(target).substr(at, end - at);
+        const std::size_t equals = argument.find('=');
+        if (equals != std::string_view::npos &&
+            isSecretName(percentDecode(argument.substr(0, equals), true))) {
+            masked.append(argument.substr(0, equals + 1)).append("***");
+        } else {
+            masked.append(argument);
+        }
+        at = end;
+    }
+    static const std::regex jsonPair("(\"[^\"\\\\]*(?:pass|token|api_key)[^\"\\\\]*\"\\s*:\\s*)"
+                                     "(?:\"(?:[^\"\\\\]|\\\\.)*\"|[^,}\\]\\s]+)",
                                      std::regex::icase);
-    const std::string form = std::regex_replace(target, formPair, "$1***");
-    return std::regex_replace(percentDecode(form, true), jsonPair, "$1\"***\"");
+    return std::regex_replace(percentDecode(masked, true), jsonPair, "$1\"***\"");
 }
 
 // What a request log entry holds, in bytes.
