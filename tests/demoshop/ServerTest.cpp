@@ -337,7 +337,7 @@ TEST_F(DemoShopServer, LogsEachAnsweredRequestWithSecretsMaskedAndFaultsMarked)
     EXPECT_NE(lines[2].find(" fault"), std::string::npos) << lines[2];
 }
 
-TEST_F(DemoShopServer, MasksSecretsInTheRequestLogWhateverTheirNamesLookLikeOnTheWire)
+TEST_F(DemoShopServer, ShowsNeitherSecretsNorLineBreaksInTheRequestLogWhateverTheTargetHolds)
 {
     const auto log = keepRequestLog(shop);
     struct Case
@@ -355,6 +355,7 @@ TEST_F(DemoShopServer, MasksSecretsInTheRequestLogWhateverTheirNamesLookLikeOnTh
         {"/?GET_x&a=1?token=s3cret", "token=***"},
         {"/?GET_x&in=%7B%22password2%22%3A%22s3cret%22%7D", "{\"password2\":\"***\"}"},
         {"/?GET_x&in=%7B%22pin_token%22%3A%20123s3cret%7D", "{\"pin_token\": \"***\"}"},
+        {"/?GET_x&q=line%0D%0AGET%20/forged", "q=line%0D%0AGET /forged"},
     };
     for (const Case &c : cases) {
         RawConnection connection(port, 5000);

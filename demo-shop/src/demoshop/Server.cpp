@@ -65,9 +65,9 @@ bool isSecretName(std::string_view name)
     return false;
 }
 
-// Values of secret arguments become "***": first as form arguments of the raw target, by
-// their decoded names ("api%5Fkey" is "api_key"; a "?" after the first also starts one), then
-// as members of the JSON arguments once the whole target is decoded.
+// The target as the log shows it, decoded. Values of secret arguments become "***": first as form
+// arguments of the raw target, by their decoded names ("api%5Fkey" is "api_key"; a "?" after the
+// first also starts one), then as members of the JSON arguments once the whole target is decoded.
 std::string maskedTarget(const std::string &target)
 {
     std::string masked;
@@ -90,7 +90,24 @@ std::string maskedTarget(const std::string &target)
     static const std::regex jsonPair("(\"[^\"\\\\]*(?:pass|token|api_key)[^\"\\\\]*\"\\s*:\\s*)"
                                      "(?:\"(?:[^\"\\\\]|\\\\.)*\"|[^,}\\]\\s]+)",
                                      std::regex::icase);
-    return std::regex_replace(percentDecode(masked, true), jsonPair, "$1\"***\"");
+    const std::string decoded =
+        std::regex_replace(percentDecode(masked, true), jsonPair, "$1\"***\"");
+    // Control characters stay encoded: a line break in a target must not start a line of its
+    // own in the log.
+    std::string shown;
+    shown.reserve(decoded.size());
+    for (const char c : decoded) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            static constexpr char Hex[] = "0123456789ABCDEF";
+            shown += '%';
+            shown += Hex[byte >> 4];
+            shown += Hex[byte & 0xf];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
 }
 
 // What a request log entry holds, in bytes.
