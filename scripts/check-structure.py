@@ -41,6 +41,10 @@ def main():
             if name.endswith((".h", ".cpp")):
                 path = os.path.join(folder, name)
                 files[os.path.relpath(path, root)] = path
+    if not files:
+        # A check that looked at nothing must not pass: the source folder was not found.
+        print(f"check-structure: no C++ files in {root}", file=sys.stderr)
+        return 2
 
     findings = []
     units = {}

@@ -25,6 +25,35 @@ using demoshop::RecordedRequest;
 
 using DemoShopServer = DemoShopFixture;
 
+namespace {
+
+// The lines of a shop's request log. The server writes a line once a request is done, on its
+// own thread, possibly after the client has its answer (or, for a dropped connection, its
+// error): the lines live as long as the sink does.
+struct LoggedLines
+{
+    std::mutex mutex;
+    std::vector<std::string> lines;
+
+    std::size_t count()
+    {
+        std::lock_guard guard(mutex);
+        return lines.size();
+    }
+};
+
+std::shared_ptr<LoggedLines> keepRequestLog(demoshop::Server &shop)
+{
+    auto log = std::make_shared<LoggedLines>();
+    shop.setRequestLog([log](const std::string &line) {
+        std::lock_guard guard(log->mutex);
+        log->lines.push_back(line);
+    });
+    return log;
+}
+
+} // namespace
+
 TEST_F(DemoShopServer, AnswersOnTheBaseAddressItReports)
 {
     EXPECT_EQ(shop.baseUrl(), "http://127.0.0.1:" + std::to_string(port));
@@ -284,19 +313,7 @@ TEST_F(DemoShopServer, DroppedConnectionIsANetworkErrorForQtToo)
 
 TEST_F(DemoShopServer, LogsEachAnsweredRequestWithSecretsMaskedAndFaultsMarked)
 {
-    // The server writes a line once a request is done, on its own thread, possibly after the
-    // client has its answer (or, for a dropped connection, its error): the lines live as long
-    // as the sink does.
-    struct Lines
-    {
-        std::mutex mutex;
-        std::vector<std::string> lines;
-    };
-    const auto log = std::make_shared<Lines>();
-    shop.setRequestLog([log](const std::string &line) {
-        std::lock_guard guard(log->mutex);
-        log->lines.push_back(line);
-    });
+    const auto log = keepRequestLog(shop);
     shop.setFault("GET_setting", Fault{0, 0, true, std::nullopt});
     EXPECT_EQ(
         client().Get("/?velmora_product_search&search_word=%DA%AF%D9%88%D8%B4%DB%8C")->status,
@@ -304,11 +321,7 @@ TEST_F(DemoShopServer, LogsEachAnsweredRequestWithSecretsMaskedAndFaultsMarked)
     EXPECT_TRUE(
         client().Get("/?GET_login&pass=a%26b&in=%7B%22password%22%3A%22s3%5C%22cret%22%7D"));
     EXPECT_FALSE(client().Get("/?GET_setting"));
-    const auto logged = [&] {
-        std::lock_guard guard(log->mutex);
-        return log->lines.size();
-    };
-    for (int i = 0; i < 500 && logged() < 3; ++i)
+    for (int i = 0; i < 500 && log->count() < 3; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
 
     std::lock_guard guard(log->mutex);
@@ -322,6 +335,40 @@ TEST_F(DemoShopServer, LogsEachAnsweredRequestWithSecretsMaskedAndFaultsMarked)
     EXPECT_NE(lines[1].find("{\"password\":\"***\"}"), std::string::npos) << lines[1];
     EXPECT_EQ(lines[2].rfind("GET /?GET_setting dropped ", 0), 0u) << lines[2];
     EXPECT_NE(lines[2].find(" fault"), std::string::npos) << lines[2];
+}
+
+TEST_F(DemoShopServer, ShowsNeitherSecretsNorLineBreaksInTheRequestLogWhateverTheTargetHolds)
+{
+    const auto log = keepRequestLog(shop);
+    struct Case
+    {
+        std::string target;
+        std::string kept; // what the line still shows
+    };
+    // Every secret value is "s3cret"; none of them may reach the log.
+    const std::vector<Case> cases = {
+        {"/?GET_x&api%5Fkey=s3cret&page=2", "api_key=***&page=2"},
+        {"/?GET_x&p%61ssword=s3cret", "password=***"},
+        {"/?GET_x&Api_Key=s3cret", "Api_Key=***"},
+        {"/?GET_x&new-password2=s3cret", "new-password2=***"},
+        {"/?GET_x&user%5Bpassword%5D=s3cret", "user[password]=***"},
+        {"/?GET_x&a=1?token=s3cret", "token=***"},
+        {"/?GET_x&in=%7B%22password2%22%3A%22s3cret%22%7D", "{\"password2\":\"***\"}"},
+        {"/?GET_x&in=%7B%22pin_token%22%3A%20123s3cret%7D", "{\"pin_token\": \"***\"}"},
+        {"/?GET_x&q=line%0D%0AGET%20/forged", "q=line%0D%0AGET /forged"},
+    };
+    for (const Case &c : cases) {
+        RawConnection connection(port, 5000);
+        EXPECT_NE(connection.get(c.target), 0) << c.target;
+    }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return log->count() >= cases.size(); }));
+
+    std::lock_guard guard(log->mutex);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::string &line = log->lines[i];
+        EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
+        EXPECT_NE(line.find(cases[i].kept), std::string::npos) << line;
+    }
 }
 
 TEST(DemoShopFaultOption, ReadsEndpointAndItemsAsTheCommandLineWritesThem)

@@ -1,6 +1,7 @@
 #include "LoginAttempts.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace demoshop {
 
@@ -8,11 +9,12 @@ std::optional<Customers::PasswordCheck>
 LoginAttempts::checkPassword(const std::string &client, Customers &customers,
                              std::string_view login, std::string_view password, Customer *customer)
 {
-    if (!allows(client))
+    const Clock::time_point began = Clock::now();
+    if (!begin(client, began))
         return std::nullopt;
     const Customers::PasswordCheck check = customers.checkPassword(login, password, customer);
-    if (check != Customers::PasswordCheck::Correct)
-        failed(client);
+    if (check == Customers::PasswordCheck::Correct)
+        succeeded(client, began);
     return check;
 }
 
@@ -57,6 +59,38 @@ bool LoginAttempts::allows(const std::string &client, Clock::time_point now)
 void LoginAttempts::failed(const std::string &client, Clock::time_point now)
 {
     std::lock_guard guard(m_mutex);
+    countFailure(client, now);
+}
+
+bool LoginAttempts::begin(const std::string &client, Clock::time_point now)
+{
+    std::lock_guard guard(m_mutex);
+    if (const auto found = m_failures.find(client); found != m_failures.end()) {
+        forgetOld(found->second, now);
+        if (found->second.size() >= MaxFailures)
+            return false;
+    }
+    countFailure(client, now);
+    return true;
+}
+
+void LoginAttempts::succeeded(const std::string &client, Clock::time_point began)
+{
+    std::lock_guard guard(m_mutex);
+    const auto found = m_failures.find(client);
+    if (found == m_failures.end())
+        return;
+    std::deque<Clock::time_point> &failures = found->second;
+    if (const auto at = std::find(failures.rbegin(), failures.rend(), began);
+        at != failures.rend()) {
+        failures.erase(std::next(at).base());
+    }
+    if (failures.empty())
+        m_failures.erase(found);
+}
+
+void LoginAttempts::countFailure(const std::string &client, Clock::time_point now)
+{
     if (m_failures.size() >= MaxClients && !m_failures.count(client)) {
         const auto oldest = std::min_element(
             m_failures.begin(), m_failures.end(),

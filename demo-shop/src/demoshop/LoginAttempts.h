@@ -55,8 +55,17 @@ public:
     // A login of the client failed (a wrong user name or password).
     void failed(const std::string &client, Clock::time_point now = Clock::now());
 
+    // A login of the client begins: it counts as failed from now on, so that logins checked at
+    // the same time are counted together; false (and nothing counted) while the client may not
+    // try.
+    [[nodiscard]] bool begin(const std::string &client, Clock::time_point now = Clock::now());
+    // The login begun at `began` succeeded: it no longer counts.
+    void succeeded(const std::string &client, Clock::time_point began);
+
 private:
     void forgetOld(std::deque<Clock::time_point> &failures, Clock::time_point now) const;
+    // failed(), under the lock.
+    void countFailure(const std::string &client, Clock::time_point now);
 
     std::mutex m_mutex;
     std::map<std::string, std::deque<Clock::time_point>> m_failures;

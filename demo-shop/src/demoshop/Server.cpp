@@ -51,16 +51,63 @@ bool isInjectedHeader(const std::string &name)
            name == "LOCAL_PORT";
 }
 
-// Values of secret arguments ("pass", "password", "token", "api_key", ...) become "***", as
-// form arguments of the raw target and then as members of the JSON arguments once decoded.
+// Whether an argument's name (decoded) names a secret: "pass", "password", "new-password",
+// "token", "api_key", ... whatever the case.
+bool isSecretName(std::string_view name)
+{
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    for (const char *word : {"pass", "token", "api_key"}) {
+        if (lower.find(word) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// The target as the log shows it, decoded. Values of secret arguments become "***": first as form
+// arguments of the raw target, by their decoded names ("api%5Fkey" is "api_key"; a "?" after the
+// first also starts one), then as members of the JSON arguments once the whole target is decoded.
 std::string maskedTarget(const std::string &target)
 {
-    static const std::string secret = "[A-Za-z_]*(?:pass|token|api_key)[A-Za-z_]*";
-    static const std::regex formPair("((?:^|[?&])" + secret + "=)[^&]*", std::regex::icase);
-    static const std::regex jsonPair("(\"" + secret + "\"\\s*:\\s*)\"(?:[^\"\\\\]|\\\\.)*\"",
+    std::string masked;
+    masked.reserve(target.size());
+    const std::size_t query = target.find('?');
+    masked.append(target, 0, query);
+    for (std::size_t at = query; at < target.size();) {
+        masked += target[at++]; // the "?" or "&" before the argument
+        const std::size_t end = std::min(target.find_first_of("?&", at), target.size());
+        const std::string_view argument = std::string_view(target).substr(at, end - at);
+        const std::size_t equals = argument.find('=');
+        if (equals != std::string_view::npos &&
+            isSecretName(percentDecode(argument.substr(0, equals), true))) {
+            masked.append(argument.substr(0, equals + 1)).append("***");
+        } else {
+            masked.append(argument);
+        }
+        at = end;
+    }
+    static const std::regex jsonPair("(\"[^\"\\\\]*(?:pass|token|api_key)[^\"\\\\]*\"\\s*:\\s*)"
+                                     "(?:\"(?:[^\"\\\\]|\\\\.)*\"|[^,}\\]\\s]+)",
                                      std::regex::icase);
-    const std::string form = std::regex_replace(target, formPair, "$1***");
-    return std::regex_replace(percentDecode(form, true), jsonPair, "$1\"***\"");
+    const std::string decoded =
+        std::regex_replace(percentDecode(masked, true), jsonPair, "$1\"***\"");
+    // Control characters stay encoded: a line break in a target must not start a line of its
+    // own in the log.
+    std::string shown;
+    shown.reserve(decoded.size());
+    for (const char c : decoded) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            static constexpr char Hex[] = "0123456789ABCDEF";
+            shown += '%';
+            shown += Hex[byte >> 4];
+            shown += Hex[byte & 0xf];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
 }
 
 // What a request log entry holds, in bytes.
