@@ -4,22 +4,11 @@
 #include "Look.h"
 #include "ShopSettings.h"
 
+#include <platform/Fonts.h>
 #include <platform/Snackbar.h>
 
-#include <QApplication>
 #include <QColor>
 #include <QFont>
-
-namespace {
-
-QFont systemFont(int size)
-{
-    QFont font = QApplication::font();
-    font.setPointSize(size);
-    return font;
-}
-
-} // namespace
 
 void Toasts::show(const QString &text, ToastKind kind, int durationMs)
 {
@@ -29,7 +18,8 @@ void Toasts::show(const QString &text, ToastKind kind, int durationMs)
                               ShopSettings::getColor(ColorKey::GeneralActionBarBg), durationMs);
         return;
     }
-    const QFont font = kind == ToastKind::Preview ? Look::getFont(14) : systemFont(14);
+    const QFont font =
+        kind == ToastKind::Preview ? Look::getFont(14) : platform::Fonts::systemFont(14);
     platform::Toast::show(text, Qt::white, font, QColor::fromRgbF(0, 0.2f, 0.5f, 0.8f),
                           durationMs);
 }

@@ -125,10 +125,20 @@ QFont Fonts::font(const QString &name, int pointSize)
     return font;
 }
 
+namespace {
+
+// The application's font before any app face was named: the platform's own.
+const QFont &platformFont()
+{
+    static const QFont font = QApplication::font();
+    return font;
+}
+
+} // namespace
+
 void Fonts::setAppFontName(const QString &name)
 {
-    // The application's font before any name: what unsetting the name gives back.
-    static const QFont unnamed = QApplication::font();
+    const QFont &unnamed = platformFont(); // what unsetting the name gives back
     appFontName() = name;
     // The widgets that no screen styles (scroll areas, bar buttons, the share sheet) measure
     // and draw in the app's face as well, at the application's size: the first screen then
@@ -143,6 +153,14 @@ QFont Fonts::appFont(int pointSize)
 {
     const QString name = appFontName();
     return font(name.isEmpty() ? shopFontNames().value(0) : name, pointSize);
+}
+
+QFont Fonts::systemFont(int pointSize)
+{
+    QFont font = platformFont();
+    if (pointSize > 0)
+        font.setPointSize(pointSize);
+    return font;
 }
 
 QStringList Fonts::shopFontNames()

@@ -34,6 +34,10 @@ public:
     // font (at the application's size); unset again, the application's font is as before.
     static void setAppFontName(const QString &name);
     [[nodiscard]] static QFont appFont(int pointSize);
+    // The platform's own font (the application's before an app face was named), at a point size
+    // or, for 0, at its own: the system font, where a notice asks for it rather than the app's
+    // face.
+    [[nodiscard]] static QFont systemFont(int pointSize = 0);
     // Gives the font to the view and every widget inside it that shows text (labels, text
     // views, buttons, text fields); other widgets keep theirs.
     static void applyToTree(QWidget *view, const QFont &font);

@@ -1,5 +1,7 @@
 #include "SystemOpener.h"
 
+#include "Fonts.h"
+
 #include "AlertView.h"
 #include "Log.h"
 #include "Toast.h"
@@ -59,7 +61,7 @@ void showCannotOpen(const QUrl &url)
     alert->setTextFieldReadOnly(true);
     alert->addButton(phone ? QStringLiteral("کپی شماره") : QStringLiteral("کپی نشانی"), [text] {
         QApplication::clipboard()->setText(text);
-        Toast::show(QStringLiteral("کپی شد"), Qt::white, QApplication::font(),
+        Toast::show(QStringLiteral("کپی شد"), Qt::white, Fonts::systemFont(),
                     QColor(0x32, 0x32, 0x32, 230), Toast::ShortMs);
     });
     alert->addButton(QStringLiteral("بستن"), {}, AlertView::ButtonStyle::Cancel);

@@ -2,6 +2,10 @@
 
 #include <core/AppSetting.h>
 
+#include <platform/Fonts.h>
+
+#include <QApplication>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,6 +59,9 @@ TEST(Toasts, LastTwoSecondsOrThreeAndAHalfWhenLong)
 
 TEST(Toasts, ScreenKindShowsWhiteSystemTextAtFourteenOnTranslucentDeepBlueForTwoSeconds)
 {
+    const QFont system = QApplication::font();
+    // The system font, also once the app's face is the application's default.
+    platform::Fonts::setAppFontName(QStringLiteral("Nazanin"));
     platform::ToastRecorder toasts;
     Toasts::show(QStringLiteral("لطفا وارد شوید"), ToastKind::Screen);
     Toasts::show(QStringLiteral("x"), ToastKind::Screen, Toasts::LongMs);
@@ -65,6 +72,8 @@ TEST(Toasts, ScreenKindShowsWhiteSystemTextAtFourteenOnTranslucentDeepBlueForTwo
     EXPECT_EQ(toast.textColor, QColor(Qt::white));
     EXPECT_EQ(toast.backgroundColor, QColor::fromRgbF(0, 0.2f, 0.5f, 0.8f));
     EXPECT_EQ(toast.font.pointSize(), 14);
+    EXPECT_EQ(toast.font.family(), system.family());
     EXPECT_EQ(toast.durationMs, 2000);
     EXPECT_EQ(toasts.entries()[1].durationMs, platform::Toast::LongMs);
+    platform::Fonts::setAppFontName(QString());
 }
