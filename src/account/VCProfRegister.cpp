@@ -120,6 +120,10 @@ void VCProfRegister::BuildForm()
 
 void VCProfRegister::BuildRequest()
 {
+    // The form (or the number's check, or the login after it) is on its way: a second tap
+    // sends nothing again.
+    if (m_loading->isAnimating())
+        return;
     hideKB();
     const std::optional<QJsonArray> answers = m_form.answers();
     if (!answers)

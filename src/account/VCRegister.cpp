@@ -184,6 +184,9 @@ VCRegister::Sent VCRegister::formValues() const
 
 void VCRegister::click_register()
 {
+    // The form (or the login after it) is on its way: a second tap sends nothing again.
+    if (m_loading->isAnimating())
+        return;
     hideKB();
     bool refused = false;
     const auto check = [&refused](FloatingTextField *field, const QString &error) {

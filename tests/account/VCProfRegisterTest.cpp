@@ -222,6 +222,7 @@ TEST_F(VCProfRegisterTest, TheCheckHoldsOnlyForTheNumberThatWasConfirmed)
     tap(screen->btnSubmit());
     ASSERT_TRUE(waitUntil([&] { return formPosts() == before + 2; }));
     EXPECT_EQ(smsSent(), 2);
+    ASSERT_TRUE(waitIdle(screen->loading())); // the shop's answer is in
     // ...but another number is checked anew.
     type(textView(screen, "billing_phone")->txtText(), "09350001122");
     tap(screen->btnSubmit());

@@ -176,6 +176,20 @@ TEST_F(VCRegisterTest, ARegistrationLogsTheNewCustomerInAndStartsTheAppAgain)
     EXPECT_EQ(record.value("address").toString(), "خیابان امام، کوچه ۳");
 }
 
+TEST_F(VCRegisterTest, ASecondTapWhileTheFormIsOnItsWaySendsItOnce)
+{
+    VCRegister *form = openRegistration();
+    ASSERT_NE(form, nullptr);
+    fill(form, Entry{});
+    platform::ToastRecorder toasts;
+    tap(form->btn_register());
+    tap(form->btn_register());
+
+    ASSERT_TRUE(waitUntil([] { return UserSetting().hasLogin(); }));
+    EXPECT_EQ(shop().requestCount("POST_customer"), 1);
+    EXPECT_EQ(toastTexts(toasts), (QStringList{"ثبت نام با موفقیت انجام شد", "وارد شدید"}));
+}
+
 TEST_F(VCRegisterTest, FromTheLoginScreenTheRegistrationGoesBackToTheMainPage)
 {
     VCLogin *login = openLoginFromMainPage();
