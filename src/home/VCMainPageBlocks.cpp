@@ -13,6 +13,8 @@
 #include <core/AppSetting.h>
 #include <core/Json.h>
 
+#include <views/LoadStateView.h>
+
 #include <platform/CollectionView.h>
 #include <platform/FlatLook.h>
 #include <platform/IconFont.h>

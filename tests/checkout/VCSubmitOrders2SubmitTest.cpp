@@ -8,6 +8,7 @@
 #include <core/PrefSetting.h>
 
 #include <platform/AlertView.h>
+#include <platform/FloatingTextField.h>
 #include <platform/Snackbar.h>
 
 #include <QPushButton>
