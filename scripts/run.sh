@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the storefront and the demo shop (optimised, in build-run/, apart from the tests' build/)
+# Builds the storefront and the demo shop (optimised, in build-run/, apart from the tests' build-asan/)
 # and starts the storefront against the demo shop on 127.0.0.1:8088. Root (sudo) is used for the
 # package install only; started with sudo, the build, the demo shop and the app run as the user
 # who started it (SUDO_USER).
