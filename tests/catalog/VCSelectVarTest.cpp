@@ -214,3 +214,37 @@ TEST_F(VCSelectVarTest, WithoutAVariationTheButtonAddsNothing)
     EXPECT_TRUE(AppSetting().getBasket().isEmpty());
     EXPECT_EQ(top(), chooser);
 }
+
+TEST_F(VCSelectVarTest, ALongAttributeNameIsShownWholeAndTheNextRowComesBelowIt)
+{
+    const QString longName = QStringLiteral(
+        "نام ویژگی بسیار طولانی که در یک خط جا نمی‌شود و باید تمام آن خوانده شود");
+    const QJsonArray attributes{QJsonObject{{"name", longName},
+                                            {"slug", "long"},
+                                            {"variation", true},
+                                            {"options", QJsonArray{option("یک", "one")}}},
+                                QJsonObject{{"name", "رنگ"},
+                                            {"slug", "colour"},
+                                            {"variation", true},
+                                            {"options", QJsonArray{option("مشکی", "black")}}}};
+    const ObjProduct product = ObjProduct::initWithDic(QJsonObject{
+        {"id", 80},
+        {"type", "variable"},
+        {"in_stock", true},
+        {"attributes", attributes},
+        {"variations", QJsonArray{variation(
+                           81, "500000", {choice("long", "one"), choice("colour", "black")})}}});
+    VCSelectVar *chooser = openChooser(product);
+    ASSERT_EQ(chooser->rows().size(), 2);
+    CVVarPrd *row = chooser->rows()[0];
+    QLabel *title = row->lblTitle();
+    EXPECT_EQ(title->text(), longName);
+    EXPECT_GE(title->height(), title->heightForWidth(title->width()))
+        << "every line of the name has room";
+    const QRect inRow(title->mapTo(row, QPoint()), title->size());
+    EXPECT_TRUE(row->rect().contains(inRow));
+    EXPECT_GE(chooser->rows()[1]->mapTo(chooser, QPoint()).y(),
+              row->mapTo(chooser, QPoint(0, row->height())).y());
+    EXPECT_GE(row->height(), 90);
+    EXPECT_EQ(chooser->rows()[1]->height(), 90) << "a short name keeps the usual row";
+}
