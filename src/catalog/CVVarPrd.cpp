@@ -11,6 +11,14 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
+namespace {
+
+constexpr int RowHeight = 90;
+
+} // namespace
+
 CVVarPrd::CVVarPrd(QWidget *parent)
     : QWidget(parent)
     , m_lblTitle(new QLabel(this))
@@ -18,7 +26,7 @@ CVVarPrd::CVVarPrd(QWidget *parent)
 {
     setObjectName(QStringLiteral("CVVarPrd"));
     setLayoutDirection(Qt::RightToLeft);
-    setFixedSize(platform::Screen::width(), 90);
+    setFixedSize(platform::Screen::width(), RowHeight);
     m_lblTitle->setObjectName(QStringLiteral("lblTitle"));
     m_txtVariable->setObjectName(QStringLiteral("txtVariable"));
     m_lblTitle->setWordWrap(true);
@@ -48,6 +56,8 @@ void CVVarPrd::setupEditText(const QJsonValue &attribute, int pIndex)
 {
     m_parentIndex = pIndex;
     m_lblTitle->setText(json::text(attribute, QStringLiteral("name")));
+    // A name longer than the usual row makes the row taller, so that all of it is read.
+    setFixedHeight(std::max(RowHeight, layout()->heightForWidth(width())));
     const QStringList names = getProperties(attribute);
     delete m_picker;
     m_picker = new DownPicker(m_txtVariable, names, this);
