@@ -227,7 +227,13 @@ QList<VCBasket::Row> VCBasket::paired(const QList<BasketStore::BasketLine> &line
         Row row{line, std::nullopt};
         for (const ObjProduct &product : products) {
             if (product.id == line.product_id) {
-                row.product = product;
+                // A variation the product no longer lists is gone from the shop: it is not
+                // priced as its product.
+                const bool variationGone = line.variation_id != 0 &&
+                                           !product.variations.isEmpty() &&
+                                           !product.getVariation(line.variation_id);
+                if (!variationGone)
+                    row.product = product;
                 break;
             }
         }

@@ -50,7 +50,8 @@ public:
     explicit VCBasket(QWidget *parent = nullptr);
     ~VCBasket() override;
 
-    // One row: a basket line and, once the shop has described it, its product.
+    // One row: a basket line and, once the shop has described it, its product (none when the
+    // shop no longer sells the product or the line's variation of it).
     struct Row
     {
         BasketStore::BasketLine line;

@@ -130,7 +130,9 @@ QString VCOrderDetail::summaryContent(const QJsonObject &order)
     addP(QStringLiteral("شهر"), field("city"), html);
     addP(QStringLiteral("آدرس"),
          QStringLiteral("%1 %2").arg(field("address_1"), field("address_2")), html);
-    addP(QStringLiteral("کد پستی"), field("postcode"), html);
+    // "0" is what the order form sends for a post code the customer did not give.
+    if (const QString postcode = field("postcode"); postcode != QLatin1String("0"))
+        addP(QStringLiteral("کد پستی"), postcode, html);
     addHR(html);
     addH(QStringLiteral("فاکتور"), html);
     addP(QStringLiteral("مبلغ سفارش"), amountText(order, "subtotal"), html);

@@ -105,6 +105,33 @@ TEST_F(VCBasketTest, LinesArePairedWithTheirProductsByIdWhateverTheReplyOrder)
     EXPECT_EQ(lines().size(), 2);
 }
 
+TEST_F(VCBasketTest, AVariationTheShopNoLongerSellsIsShownAsGoneAndBlocksTheCheckout)
+{
+    // Product 101 still sells its variations 1011 and 1012, but no longer 1019.
+    fillBasket({{101, 1019, 2}, {114, 0, 1}, {101, 1012, 1}});
+    VCBasket *basket = openBasket();
+    ASSERT_EQ(basket->rows().size(), 3);
+    EXPECT_FALSE(basket->rows()[0].product.has_value()) << "not priced as its product";
+    EXPECT_EQ(basket->total(), 390000 + 27900000);
+    EXPECT_EQ(basket->lbl_total()->text(), "28,290,000 تومان");
+    CellBasket *gone = basket->basketCell(0);
+    ASSERT_NE(gone, nullptr);
+    EXPECT_EQ(gone->lbl_title()->text(), QStringLiteral("این محصول دیگر در فروشگاه نیست"));
+    EXPECT_FALSE(gone->lbl_total_price()->isVisible());
+
+    platform::ToastRecorder toasts;
+    tap(basket->btn_submit());
+    EXPECT_EQ(toastTexts(toasts),
+              QStringList{QStringLiteral("محصولی که دیگر در فروشگاه نیست را از سبد حذف کنید")});
+    EXPECT_EQ(top(), basket);
+    tap(gone->btn_del());
+    settle(basket);
+    ASSERT_EQ(lines().size(), 2);
+    EXPECT_EQ(lines()[0].variation_id, 0);
+    EXPECT_EQ(lines()[1].variation_id, 1012);
+    EXPECT_EQ(basket->basketCell(1)->lbl_total_price()->text(), "27,900,000 تومان");
+}
+
 TEST_F(VCBasketTest, AReplyOfAnEarlierLoadIsDropped)
 {
     fillBasket({{114, 0, 1}});

@@ -102,6 +102,39 @@ TEST_F(VCOrderDetailTest, TheSummaryShowsTheOrderWithEveryShopValueEscaped)
     EXPECT_TRUE(detail->webview()->htmlString().endsWith("<BR><BR></body> \n</html> \n"));
 }
 
+TEST_F(VCOrderDetailTest, APostCodeLeftEmptyOnTheFormShowsNoPostCodeRow)
+{
+    // The order form sends "0" for a post code the customer did not give.
+    const QJsonObject order = placed({{114, 0, 1}}, "cod");
+    ASSERT_EQ(order["shipping"]["postcode"].toString(), "0");
+    const struct
+    {
+        QJsonValue postcode;
+        const char *row; // nullptr: no row
+    } cases[] = {
+        {"0", nullptr},
+        {"", nullptr},
+        {" ", nullptr},
+        {"1234567890", "کد پستی : 1234567890"},
+        {"0123456789", "کد پستی : 0123456789"},
+    };
+    for (const auto &c : cases) {
+        QJsonObject changed = order;
+        QJsonObject shipping = changed["shipping"].toObject();
+        shipping.insert("postcode", c.postcode);
+        changed.insert("shipping", shipping);
+        const QString content = VCOrderDetail::summaryContent(changed);
+        if (c.row)
+            EXPECT_TRUE(content.contains(QString::fromUtf8(c.row))) << c.row;
+        else
+            EXPECT_FALSE(content.contains("کد پستی")) << c.postcode.toString().toStdString();
+    }
+
+    VCOrderDetail *detail = openDetail(order);
+    EXPECT_FALSE(detail->webview()->document()->toPlainText().contains("کد پستی"));
+    EXPECT_TRUE(detail->webview()->document()->toPlainText().contains("آدرس : خیابان آزادی"));
+}
+
 TEST_F(VCOrderDetailTest, ThePayButtonShowsOnlyForAnOrderAwaitingTheOnlinePayment)
 {
     const QJsonObject online = placed({{116, 0, 1}}, "zarinpal");
