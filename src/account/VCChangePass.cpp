@@ -84,6 +84,9 @@ void VCChangePass::setLinerForm()
 
 void VCChangePass::clickChange()
 {
+    // The change is on its way: a second tap sends nothing again.
+    if (m_loading->isAnimating())
+        return;
     hideKB();
     const QString email = m_email->text();
     const QString current = m_current->text();

@@ -229,7 +229,7 @@ void VCProfRegister::showCodeDialog(const QString &code, const QString &mobile)
     alert->addButton(QStringLiteral("تایید"), [self, dialog, code, mobile] {
         if (!self || !dialog)
             return;
-        const QString typed = dialog->textFieldText().trimmed();
+        const QString typed = asciiDigits(dialog->textFieldText().trimmed());
         if (code.isEmpty()) {
             self->checkCodeWithShop(typed, mobile);
             return;

@@ -43,15 +43,7 @@ VCWalletCharge::~VCWalletCharge() = default;
 
 qint64 VCWalletCharge::typedAmount(const QString &text)
 {
-    QString digits = text;
-    for (QChar &c : digits) {
-        // Persian (U+06F0..) and Arabic-Indic (U+0660..) digits, as the customer's keyboard
-        // may type them.
-        if (c.unicode() >= 0x06F0 && c.unicode() <= 0x06F9)
-            c = QChar(u'0' + (c.unicode() - 0x06F0));
-        else if (c.unicode() >= 0x0660 && c.unicode() <= 0x0669)
-            c = QChar(u'0' + (c.unicode() - 0x0660));
-    }
+    QString digits = asciiDigits(text);
     digits.remove(u',').remove(u'٬');
     return json::textToInt64(digits);
 }

@@ -115,3 +115,20 @@ TEST_F(VCChangePassTest, AChangeForAnotherAccountKeepsTheStoredPassword)
     EXPECT_EQ(UserSetting().getPassword(), "old secret");
     EXPECT_EQ(shopLogin("reza@shop.example", "changed").value("error").toInt(), 1);
 }
+
+TEST_F(VCChangePassTest, ASecondTapWhileTheChangeIsOnItsWaySendsNothingAgain)
+{
+    VCChangePass *screen = open();
+    ASSERT_NE(screen, nullptr);
+    fill(screen, "ali@shop.example", "old secret", "new secret", "new secret");
+    answerWith("tovu_changepass", std::nullopt, 400);
+    platform::ToastRecorder toasts;
+    tap(screen->btnChange());
+    ASSERT_TRUE(screen->loading()->isAnimating());
+    tap(screen->btnChange());
+    EXPECT_TRUE(waitUntil([this] { return openedScreen() == nullptr; }));
+    testsupport::pump(100);
+    EXPECT_EQ(shop().requestCount("tovu_changepass"), 1);
+    EXPECT_EQ(toastTexts(toasts), QStringList{"رمز با موفقیت تغییر کرد"});
+    EXPECT_EQ(UserSetting().getPassword(), "new secret");
+}

@@ -294,3 +294,37 @@ TEST_F(VCProfRegisterTest, ProfileEditShowsAndSendsOnlyItsElementsWithTheStoredP
     EXPECT_EQ(UserSetting().getCustomer()->value("first_name"), "سارا جان");
     EXPECT_EQ(PrefSetting().ReadDicKey("usermeta")->value("first_name"), "سارا جان");
 }
+
+TEST_F(VCProfRegisterTest, ACodeTypedInPersianDigitsIsTheCodeThatWasSent)
+{
+    const auto persian = [](const QString &ascii) {
+        QString digits = ascii;
+        for (QChar &c : digits)
+            c = QChar(char16_t(0x06F0 + (c.unicode() - u'0')));
+        return digits;
+    };
+    // The code checked by the screen itself, and the code the shop keeps and checks.
+    for (const bool shopKeepsIt : {false, true}) {
+        UserSetting().logout();
+        navigation()->popToRootViewController();
+        testsupport::pump(20);
+        if (!shopKeepsIt)
+            answerWith("/dravik/register_sms", R"({"result": {"status": true, "rand": 4821}})");
+        else
+            shop().server().clearFaults();
+        VCProfRegister *screen = openRegistration();
+        ASSERT_NE(screen, nullptr);
+        fill(screen, "09121112233");
+        platform::ToastRecorder toasts;
+        tap(screen->btnSubmit());
+        platform::AlertView *dialog = codeDialog();
+        shop().server().clearFaults();
+        answerDialog(dialog, persian(shopKeepsIt ? sentCode("09121112233") : "4821"));
+        EXPECT_TRUE(waitUntil([&] { return toastTexts(toasts).contains("کد صحیح است"); }))
+            << shopKeepsIt;
+        EXPECT_FALSE(toastTexts(toasts).contains("کد اشتباه است")) << shopKeepsIt;
+        EXPECT_TRUE(waitUntil([&] { return formPosts() == (shopKeepsIt ? 2 : 1); }))
+            << "the registration follows the confirmed number";
+        ASSERT_TRUE(waitIdle(screen->loading()));
+    }
+}
