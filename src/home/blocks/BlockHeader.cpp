@@ -1,5 +1,6 @@
 #include "BlockHeader.h"
 
+#include <home/ShopNames.h>
 #include <core/AppSetting.h>
 #include <views/LoadStateView.h>
 #include <views/ViewStyle.h>
@@ -21,6 +22,7 @@ BlockHeader::Views BlockHeader::build(QWidget *block, const QString &moreTitle, 
     views.title = new QLabel(block);
     views.title->setObjectName(QStringLiteral("lbl_title"));
     views.title->setTextFormat(Qt::PlainText); // the shop's words
+    shopnames::readFromTheRight(views.title);
     if (!moreTitle.isEmpty()) {
         views.more = new QPushButton(moreTitle, block);
         views.more->setObjectName(QStringLiteral("btn_more"));
