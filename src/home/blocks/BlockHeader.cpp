@@ -74,8 +74,10 @@ BlockHeader::Views BlockHeader::build(QWidget *block, const QString &moreTitle, 
 int BlockHeader::height(const QWidget *block, const Views &views, int full)
 {
     const LoadStateView::State state = views.state->state();
-    const bool collapsed = views.items->numberOfItems() == 0 &&
-                           (state == LoadStateView::State::Failed ||
-                            (state == LoadStateView::State::Loading && block->height() < full));
+    // Nothing to show (yet): the block says so in a row's height, not a screen of blank.
+    const bool collapsed =
+        views.items->numberOfItems() == 0 &&
+        (state == LoadStateView::State::Failed || state == LoadStateView::State::Empty ||
+         (state == LoadStateView::State::Loading && block->height() < full));
     return collapsed ? std::min(full, RowHeight) : full;
 }
