@@ -1,5 +1,6 @@
 #include "CVBanner.h"
 
+#include "ShopNames.h"
 #include "ShopActions.h"
 
 #include <core/Json.h>
@@ -72,6 +73,7 @@ CVBanner::Tile CVBanner::makeTile(int number, std::function<void()> onTap)
     tile.lbl = new QLabel(tile.container);
     tile.lbl->setObjectName(QStringLiteral("lbl%1").arg(number));
     tile.lbl->setTextFormat(Qt::PlainText);
+    shopnames::readFromTheRight(tile.lbl);
     tile.lbl->setAttribute(Qt::WA_TransparentForMouseEvents);
     tile.lbl->hide();
     // Inset 3 around, and the text half an "x" more from its side.

@@ -1,5 +1,6 @@
 #include "CellRightMenu.h"
 
+#include "ShopNames.h"
 #include <core/AppSetting.h>
 
 #include <platform/ImageView.h>
@@ -18,6 +19,7 @@ CellRightMenu::CellRightMenu(QWidget *parent)
     m_imgIcon->setContentMode(platform::ImageView::ContentMode::AspectFit);
     m_lblTitle->setObjectName(QStringLiteral("lbl_title"));
     m_lblTitle->setTextFormat(Qt::PlainText);
+    shopnames::readFromTheRight(m_lblTitle);
     QPalette pal = m_lblTitle->palette();
     pal.setColor(QPalette::WindowText, AppSetting().getColor(ColorKey::MenuText));
     m_lblTitle->setPalette(pal);

@@ -1,5 +1,6 @@
 #include "PostCell.h"
 
+#include "ShopNames.h"
 #include <core/Json.h>
 #include <core/LInkMaker.h>
 
@@ -14,6 +15,7 @@ PostCell::PostCell(QWidget *parent)
 {
     setLayoutDirection(Qt::RightToLeft);
     m_title->setTextFormat(Qt::PlainText);
+    shopnames::readFromTheRight(m_title);
     m_title->setWordWrap(true);
     // Room at the line ends: a wrapped line of Persian with Latin in it may draw a little wider
     // than it was measured.

@@ -45,6 +45,20 @@ protected:
             [&] { return grid->arr().size() == 8 && row->arr().size() == 3; }));
     }
 
+    // The demo shop's main page with a single post grid, titled "t", of that blog category.
+    CVPostList *startWithOneGrid(int category)
+    {
+        QJsonObject doc = demoDocument();
+        doc.insert("main_page",
+                   QJsonArray{QJsonObject{{"type", 10}, {"value", category}, {"title", "t"}}});
+        start(doc);
+        for (QWidget *view : page()->linearLayoutView()->views()) {
+            if (auto *found = qobject_cast<CVPostList *>(view))
+                return found;
+        }
+        return nullptr;
+    }
+
     QList<CVPostList *> blocks;
     CVPostList *row = nullptr;
     CVPostList *grid = nullptr;
@@ -123,14 +137,7 @@ TEST_F(PostBlocksTest, TheMoreButtonOfTheWholeBlogOpensTheListOfEveryPost)
 TEST_F(PostBlocksTest, ABlockWhoseRequestFailsSaysSoAndAsksAgainAtTheNextActivation)
 {
     shop().server().setFault("gpost", demoshop::Fault{.dropConnection = true, .body = {}});
-    QJsonObject doc = demoDocument();
-    doc.insert("main_page", QJsonArray{QJsonObject{{"type", 10}, {"value", 0}, {"title", "t"}}});
-    start(doc);
-    CVPostList *block = nullptr;
-    for (QWidget *view : page()->linearLayoutView()->views()) {
-        if (auto *found = qobject_cast<CVPostList *>(view))
-            block = found;
-    }
+    CVPostList *block = startWithOneGrid(0);
     ASSERT_NE(block, nullptr);
     LoadStateView *state = mainpagetest::loadStateOf(block);
     ASSERT_TRUE(
@@ -144,4 +151,19 @@ TEST_F(PostBlocksTest, ABlockWhoseRequestFailsSaysSoAndAsksAgainAtTheNextActivat
     ASSERT_TRUE(testsupport::waitUntil([&] { return block->arr().size() == 8; }));
     EXPECT_FALSE(state->isVisible());
     EXPECT_EQ(block->height(), 925);
+}
+
+TEST_F(PostBlocksTest, AGridOfACategoryWithoutPostsSaysSoInARowsHeight)
+{
+    shop().server().setFault("gpostcat", demoshop::Fault{.body = R"({"posts":[]})"});
+    CVPostList *block = startWithOneGrid(5);
+    ASSERT_NE(block, nullptr);
+    LoadStateView *state = mainpagetest::loadStateOf(block);
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return state->state() == LoadStateView::State::Empty; }));
+    EXPECT_TRUE(state->isVisible());
+    EXPECT_EQ(mainpagetest::loadStateText(block), VCBlogPostList::EmptyText);
+    EXPECT_EQ(block->height(), 225);
+    EXPECT_EQ(block->lbl_title()->text(), "t");
+    EXPECT_TRUE(block->btn_more()->isVisible());
 }

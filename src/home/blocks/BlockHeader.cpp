@@ -1,5 +1,6 @@
 #include "BlockHeader.h"
 
+#include <home/ShopNames.h>
 #include <core/AppSetting.h>
 #include <views/LoadStateView.h>
 #include <views/ViewStyle.h>
@@ -21,6 +22,7 @@ BlockHeader::Views BlockHeader::build(QWidget *block, const QString &moreTitle, 
     views.title = new QLabel(block);
     views.title->setObjectName(QStringLiteral("lbl_title"));
     views.title->setTextFormat(Qt::PlainText); // the shop's words
+    shopnames::readFromTheRight(views.title);
     if (!moreTitle.isEmpty()) {
         views.more = new QPushButton(moreTitle, block);
         views.more->setObjectName(QStringLiteral("btn_more"));
@@ -72,8 +74,10 @@ BlockHeader::Views BlockHeader::build(QWidget *block, const QString &moreTitle, 
 int BlockHeader::height(const QWidget *block, const Views &views, int full)
 {
     const LoadStateView::State state = views.state->state();
-    const bool collapsed = views.items->numberOfItems() == 0 &&
-                           (state == LoadStateView::State::Failed ||
-                            (state == LoadStateView::State::Loading && block->height() < full));
+    // Nothing to show (yet): the block says so in a row's height, not a screen of blank.
+    const bool collapsed =
+        views.items->numberOfItems() == 0 &&
+        (state == LoadStateView::State::Failed || state == LoadStateView::State::Empty ||
+         (state == LoadStateView::State::Loading && block->height() < full));
     return collapsed ? std::min(full, RowHeight) : full;
 }

@@ -4,6 +4,7 @@
 
 #include <home/BlogPosts.h>
 #include <home/CellPost.h>
+#include <home/VCBlogPostList.h>
 
 #include <core/AppSetting.h>
 #include <core/Json.h>
@@ -38,6 +39,7 @@ CVPostList::CVPostList(int layout, QWidget *parent)
     setObjectName(QStringLiteral("CVPostList"));
     setLayoutDirection(Qt::RightToLeft);
     m_views = BlockHeader::build(this, MoreTitle, kPostHeaderHeight);
+    m_views.state->setEmptyText(VCBlogPostList::EmptyText);
 
     if (m_layout == GridLayout) {
         m_views.items->setScrollDirection(platform::CollectionView::ScrollDirection::Vertical);
@@ -94,7 +96,7 @@ void CVPostList::request()
         [this](const QJsonArray &posts) {
             m_arr = posts;
             m_views.items->reloadData();
-            m_views.state->loaded();
+            m_views.state->loaded(m_arr.isEmpty());
             fitFrame();
         },
         [this](const ShopFailure &failure) {
