@@ -21,18 +21,6 @@ void AccountScreen::toast(const QString &text)
     Toasts::show(text, ToastKind::Screen);
 }
 
-QString AccountScreen::asciiDigits(const QString &text)
-{
-    QString digits = text;
-    for (QChar &c : digits) {
-        if (c.unicode() >= 0x06F0 && c.unicode() <= 0x06F9)
-            c = QChar(u'0' + (c.unicode() - 0x06F0));
-        else if (c.unicode() >= 0x0660 && c.unicode() <= 0x0669)
-            c = QChar(u'0' + (c.unicode() - 0x0660));
-    }
-    return digits;
-}
-
 platform::FloatingTextField *AccountScreen::makeField(const QString &name,
                                                       const QString &placeholder,
                                                       platform::FloatingTextField::InputKind kind)

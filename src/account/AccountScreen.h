@@ -25,9 +25,6 @@ public:
 
     // The notice these screens show: the screen toast at the top of the window.
     static void toast(const QString &text);
-    // The text with its Persian (U+06F0..) and Arabic-Indic (U+0660..) digits in their ASCII
-    // forms, as the customer's keyboard may type them.
-    [[nodiscard]] static QString asciiDigits(const QString &text);
 
 protected:
     // A form field: the kit's colours, right-aligned text, the placeholder in the app font at

@@ -15,6 +15,7 @@
 #include <core/UserSetting.h>
 
 #include <platform/AlertView.h>
+#include <platform/Digits.h>
 #include <platform/IconFont.h>
 #include <platform/LinearLayout.h>
 #include <platform/Log.h>
@@ -229,7 +230,7 @@ void VCProfRegister::showCodeDialog(const QString &code, const QString &mobile)
     alert->addButton(QStringLiteral("تایید"), [self, dialog, code, mobile] {
         if (!self || !dialog)
             return;
-        const QString typed = asciiDigits(dialog->textFieldText().trimmed());
+        const QString typed = platform::asciiDigits(dialog->textFieldText().trimmed());
         if (code.isEmpty()) {
             self->checkCodeWithShop(typed, mobile);
             return;

@@ -10,6 +10,7 @@
 #include <views/LoadStateView.h>
 #include <views/PaymentMethodList.h>
 
+#include <platform/Digits.h>
 #include <platform/FloatingTextField.h>
 #include <platform/LinearLayout.h>
 #include <platform/Log.h>
@@ -43,7 +44,7 @@ VCWalletCharge::~VCWalletCharge() = default;
 
 qint64 VCWalletCharge::typedAmount(const QString &text)
 {
-    QString digits = asciiDigits(text);
+    QString digits = platform::asciiDigits(text);
     digits.remove(u',').remove(u'٬');
     return json::textToInt64(digits);
 }

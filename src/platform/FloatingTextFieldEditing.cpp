@@ -1,5 +1,7 @@
 #include "FloatingTextField.h"
 
+#include "Digits.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -32,13 +34,9 @@ public:
     State validate(QString &input, int &) const override
     {
         bool point = false;
+        input = asciiDigits(input);
         for (QChar &c : input) {
-            const char16_t u = c.unicode();
-            if (u >= 0x06F0 && u <= 0x06F9)
-                c = QChar(char16_t(u'0' + (u - 0x06F0)));
-            else if (u >= 0x0660 && u <= 0x0669)
-                c = QChar(char16_t(u'0' + (u - 0x0660)));
-            else if (m_decimal && u == 0x066B)
+            if (m_decimal && c.unicode() == 0x066B)
                 c = QLatin1Char('.');
             if (m_decimal && c == QLatin1Char('.')) {
                 if (point)
