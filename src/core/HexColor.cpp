@@ -2,9 +2,8 @@
 
 QColor colorFromHexString(const QString &hex)
 {
-    QString digits = hex.trimmed();
-    if (digits.startsWith(u'#'))
-        digits.remove(0, 1);
+    // The caller's "#" and the one a shop may have written itself ("##1e3a5f"), and spaces.
+    const QString digits = QString(hex).remove(u'#').trimmed();
     bool ok = false;
     const uint value = digits.toUInt(&ok, 16);
     if (!ok)

@@ -6,6 +6,7 @@
 #include <platform/UserDefaults.h>
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QObject>
 
 #include <gtest/gtest.h>
@@ -169,4 +170,22 @@ TEST(AppSetting, ColoursComeFromHexDigitsAndAMissingColourIsBlack)
     apps.UpdateSetting(kDocument);
     EXPECT_EQ(apps.getColor(ColorKey::GeneralActionBarBg), QColor(0x1a, 0x2b, 0x3c));
     EXPECT_EQ(apps.getColor(ColorKey::MenuBg), QColor(0, 0, 0));
+}
+
+TEST(AppSetting, AColourIsReadWhetherTheShopWroteItWithAHashOrSpacesOrNot)
+{
+    // Colour fields of a shop's panel are filled by hand or by a picker that writes "#".
+    const QStringList written{"1a2b3c", "1A2B3C", "#1a2b3c", " #1A2B3C ", "1a2b3c\n"};
+    for (const QString &value : written) {
+        const QString document =
+            QStringLiteral(R"({"shop_setting": [{"key": "%1", "value": %2}]})")
+                .arg(colorKeyText(ColorKey::GeneralActionBarBg),
+                     QString::fromUtf8(
+                         QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact))
+                         .mid(1)
+                         .chopped(1));
+        AppSetting().UpdateSetting(document);
+        EXPECT_EQ(AppSetting().getColor(ColorKey::GeneralActionBarBg), QColor(0x1a, 0x2b, 0x3c))
+            << value.toStdString();
+    }
 }
