@@ -57,9 +57,17 @@ StoredDocument::Result StoredDocument::update(const std::optional<QString> &repl
 
 void StoredDocument::fetch(const QString &url, const ReplyKind &kind) const
 {
+    // A document fetched in the background keeps its stored copy when the fetch fails. Only a
+    // lost connection is told (the customer can mend that); a shop that answers its other
+    // requests is not reported broken for a path the customer never asked for.
     ShopRequest::get(static_cast<QObject *>(nullptr), url)
         .expect(kind)
-        .send([document = *this](const ShopReply &reply) {
-            document.update(reply.text, nullptr, reply.json);
-        });
+        .quiet()
+        .send([document = *this](
+                  const ShopReply &reply) { document.update(reply.text, nullptr, reply.json); },
+              [](const ShopFailure &failure) {
+                  if (failure.reason == ShopFailure::Reason::NoConnection ||
+                      failure.reason == ShopFailure::Reason::Untrusted)
+                      ShopRequest::showFailure(failure);
+              });
 }

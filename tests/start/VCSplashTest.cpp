@@ -414,6 +414,30 @@ TEST_F(VCSplashTest, WithTheShopTimesModuleOnEveryActivationFetchesTheScheduleTo
     EXPECT_TRUE(waitUntil([] { return PrefSetting().ReadKey("shop_time") != QJsonValue("N/A"); }));
 }
 
+TEST_F(VCSplashTest, AModuleDocumentThatFailsKeepsItsStoredCopyAndSaysNothingOfAWorkingShop)
+{
+    // The shop answers its settings; only its schedule path answers an error page, or a page
+    // that is no schedule. The customer is told nothing about a fetch they never asked for.
+    QJsonObject settings = testsupport::DemoShop::buildSettings(shop().baseUrl());
+    settings.insert("MODULES", QJsonObject{{"velmora_shoptime", true}});
+    platform::BuildSettings::setCurrent(settings);
+    const QString stored = QStringLiteral(R"({"out": []})");
+    PrefSetting().WriteKey("shop_time", stored);
+    for (const demoshop::Fault &fault : {replacedBy(500, "<html>Internal Server Error</html>"),
+                                         replacedBy(404, "<html>Not Found</html>")}) {
+        shop().server().setFault("/dravik/time_category", fault);
+        platform::SnackbarRecorder snackbars;
+        const int asked = shop().requestCount("/dravik/time_category");
+        activate();
+        ASSERT_TRUE(
+            waitUntil([&] { return shop().requestCount("/dravik/time_category") > asked; }));
+        testsupport::pump(200);
+        EXPECT_EQ(presentedMain(), "ui_nav_main");
+        EXPECT_TRUE(snackbars.entries().empty()) << snackbars.entries()[0].text.toStdString();
+        EXPECT_EQ(PrefSetting().ReadKey("shop_time"), QJsonValue(stored));
+    }
+}
+
 TEST_F(VCSplashTest, WithTheShopTimesModuleOffTheScheduleIsNotFetched)
 {
     activate();
