@@ -26,7 +26,6 @@ namespace {
 
 const QString kCellId = QStringLiteral("CellRightMenu");
 constexpr int kLoginRowHeight = 64;
-constexpr int kRowHeight = 48;
 
 } // namespace
 
@@ -83,6 +82,7 @@ void VCRightMenu::viewDidLoad()
     apps = std::make_unique<AppSetting>();
     m_tableV->registerCell(kCellId, [] { return new CellRightMenu; });
     m_tableV->setSeparatorVisible(true);
+    m_tableV->setEstimatedRowHeight(CellRightMenu::RowHeight);
     m_tableV->setDataSource(this);
     prepareItems();
     prepare();
@@ -185,7 +185,8 @@ platform::CollectionViewCell *VCRightMenu::cellForRow(platform::TableView *view,
 
 int VCRightMenu::heightForRow(platform::TableView *, int)
 {
-    return kRowHeight;
+    // A row is as tall as its title needs, and never lower than CellRightMenu::RowHeight.
+    return platform::TableView::AutomaticHeight;
 }
 
 void VCRightMenu::didSelectRow(platform::TableView *, int row)

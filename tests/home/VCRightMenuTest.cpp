@@ -5,6 +5,7 @@
 #include <core/Json.h>
 #include <core/PrefSetting.h>
 #include <core/UserSetting.h>
+#include <home/CellRightMenu.h>
 #include <home/VCRightMenu.h>
 
 #include <platform/AlertView.h>
@@ -13,6 +14,7 @@
 #include <platform/SystemOpener.h>
 #include <platform/TableView.h>
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
@@ -284,4 +286,39 @@ TEST_F(VCRightMenuTest, TheLoginRowReadsInTheBarsTextColourOnTheBarsColour)
         EXPECT_GT(inTextColour, 20) << label->objectName().toStdString();
         EXPECT_EQ(dark, 0) << label->objectName().toStdString();
     }
+}
+
+TEST_F(VCRightMenuTest, ALongTitleIsShownWholeAndAShortOneKeepsItsRowHeight)
+{
+    const QString longTitle = QStringLiteral(
+        "راهنمای کامل خرید گوشی، لپ‌تاپ و لوازم جانبی با بهترین قیمت");
+    VCRightMenu *right =
+        startWithRightMenu({menuItem("7", longTitle), menuItem("6", QStringLiteral("سبد"))});
+    ASSERT_NE(right, nullptr);
+    ASSERT_NE(journeytest::openSideMenu(page()), nullptr);
+    CellRightMenu *rows[2] = {};
+    ASSERT_TRUE(waitUntil([&] {
+        rows[0] = qobject_cast<CellRightMenu *>(right->table_v()->cellForRow(0));
+        rows[1] = qobject_cast<CellRightMenu *>(right->table_v()->cellForRow(1));
+        return rows[0] && rows[1];
+    }));
+    testsupport::pump(20);
+    for (CellRightMenu *row : rows) {
+        QLabel *title = row->lbl_title();
+        SCOPED_TRACE(title->text().toStdString());
+        const QRect room = title->contentsRect();
+        const QFontMetrics metrics(title->font());
+        // What the title needs to be drawn whole in the label's width: on one line, or on as
+        // many as it wraps to.
+        const QRect needed =
+            title->wordWrap()
+                ? metrics.boundingRect(QRect(0, 0, room.width(), 100000),
+                                       int(Qt::TextWordWrap | Qt::AlignRight), title->text())
+                : metrics.boundingRect(title->text());
+        EXPECT_LE(needed.width(), room.width());
+        EXPECT_LE(needed.height(), room.height());
+        EXPECT_TRUE(row->rect().contains(title->geometry()));
+    }
+    EXPECT_EQ(rows[1]->height(), 48);
+    EXPECT_GT(rows[0]->height(), 48);
 }
