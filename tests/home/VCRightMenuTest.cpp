@@ -14,7 +14,6 @@
 #include <platform/SystemOpener.h>
 #include <platform/TableView.h>
 
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
@@ -306,17 +305,7 @@ TEST_F(VCRightMenuTest, ALongTitleIsShownWholeAndAShortOneKeepsItsRowHeight)
     for (CellRightMenu *row : rows) {
         QLabel *title = row->lbl_title();
         SCOPED_TRACE(title->text().toStdString());
-        const QRect room = title->contentsRect();
-        const QFontMetrics metrics(title->font());
-        // What the title needs to be drawn whole in the label's width: on one line, or on as
-        // many as it wraps to.
-        const QRect needed =
-            title->wordWrap()
-                ? metrics.boundingRect(QRect(0, 0, room.width(), 100000),
-                                       int(Qt::TextWordWrap | Qt::AlignRight), title->text())
-                : metrics.boundingRect(title->text());
-        EXPECT_LE(needed.width(), room.width());
-        EXPECT_LE(needed.height(), room.height());
+        EXPECT_TRUE(mainpagetest::textFits(title));
         EXPECT_TRUE(row->rect().contains(title->geometry()));
     }
     EXPECT_EQ(rows[1]->height(), 48);
