@@ -22,6 +22,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kCellId = QStringLiteral("CellRightMenu");
@@ -45,6 +47,7 @@ VCRightMenu::VCRightMenu(QWidget *parent)
     m_lblLogin->setTextFormat(Qt::PlainText); // the customer's name as the shop has it
     m_imgAvatar->setObjectName(QStringLiteral("imgAvatar"));
 
+    m_lblLogin->setWordWrap(true); // a long name takes two lines; see fitLoginRow
     m_btnLogin->setFixedHeight(kLoginRowHeight);
     m_btnLogin->setFlat(true);
     m_imgAvatar->setFixedSize(44, 44);
@@ -162,6 +165,21 @@ void VCRightMenu::prepareLoginButton()
         m_lblLogin->setText(QStringLiteral("ورود / ثبت نام"));
         m_imgAvatar->setImage(QUrl(), QString());
     }
+    fitLoginRow();
+}
+
+void VCRightMenu::fitLoginRow()
+{
+    // The row keeps its height unless the name needs more lines at the row's width.
+    const int width = m_btnLogin->width() > 0 ? m_btnLogin->width() : this->width();
+    m_btnLogin->setFixedHeight(
+        std::max(kLoginRowHeight, m_btnLogin->layout()->totalHeightForWidth(width)));
+}
+
+void VCRightMenu::resizeEvent(QResizeEvent *event)
+{
+    platform::ViewController::resizeEvent(event);
+    fitLoginRow();
 }
 
 int VCRightMenu::numberOfRows(platform::TableView *)

@@ -311,3 +311,19 @@ TEST_F(VCRightMenuTest, ALongTitleIsShownWholeAndAShortOneKeepsItsRowHeight)
     EXPECT_EQ(rows[1]->height(), 48);
     EXPECT_GT(rows[0]->height(), 48);
 }
+
+TEST_F(VCRightMenuTest, ALongCustomerNameIsShownWholeInTheLoginRow)
+{
+    UserSetting user;
+    user.setLogin(true);
+    user.setCustomer(QJsonObject{{"first_name", "سیده فاطمه‌زهرا"},
+                                 {"last_name", "میرحسینی‌نژاد اصفهانی"},
+                                 {"email", "fatemeh@example.test"}});
+    VCRightMenu *right = startWithRightMenu({menuItem("7")});
+    ASSERT_NE(right, nullptr);
+    ASSERT_NE(journeytest::openSideMenu(page()), nullptr);
+    ASSERT_EQ(right->lbl_login()->text(),
+              "سیده فاطمه‌زهرا میرحسینی‌نژاد اصفهانی");
+    EXPECT_TRUE(mainpagetest::textFits(right->lbl_login()));
+    EXPECT_TRUE(right->btn_login()->rect().contains(right->lbl_login()->geometry()));
+}
