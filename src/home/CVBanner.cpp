@@ -73,6 +73,11 @@ CVBanner::Tile CVBanner::makeTile(int number, std::function<void()> onTap)
     tile.lbl = new QLabel(tile.container);
     tile.lbl->setObjectName(QStringLiteral("lbl%1").arg(number));
     tile.lbl->setTextFormat(Qt::PlainText);
+    // A long caption takes more lines up over its picture, and never widens its tile.
+    tile.lbl->setWordWrap(true);
+    QSizePolicy captionPolicy = tile.lbl->sizePolicy();
+    captionPolicy.setHorizontalPolicy(QSizePolicy::Ignored);
+    tile.lbl->setSizePolicy(captionPolicy);
     shopnames::readFromTheRight(tile.lbl);
     tile.lbl->setAttribute(Qt::WA_TransparentForMouseEvents);
     tile.lbl->hide();

@@ -22,11 +22,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kCellId = QStringLiteral("CellRightMenu");
 constexpr int kLoginRowHeight = 64;
-constexpr int kRowHeight = 48;
 
 } // namespace
 
@@ -46,6 +47,7 @@ VCRightMenu::VCRightMenu(QWidget *parent)
     m_lblLogin->setTextFormat(Qt::PlainText); // the customer's name as the shop has it
     m_imgAvatar->setObjectName(QStringLiteral("imgAvatar"));
 
+    m_lblLogin->setWordWrap(true); // a long name takes two lines; see fitLoginRow
     m_btnLogin->setFixedHeight(kLoginRowHeight);
     m_btnLogin->setFlat(true);
     m_imgAvatar->setFixedSize(44, 44);
@@ -83,6 +85,7 @@ void VCRightMenu::viewDidLoad()
     apps = std::make_unique<AppSetting>();
     m_tableV->registerCell(kCellId, [] { return new CellRightMenu; });
     m_tableV->setSeparatorVisible(true);
+    m_tableV->setEstimatedRowHeight(CellRightMenu::RowHeight);
     m_tableV->setDataSource(this);
     prepareItems();
     prepare();
@@ -162,6 +165,21 @@ void VCRightMenu::prepareLoginButton()
         m_lblLogin->setText(QStringLiteral("ورود / ثبت نام"));
         m_imgAvatar->setImage(QUrl(), QString());
     }
+    fitLoginRow();
+}
+
+void VCRightMenu::fitLoginRow()
+{
+    // The row keeps its height unless the name needs more lines at the row's width.
+    const int width = m_btnLogin->width() > 0 ? m_btnLogin->width() : this->width();
+    m_btnLogin->setFixedHeight(
+        std::max(kLoginRowHeight, m_btnLogin->layout()->totalHeightForWidth(width)));
+}
+
+void VCRightMenu::resizeEvent(QResizeEvent *event)
+{
+    platform::ViewController::resizeEvent(event);
+    fitLoginRow();
 }
 
 int VCRightMenu::numberOfRows(platform::TableView *)
@@ -185,7 +203,8 @@ platform::CollectionViewCell *VCRightMenu::cellForRow(platform::TableView *view,
 
 int VCRightMenu::heightForRow(platform::TableView *, int)
 {
-    return kRowHeight;
+    // A row is as tall as its title needs, and never lower than CellRightMenu::RowHeight.
+    return platform::TableView::AutomaticHeight;
 }
 
 void VCRightMenu::didSelectRow(platform::TableView *, int row)

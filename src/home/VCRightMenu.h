@@ -64,12 +64,15 @@ signals:
 
 protected:
     void viewDidLoad() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void prepareItems();
     void prepare();
     void prepareColors();
     void prepareLoginButton();
+    // The login row: its usual height, or taller for a name that wraps.
+    void fitLoginRow();
 
     std::unique_ptr<AppSetting> apps;
     QString m_menuNumber;

@@ -10,6 +10,8 @@
 
 #include <QLabel>
 
+#include <cstdlib>
+
 using mainpagetest::demoDocument;
 
 namespace {
@@ -151,4 +153,22 @@ TEST_F(CVBannerTest, AValueThatIsNoJsonShowsPlaceholdersThatDoNothing)
     }
     banner.click4();
     EXPECT_EQ(openedScreen(), nullptr);
+}
+
+TEST_F(CVBannerTest, ALongCaptionIsShownWholeOverItsPicture)
+{
+    const QString caption =
+        QStringLiteral("حراج پایان فصل لوازم جانبی، هدفون، کیف و کاور؛ تا پنجاه درصد تخفیف");
+    CV2Banner banner(page());
+    ASSERT_TRUE(banner.setData(block("banner2", {entry("1", "999", caption), entry("1", "998")})));
+    banner.show();
+    testsupport::pump(20);
+    QLabel *label = banner.lbl(1);
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(label->isVisible());
+    EXPECT_TRUE(mainpagetest::textFits(label));
+    EXPECT_TRUE(label->parentWidget()->rect().contains(label->geometry()));
+    // The caption takes no width from the other picture.
+    EXPECT_LE(std::abs(label->parentWidget()->width() - banner.lbl(2)->parentWidget()->width()),
+              1);
 }

@@ -5,10 +5,13 @@
 
 #include <platform/Application.h>
 #include <platform/CollectionView.h>
+#include <platform/FitLabel.h>
 #include <platform/Http.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -153,4 +156,34 @@ TEST_F(CVHListPaging, AnEmptyCategoryIsAnEmptyRowNotAFailure)
     ASSERT_TRUE(waitUntil([&] { return m_shop->requestCount("velmora_product_cat") == 1; }));
     EXPECT_TRUE(waitUntil([&] { return stateOf(row) == LoadStateView::State::Empty; }));
     EXPECT_TRUE(row.arr().isEmpty());
+}
+
+namespace {
+class CVHListLook : public testsupport::ShopTest
+{
+};
+} // namespace
+
+TEST_F(CVHListLook, ALongTitleIsDrawnWithinItsRoomBesideTheMoreButton)
+{
+    CVHList row(CVHList::RowLayout, 0);
+    const QString name = QStringLiteral(
+        "پرفروش‌ترین گوشی‌های هوشمند و تبلت‌های این ماه با ارسال رایگان");
+    row.setupList("mobile", name, QJsonValue::Null);
+    ASSERT_TRUE(waitUntil([&] { return !row.arr().isEmpty(); }));
+    row.show();
+    testsupport::pump(50);
+    QLabel *title = row.lbl_title();
+    QPushButton *more = row.btn_more();
+    ASSERT_NE(more, nullptr);
+    // What the label draws: the fitted font and text of a label that fits its text, or its own.
+    const auto *fit = qobject_cast<platform::FitLabel *>(title);
+    const QFontMetrics metrics(fit ? fit->fittedFont() : title->font());
+    const QString drawn = fit ? fit->shownText() : title->text();
+    EXPECT_LE(metrics.horizontalAdvance(drawn), title->contentsRect().width());
+    EXPECT_GE(QFontInfo(fit ? fit->fittedFont() : title->font()).pointSizeF(), 9);
+    EXPECT_EQ(title->text(), name); // the whole title stays the label's text
+    EXPECT_FALSE(title->geometry().intersects(more->geometry()));
+    EXPECT_TRUE(row.rect().contains(title->geometry()));
+    EXPECT_TRUE(row.rect().contains(more->geometry()));
 }

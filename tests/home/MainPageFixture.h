@@ -26,10 +26,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
 #include <initializer_list>
 #include <functional>
 #include <memory>
@@ -100,6 +102,25 @@ private:
 
     QStringList m_ids;
 };
+
+// Whether a label's whole text fits its room (its contents less margin and indent): on one
+// line, or wrapped to the room's width when the label wraps.
+inline ::testing::AssertionResult textFits(const QLabel *label)
+{
+    const int inset = label->margin() + std::max(0, label->indent());
+    const QRect room = label->contentsRect().marginsRemoved(
+        QMargins(inset, label->margin(), label->margin(), label->margin()));
+    const QFontMetrics metrics(label->font());
+    const QRect needed =
+        label->wordWrap()
+            ? metrics.boundingRect(QRect(0, 0, room.width(), 100000),
+                                   int(Qt::TextWordWrap | Qt::AlignRight), label->text())
+            : metrics.boundingRect(label->text());
+    if (needed.width() <= room.width() && needed.height() <= room.height())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "needs " << needed.width() << "x" << needed.height()
+                                         << ", has " << room.width() << "x" << room.height();
+}
 
 // The load state of a screen or block (the spinner, the empty text, or why it did not load).
 inline LoadStateView *loadStateOf(const QWidget *place)

@@ -5,6 +5,7 @@
 #include <core/Json.h>
 #include <core/PrefSetting.h>
 #include <core/UserSetting.h>
+#include <home/CellRightMenu.h>
 #include <home/VCRightMenu.h>
 
 #include <platform/AlertView.h>
@@ -284,4 +285,45 @@ TEST_F(VCRightMenuTest, TheLoginRowReadsInTheBarsTextColourOnTheBarsColour)
         EXPECT_GT(inTextColour, 20) << label->objectName().toStdString();
         EXPECT_EQ(dark, 0) << label->objectName().toStdString();
     }
+}
+
+TEST_F(VCRightMenuTest, ALongTitleIsShownWholeAndAShortOneKeepsItsRowHeight)
+{
+    const QString longTitle = QStringLiteral(
+        "راهنمای کامل خرید گوشی، لپ‌تاپ و لوازم جانبی با بهترین قیمت");
+    VCRightMenu *right =
+        startWithRightMenu({menuItem("7", longTitle), menuItem("6", QStringLiteral("سبد"))});
+    ASSERT_NE(right, nullptr);
+    ASSERT_NE(journeytest::openSideMenu(page()), nullptr);
+    CellRightMenu *rows[2] = {};
+    ASSERT_TRUE(waitUntil([&] {
+        rows[0] = qobject_cast<CellRightMenu *>(right->table_v()->cellForRow(0));
+        rows[1] = qobject_cast<CellRightMenu *>(right->table_v()->cellForRow(1));
+        return rows[0] && rows[1];
+    }));
+    testsupport::pump(20);
+    for (CellRightMenu *row : rows) {
+        QLabel *title = row->lbl_title();
+        SCOPED_TRACE(title->text().toStdString());
+        EXPECT_TRUE(mainpagetest::textFits(title));
+        EXPECT_TRUE(row->rect().contains(title->geometry()));
+    }
+    EXPECT_EQ(rows[1]->height(), 48);
+    EXPECT_GT(rows[0]->height(), 48);
+}
+
+TEST_F(VCRightMenuTest, ALongCustomerNameIsShownWholeInTheLoginRow)
+{
+    UserSetting user;
+    user.setLogin(true);
+    user.setCustomer(QJsonObject{{"first_name", "سیده فاطمه‌زهرا"},
+                                 {"last_name", "میرحسینی‌نژاد اصفهانی"},
+                                 {"email", "fatemeh@example.test"}});
+    VCRightMenu *right = startWithRightMenu({menuItem("7")});
+    ASSERT_NE(right, nullptr);
+    ASSERT_NE(journeytest::openSideMenu(page()), nullptr);
+    ASSERT_EQ(right->lbl_login()->text(),
+              "سیده فاطمه‌زهرا میرحسینی‌نژاد اصفهانی");
+    EXPECT_TRUE(mainpagetest::textFits(right->lbl_login()));
+    EXPECT_TRUE(right->btn_login()->rect().contains(right->lbl_login()->geometry()));
 }

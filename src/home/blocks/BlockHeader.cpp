@@ -6,6 +6,7 @@
 #include <views/ViewStyle.h>
 
 #include <platform/CollectionView.h>
+#include <platform/FitLabel.h>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,7 +20,9 @@
 BlockHeader::Views BlockHeader::build(QWidget *block, const QString &moreTitle, int headerHeight)
 {
     Views views;
-    views.title = new QLabel(block);
+    // One line in the header's height: a long title is drawn smaller, and elided only when it
+    // still does not fit beside the more button.
+    views.title = new platform::FitLabel(block);
     views.title->setObjectName(QStringLiteral("lbl_title"));
     views.title->setTextFormat(Qt::PlainText); // the shop's words
     shopnames::readFromTheRight(views.title);
