@@ -170,6 +170,10 @@ void VCRightMenu::prepareLoginButton()
 
 void VCRightMenu::fitLoginRow()
 {
+    // Measured when the menu is shown (and when it is resized), not while the main page is
+    // built behind the closed menu.
+    if (!isVisible())
+        return;
     // The row keeps its height unless the name needs more lines at the row's width.
     const int width = m_btnLogin->width() > 0 ? m_btnLogin->width() : this->width();
     m_btnLogin->setFixedHeight(
@@ -179,6 +183,12 @@ void VCRightMenu::fitLoginRow()
 void VCRightMenu::resizeEvent(QResizeEvent *event)
 {
     platform::ViewController::resizeEvent(event);
+    fitLoginRow();
+}
+
+void VCRightMenu::showEvent(QShowEvent *event)
+{
+    platform::ViewController::showEvent(event);
     fitLoginRow();
 }
 
