@@ -1,6 +1,8 @@
 #include "TextMetrics.h"
 
 #include <QCache>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QFontMetricsF>
 #include <QHash>
 
@@ -25,8 +27,9 @@ LineInk lineInk(const QFont &font)
         return *found;
     QRectF ink = QFontMetricsF(font).tightBoundingRect(QStringLiteral("آلگپژی۱۲"));
     // Latin letters come from a fallback face in the Persian faces: their ink is measured once
-    // per face, at the first size asked for, and scaled to the others, so that each size of a
-    // face does not load a font of the fallback face too.
+    // per face, at the application's text size (a size whose fallback font the screens load
+    // anyway), and scaled to the others, so that each size of a face does not load a font of
+    // the fallback face too.
     // A font sized in pixels is scaled by its pixels, apart from the same face sized in points.
     static QHash<QString, QRectF> latinPerUnit;
     QFont face = font;
@@ -38,9 +41,17 @@ LineInk lineInk(const QFont &font)
         face.setPointSizeF(1);
     auto latin = latinPerUnit.constFind(face.key());
     if (latin == latinPerUnit.cend()) {
-        const QRectF measured = QFontMetricsF(font).tightBoundingRect(QStringLiteral("Agjpy"));
-        latin = latinPerUnit.insert(face.key(),
-                                    QRectF(measured.topLeft() / size, measured.size() / size));
+        const QFont text = QGuiApplication::font();
+        const qreal reference = inPixels ? std::max(1, QFontInfo(text).pixelSize())
+                                         : std::max<qreal>(1, text.pointSizeF());
+        QFont sample = font;
+        if (inPixels)
+            sample.setPixelSize(int(reference));
+        else
+            sample.setPointSizeF(reference);
+        const QRectF measured = QFontMetricsF(sample).tightBoundingRect(QStringLiteral("Agjpy"));
+        latin = latinPerUnit.insert(
+            face.key(), QRectF(measured.topLeft() / reference, measured.size() / reference));
     }
     ink.setTop(std::min(ink.top(), std::floor(latin->top() * size)));
     ink.setBottom(std::max(ink.bottom(), std::ceil(latin->bottom() * size)));
