@@ -4,8 +4,7 @@
 // is the same: the product page, the basket's lines and total, the order steps' summary, the
 // placed order's invoice and item rows, the order history, the shop's own record of the order
 // and what its payment page asks. The wallet's balance follows the top-up and the order.
-#include "account/AccountFixture.h"
-#include "JourneyFixture.h"
+#include "PayingCustomerFixture.h"
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
 
@@ -67,25 +66,9 @@ QString toman(qint64 amount)
     return AppSetting().priceSeperatorInt(amount) + QStringLiteral(" تومان");
 }
 
-class MoneyJourney : public accounttest::AccountTest
+class MoneyJourney : public journeytest::PayingCustomerJourney
 {
 protected:
-    void TearDown() override
-    {
-        platform::Application::stop();
-        accounttest::AccountTest::TearDown();
-    }
-
-    QJsonObject shopOrder(const QString &trackingCode)
-    {
-        auto reply = shopClient().Post(
-            "/?GET_order", LInkMaker().getOrdersParms(QString(), trackingCode).toStdString(),
-            "application/x-www-form-urlencoded");
-        return QJsonDocument::fromJson(QByteArray::fromStdString(reply ? reply->body : ""))
-            .object()
-            .value("out")["orders"]
-            .toObject();
-    }
     std::string shopBalance(qint64 id)
     {
         auto balance = shopClient().Get(
@@ -144,13 +127,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return !browser.entries().empty(); }));
         const QUrl page = browser.entries().back().url;
         EXPECT_EQ(pageAmount(page), toman(amount));
-        ASSERT_TRUE(
-            shopClient().Get("/?" + page.query(QUrl::FullyEncoded).toStdString() + "&demo_pay=1"));
-        window->windowHandle()->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        platform::Application::start();
-        testsupport::pump(50);
-        ASSERT_TRUE(realinput::leaveAndComeBack(window.get()));
+        payInBrowserAndComeBack(page);
         EXPECT_TRUE(waitUntil([&] { return walletText(wallet) == after; }))
             << walletText(wallet).toStdString();
         platform::Application::stop();
@@ -307,19 +284,8 @@ void MoneyJourney::placeAndCheck(const MoneyOrder &order, qint64 customerId)
 
 TEST_F(MoneyJourney, EveryOrderShowsTheSameAmountsFromProductPageToHistoryAsTheShopKeepsAndAsks)
 {
-    addBuildSettings({{"MODULES", QJsonObject{{ModulesManager::WalletModule, true}}}});
-    shop().server().setStrictWallet(true);
-    const qint64 id = registerAtShop("nima@shop.example", "pass1234")["id"].toInteger();
+    const qint64 id = walletCustomer("nima@shop.example", "pass1234");
     ASSERT_GT(id, 0);
-    VCRightMenu *menu = journeytest::openSideMenu(page());
-    ASSERT_NE(menu, nullptr);
-    tap(menu->btn_login());
-    VCLogin *login = shown<VCLogin>();
-    ASSERT_NE(login, nullptr);
-    type(login->MFtxt_uname(), "nima@shop.example");
-    type(login->MFtxt_pass(), "pass1234");
-    tap(login->btn_login());
-    ASSERT_TRUE(waitUntil([this] { return UserSetting().hasLogin() && !openedScreen(); }));
 
     const QList<MoneyOrder> orders{
         {"a simple product three times, 10% off, by courier, paid online",

@@ -1,8 +1,7 @@
 // A customer logs in, tops the wallet up, pays the top-up on the shop's payment page and, back
 // in the app, sees the new balance; then pays part of an order from the wallet at checkout.
 // The shop keeps the wallet and the order as they were worked out there.
-#include "account/AccountFixture.h"
-#include "JourneyFixture.h"
+#include "PayingCustomerFixture.h"
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
 
@@ -27,59 +26,14 @@ using testsupport::waitUntil;
 
 namespace {
 
-class WalletJourney : public accounttest::AccountTest
-{
-protected:
-    // The application's activation watch, started on the way back from the browser, ends with
-    // the test however it ends.
-    void TearDown() override
-    {
-        platform::Application::stop();
-        accounttest::AccountTest::TearDown();
-    }
-
-    QJsonObject shopOrder(const QString &trackingCode)
-    {
-        auto reply = shopClient().Post(
-            "/?GET_order", LInkMaker().getOrdersParms(QString(), trackingCode).toStdString(),
-            "application/x-www-form-urlencoded");
-        return QJsonDocument::fromJson(QByteArray::fromStdString(reply ? reply->body : ""))
-            .object()
-            .value("out")["orders"]
-            .toObject();
-    }
-    // The customer pays in the system browser (the page's test hook) and comes back.
-    void payInBrowserAndComeBack(const QUrl &page)
-    {
-        ASSERT_TRUE(
-            shopClient().Get("/?" + page.query(QUrl::FullyEncoded).toStdString() + "&demo_pay=1"));
-        window->windowHandle()->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        platform::Application::start();
-        testsupport::pump(50);
-        ASSERT_TRUE(realinput::leaveAndComeBack(window.get()));
-    }
-};
+using WalletJourney = journeytest::PayingCustomerJourney;
 
 } // namespace
 
 TEST_F(WalletJourney, TopUpPayComeBackAndPayPartOfAnOrderFromTheWallet)
 {
-    addBuildSettings({{"MODULES", QJsonObject{{ModulesManager::WalletModule, true}}}});
-    shop().server().setStrictWallet(true);
-    const qint64 id = registerAtShop("maryam@shop.example", "se+cret&1")["id"].toInteger();
+    const qint64 id = walletCustomer("maryam@shop.example", "se+cret&1");
     ASSERT_GT(id, 0);
-
-    // Log in from the side menu.
-    VCRightMenu *menu = journeytest::openSideMenu(page());
-    ASSERT_NE(menu, nullptr);
-    tap(menu->btn_login());
-    VCLogin *login = shown<VCLogin>();
-    ASSERT_NE(login, nullptr);
-    type(login->MFtxt_uname(), "maryam@shop.example");
-    type(login->MFtxt_pass(), "se+cret&1");
-    tap(login->btn_login());
-    ASSERT_TRUE(waitUntil([this] { return UserSetting().hasLogin() && !openedScreen(); }));
 
     // The wallet: empty; top it up with 500,000.
     journeytest::tapMenuRow(journeytest::openSideMenu(page()), QStringLiteral("کیف پول"));
