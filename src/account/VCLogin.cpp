@@ -191,6 +191,9 @@ void VCLogin::viewWillAppear()
 
 void VCLogin::click_login()
 {
+    // A second click (a double click) while the login is on its way sends nothing more.
+    if (m_loggingIn)
+        return;
     // The field typed in last gets the focus back when the login does not happen.
     m_typedIn = m_pass->hasFocus() ? m_pass : m_uname->hasFocus() ? m_uname : nullptr;
     hideKB();
@@ -207,7 +210,9 @@ void VCLogin::click_login()
 
     if (ModulesManager::proRegisterEnabled()) {
         // The module's login shows the shop's message itself, and no spinner.
+        m_loggingIn = true;
         ProfLogin::login(this, userName, password, [this](bool loggedIn) {
+            m_loggingIn = false;
             if (loggedIn)
                 onLogedin();
             else
@@ -215,11 +220,16 @@ void VCLogin::click_login()
         });
         return;
     }
+    m_loggingIn = true;
     m_loading->startAnimating();
     PasswordLogin::send(
         this, userName, password,
-        [this](const PasswordLogin::Result &result) { loginReplied(result); },
+        [this](const PasswordLogin::Result &result) {
+            m_loggingIn = false;
+            loginReplied(result);
+        },
         [this] {
+            m_loggingIn = false;
             stopLoading();
             keepTyping();
         });

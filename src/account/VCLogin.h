@@ -85,6 +85,7 @@ private:
     QString m_strUserNameLabel;
     std::optional<platform::SignInUser> m_userGoogle;
     bool m_awaitingGoogle = false; // this screen started the kit's sign-in
+    bool m_loggingIn = false;      // a password login is on its way
     bool m_leaving = false;
     QPointer<platform::FloatingTextField> m_typedIn;
 

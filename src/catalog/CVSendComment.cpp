@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -223,6 +224,21 @@ void CVSendComment::click_close()
     click_hide();
     if (m_panel)
         m_panel->hide();
+}
+
+void CVSendComment::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // The keyboard starts where there is something to write: the name, the e-mail or, for a
+    // customer the shop knows, the review.
+    if (m_txtName->text().isEmpty())
+        m_txtName->setFocus(Qt::OtherFocusReason);
+    else if (m_txtEmail->text().isEmpty())
+        m_txtEmail->setFocus(Qt::OtherFocusReason);
+    else
+        m_txtComment->setFocus(Qt::OtherFocusReason);
 }
 
 void CVSendComment::mousePressEvent(QMouseEvent *event)

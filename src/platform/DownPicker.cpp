@@ -212,7 +212,7 @@ void DownPicker::beginEditing()
     m_inputView->raise();
     keepFieldAboveWheel();
     // Escape and the other back keys close the wheel as Cancel does.
-    platform::BackKeys::overlayOpened(m_inputView, [this] { cancelClicked(); });
+    platform::BackKeys::overlayOpened(m_inputView, [this] { cancelByKey(); });
     emit editingDidBegin();
 }
 
@@ -368,6 +368,13 @@ void DownPicker::cancelClicked()
     }
 }
 
+void DownPicker::cancelByKey()
+{
+    m_keepFocus = true;
+    cancelClicked();
+    m_keepFocus = false;
+}
+
 void DownPicker::finishEditing()
 {
     if (!m_open)
@@ -385,7 +392,7 @@ void DownPicker::finishEditing()
     // The placeholder while selecting lasts while the wheel is open.
     if (m_textField)
         m_textField->setPlaceholderText(m_placeholder);
-    if (m_textField && m_textField->hasFocus()) {
+    if (m_textField && m_textField->hasFocus() && !m_keepFocus) {
         m_ending = true;
         m_textField->clearFocus();
         m_ending = false;
@@ -443,7 +450,7 @@ bool DownPicker::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         case Qt::Key_Escape:
-            cancelClicked();
+            cancelByKey();
             return true;
         default:
             break;

@@ -98,6 +98,9 @@ private:
     void selectRowSilently(int row);
     void doneClicked();
     void cancelClicked();
+    // Cancel by a back key: the keyboard stays on the field, so that its next key (Tab, a
+    // second back key) goes on from there.
+    void cancelByKey();
     // Closes the wheel and ends editing (editingDidEnd).
     void finishEditing();
 
@@ -115,6 +118,7 @@ private:
 
     bool m_open = false;
     bool m_ending = false;
+    bool m_keepFocus = false;
     bool m_settingRow = false;
     QPointer<QWidget> m_host;                // the window the wheel is shown in
     QPointer<platform::LinearLayout> m_form; // the form that makes room for the wheel

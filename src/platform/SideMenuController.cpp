@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -250,8 +251,73 @@ void SideMenuController::setOpen(Side &side, bool open)
         transition(open ? nullptr : vc, open ? vc : nullptr, swap);
     else
         swap();
-    if (self)
-        emit sideViewVisibilityChanged();
+    if (!self)
+        return;
+    if (open)
+        takeKeys(side);
+    else
+        giveKeysBack(side);
+    emit sideViewVisibilityChanged();
+}
+
+namespace {
+
+bool within(const QWidget *view, const QWidget *widget)
+{
+    return view && widget && (widget == view || view->isAncestorOf(widget));
+}
+
+// The widgets of a view that Tab stops at, in the window's focus order.
+QList<QWidget *> tabStops(QWidget *view)
+{
+    QList<QWidget *> stops;
+    if (!view)
+        return stops;
+    QWidget *w = view;
+    do {
+        if (within(view, w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+            w->isVisible())
+            stops.append(w);
+        w = w->nextInFocusChain();
+    } while (w && w != view);
+    return stops;
+}
+
+} // namespace
+
+void SideMenuController::takeKeys(const Side &side)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!side.view || within(side.view, focus))
+        return;
+    if (isAncestorOf(focus))
+        m_keysBefore = focus;
+    const QList<QWidget *> stops = tabStops(side.view);
+    (stops.isEmpty() ? side.view.data() : stops.first())->setFocus(Qt::OtherFocusReason);
+}
+
+void SideMenuController::giveKeysBack(const Side &side)
+{
+    QWidget *focus = QApplication::focusWidget();
+    const QPointer<QWidget> before = std::exchange(m_keysBefore, nullptr);
+    if ((!focus || within(side.view, focus)) && before && before->isVisible())
+        before->setFocus(Qt::OtherFocusReason);
+}
+
+bool SideMenuController::focusNextPrevChild(bool next)
+{
+    const Side *side = m_right.open ? &m_right : m_left.open ? &m_left : nullptr;
+    if (!side || !side->view)
+        return ViewController::focusNextPrevChild(next);
+    // Tab goes round the open menu: the page lies under its cover.
+    const QList<QWidget *> stops = tabStops(side->view);
+    if (stops.isEmpty())
+        return true;
+    const qsizetype count = stops.size();
+    const qsizetype at = stops.indexOf(QApplication::focusWidget());
+    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    stops.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void SideMenuController::step()

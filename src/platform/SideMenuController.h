@@ -89,6 +89,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     [[nodiscard]] QList<ViewController *> visibleChildViewControllers() const override;
 
 private:
@@ -117,11 +118,15 @@ private:
     [[nodiscard]] bool atRightEdge(const Side &side) const;
     void relayout();
     void step();
+    // An open menu has the keys, as it has the taps; the page gets them back when it closes.
+    void takeKeys(const Side &side);
+    void giveKeysBack(const Side &side);
     [[nodiscard]] bool mouseEvent(QObject *watched, QMouseEvent *event, bool fromWindow);
     [[nodiscard]] bool ownsPoint(const QPoint &global) const;
     void handBack(QMouseEvent *event);
 
     QPointer<QWidget> m_root;
+    QPointer<QWidget> m_keysBefore; // what had the keys on the page when a menu opened
     QWidget *m_cover;
     Side m_left;
     Side m_right;

@@ -199,6 +199,26 @@ TEST_F(VCLoginTest, ALoginFromTheMainPageIsAnnouncedOnceAndGoesBackToIt)
     EXPECT_EQ(notices.settled(), 1);
 }
 
+TEST_F(VCLoginTest, ADoubleClickOnTheLoginButtonLogsInOnce)
+{
+    registerAtShop("ali@shop.example", "secret", "علی");
+    VCLogin *login = openLoginFromMainPage();
+    ASSERT_NE(login, nullptr);
+    answerWith("GET_login", std::nullopt, 300); // both clicks come before the reply
+    platform::ToastRecorder toasts;
+    accounttest::LoginNotices notices;
+    type(login->MFtxt_uname(), "ali@shop.example");
+    type(login->MFtxt_pass(), "secret");
+    QPushButton *button = login->btn_login();
+    QTest::mouseDClick(button->window()->windowHandle(), Qt::LeftButton, {},
+                       realinput::inWindow(button, button->rect().center()));
+    ASSERT_TRUE(waitUntil([this] { return openedScreen() == nullptr; }));
+    testsupport::pump(50);
+    EXPECT_EQ(shop().requestCount("GET_login"), 1);
+    EXPECT_EQ(toastTexts(toasts), QStringList{"وارد شدید"});
+    EXPECT_EQ(notices.settled(), 1);
+}
+
 TEST_F(VCLoginTest, ALoginFromTheBasketStartsTheAppAgainAtTheMainPage)
 {
     registerAtShop("ali@shop.example", "secret");

@@ -296,3 +296,29 @@ TEST_F(VCCommentsTest, EscapePutsTheFormAwayWithoutSending)
     EXPECT_EQ(top(), screen);
     EXPECT_TRUE(targets("scomments_woo").empty());
 }
+
+TEST_F(VCCommentsTest, TheOpenedFormTakesTypingAtOnceInItsFirstEmptyField)
+{
+    // A guest starts with the name; a logged-in customer, whose name and e-mail are filled
+    // in, with the review.
+    for (const bool loggedIn : {false, true}) {
+        if (loggedIn) {
+            UserSetting user;
+            user.setCustomer(QJsonObject{{"id", 7},
+                                         {"email", "sima@example.com"},
+                                         {"first_name", "سیما"},
+                                         {"last_name", "رحیمی"}});
+            user.setLogin(true);
+        }
+        VCComments *screen = openComments(119);
+        tapBarItem(screen->btn_send());
+        CVSendComment *form = shownForm(screen);
+        ASSERT_NE(form, nullptr);
+        realinput::type(nullptr, QStringLiteral("عالی"));
+        if (loggedIn)
+            EXPECT_EQ(form->txt_comment()->toPlainText(), QStringLiteral("عالی"));
+        else
+            EXPECT_EQ(form->txt_name()->text(), QStringLiteral("عالی"));
+        press(Qt::Key_Escape);
+    }
+}

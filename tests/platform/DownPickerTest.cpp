@@ -258,3 +258,46 @@ TEST(DownPickerOnAForm, TheFormMakesRoomForTheWheelAndGivesItBackWhenThePickerGo
     delete picker; // the owner drops it while the wheel is up
     EXPECT_EQ(form->bottomInset(), 0) << "no empty band stays under the form";
 }
+
+TEST(DownPickerOnAForm, EscapeClosesTheWheelAndTheFocusStaysOnTheFieldForTheNextKey)
+{
+    platform::Window window;
+    auto *nav = new platform::NavigationController(new platform::ViewController);
+    window.setRootViewController(nav);
+    auto *form = new platform::ViewController;
+    auto *column = new QVBoxLayout(form);
+    auto *before = new platform::FloatingTextField(form);
+    auto *field = new platform::FloatingTextField(form);
+    auto *after = new platform::FloatingTextField(form);
+    column->addWidget(before);
+    column->addWidget(field);
+    column->addWidget(after);
+    column->addStretch(1);
+    nav->pushViewController(form);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto *picker = new DownPicker(field, {"تهران", "اصفهان"});
+
+    // Tab from the field before opens the wheel; Escape puts it away and the keyboard stays
+    // where it was, so that Tab goes on to the field after.
+    realinput::click(before, before->rect().center());
+    QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+    ASSERT_TRUE(picker->isOpen());
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(picker->isOpen());
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(nav->topViewController(), form);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    EXPECT_FALSE(picker->isOpen());
+
+    // Shift+Tab comes back and opens it again; Escape closes it, and another goes back.
+    QTest::keyClick(window.windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(picker->isOpen());
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(picker->isOpen());
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return nav->topViewController() != form; }));
+}

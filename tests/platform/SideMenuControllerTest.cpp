@@ -5,7 +5,10 @@
 #include "ProbeScreen.h"
 #include <support/TestSupport.h>
 
+#include <QApplication>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QSet>
 #include <QPointer>
 #include <QTest>
 #include <QWindow>
@@ -260,4 +263,48 @@ TEST(SideMenuController, AMenuScreenLoadsWhenInstalledAndAppearsAndDisappearsWit
               (QStringList{QStringLiteral("menu.didLoad"), QStringLiteral("menu.willAppear"),
                            QStringLiteral("menu.didAppear"), QStringLiteral("menu.willDisappear"),
                            QStringLiteral("menu.didDisappear")}));
+}
+
+TEST(SideMenuController, AnOpenMenuTakesTheKeyboardAndGivesItBackWhenItCloses)
+{
+    platform::Window window;
+    auto *controller = new SideMenuController;
+    auto *page = new QWidget;
+    auto *opener = new QPushButton(QStringLiteral("منو"), page);
+    opener->setGeometry(10, 10, 100, 40);
+    auto *pageButton = new QPushButton(QStringLiteral("دسته‌ها"), page);
+    pageButton->setGeometry(10, 300, 100, 40);
+    controller->setRootView(page);
+    auto *menu = new QWidget;
+    auto *first = new QPushButton(QStringLiteral("ورود"), menu);
+    first->setGeometry(10, 10, 100, 40);
+    auto *second = new QPushButton(QStringLiteral("خروج"), menu);
+    second->setGeometry(10, 60, 100, 40);
+    controller->setRightView(menu);
+    QObject::connect(opener, &QPushButton::clicked, controller,
+                     &SideMenuController::toggleRightView);
+    window.setRootViewController(controller);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                      opener->mapTo(&window, QPoint(5, 5)));
+    ASSERT_TRUE(controller->isRightViewVisible());
+    EXPECT_TRUE(menu->isAncestorOf(QApplication::focusWidget()))
+        << "the keys go to the menu, not to the page under its cover";
+    // Tab and Shift+Tab go round the menu's buttons only.
+    for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
+        QSet<QWidget *> reached;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(window.windowHandle(), Qt::Key_Tab, modifiers);
+            reached.insert(QApplication::focusWidget());
+        }
+        EXPECT_EQ(reached, (QSet<QWidget *>{first, second})) << int(modifiers);
+    }
+
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(controller->isRightViewVisible());
+    EXPECT_EQ(QApplication::focusWidget(), opener)
+        << "the page has the keys again where it had them";
 }
