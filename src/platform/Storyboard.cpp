@@ -19,7 +19,10 @@ Storyboard &Storyboard::named(const QString &name)
 
 void Storyboard::registerScreen(const QString &identifier, Factory factory)
 {
-    m_factories.insert(identifier, std::move(factory));
+    if (factory)
+        m_factories.insert(identifier, std::move(factory));
+    else
+        m_factories.remove(identifier);
 }
 
 bool Storyboard::hasScreen(const QString &identifier) const

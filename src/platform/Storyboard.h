@@ -28,6 +28,7 @@ public:
 
     [[nodiscard]] QString name() const { return m_name; }
 
+    // An empty factory makes the identifier unknown again.
     void registerScreen(const QString &identifier, Factory factory);
     [[nodiscard]] bool hasScreen(const QString &identifier) const;
     // A new screen with its storyboard identifier set, or nullptr (logged) when unknown.

@@ -86,14 +86,17 @@ public:
     ~ScreenStandIns()
     {
         platform::Storyboard &board = platform::Storyboard::named(QStringLiteral("Main"));
-        for (const QString &id : std::as_const(m_ids))
+        for (const QString &id : std::as_const(m_ids)) {
             board.registerScreen(id, {});
+            // Unknown again: a real screen registered later is a real screen.
+            standInIds().remove(id);
+        }
     }
     ScreenStandIns(const ScreenStandIns &) = delete;
     ScreenStandIns &operator=(const ScreenStandIns &) = delete;
 
 private:
-    // Identifiers this process has stood in for (and made unknown again afterwards).
+    // Identifiers stood in for now.
     static QSet<QString> &standInIds()
     {
         static QSet<QString> ids;
