@@ -212,7 +212,7 @@ void DownPicker::beginEditing()
     m_inputView->raise();
     keepFieldAboveWheel();
     // Escape and the other back keys close the wheel as Cancel does.
-    platform::BackKeys::overlayOpened(m_inputView, [this] { cancelByKey(); });
+    platform::BackKeys::overlayOpened(m_inputView, [this] { cancelClicked(Focus::Keep); });
     emit editingDidBegin();
 }
 
@@ -353,11 +353,11 @@ void DownPicker::doneClicked()
     emit valueChanged();
 }
 
-void DownPicker::cancelClicked()
+void DownPicker::cancelClicked(Focus focus)
 {
     if (!m_open || !m_textField)
         return;
-    finishEditing();
+    finishEditing(focus);
     if (!m_textField)
         return;
     if (!m_previousSelectedString.isEmpty() && m_data.contains(m_previousSelectedString)) {
@@ -368,14 +368,7 @@ void DownPicker::cancelClicked()
     }
 }
 
-void DownPicker::cancelByKey()
-{
-    m_keepFocus = true;
-    cancelClicked();
-    m_keepFocus = false;
-}
-
-void DownPicker::finishEditing()
+void DownPicker::finishEditing(Focus focus)
 {
     if (!m_open)
         return;
@@ -392,7 +385,7 @@ void DownPicker::finishEditing()
     // The placeholder while selecting lasts while the wheel is open.
     if (m_textField)
         m_textField->setPlaceholderText(m_placeholder);
-    if (m_textField && m_textField->hasFocus() && !m_keepFocus) {
+    if (m_textField && m_textField->hasFocus() && focus == Focus::Leave) {
         m_ending = true;
         m_textField->clearFocus();
         m_ending = false;
@@ -450,7 +443,7 @@ bool DownPicker::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         case Qt::Key_Escape:
-            cancelByKey();
+            cancelClicked(Focus::Keep);
             return true;
         default:
             break;

@@ -97,12 +97,12 @@ private:
     void rowChosen(int row);
     void selectRowSilently(int row);
     void doneClicked();
-    void cancelClicked();
-    // Cancel by a back key: the keyboard stays on the field, so that its next key (Tab, a
-    // second back key) goes on from there.
-    void cancelByKey();
+    // What closing the wheel does with the field's keyboard focus: a back key keeps it there, so
+    // that the next key (Tab, a second back key) goes on from the field.
+    enum class Focus { Leave, Keep };
+    void cancelClicked(Focus focus = Focus::Leave);
     // Closes the wheel and ends editing (editingDidEnd).
-    void finishEditing();
+    void finishEditing(Focus focus = Focus::Leave);
 
     QPointer<QLineEdit> m_textField;
     bool m_childOfField = false; // destroyed with the field, never after it
@@ -118,7 +118,6 @@ private:
 
     bool m_open = false;
     bool m_ending = false;
-    bool m_keepFocus = false;
     bool m_settingRow = false;
     QPointer<QWidget> m_host;                // the window the wheel is shown in
     QPointer<platform::LinearLayout> m_form; // the form that makes room for the wheel
