@@ -1,6 +1,5 @@
 #include "BlockHeader.h"
 
-#include <home/ShopNames.h>
 #include <core/AppSetting.h>
 #include <views/LoadStateView.h>
 #include <views/ViewStyle.h>
@@ -21,11 +20,11 @@ BlockHeader::Views BlockHeader::build(QWidget *block, const QString &moreTitle, 
 {
     Views views;
     // One line in the header's height: a long title is drawn smaller, and elided only when it
-    // still does not fit beside the more button.
+    // still does not fit beside the more button. It is drawn in the block's direction, right to
+    // left also when it starts with a Latin word.
     views.title = new platform::FitLabel(block);
     views.title->setObjectName(QStringLiteral("lbl_title"));
     views.title->setTextFormat(Qt::PlainText); // the shop's words
-    shopnames::readFromTheRight(views.title);
     if (!moreTitle.isEmpty()) {
         views.more = new QPushButton(moreTitle, block);
         views.more->setObjectName(QStringLiteral("btn_more"));
