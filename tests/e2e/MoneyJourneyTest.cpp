@@ -20,7 +20,6 @@
 #include <checkout/VCBasket.h>
 #include <checkout/VCCustomerOrders.h>
 #include <checkout/VCOrderDetail.h>
-#include <checkout/VCSubmitOrder.h>
 #include <checkout/VCSubmitOrders2.h>
 #include <core/ModulesManager.h>
 
@@ -174,11 +173,7 @@ void MoneyJourney::placeAndCheck(const MoneyOrder &order, qint64 customerId)
     EXPECT_EQ(plain(basket->lbl_total()->text()), toman(order.subtotal));
 
     // The order steps.
-    tap(basket->btn_submit());
-    auto *form = shown<VCSubmitOrder>();
-    ASSERT_NE(form, nullptr);
-    tap(form->btn_submit());
-    auto *steps = shown<VCSubmitOrders2>();
+    VCSubmitOrders2 *steps = openOrderSteps(basket);
     ASSERT_NE(steps, nullptr);
     ASSERT_TRUE(waitUntil([&] {
         return !steps->isBusy() && steps->viewWallet()->isVisible() &&

@@ -7,6 +7,9 @@
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
 
+#include <checkout/VCBasket.h>
+#include <checkout/VCSubmitOrder.h>
+#include <checkout/VCSubmitOrders2.h>
 #include <core/LInkMaker.h>
 #include <core/ModulesManager.h>
 #include <core/UserSetting.h>
@@ -54,6 +57,23 @@ protected:
         tap(login->btn_login());
         ASSERT_TRUE(testsupport::waitUntil(
             [this] { return UserSetting().hasLogin() && !openedScreen(); }));
+    }
+
+    // From the basket through the order form (its stored answers) to the order steps: the steps'
+    // screen, or null (a failure added) when it did not come.
+    VCSubmitOrders2 *openOrderSteps(VCBasket *basket)
+    {
+        tap(basket->btn_submit());
+        auto *form = shown<VCSubmitOrder>();
+        if (!form) {
+            ADD_FAILURE() << "no order form";
+            return nullptr;
+        }
+        tap(form->btn_submit());
+        auto *steps = shown<VCSubmitOrders2>();
+        if (!steps)
+            ADD_FAILURE() << "no order steps";
+        return steps;
     }
 
     // The shop's record of an order, by its tracking code.

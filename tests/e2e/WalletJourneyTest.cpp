@@ -10,7 +10,6 @@
 #include <checkout/SavedOrders.h>
 #include <checkout/VCBasket.h>
 #include <checkout/VCOrderDetail.h>
-#include <checkout/VCSubmitOrder.h>
 #include <checkout/VCSubmitOrders2.h>
 #include <core/ModulesManager.h>
 #include <views/LoadStateView.h>
@@ -70,11 +69,7 @@ TEST_F(WalletJourney, TopUpPayComeBackAndPayPartOfAnOrderFromTheWallet)
     auto *basket = shown<VCBasket>();
     ASSERT_NE(basket, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !basket->isLoading(); }));
-    tap(basket->btn_submit());
-    auto *form = shown<VCSubmitOrder>();
-    ASSERT_NE(form, nullptr);
-    tap(form->btn_submit());
-    auto *steps = shown<VCSubmitOrders2>();
+    VCSubmitOrders2 *steps = openOrderSteps(basket);
     ASSERT_NE(steps, nullptr);
     ASSERT_TRUE(waitUntil([&] {
         return !steps->isBusy() &&
