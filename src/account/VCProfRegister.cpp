@@ -88,7 +88,7 @@ void VCProfRegister::viewDidLoad()
 {
     setTitle(m_isEditMode ? EditTitle : RegisterTitle);
     makeBackground(QStringLiteral("REGISTER_BG_PIC"));
-    m_btnSubmit = new QPushButton(m_isEditMode ? EditTitle : RegisterTitle);
+    m_btnSubmit = new QPushButton(m_isEditMode ? QStringLiteral("ویرایش") : RegisterTitle);
     m_btnSubmit->setObjectName(QStringLiteral("btnSubmit"));
     connect(m_btnSubmit, &QPushButton::clicked, this, [this] { BuildRequest(); });
     m_linearLayoutView = makeFormOverButton(QStringLiteral("viewForm"), m_btnSubmit);

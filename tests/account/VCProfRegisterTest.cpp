@@ -128,6 +128,7 @@ TEST_F(VCProfRegisterTest, ARegistrationConfirmsTheMobileNumberThenLogsTheCustom
     VCProfRegister *screen = openRegistration();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->btnSubmit()->text(), "ثبت نام");
+    EXPECT_EQ(screen->title(), "ثبت نام");
     // Elements the registration does not show are kept and sent; unknown kinds are not.
     EXPECT_FALSE(screen->form().viewNamed("source")->isVisible());
     EXPECT_EQ(screen->form().viewNamed("newsletter"), nullptr);
@@ -276,7 +277,8 @@ TEST_F(VCProfRegisterTest, ProfileEditShowsAndSendsOnlyItsElementsWithTheStoredP
     navigation()->pushViewController(edit);
     edit = shown<VCProfRegister>();
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->btnSubmit()->text(), "ویرایش اطلاعات");
+    EXPECT_EQ(edit->title(), "ویرایش اطلاعات");
+    EXPECT_EQ(edit->btnSubmit()->text(), "ویرایش");
     EXPECT_EQ(edit->form().viewNamed("user_login"), nullptr);
     EXPECT_EQ(edit->form().viewNamed("source"), nullptr);
     EXPECT_EQ(textView(edit, "national_id")->getValue(), "0012345678");
