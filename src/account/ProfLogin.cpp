@@ -55,8 +55,12 @@ void ProfLogin::login(QObject *receiver, const QString &userName, const QString 
                 if (*finish)
                     (*finish)(loggedIn);
             },
-            [finish](const ShopFailure &) {
-                // The request's snackbar has said what went wrong.
+            [finish](const ShopFailure &failure) {
+                // The request's snackbar has said what went wrong; a login that did not get
+                // through also asks the customer to look at the connection. A reply that came
+                // but could not be read is not the connection's fault.
+                if (failure.reason != ShopFailure::Reason::WrongKind)
+                    Toasts::show(QStringLiteral("مشکلی پیش آمده است اتصال اینترنت را چک کنید"));
                 if (*finish)
                     (*finish)(false);
             });

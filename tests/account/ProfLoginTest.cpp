@@ -5,6 +5,8 @@
 #include <core/PrefSetting.h>
 #include <core/SettingProfRegister.h>
 
+#include <platform/Snackbar.h>
+
 #include <QUrlQuery>
 
 using accounttest::AccountTest;
@@ -138,4 +140,39 @@ TEST_F(ProfLoginTest, AYesWithoutACustomerRecordIsAFailedLogin)
     EXPECT_FALSE(UserSetting().hasLogin());
     EXPECT_FALSE(PrefSetting().ReadDicKey("usermeta").has_value());
     EXPECT_EQ(topScreen<VCLogin>(), login);
+}
+
+TEST_F(ProfLoginTest, AModuleLoginThatDoesNotGetThroughAsksToCheckTheConnection)
+{
+    VCLogin *login = openLoginFromMainPage();
+    ASSERT_NE(login, nullptr);
+    const QString checkConnection = "مشکلی پیش آمده است اتصال اینترنت را چک کنید";
+    const struct
+    {
+        demoshop::Fault fault;
+        const char *snackbar;
+        bool toldToCheckConnection;
+    } cases[] = {
+        {demoshop::Fault{0, 0, true, std::nullopt}, "ارتباط با فروشگاه برقرار نشد", true},
+        {demoshop::Fault{0, 500, false, std::nullopt},
+         "فروشگاه در این لحظه پاسخ نمی‌دهد (کد:500)", true},
+        {demoshop::Fault{0, 0, false, "<html>error</html>"}, "پاسخ فروشگاه خوانا نبود", false},
+    };
+    for (const auto &c : cases) {
+        for (const char *endpoint :
+             {"/dravik/login_register_form", "//dravik/login_register_form"})
+            shop().server().setFault(endpoint, c.fault);
+        platform::SnackbarRecorder snackbars;
+        platform::ToastRecorder toasts;
+        type(login->MFtxt_uname(), "09121112233");
+        type(login->MFtxt_pass(), "secret");
+        tap(login->btn_login());
+        ASSERT_TRUE(waitUntil([&] { return !snackbars.entries().empty(); })) << c.snackbar;
+        EXPECT_EQ(snackbars.entries()[0].text, c.snackbar);
+        EXPECT_EQ(toastTexts(toasts).contains(checkConnection), c.toldToCheckConnection)
+            << c.snackbar;
+        EXPECT_FALSE(UserSetting().hasLogin());
+        EXPECT_EQ(login->MFtxt_pass()->text(), "secret");
+        shop().server().clearFaults();
+    }
 }
