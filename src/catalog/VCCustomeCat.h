@@ -13,7 +13,7 @@ class VCCustomeCat final : public CategoryBrowser
     Q_OBJECT
     Q_PROPERTY(qint64 parent READ parent_id WRITE setParent_id)
 public:
-    static inline const QString TopTitle = QStringLiteral("دسته‌بندی‌ها");
+    static inline const QString TopTitle = QStringLiteral("دسته بندیها");
     static inline const QString BackTitle = QStringLiteral("بازگشت");
 
     explicit VCCustomeCat(QWidget *parent = nullptr);

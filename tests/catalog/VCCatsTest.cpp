@@ -161,6 +161,6 @@ TEST_F(VCCatsTest, WithCustomCategoriesTheCustomTreeTakesItsPlaceAndTheWayBackSt
     EXPECT_EQ(custom->property("parent").toLongLong(), 0) << "whatever the opener set";
     EXPECT_EQ(nav->viewControllers().size(), 2) << "the screen below is kept";
     ASSERT_TRUE(waitUntil([&] { return loaded(custom); }));
-    EXPECT_EQ(custom->title(), QStringLiteral("دسته‌بندی‌ها"));
+    EXPECT_EQ(custom->title(), QStringLiteral("دسته بندیها"));
     EXPECT_TRUE(targets("woocats").empty());
 }

@@ -49,7 +49,7 @@ TEST_F(VCCustomeCatTest, TheCustomTreeIsWalkedDownToAProductListWithOneRequest)
         c->setProperty("arr", QVariant());
     });
     ASSERT_TRUE(waitUntil([&] { return loaded(top); }));
-    EXPECT_EQ(top->title(), "دسته‌بندی‌ها");
+    EXPECT_EQ(top->title(), "دسته بندیها");
     EXPECT_EQ(captions(top), QStringList({"پیشنهادهای ویژه", "دنیای صدا", "کار و تحصیل"}));
     EXPECT_EQ(targets("/dravik/"), std::vector<std::string>{"/dravik/?plugin_category"});
 
