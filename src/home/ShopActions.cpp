@@ -209,11 +209,13 @@ bool run(QWidget *from, const Action &action)
 
 void follow(QWidget *from, const Action &action, const std::function<void()> &closeMenus)
 {
+    // The menus close first even when the action then does nothing (its module off).
+    const Row *kind = rowOf(action.kind);
+    if (kind && kind->menus == Menus::CloseFirst)
+        closeMenus();
     const Row *row = runnable(action);
     if (!row)
         return;
-    if (row->menus == Menus::CloseFirst)
-        closeMenus();
     row->operation(Navigator::current(), from, action);
     if (row->menus == Menus::CloseAfter)
         closeMenus();
