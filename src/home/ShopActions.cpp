@@ -108,8 +108,8 @@ const Row kRows[] = {
          Log::write(QStringLiteral("goByORDER ID"));
          nav->openOrderLookup(from);
      }},
-    // The dialler, or the number to copy when nothing here dials, takes over.
-    {Kind::Call, 0, 0, 16, nullptr, nullptr, Menus::CloseAfter, false,
+    // The dialler, or the number to copy when nothing here dials, comes over the open menu.
+    {Kind::Call, 0, 0, 16, nullptr, nullptr, Menus::StayOpen, false,
      [](Navigator *, QWidget *, const Action &a) {
          platform::SystemOpener::open(LInkMaker::escape(QStringLiteral("telprompt:") + text(a)));
      }},
