@@ -101,6 +101,8 @@ bool CVBanner::readEntries(const QJsonObject &block, const QString &listKey, int
 {
     entries->clear();
     const QJsonValue value = block.value(QStringLiteral("value"));
+    if (value.isUndefined() || value.isNull())
+        return true; // no JSON text at all: placeholders only
     if (!value.isString()) {
         platform::Log::write(
             QStringLiteral("%1 skipped: \"value\" is not a JSON text").arg(blockName));

@@ -108,8 +108,8 @@ const Row kRows[] = {
          Log::write(QStringLiteral("goByORDER ID"));
          nav->openOrderLookup(from);
      }},
-    // The dialler, or the number to copy when nothing here dials, takes over.
-    {Kind::Call, 0, 0, 16, nullptr, nullptr, Menus::CloseAfter, false,
+    // The dialler, or the number to copy when nothing here dials, comes over the open menu.
+    {Kind::Call, 0, 0, 16, nullptr, nullptr, Menus::StayOpen, false,
      [](Navigator *, QWidget *, const Action &a) {
          platform::SystemOpener::open(LInkMaker::escape(QStringLiteral("telprompt:") + text(a)));
      }},
@@ -209,11 +209,13 @@ bool run(QWidget *from, const Action &action)
 
 void follow(QWidget *from, const Action &action, const std::function<void()> &closeMenus)
 {
+    // The menus close first even when the action then does nothing (its module off).
+    const Row *kind = rowOf(action.kind);
+    if (kind && kind->menus == Menus::CloseFirst)
+        closeMenus();
     const Row *row = runnable(action);
     if (!row)
         return;
-    if (row->menus == Menus::CloseFirst)
-        closeMenus();
     row->operation(Navigator::current(), from, action);
     if (row->menus == Menus::CloseAfter)
         closeMenus();

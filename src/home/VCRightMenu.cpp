@@ -116,8 +116,8 @@ void VCRightMenu::prepareItems()
             continue;
         }
         const int code = json::integer(item, QStringLiteral("action"));
-        // Logging in and registering are offered only to a customer who is not logged in.
-        if (code == 8 || ((code == 12 || code == 13) && loggedIn))
+        // Logging in is offered only to a customer who is not logged in.
+        if (code == 8 || (code == 12 && loggedIn))
             continue;
         // A row of a module that is off would do nothing.
         if (!shopaction::moduleOn(shopaction::menuAction(code, item.toObject()).kind))

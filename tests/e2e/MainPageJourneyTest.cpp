@@ -257,11 +257,12 @@ TEST_P(MenusFollowTheLogin, AfterARegistrationWithTheInviterStepAndAfterTheLogou
     ASSERT_TRUE(waitUntil([this] { return openedScreen() == nullptr; }));
     EXPECT_EQ(page(), main);
 
-    // Both menus show the customer and offer neither logging in nor registering.
+    // Both menus show the customer and no longer offer logging in; the shop's own register
+    // row stays, as every row but the login row does.
     for (bool right : {true, false})
         EXPECT_EQ(menu(right)->lbl_login()->text(), "نسرین کاظمی") << right;
     const QStringList rows = rowTitles(menu(true));
-    EXPECT_FALSE(rows.contains("ثبت نام"));
+    EXPECT_TRUE(rows.contains("ثبت نام"));
     EXPECT_FALSE(rows.contains("ورود / ثبت نام"));
     EXPECT_TRUE(rows.contains("حساب کاربری"));
     EXPECT_EQ(menu(true)->table_v()->numberOfRows(), rows.size());

@@ -143,10 +143,20 @@ TEST_F(CVBannerTest, ThreePicturesReadTheListNamedAfterFour)
     EXPECT_EQ(openedScreen(), nullptr);
 }
 
-TEST_F(CVBannerTest, AValueThatIsNoJsonShowsPlaceholdersThatDoNothing)
+static std::string valueCaseName(const ::testing::TestParamInfo<QJsonObject> &info)
+{
+    const char *const names[] = {"NoJson", "NoValue", "NullValue"};
+    return names[info.index];
+}
+
+class ValuesWithoutEntries : public CVBannerTest, public ::testing::WithParamInterface<QJsonObject>
+{
+};
+
+TEST_P(ValuesWithoutEntries, ShowPlaceholdersThatDoNothing)
 {
     CV4Banner banner(page());
-    ASSERT_TRUE(banner.setData(QJsonObject{{"value", "{not json"}}));
+    ASSERT_TRUE(banner.setData(GetParam()));
     for (int n = 1; n <= 4; ++n) {
         EXPECT_TRUE(banner.img(n)->isShowingPlaceholder());
         EXPECT_TRUE(banner.lbl(n)->isHidden());
@@ -154,6 +164,13 @@ TEST_F(CVBannerTest, AValueThatIsNoJsonShowsPlaceholdersThatDoNothing)
     banner.click4();
     EXPECT_EQ(openedScreen(), nullptr);
 }
+
+// A text that is no JSON, and a block without a "value" (or with null in its place).
+INSTANTIATE_TEST_SUITE_P(Table, ValuesWithoutEntries,
+                         ::testing::Values(QJsonObject{{"value", "{not json"}},
+                                           QJsonObject{{"type", "4"}},
+                                           QJsonObject{{"type", "4"}, {"value", QJsonValue()}}),
+                         valueCaseName);
 
 TEST_F(CVBannerTest, ALongCaptionIsShownWholeOverItsPicture)
 {

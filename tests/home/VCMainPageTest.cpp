@@ -210,6 +210,24 @@ TEST_F(VCMainPageTest, TheAccountDialogAndTheWalletAskForALoginFirst)
     EXPECT_TRUE(alerts.entries().empty());
 }
 
+TEST_F(VCMainPageTest, TheWalletWithItsModuleOffOnlyClosesTheMenus)
+{
+    QJsonObject settings = platform::BuildSettings::current().all();
+    settings.insert("MODULES", QJsonObject{{"velmora_wallet", false}});
+    platform::BuildSettings::setCurrent(settings);
+    UserSetting().setLogin(true);
+    start(demoDocument());
+    journeytest::openSideMenu(page());
+    ASSERT_TRUE(page()->isRightViewVisible());
+    platform::ToastRecorder toasts;
+
+    page()->goWallet();
+    EXPECT_FALSE(page()->isRightViewVisible());
+    EXPECT_FALSE(page()->btnCloseMenu()->isVisible());
+    EXPECT_EQ(openedScreen(), nullptr);
+    EXPECT_TRUE(toasts.entries().empty());
+}
+
 // ---- Navigation operations ----
 
 struct Operation

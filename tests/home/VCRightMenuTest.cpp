@@ -81,7 +81,7 @@ class MenuItems : public VCRightMenuTest, public ::testing::WithParamInterface<L
 {
 };
 
-TEST_P(MenuItems, CodeEightNeverShowsAndLoginAndRegistrationOnlyWhileLoggedOut)
+TEST_P(MenuItems, CodeEightNeverShowsAndLoginOnlyWhileLoggedOut)
 {
     UserSetting().setLogin(GetParam().loggedIn);
     VCRightMenu *right = startWithRightMenu(
@@ -93,7 +93,7 @@ TEST_P(MenuItems, CodeEightNeverShowsAndLoginAndRegistrationOnlyWhileLoggedOut)
 
 INSTANTIATE_TEST_SUITE_P(Table, MenuItems,
                          ::testing::Values(LoginState{false, {12, 2, 12, 13}},
-                                           LoginState{true, {2}}));
+                                           LoginState{true, {2, 13}}));
 
 struct MenuAction
 {
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuAction{"NoCode", QJsonValue(), "", "", "", {}}),
     [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
-TEST_F(VCRightMenuTest, TheDiallerGetsTheNumberWithItsSpacesEscapedAndTheMenuCloses)
+TEST_F(VCRightMenuTest, TheDiallerGetsTheNumberWithItsSpacesEscapedAndTheMenuStaysOpen)
 {
     VCRightMenu *right = startWithRightMenu({menuItem("16", "تماس", "021 8877 6655")});
     ASSERT_NE(right, nullptr);
@@ -186,7 +186,7 @@ TEST_F(VCRightMenuTest, TheDiallerGetsTheNumberWithItsSpacesEscapedAndTheMenuClo
     tapRow(0);
     ASSERT_EQ(opened.entries().size(), 1u);
     EXPECT_EQ(opened.entries()[0].url.toString(QUrl::FullyEncoded), "tel:021%208877%206655");
-    EXPECT_FALSE(page()->isRightViewVisible());
+    EXPECT_TRUE(page()->isRightViewVisible());
 }
 
 struct ModuleRows
