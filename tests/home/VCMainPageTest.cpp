@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
         Login{"Password", 0, {"ویرایش اطلاعات", "تغییر رمز عبور", "خروج از حساب", "بازگشت"}}),
     [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
-TEST_F(VCMainPageTest, LoggingOutFromTheAccountDialogBringsBackLoginAndRegistration)
+TEST_F(VCMainPageTest, LoggingOutFromTheAccountDialogBringsBackTheLoginRow)
 {
     UserSetting().setLogin(true);
     start(demoDocument());
@@ -191,7 +191,7 @@ TEST_F(VCMainPageTest, LoggingOutFromTheAccountDialogBringsBackLoginAndRegistrat
     EXPECT_FALSE(UserSetting().hasLogin());
     ASSERT_TRUE(waitUntil([&] { return menu->lbl_login()->text() == "ورود / ثبت نام"; }));
     EXPECT_EQ(page()->rightView(), menu);
-    EXPECT_EQ(menu->arr_items().size(), rows + 2); // the login and registration items
+    EXPECT_EQ(menu->arr_items().size(), rows + 1); // the login item
 }
 
 TEST_F(VCMainPageTest, TheAccountDialogAndTheWalletAskForALoginFirst)
