@@ -38,15 +38,6 @@ namespace {
 const QString kBasketCellId = QStringLiteral("CellBasket");
 constexpr int TotalBarHeight = 44;
 
-// The variation's attributes ("name:option|name:option|") as the customer reads them.
-QString attributesText(const QString &property)
-{
-    QStringList parts = property.split(u'|', Qt::SkipEmptyParts);
-    for (QString &part : parts)
-        part.replace(u':', QStringLiteral(": "));
-    return parts.join(QStringLiteral("، "));
-}
-
 } // namespace
 
 qint64 VCBasket::Row::unitPrice() const
@@ -245,7 +236,7 @@ QList<VCBasket::Row> VCBasket::paired(const QList<BasketStore::BasketLine> &line
 QString VCBasket::Row::propertyText() const
 {
     return product && line.variation_id != 0
-               ? attributesText(product->getStringProperty(line.variation_id))
+               ? product->getStringProperty(line.variation_id)
                : QString();
 }
 

@@ -77,7 +77,8 @@ TEST_F(VCBasketTest, TwoVariationsOfOneProductArePricedEachByItsOwn)
     EXPECT_EQ(third->lbl_unit_price()->text(), "27,900,000 تومان");
     EXPECT_EQ(third->lbl_total_price()->text(), "55,800,000 تومان");
     EXPECT_EQ(third->txt_count()->text(), "2");
-    EXPECT_FALSE(third->lblProperty()->text().isEmpty()) << "the variation's attributes";
+    // The variation's attributes as the product names them: "name:option|" each.
+    EXPECT_EQ(third->lblProperty()->text(), "رنگ:مشکی|حافظه داخلی:۲۵۶ گیگابایت|");
     EXPECT_TRUE(basket->basketCell(1)->lblProperty()->text().isEmpty());
 }
 
