@@ -1,5 +1,7 @@
 #pragma once
 
+#include <core/Amounts.h>
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -61,7 +63,7 @@ public:
 
     // ---- Totals ----
     // What the order costs with shipping.
-    [[nodiscard]] qint64 total() const { return m_payment + m_shippingCost; }
+    [[nodiscard]] qint64 total() const { return amounts::add(m_payment, m_shippingCost); }
     // The price summary, row by row: the caption and the amount.
     [[nodiscard]] QList<std::pair<QString, qint64>> summary() const;
     // Something is left to pay on the shop's payment page: a method that is paid online is

@@ -3,6 +3,7 @@
 #include "CellBasket.h"
 #include <views/ViewStyle.h>
 
+#include <core/Amounts.h>
 #include <core/BasketRules.h>
 #include <core/Json.h>
 #include <core/Navigator.h>
@@ -257,7 +258,7 @@ void VCBasket::showRows(const QList<Row> &rows)
     m_rows = rows;
     m_total = 0;
     for (const Row &row : std::as_const(m_rows))
-        m_total += row.unitPrice() * row.line.quantity;
+        m_total = amounts::add(m_total, amounts::multiply(row.unitPrice(), row.line.quantity));
     m_lblTotal->setText(QStringLiteral("%1 %2").arg(
         apps->priceSeperatorInt(m_total), apps->getValueText(QStringLiteral("DEFAULT_UNIT_APP"))));
 
@@ -312,7 +313,7 @@ void VCBasket::fill(CellBasket *cell, const Row &r)
     cell->lbl_unit_price()->setText(
         QStringLiteral("%1 %2").arg(apps->priceSeperatorInt(r.unitPrice()), unit));
     cell->lbl_total_price()->setText(QStringLiteral("%1 %2").arg(
-        apps->priceSeperatorInt(r.unitPrice() * r.line.quantity), unit));
+        apps->priceSeperatorInt(amounts::multiply(r.unitPrice(), r.line.quantity)), unit));
     cell->lbl_title()->setText(r.product->title);
     // A row filled again keeps the picture it shows.
     const QUrl picture = LInkMaker::pictureUrl(r.product->getFeaturedPic());

@@ -6,6 +6,7 @@
 #include <core/Navigator.h>
 #include "OrderRecord.h"
 
+#include <core/Amounts.h>
 #include <core/AppSetting.h>
 #include <core/Json.h>
 #include <core/LInkMaker.h>
@@ -145,7 +146,8 @@ QString VCOrderDetail::summaryContent(const QJsonObject &order)
     if (const qint64 fromWallet = json::integer64(order, QStringLiteral("wallet_paid"));
         fromWallet > 0) {
         const AppSetting apps;
-        const qint64 left = json::integer64(order, QStringLiteral("total")) - fromWallet;
+        const qint64 left =
+            amounts::subtract(json::integer64(order, QStringLiteral("total")), fromWallet);
         addP(QStringLiteral("پرداخت از کیف پول"), apps.priceSeperatorInt(fromWallet), html);
         addP(QStringLiteral("مبلغ قابل پرداخت"), apps.priceSeperatorInt(std::max<qint64>(left, 0)),
              html);

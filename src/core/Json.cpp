@@ -69,6 +69,9 @@ QString numberText(const QJsonValue &v)
     const qint64 i = v.toInteger();
     if (double(i) == d)
         return QString::number(i);
+    // A whole number beyond qint64 is written out in full: "1e+20" would read back as 1.
+    if (std::isfinite(d) && std::trunc(d) == d)
+        return QString::number(d, 'f', 0);
     return QString::number(d, 'g', QLocale::FloatingPointShortest);
 }
 

@@ -11,6 +11,7 @@
 // trusted: a value of the wrong kind reads as the empty text, 0 or false, never as a crash.
 // Numbers and texts read the way the shop's texts have always been read:
 //   "2" reads 2, " 12abc" reads 12, "2.9" reads 2 as an integer, 2.9 reads 2;
+//   1e20 reads as the text "100000000000000000000" and as the largest integer;
 //   "true", "yes", "1" read true; "0", "no", "" read false;
 //   null, arrays and objects read as the empty text, 0 and false.
 namespace json {

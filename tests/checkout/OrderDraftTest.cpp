@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,4 +134,33 @@ TEST(OrderDraft, TheSummaryShowsTheAmountsThatAreNotZero)
     EXPECT_EQ(captions(draft),
               (QStringList{"قیمت کل:1000000", "مالیات:90000", "حمل و نقل:45000", "مجموع:1135000",
                            "از کیف پول:100000", "قابل پرداخت:1035000"}));
+}
+
+TEST(OrderDraft, AmountsBeyondTheLargestHoldAtItInsteadOfTurningRound)
+{
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    constexpr qint64 smallest = std::numeric_limits<qint64>::min();
+    const struct
+    {
+        QJsonValue payment;
+        QJsonValue cost;
+        qint64 total;
+    } cases[] = {{"99999999999999999999", 45000, largest},
+                 {1e20, "99999999999999999999", largest},
+                 {"9223372036854775807", 1, largest},
+                 {"-99999999999999999999", -1, smallest},
+                 {-1e20, "-5", smallest}};
+    for (const auto &c : cases) {
+        OrderDraft draft;
+        QJsonObject rates = Rates;
+        rates.insert("payment", c.payment);
+        rates.insert("rates", QJsonArray{QJsonObject{{"id", "flat_rate:5"}, {"cost", c.cost}}});
+        draft.setRates(rates);
+        ASSERT_TRUE(draft.chooseRate(0));
+        EXPECT_EQ(draft.total(), c.total) << c.payment.toVariant().toString().toStdString();
+        draft.setWalletBalance(largest);
+        draft.setPayFromWallet(true);
+        EXPECT_EQ(captions(draft).last().section(u':', 0, 0),
+                  c.total > 0 ? QStringLiteral("قابل پرداخت") : QStringLiteral("مجموع"));
+    }
 }

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <limits>
+
 using checkouttest::CheckoutTest;
 using testsupport::waitUntil;
 
@@ -230,6 +232,34 @@ TEST_F(VCBasketTest, TheMinimumPurchaseIsAFloorThatItsOwnAmountPasses)
         tap(basket->btn_submit());
         EXPECT_EQ(top()->storyboardIdentifier(), "VCSubmitOrder") << "no minimum";
     }
+}
+
+TEST_F(VCBasketTest, APriceBeyondTheLargestAmountHoldsAtItAndNeverTurnsNegative)
+{
+    fillBasket({{114, 0, 3}, {116, 0, 2}});
+    // The shop prices product 114 above what any amount can hold.
+    httplib::Client client("127.0.0.1", shop().server().port());
+    auto reply = client.Get("/?velmora_related&ids=%5B114,116%5D");
+    ASSERT_TRUE(reply);
+    QJsonObject document =
+        QJsonDocument::fromJson(QByteArray::fromStdString(reply->body)).object();
+    QJsonArray products = document.value("products").toArray();
+    ASSERT_EQ(products.size(), 2);
+    QJsonObject huge = products.at(0).toObject();
+    huge.insert("price", "99999999999999999999");
+    products.replace(0, huge);
+    document.insert("products", products);
+    shop().server().setFault("velmora_related",
+                             answering(QJsonDocument(document).toJson().toStdString()));
+
+    VCBasket *basket = openBasket();
+    ASSERT_EQ(basket->rows().size(), 2);
+    const QString largest = QStringLiteral("9,223,372,036,854,775,807 تومان");
+    EXPECT_EQ(basket->total(), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(basket->lbl_total()->text(), largest);
+    EXPECT_EQ(basket->basketCell(0)->lbl_unit_price()->text(), largest);
+    EXPECT_EQ(basket->basketCell(0)->lbl_total_price()->text(), largest);
+    EXPECT_EQ(basket->basketCell(1)->lbl_total_price()->text(), "1,560,000 تومان");
 }
 
 TEST_F(VCBasketTest, BuyingWithLoginSendsAGuestToTheLoginScreen)

@@ -394,3 +394,25 @@ TEST_F(VCOrderDetailTest, AnOrderTheWalletPaidWholeHasNothingLeftAndOthersNoWall
     EXPECT_TRUE(content.contains("پرداخت از کیف پول : 780,000"));
     EXPECT_TRUE(content.contains("مبلغ قابل پرداخت : 0"));
 }
+
+TEST_F(VCOrderDetailTest, TotalsBeyondTheLargestAmountNeverLeaveANegativeAmountToPay)
+{
+    const struct
+    {
+        QJsonValue total;
+        QJsonValue walletPaid;
+        QString left;
+    } cases[] = {{"-99999999999999999999", "780000", "0"},
+                 {-1e20, 1e20, "0"},
+                 {"99999999999999999999", "-5", ""},
+                 {"99999999999999999999", 780000, "9,223,372,036,853,995,807"}};
+    for (const auto &c : cases) {
+        const QString content = VCOrderDetail::summaryContent(
+            QJsonObject{{"total", c.total}, {"wallet_paid", c.walletPaid}});
+        if (c.left.isEmpty())
+            EXPECT_FALSE(content.contains("مبلغ قابل پرداخت")) << content.toStdString();
+        else
+            EXPECT_TRUE(content.contains(QStringLiteral("مبلغ قابل پرداخت : ") + c.left))
+                << content.toStdString();
+    }
+}

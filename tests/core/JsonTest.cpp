@@ -60,7 +60,11 @@ INSTANTIATE_TEST_SUITE_P(
         Reading{R"("9999999999")", "9999999999", 2147483647, 9999999999LL, true, 9999999999.0},
         Reading{"9999999999", "9999999999", 2147483647, 9999999999LL, true, 9999999999.0},
         Reading{R"("-99999999999999999999")", "-99999999999999999999", -2147483647 - 1,
-                std::numeric_limits<qint64>::min(), true, -99999999999999999999.0}));
+                std::numeric_limits<qint64>::min(), true, -99999999999999999999.0},
+        Reading{"1e20", "100000000000000000000", 2147483647, std::numeric_limits<qint64>::max(),
+                true, 1e20},
+        Reading{"-1.5e19", "-15000000000000000000", -2147483647 - 1,
+                std::numeric_limits<qint64>::min(), true, -1.5e19}));
 
 TEST(JsonAccess, MembersOfWrongShapesAndIndexesOutOfBoundsAreUndefined)
 {

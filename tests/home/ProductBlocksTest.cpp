@@ -313,6 +313,34 @@ TEST_F(ProductBlocks, CountdownStartsOneSecondBelowPicMinusAction)
     }
 }
 
+TEST_F(ProductBlocks, ACountdownBeyondTheLargestNumberHoldsAtItOrEnds)
+{
+    platform::TestClock testClock;
+    const struct
+    {
+        QJsonValue action, pic;
+        QStringList first, second;
+        bool counting;
+    } cases[] = {
+        {-1,
+         "9223372036854775807",
+         {"2562047788015215", "30", "6"},
+         {"2562047788015215", "30", "5"},
+         true},
+        {-1e20, 1e20, {"2562047788015215", "30", "6"}, {"2562047788015215", "30", "5"}, true},
+        {"9223372036854775807", "-9223372036854775808", {"0", "0", "0"}, {"0", "0", "0"}, false},
+        {1e20, -1e20, {"0", "0", "0"}, {"0", "0", "0"}, false},
+    };
+    for (const auto &c : cases) {
+        CVAmazing offer(0);
+        offer.setupList(QJsonObject{{"title", "t"}, {"action", c.action}, {"pic", c.pic}});
+        EXPECT_EQ(clock(offer), c.first);
+        EXPECT_EQ(offer.isCountingDown(), c.counting);
+        testClock.advance(1000);
+        EXPECT_EQ(clock(offer), c.second);
+    }
+}
+
 TEST_F(ProductBlocks, CountdownStopsAtZeroAndWhenTheBlockGoes)
 {
     platform::TestClock testClock;

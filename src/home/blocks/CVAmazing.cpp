@@ -1,5 +1,6 @@
 #include "CVAmazing.h"
 
+#include <core/Amounts.h>
 #include <core/AppSetting.h>
 #include <core/Json.h>
 
@@ -80,7 +81,8 @@ void CVAmazing::setupList(const QJsonObject &block)
     }
     // The device clock is not consulted: the countdown starts from the difference each time
     // the block is built.
-    m_remainTime = json::toInt64(pic) - json::toInt64(action);
+    m_remainTime =
+        std::max<qint64>(0, amounts::subtract(json::toInt64(pic), json::toInt64(action)));
     calcTime();
     if (m_remainTime > 0)
         m_timer->start(kTickMs, true);
