@@ -236,9 +236,8 @@ QList<VCBasket::Row> VCBasket::paired(const QList<BasketStore::BasketLine> &line
 
 QString VCBasket::Row::propertyText() const
 {
-    return product && line.variation_id != 0
-               ? product->getStringProperty(line.variation_id)
-               : QString();
+    return product && line.variation_id != 0 ? product->getStringProperty(line.variation_id)
+                                             : QString();
 }
 
 bool VCBasket::Row::sameShape(const Row &other) const
