@@ -258,13 +258,13 @@ void ShopRequest::showFailure(const ShopFailure &failure)
 {
     switch (failure.reason) {
     case ShopFailure::Reason::NoConnection:
-        Toasts::showSnackbar(ShopFailure::NoConnectionText,
+        // Also for a POST: a request that got no reply has no status code to show.
+        Toasts::showSnackbar(ShopFailure::NoConnectionSnackbarText,
                              QStringLiteral("اتصال به اینترنت را چک کنید"));
         break;
     case ShopFailure::Reason::ServerError:
-        Toasts::showSnackbar(
-            QStringLiteral("%1 (کد:%2)").arg(ShopFailure::ServerErrorText).arg(failure.status),
-            QStringLiteral("خطا در اتصال به سرور"));
+        Toasts::showSnackbar(QStringLiteral("کد:%1").arg(failure.status),
+                             QStringLiteral("خطا در اتصال به سرور"));
         break;
     case ShopFailure::Reason::WrongKind:
         Toasts::showSnackbar(ShopFailure::WrongKindText, QStringLiteral("خطا در اتصال به سرور"));

@@ -100,6 +100,8 @@ struct ShopFailure
     [[nodiscard]] QString message() const;
 
     static inline const QString NoConnectionText = QStringLiteral("ارتباط با فروشگاه برقرار نشد");
+    // The request failure notice's own words for a request that got no reply.
+    static inline const QString NoConnectionSnackbarText = QStringLiteral("خطای اتصال");
     static inline const QString ServerErrorText =
         QStringLiteral("فروشگاه در این لحظه پاسخ نمی‌دهد");
     static inline const QString WrongKindText = QStringLiteral("پاسخ فروشگاه خوانا نبود");

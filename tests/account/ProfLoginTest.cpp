@@ -153,9 +153,8 @@ TEST_F(ProfLoginTest, AModuleLoginThatDoesNotGetThroughAsksToCheckTheConnection)
         const char *snackbar;
         bool toldToCheckConnection;
     } cases[] = {
-        {demoshop::Fault{0, 0, true, std::nullopt}, "ارتباط با فروشگاه برقرار نشد", true},
-        {demoshop::Fault{0, 500, false, std::nullopt},
-         "فروشگاه در این لحظه پاسخ نمی‌دهد (کد:500)", true},
+        {demoshop::Fault{0, 0, true, std::nullopt}, "خطای اتصال", true},
+        {demoshop::Fault{0, 500, false, std::nullopt}, "کد:500", true},
         {demoshop::Fault{0, 0, false, "<html>error</html>"}, "پاسخ فروشگاه خوانا نبود", false},
     };
     for (const auto &c : cases) {

@@ -132,7 +132,7 @@ TEST_F(VCLoginTest, ALostConnectionOrAnUnreadableReplyIsSaidOnceAndKeepsWhatWasT
         demoshop::Fault fault;
         const char *said;
     } cases[] = {
-        {demoshop::Fault{0, 0, true, std::nullopt}, "ارتباط با فروشگاه برقرار نشد"},
+        {demoshop::Fault{0, 0, true, std::nullopt}, "خطای اتصال"},
         {demoshop::Fault{0, 0, false, "<html>error</html>"}, "پاسخ فروشگاه خوانا نبود"},
     };
     for (const auto &c : cases) {

@@ -96,7 +96,7 @@ TEST_F(GetDataTest, AGetWithoutAReplyShowsTheConnectionSnackbarAndReportsMinusOn
         ASSERT_TRUE(waitUntil([&] { return receiver.results() == 1; })) << dropped;
         EXPECT_EQ(receiver.errors, std::vector<int>{-1});
         ASSERT_EQ(snackbars.entries().size(), 1u);
-        EXPECT_EQ(snackbars.entries()[0].text, "ارتباط با فروشگاه برقرار نشد");
+        EXPECT_EQ(snackbars.entries()[0].text, "خطای اتصال");
         EXPECT_EQ(snackbars.entries()[0].actionTitle, "اتصال به اینترنت را چک کنید");
         EXPECT_EQ(snackbars.entries()[0].actionColor, QColor(Qt::red));
         EXPECT_EQ(log.entries().back().text, "Response is Nil");
@@ -121,7 +121,7 @@ TEST_F(GetDataTest, AnAddressThatCannotBeReachedFailsLikeAMissingConnection)
         ASSERT_TRUE(waitUntil([&] { return receiver.results() == 1; }));
         EXPECT_EQ(receiver.errors, std::vector<int>{-1});
         ASSERT_EQ(snackbars.entries().size(), 1u);
-        EXPECT_EQ(snackbars.entries()[0].text, "ارتباط با فروشگاه برقرار نشد");
+        EXPECT_EQ(snackbars.entries()[0].text, "خطای اتصال");
     }
 }
 
@@ -135,17 +135,10 @@ TEST_F(GetDataTest, APostFailsUnlessTheReplyHasStatus200AndAGetOnAServerError)
         QString snackbar;
         QString action;
     };
-    for (const Case &c :
-         {Case{true, 500, false,
-               "فروشگاه در این لحظه پاسخ نمی‌دهد (کد:500)",
-               "خطا در اتصال به سرور"},
-          Case{true, 201, false,
-               "فروشگاه در این لحظه پاسخ نمی‌دهد (کد:201)",
-               "خطا در اتصال به سرور"},
-          Case{true, 0, true, "ارتباط با فروشگاه برقرار نشد", "اتصال به اینترنت را چک کنید"},
-          Case{false, 503, false,
-               "فروشگاه در این لحظه پاسخ نمی‌دهد (کد:503)",
-               "خطا در اتصال به سرور"}}) {
+    for (const Case &c : {Case{true, 500, false, "کد:500", "خطا در اتصال به سرور"},
+                          Case{true, 201, false, "کد:201", "خطا در اتصال به سرور"},
+                          Case{true, 0, true, "خطای اتصال", "اتصال به اینترنت را چک کنید"},
+                          Case{false, 503, false, "کد:503", "خطا در اتصال به سرور"}}) {
         Receiver receiver;
         platform::SnackbarRecorder snackbars;
         auto request = GetData::create();

@@ -297,7 +297,7 @@ TEST_F(VCSplashTest, WithoutAConnectionTheStartGoesOnWithTheStoredDocument)
     platform::SnackbarRecorder snackbars;
     activate();
     ASSERT_EQ(snackbars.entries().size(), 1u);
-    EXPECT_EQ(snackbars.entries()[0].text, "ارتباط با فروشگاه برقرار نشد");
+    EXPECT_EQ(snackbars.entries()[0].text, "خطای اتصال");
     EXPECT_EQ(presentedMain(), "ui_nav_main");
     EXPECT_FALSE(noticeShown());
 
