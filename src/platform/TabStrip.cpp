@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <utility>
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int kTitlePadding = 16; // on each side of a title
 constexpr int kIndicatorHeight = 3;
+constexpr int kWheelNotchStep = 60; // how far one notch of the wheel moves the titles
 
 } // namespace
 
@@ -121,6 +123,24 @@ protected:
                 return;
             }
         }
+    }
+
+    // The wheel moves the titles too: turned towards the customer it shows the later ones, as
+    // it shows the later rows of a list; a tilt moves them the way it points.
+    void wheelEvent(QWheelEvent *event) override
+    {
+        QScrollBar *bar = m_strip->m_titleScroll->horizontalScrollBar();
+        const QPoint angle = event->angleDelta();
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const int eighths = std::abs(angle.x()) > std::abs(angle.y())
+                                ? (rtl ? angle.x() : -angle.x())
+                                : -angle.y();
+        if (bar->maximum() <= bar->minimum() || eighths == 0) {
+            event->ignore();
+            return;
+        }
+        bar->setValue(bar->value() + eighths * kWheelNotchStep / 120);
+        event->accept();
     }
 
 private:

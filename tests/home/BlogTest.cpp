@@ -211,3 +211,44 @@ TEST_F(BlogTest, EveryTitleOfTheListIsDrawnWholeWithinItsRow)
         EXPECT_EQ(cut, 0) << title->text().toStdString();
     }
 }
+
+TEST_F(BlogTest, TheWheelOverTheTitlesBringsEveryCategoryIntoViewAtPhoneSizeAndWide)
+{
+    VCBlog *blog = openBlog();
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return testsupport::childIfAny<platform::TabStrip>(blog, "tabStrip") != nullptr; }));
+    loadedList(blog);
+    auto *tabs = testsupport::child<platform::TabStrip>(blog, "tabStrip");
+    const int last = int(tabs->titles().size()) - 1;
+    // Turns the wheel over the middle of the titles until the title is wholly in view, and
+    // taps it.
+    const auto wheelToAndTap = [&](int index, int angle) {
+        const QPoint middle(tabs->width() / 2, platform::TabStrip::TitleBarHeight / 2);
+        QWidget *titles = tabs->childAt(middle);
+        ASSERT_NE(titles, nullptr);
+        for (int notch = 0; notch < 10 && !tabs->rect().contains(tabs->titleRect(index));
+             ++notch) {
+            realinput::wheel(titles, titles->mapFrom(tabs, middle), QPoint(0, angle));
+            testsupport::pump(10);
+        }
+        ASSERT_TRUE(tabs->rect().contains(tabs->titleRect(index)));
+        realinput::tap(titles, titles->mapFrom(tabs, tabs->titleRect(index).center()));
+    };
+    for (const QSize size : {QSize(375, 667), QSize(1280, 800)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        testsupport::pump(50);
+        // The titles do not all fit: the last one starts out of view.
+        ASSERT_FALSE(tabs->rect().contains(tabs->titleRect(last)));
+        // A mouse wheel turned towards the customer, as over any list, shows the later titles.
+        wheelToAndTap(last, -120);
+        VCBlogPostList *reviews = loadedList(blog);
+        ASSERT_NE(reviews, nullptr);
+        EXPECT_EQ(reviews->cat_name(), QStringLiteral("بررسی محصولات"));
+        // Turned away, the earlier ones again.
+        wheelToAndTap(0, 120);
+        VCBlogPostList *all = loadedList(blog);
+        ASSERT_NE(all, nullptr);
+        EXPECT_EQ(all->cat_id(), -1);
+    }
+}
