@@ -289,8 +289,8 @@ void VCWalletCharge::handleSubmitOrderResult(const QJsonValue &reply, const QJso
 void VCWalletCharge::prepareForPayment(qint64 orderId, const QString &orderKey)
 {
     const UserSetting user;
-    const QString address = LInkMaker().getOrderPeyement(int(orderId), orderKey,
-                                                         user.getUsername(), user.getPassword());
+    const QString address =
+        LInkMaker().getOrderPeyement(orderId, orderKey, user.getUsername(), user.getPassword());
     Log::write(QStringLiteral("PaymentURL=%1").arg(address));
     platform::SystemOpener::open(address);
     if (platform::NavigationController *nav = navigationController())

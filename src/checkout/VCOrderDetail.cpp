@@ -397,7 +397,7 @@ void VCOrderDetail::prepareForPayment()
 {
     const UserSetting user;
     m_strPaymentUrl =
-        LInkMaker().getOrderPeyement(json::integer(*m_dicOrders, QStringLiteral("id")),
+        LInkMaker().getOrderPeyement(json::integer64(*m_dicOrders, QStringLiteral("id")),
                                      json::text(*m_dicOrders, QStringLiteral("order_key")),
                                      user.getUsername(), user.getPassword());
     Log::write(QStringLiteral("PaymentURL=%1").arg(m_strPaymentUrl));

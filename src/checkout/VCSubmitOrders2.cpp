@@ -9,6 +9,7 @@
 #include <core/ModulesManager.h>
 #include <core/Toasts.h>
 #include <core/UserSetting.h>
+#include <core/WalletSetting.h>
 
 #include <views/LoadStateView.h>
 
@@ -246,10 +247,13 @@ void VCSubmitOrders2::prepareWalletBalance()
 
 void VCSubmitOrders2::handleWalletBalance(const ShopReply &reply)
 {
-    const qint64 balance = json::toInt64(reply.json);
+    // Read from the reply's text as the wallet screen reads it: a bare number beyond a double's
+    // precision keeps its digits.
+    const qint64 balance = WalletSetting::balanceAmount(reply.text).value_or(0);
     m_draft.setWalletBalance(balance);
     m_lblWalletBalance->setText(
-        QStringLiteral("موجودی : %1").arg(AppSetting::priceFormator(json::toText(reply.json))));
+        QStringLiteral("موجودی : %1")
+            .arg(AppSetting::priceFormator(WalletSetting::balanceText(reply.text))));
     const bool usable = balance > 0;
     if (!usable)
         m_chkWalletPay->setChecked(false);

@@ -302,8 +302,8 @@ QString LInkMaker::getSubmitOrderURL() const
     return getBaseUrl() + QStringLiteral("/?POST_order");
 }
 
-QString LInkMaker::getOrderPeyement(int orderId, const QString &orderKey, const QString &userName,
-                                    const QString &password) const
+QString LInkMaker::getOrderPeyement(qint64 orderId, const QString &orderKey,
+                                    const QString &userName, const QString &password) const
 {
     QString address = QStringLiteral("%1/?GET_orderpay&order_id=%2&order_key=%3")
                           .arg(getBaseUrl(), QString::number(orderId), orderKey);

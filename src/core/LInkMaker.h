@@ -100,7 +100,7 @@ public:
     [[nodiscard]] QString getSubmitOrderURL() const;
     // The shop's payment page of an order, opened in the system browser. With a user name, the
     // Base64 of "user$password" follows as "api_key" (its "+", "/" and "=" escaped).
-    [[nodiscard]] QString getOrderPeyement(int orderId, const QString &orderKey,
+    [[nodiscard]] QString getOrderPeyement(qint64 orderId, const QString &orderKey,
                                            const QString &userName, const QString &password) const;
 
     // ---- Blog (GET) ----

@@ -59,15 +59,29 @@ public:
     {
         if (index < 0 || index >= m_strip->count())
             return {};
-        const int natural = sizeHint().width();
-        const int extra = std::max(0, width() - natural) / std::max(1, m_strip->count());
+        return rects().at(index);
+    }
+
+    // Every tab's rectangle, in one pass over the titles (a strip may hold thousands).
+    [[nodiscard]] QList<QRect> rects() const
+    {
+        const int count = m_strip->count();
+        QList<int> natural(count);
+        int total = 0;
+        for (int i = 0; i < count; ++i)
+            total += natural[i] = naturalWidth(i);
+        const int extra = std::max(0, width() - total) / std::max(1, count);
+        QList<QRect> out;
+        out.reserve(count);
         int x = 0;
-        for (int i = 0; i < index; ++i)
-            x += naturalWidth(i) + extra;
-        const QRect logical(x, 0, naturalWidth(index) + extra, height());
-        if (layoutDirection() == Qt::RightToLeft)
-            return QRect(width() - logical.right() - 1, 0, logical.width(), height());
-        return logical;
+        for (int i = 0; i < count; ++i) {
+            const QRect logical(x, 0, natural.at(i) + extra, height());
+            x += logical.width();
+            out.append(layoutDirection() == Qt::RightToLeft
+                           ? QRect(width() - logical.right() - 1, 0, logical.width(), height())
+                           : logical);
+        }
+        return out;
     }
 
 protected:
@@ -75,14 +89,15 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        for (int i = 0; i < m_strip->count(); ++i) {
-            const QRect r = rectOf(i);
+        const QList<QRect> all = rects();
+        for (int i = 0; i < all.size(); ++i) {
+            const QRect &r = all.at(i);
             painter.setFont(m_strip->titleFont(i));
             painter.setPen(m_strip->titleColor(i));
             painter.drawText(r.adjusted(0, 0, 0, -kIndicatorHeight), Qt::AlignCenter,
                              m_strip->m_titles.at(i));
         }
-        const QRect selected = rectOf(m_strip->m_current);
+        const QRect selected = all.value(m_strip->m_current);
         if (!selected.isEmpty()) {
             painter.fillRect(QRect(selected.left(), height() - kIndicatorHeight, selected.width(),
                                    kIndicatorHeight),
@@ -117,8 +132,9 @@ protected:
     {
         if (event->button() != Qt::LeftButton || std::exchange(m_dragging, false))
             return;
-        for (int i = 0; i < m_strip->count(); ++i) {
-            if (rectOf(i).contains(event->position().toPoint())) {
+        const QList<QRect> all = rects();
+        for (int i = 0; i < all.size(); ++i) {
+            if (all.at(i).contains(event->position().toPoint())) {
                 m_strip->setCurrentIndex(i);
                 return;
             }

@@ -178,6 +178,23 @@ TEST_F(VCWalletChargeTest, AShopRefusalOrAnOrderWithoutIdAndKeyIsShownAndTheScre
     }
 }
 
+TEST_F(VCWalletChargeTest, ATopUpOrderNumberBeyondTheIntegerRangeOpensThePaymentPageOfThatOrder)
+{
+    registerAndLogIn();
+    for (const char *id : {"3000000000", "9007199254740993"}) {
+        VCWalletCharge *charge = openCharge();
+        shop().server().setFault("POST_order", answering(std::string(R"({"error":1,"order_id":)") +
+                                                         id + R"(,"order_key":"wc_order_k"})"));
+        platform::OpenedAddressRecorder opened;
+        EXPECT_EQ(pay(charge, "20000"), QStringList()) << id;
+        ASSERT_TRUE(waitUntil([&] { return !opened.entries().empty(); })) << id;
+        EXPECT_EQ(QUrlQuery(opened.entries().back().url).queryItemValue("order_id"),
+                  QString::fromLatin1(id));
+        shop().server().clearFaults();
+        waitUntil([&] { return top() != charge; });
+    }
+}
+
 namespace {
 
 // Failures after which the top-up may or may not have been placed. Every fault but the dropped

@@ -162,3 +162,29 @@ TEST_F(VCSubmitOrders2WalletTest,
     realinput::click(choice, choice->rect().center());
     EXPECT_TRUE(choice->isChecked());
 }
+
+TEST_F(VCSubmitOrders2WalletTest, TheBalanceShowsAsTheShopWroteItBareOrQuoted)
+{
+    registerAndLogIn();
+    const struct
+    {
+        std::string reply;
+        const char *shown;
+        bool offered;
+    } cases[] = {
+        {"12345678901234567", "موجودی : 12,345,678,901,234,567 تومان", true},
+        {"9223372036854775807", "موجودی : 9,223,372,036,854,775,807 تومان", true},
+        {"987654.50", "موجودی : 987,654.50 تومان", true},
+        {"\"987654.50\"", "موجودی : 987,654.50 تومان", true},
+        {"-1", "موجودی : -1 تومان", false},
+    };
+    for (const auto &c : cases) {
+        shop().server().setFault("/wp-json/wp/v2/current_balance", answering(c.reply));
+        VCSubmitOrders2 *steps = openSteps();
+        EXPECT_EQ(testsupport::plain(steps->lblWalletBalance()->text()),
+                  QString::fromUtf8(c.shown))
+            << c.reply;
+        EXPECT_EQ(testsupport::child<QCheckBox>(steps, "chkWalletPay")->isVisible(), c.offered)
+            << c.reply;
+    }
+}

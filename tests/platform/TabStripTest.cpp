@@ -123,3 +123,24 @@ TEST_F(TabStripTest, ASwipeToTheRightShowsTheNextTabAndToTheLeftThePreviousOne)
     swipe(20);
     EXPECT_EQ(strip->currentIndex(), 1);
 }
+
+TEST(TabStripLongTest, AStripOfThousandsOfTitlesIsDrawnWithItsTitlesSideBySide)
+{
+    QStringList titles;
+    for (int i = 0; i < 3000; ++i)
+        titles.append(QStringLiteral("دسته %1").arg(i));
+    Tabs tabs;
+    Window window;
+    auto *strip = new TabStrip(titles, &tabs);
+    window.setRootViewController(strip);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_FALSE(window.grab().isNull());
+    for (int i : {1, 1500, 2999})
+        EXPECT_EQ(strip->titleRect(i).right() + 1, strip->titleRect(i - 1).left()) << i;
+
+    strip->setCurrentIndex(1500);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.grab().isNull());
+    EXPECT_EQ(strip->currentIndex(), 1500);
+}
