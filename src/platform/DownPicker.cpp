@@ -90,10 +90,15 @@ DownPicker::~DownPicker()
     delete m_inputView;
     // Dropped with its wheel open (an owner that makes a new picker on new options): the form
     // gives back the room it made for the wheel.
-    if (m_open && m_form)
-        m_form->setBottomInset(0);
+    if (platform::LinearLayout *openForm = m_open ? form() : nullptr)
+        openForm->setBottomInset(0);
     if (!m_childOfField && m_textField)
         m_textField->setProperty(kChoiceProperty, QVariant());
+}
+
+platform::LinearLayout *DownPicker::form() const
+{
+    return qobject_cast<platform::LinearLayout *>(m_form.data());
 }
 
 void DownPicker::setData(const QStringList &data)
@@ -380,8 +385,8 @@ void DownPicker::finishEditing(Focus focus)
     }
     if (m_host)
         m_host->removeEventFilter(this);
-    if (m_form)
-        m_form->setBottomInset(0);
+    if (platform::LinearLayout *openForm = form())
+        openForm->setBottomInset(0);
     // The placeholder while selecting lasts while the wheel is open.
     if (m_textField)
         m_textField->setPlaceholderText(m_placeholder);

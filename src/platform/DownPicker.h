@@ -119,8 +119,11 @@ private:
     bool m_open = false;
     bool m_ending = false;
     bool m_settingRow = false;
-    QPointer<QWidget> m_host;                // the window the wheel is shown in
-    QPointer<platform::LinearLayout> m_form; // the form that makes room for the wheel
+    QPointer<QWidget> m_host; // the window the wheel is shown in
+    // The form that makes room for the wheel. Held as a plain object and cast at each use: a form
+    // being destroyed (its field and this picker go with it) is no longer a form to call.
+    QPointer<QObject> m_form;
+    [[nodiscard]] platform::LinearLayout *form() const;
     QPointer<QWidget> m_inputView;
     QPointer<QListWidget> m_wheel;
     QPointer<QPushButton> m_doneButton;

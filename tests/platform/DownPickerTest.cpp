@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -257,6 +258,29 @@ TEST(DownPickerOnAForm, TheFormMakesRoomForTheWheelAndGivesItBackWhenThePickerGo
     ASSERT_TRUE(picker->isOpen());
     delete picker; // the owner drops it while the wheel is up
     EXPECT_EQ(form->bottomInset(), 0) << "no empty band stays under the form";
+}
+
+TEST(DownPickerOnAForm, AScreenClosedWithTheWheelOpenTakesItsPickerAlongQuietly)
+{
+    // The picker lives as the field's child: the screen's form, field and picker go together,
+    // the form first (a customer leaving the screen while the wheel is up).
+    auto window = std::make_unique<QWidget>();
+    window->resize(375, 667);
+    auto *form = new platform::LinearLayout(window.get());
+    form->setGeometry(window->rect());
+    auto *field = new QLineEdit;
+    field->setFixedSize(300, 40);
+    form->addView(field, QMargins(0, 560, 0, 0));
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QPointer<DownPicker> picker = new DownPicker(field, {"تهران", "اصفهان"});
+
+    realinput::click(field, field->rect().center());
+    ASSERT_TRUE(picker->isOpen());
+    delete form;
+    EXPECT_TRUE(picker.isNull());
+    window.reset();
 }
 
 TEST(DownPickerOnAForm, EscapeClosesTheWheelAndTheFocusStaysOnTheFieldForTheNextKey)
