@@ -149,6 +149,11 @@ CVShowPContent::CVShowPContent(QWidget *parent)
     connect(m_btnQR, &QPushButton::clicked, this, [this] { clickQR(); });
     connect(m_btnComments, &QPushButton::clicked, this, [this] { click_comments(); });
     connect(m_btnProperties, &QPushButton::clicked, this, [this] { click_properties(); });
+    // As wide as the screen at every size of the window, as tall as its width and title need.
+    platform::Screen::whenSized(this, [this] {
+        setFixedWidth(platform::Screen::width());
+        fitHeight();
+    });
 }
 
 void CVShowPContent::setup(const ObjProduct &product)

@@ -27,8 +27,11 @@ CVShowPRelated::CVShowPRelated(QWidget *parent)
 {
     setObjectName(QStringLiteral("CVShowPRelated"));
     setLayoutDirection(Qt::RightToLeft);
-    const int W = platform::Screen::width();
-    setFixedSize(W, int(std::lround(0.637 * W)));
+    // As wide as the screen at every size of the window.
+    platform::Screen::whenSized(this, [this] {
+        const int W = platform::Screen::width();
+        setFixedSize(W, int(std::lround(0.637 * W)));
+    });
     m_lblTitle->setObjectName(QStringLiteral("lbl_title"));
     m_collectionV->setObjectName(QStringLiteral("collectionV"));
     auto *column = new QVBoxLayout(this);

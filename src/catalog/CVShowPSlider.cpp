@@ -15,8 +15,11 @@ CVShowPSlider::CVShowPSlider(QWidget *parent)
     , m_slideshow(new platform::SlideShow(this))
 {
     setObjectName(QStringLiteral("CVShowPSlider"));
-    const int W = platform::Screen::width();
-    setFixedSize(W, int(std::lround(0.828 * W)));
+    // As wide as the screen at every size of the window.
+    platform::Screen::whenSized(this, [this] {
+        const int W = platform::Screen::width();
+        setFixedSize(W, int(std::lround(0.828 * W)));
+    });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_slideshow);

@@ -261,7 +261,13 @@ void VCShowProduct::PrepareProductInfo()
     } else {
         const QString text =
             m_prd->descriptions.isEmpty() ? m_prd->short_description : m_prd->descriptions;
-        m_webview->setFixedWidth(platform::Screen::width());
+        // As wide as the screen at every size of the window; the text is as tall as it needs
+        // at that width.
+        platform::Screen::whenSized(m_webview, [this] {
+            m_webview->setFixedWidth(platform::Screen::width());
+            if (m_webviewAppended)
+                m_webview->setFixedHeight(m_webview->contentHeight());
+        });
         m_state->loading();
         m_webview->loadHtmlString(prepareHTMLContent(AppSetting().getFontName(), text));
     }

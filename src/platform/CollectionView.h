@@ -53,8 +53,9 @@ public:
 // over the width; in a horizontal row the line spacing separates the items.
 //
 // The customer scrolls it by dragging anywhere on it (with momentum, see KineticScroll) and
-// with the wheel: a vertical view takes the vertical wheel, a row the sideways wheel and
-// Shift with the wheel; what the view cannot take goes on to the page around it. A thin
+// with the wheel: a vertical view takes the vertical wheel, a row the sideways wheel and Shift
+// with the wheel (and the plain wheel when no page around it scrolls); what the view cannot
+// take (its items all fit, or it has reached its end) goes on to the page around it. A thin
 // indicator shows the position while the content moves. A press and release on an item
 // without a drag selects it.
 class CollectionView : public QWidget

@@ -236,8 +236,10 @@ void CollectionView::wheelEvent(QWheelEvent *event)
     } else if (delta.x() != 0) {
         // Tilting the wheel left shows what lies to the left.
         forward = isRightToLeft() ? delta.x() : -delta.x();
-    } else if (event->modifiers() & (Qt::ShiftModifier | Qt::AltModifier)) {
-        // Shift turns the wheel sideways over a row; turning it down goes forward.
+    } else if ((event->modifiers() & (Qt::ShiftModifier | Qt::AltModifier)) ||
+               !KineticScroll::onVerticalPage(this)) {
+        // Shift turns the wheel sideways over a row, as does a row on no scrolling page;
+        // turning it down goes forward. On a page the plain wheel scrolls the page.
         forward = -delta.y();
     }
     const int before = m_offset;

@@ -1,7 +1,9 @@
 #include "KineticScroll.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QScrollEvent>
 #include <QScroller>
 #include <QScrollerProperties>
@@ -52,6 +54,16 @@ void KineticScroll::enable(QWidget *target)
 bool KineticScroll::isEnabled(const QWidget *target)
 {
     return target && QScroller::hasScroller(const_cast<QWidget *>(target));
+}
+
+bool KineticScroll::onVerticalPage(const QWidget *widget)
+{
+    for (const QWidget *w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        const auto *area = qobject_cast<const QAbstractScrollArea *>(w);
+        if (area && area->verticalScrollBar()->maximum() > area->verticalScrollBar()->minimum())
+            return true;
+    }
+    return false;
 }
 
 bool KineticScroll::isMoving(const QWidget *target)

@@ -57,6 +57,11 @@ public:
     // To call when the content size changes while it moves, so that a fling uses the new
     // range.
     static void contentRangeChanged(QWidget *target);
+    // Whether the widget lies on a page that scrolls up and down (a scroll area around it whose
+    // content is taller than it). The up-and-down wheel then belongs to that page: a row or a
+    // slide show on it moves with a sideways tilt (or Shift) and with drags, so that turning
+    // the wheel always scrolls the page, wherever the pointer rests.
+    [[nodiscard]] static bool onVerticalPage(const QWidget *widget);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

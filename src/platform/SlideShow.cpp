@@ -1,9 +1,11 @@
 #include "SlideShow.h"
 
+#include "KineticScroll.h"
 #include "Timer.h"
 
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +19,8 @@ namespace {
 constexpr int TransitionSteps = 10;
 // A horizontal drag this long changes the picture.
 constexpr int SwipeDistance = 30;
+// Eighths of a degree in one notch of the wheel.
+constexpr int WheelNotch = 120;
 
 } // namespace
 
@@ -211,6 +215,37 @@ void SlideShow::mouseReleaseEvent(QMouseEvent *event)
     }
     if (PressTracker::isTap(delta))
         tap();
+}
+
+void SlideShow::wheelEvent(QWheelEvent *event)
+{
+    const QPoint angle = event->angleDelta();
+    const bool sideways = std::abs(angle.x()) > std::abs(angle.y());
+    // On a page that scrolls the plain wheel scrolls the page; a tilt (or Shift) turns the
+    // pictures.
+    if (!sideways && !(event->modifiers() & Qt::ShiftModifier) &&
+        KineticScroll::onVerticalPage(this)) {
+        m_wheelTurn = 0;
+        event->ignore();
+        return;
+    }
+    // Tilting the wheel towards the reading end, or turning it towards the customer, goes on.
+    const int forward = sideways ? (isRightToLeft() ? angle.x() : -angle.x()) : -angle.y();
+    const int target = m_index + (forward > 0 ? 1 : -1);
+    if (forward == 0 || target < 0 || target >= count()) {
+        m_wheelTurn = 0;
+        event->ignore(); // the page around the show scrolls
+        return;
+    }
+    // A fine wheel (a touchpad) turns by parts of a notch: a whole notch changes the picture.
+    if ((m_wheelTurn > 0) != (forward > 0))
+        m_wheelTurn = 0;
+    m_wheelTurn += forward;
+    if (std::abs(m_wheelTurn) >= WheelNotch) {
+        m_wheelTurn = 0;
+        showIndex(target, forward > 0 ? 1 : -1);
+    }
+    event->accept();
 }
 
 } // namespace platform

@@ -17,7 +17,10 @@ class Timer;
 // Pictures that change by themselves: the first change comes after the initial delay (a
 // start shows the next picture at once), then one every interval after each slide
 // transition. Pictures come through the ImageLoader with a placeholder until loaded.
-// A swipe changes the picture; a tap reports the current index.
+// A swipe changes the picture, as does a notch of the mouse wheel tilted towards the reading
+// end (or turned towards the customer, with Shift or where no page around the show scrolls):
+// the next one; at the first or last picture the wheel goes on to the page around the show.
+// A tap reports the current index.
 class SlideShow : public QWidget
 {
     Q_OBJECT
@@ -57,6 +60,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void showIndex(int index, int direction);
@@ -78,6 +82,7 @@ private:
     qreal m_progress = 1.0;
     bool m_waitingForStart = false;
     PressTracker m_press;
+    int m_wheelTurn = 0; // eighths of a degree turned towards the next change
 };
 
 } // namespace platform

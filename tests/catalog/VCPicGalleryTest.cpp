@@ -113,3 +113,23 @@ TEST_F(VCPicGalleryTest, OneOrNoPicturesAndAStartOutsideThePicturesAreSafe)
         EXPECT_EQ(gallery->lbl_counter()->text(), "1/3") << start;
     }
 }
+
+TEST_F(VCPicGalleryTest, TheMouseWheelTurnsThePicturesAtBothSizes)
+{
+    for (const QSize size : {QSize(375, 667), QSize(1280, 800)}) {
+        window->resize(size);
+        VCPicGallery *gallery = openGallery(3, 0);
+        QWidget *show = gallery->slidShow();
+        const QPoint middle = show->rect().center();
+        realinput::wheel(show, middle, {0, -120}); // towards the customer: the next one
+        EXPECT_TRUE(counterReads(gallery, "2/3")) << size.width();
+        realinput::wheel(show, middle, {120, 0}); // tilted towards the reading end: on
+        EXPECT_TRUE(counterReads(gallery, "3/3")) << size.width();
+        realinput::wheel(show, middle, {-120, 0});
+        EXPECT_TRUE(counterReads(gallery, "2/3")) << size.width();
+        realinput::wheel(show, middle, {0, 120});
+        EXPECT_TRUE(counterReads(gallery, "1/3")) << size.width();
+        nav->popViewController();
+        testsupport::pump(20);
+    }
+}

@@ -20,6 +20,7 @@
 #include <platform/NavigationBar.h>
 #include <platform/SlideShow.h>
 #include <platform/SystemOpener.h>
+#include <platform/Timer.h>
 #include <platform/Toast.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QToolButton>
@@ -400,4 +402,97 @@ TEST_F(VCShowProductTest, ItsBarKeepsTheWayBackAndShowsTheBasketCountOnTheCart)
     ASSERT_NE(back, nullptr);
     tap(back);
     EXPECT_TRUE(waitUntil([&] { return top() != page; }));
+}
+
+TEST_F(VCShowProductTest, ThePicturesAndTheRelatedRowTurnWithASidewaysWheelAndWithDragsAtBothSizes)
+{
+    platform::TestClock clock; // the pictures turn only when the customer turns them
+    for (const QSize size : {QSize(375, 667), QSize(1280, 800)}) {
+        window->resize(size);
+        VCShowProduct *page = openProduct(shopProduct(161));
+        ASSERT_TRUE(waitUntil([&] { return built(page); }));
+        platform::SlideShow *show =
+            testsupport::child<CVShowPSlider>(page, "CVShowPSlider")->slideshow();
+        ASSERT_EQ(show->count(), 5);
+        QScrollArea *area = page->linearLayoutView()->scrollArea();
+        const QPoint middle = show->rect().center();
+        const auto turned = [&](int index) {
+            clock.advance(500);
+            return show->currentIndex() == index;
+        };
+
+        // A tilt of the wheel to the left, Shift with the wheel turned towards the customer
+        // and a drag to the right (right to left, towards the reading end) each show the next
+        // picture; the page stays.
+        realinput::wheel(show, middle, {120, 0});
+        EXPECT_TRUE(turned(1)) << size.width();
+        realinput::wheel(show, middle, {0, -120}, Qt::ShiftModifier);
+        EXPECT_TRUE(turned(2)) << size.width();
+        realinput::dragAndRest(show, middle - QPoint(80, 0), middle + QPoint(80, 0));
+        EXPECT_TRUE(turned(3)) << size.width();
+        realinput::wheel(show, middle, {120, 0});
+        EXPECT_TRUE(turned(4)) << size.width();
+        EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+        // The plain wheel scrolls the page over the pictures.
+        realinput::wheel(show, middle, {0, -120});
+        EXPECT_TRUE(turned(4)) << size.width();
+        EXPECT_GT(area->verticalScrollBar()->value(), 0) << size.width();
+
+        // The related products: a sideways wheel and drags reach the last one.
+        auto *related = testsupport::child<CVShowPRelated>(page, "CVShowPRelated");
+        platform::CollectionView *row = related->collectionV();
+        ASSERT_TRUE(waitUntil([&] { return row->numberOfItems() == 3; }));
+        for (int way = 0; way < 2; ++way) {
+            row->setContentOffset({0, 0});
+            area->ensureWidgetVisible(row);
+            testsupport::pump(20);
+            const QPoint at = row->rect().center();
+            for (int step = 0; step < 20; ++step) {
+                const QPoint before = row->contentOffset();
+                if (way == 0)
+                    realinput::wheel(row, at, {120, 0});
+                else
+                    realinput::dragAndRest(row, at - QPoint(100, 0), at + QPoint(100, 0));
+                if (row->contentOffset() == before)
+                    break;
+            }
+            EXPECT_TRUE(row->rect().contains(row->rectForItem(2)))
+                << size.width() << (way ? " drag" : " wheel") << ", the last one at "
+                << row->rectForItem(2).x();
+        }
+        nav->popViewController();
+        testsupport::pump(20);
+    }
+}
+
+TEST_F(VCShowProductTest, EveryResizeLaysThePageOutAgainAtTheNewWidth)
+{
+    window->resize(1280, 800);
+    VCShowProduct *page = openProduct(shopProduct(161));
+    ASSERT_TRUE(waitUntil([&] { return built(page); }));
+    ASSERT_EQ(stack(page).size(), 4) << stack(page).join(' ').toStdString();
+    auto *related = testsupport::child<CVShowPRelated>(page, "CVShowPRelated");
+    for (const QSize size : {QSize(375, 667), QSize(1280, 800), QSize(360, 640)}) {
+        window->resize(size);
+        testsupport::pump(50);
+        const int column = platform::Screen::width();
+        const int pageWidth = page->linearLayoutView()->scrollArea()->viewport()->width();
+        for (QWidget *view : page->linearLayoutView()->views()) {
+            const char *name = view->metaObject()->className();
+            EXPECT_EQ(view->width(), column) << name << " at " << size.width();
+            EXPECT_GE(view->x(), 0) << name << " at " << size.width();
+            EXPECT_LE(view->geometry().right(), pageWidth - 1) << name << " at " << size.width();
+            if (auto *description = qobject_cast<platform::HtmlView *>(view)) {
+                EXPECT_EQ(description->height(), description->contentHeight())
+                    << "the whole description at " << size.width();
+            }
+        }
+        // The related row's title is drawn whole, and its items at their size.
+        auto *title = related->findChild<QLabel *>(QStringLiteral("lbl_title"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_GE(title->contentsRect().width(),
+                  title->fontMetrics().horizontalAdvance(title->text()))
+            << size.width();
+        EXPECT_EQ(related->collectionV()->width(), column - 20) << size.width();
+    }
 }

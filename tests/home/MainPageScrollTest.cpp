@@ -155,3 +155,50 @@ TEST_F(MainPageScrollTest, AnEdgeSwipeOverARowOpensTheMenuAndNeitherScrollsNorTa
     EXPECT_EQ(row->collectionV()->contentOffset(), rowOffset);
     EXPECT_EQ(openedScreen(), nullptr);
 }
+
+TEST_F(MainPageScrollTest, EveryRowOfThePageReachesItsLastItemWithASidewaysWheelAndWithDrags)
+{
+    platform::TestClock clock; // the slide show stays on its first picture
+    start(demoDocument());
+    QWidget *holder = content()->scrollArea()->widget();
+    for (const QSize size : {QSize(375, 667), QSize(1280, 800)}) {
+        window->resize(size);
+        testsupport::pump(50);
+        QList<platform::CollectionView *> rows;
+        for (auto *view : holder->findChildren<platform::CollectionView *>()) {
+            if (view->scrollDirection() == platform::CollectionView::ScrollDirection::Horizontal)
+                rows.append(view);
+        }
+        ASSERT_FALSE(rows.isEmpty());
+        for (platform::CollectionView *row : rows) {
+            const QString name = row->parentWidget()->metaObject()->className();
+            ASSERT_TRUE(waitUntil([&] { return row->numberOfItems() > 0; })) << name.toStdString();
+            const QPoint at(row->width() / 2, row->height() / 2);
+            // The wheel tilted sideways, one notch after the other, then sideways drags, each
+            // back to the start.
+            for (int way = 0; way < 2; ++way) {
+                row->setContentOffset({0, 0});
+                content()->setContentOffset({0, row->mapTo(holder, QPoint()).y() - 100});
+                testsupport::pump(20);
+                const int page = pageOffset();
+                int still = 0; // notches or drags in a row that moved nothing (more may load)
+                for (int step = 0; step < 400 && still < 3; ++step) {
+                    const QPoint before = row->contentOffset();
+                    if (way == 0)
+                        realinput::wheel(row, at, {120, 0});
+                    else
+                        realinput::dragAndRest(row, at - QPoint(140, 0), at + QPoint(140, 0));
+                    testsupport::pump(5);
+                    still = row->contentOffset() == before ? still + 1 : 0;
+                }
+                const int last = row->numberOfItems() - 1;
+                EXPECT_TRUE(row->rect().contains(row->rectForItem(last)))
+                    << name.toStdString() << " at " << size.width() << (way ? " drag" : " wheel")
+                    << ": item " << last << " at " << row->rectForItem(last).x();
+                if (way == 1) {
+                    EXPECT_EQ(pageOffset(), page) << name.toStdString();
+                }
+            }
+        }
+    }
+}

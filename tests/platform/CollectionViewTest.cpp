@@ -495,6 +495,23 @@ TEST(CollectionView, TheWheelScrollsThePageAndSidewaysOrWithShiftTheRowUnderIt)
     EXPECT_EQ(f.pageOffset(), page);
 }
 
+TEST(CollectionView, TheWheelOverARowWhoseItemsAllFitScrollsThePage)
+{
+    PageWithRow f;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return visibleIndexes(*f.row) == range(0, 2); }));
+    f.rowSource.count = 2;
+    f.row->reloadData();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return visibleIndexes(*f.row) == range(0, 1); }));
+
+    realinput::wheel(f.row, {200, 100}, {0, -120});
+    EXPECT_GT(f.pageOffset(), 0);
+    EXPECT_EQ(f.row->contentOffset(), QPoint(0, 0));
+    const int page = f.pageOffset();
+    realinput::wheel(f.row, {200, 100}, {120, 0});
+    EXPECT_EQ(f.row->contentOffset(), QPoint(0, 0));
+    EXPECT_EQ(f.pageOffset(), page);
+}
+
 TEST(CollectionView, ContentOffsetChangesAreReportedAndTheIndicatorShowsWhileMoving)
 {
     ScrollingGrid f(100);
