@@ -64,6 +64,21 @@ TEST_F(FastClicksJourney, ADoubleClickOnAddToBasketAddsOneUnitAndStaysOnTheMainP
     EXPECT_EQ(stack(), QStringList{"VCMainPage"});
 }
 
+TEST_F(FastClicksJourney, ADoubleClickOnTheCellsPlusAddsOneUnitPerClick)
+{
+    CellPrd12 *cell = phoneCell();
+    ASSERT_NE(cell, nullptr);
+    const int id = cell->prd()->id;
+    realinput::tap(cell->btnNew2Basket());
+    ASSERT_EQ(AppSetting().ProductQBasket(id), 1);
+
+    realinput::doubleClick(cell->btnADD());
+    testsupport::pump(50);
+
+    EXPECT_EQ(AppSetting().ProductQBasket(id), 3);
+    EXPECT_EQ(stack(), QStringList{"VCMainPage"});
+}
+
 TEST_F(FastClicksJourney, ADoubleClickOnAProductOpensItsPageOnce)
 {
     CellPrd12 *cell = phoneCell();
