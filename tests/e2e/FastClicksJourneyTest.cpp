@@ -5,6 +5,7 @@
 #include "support/RealInput.h"
 
 #include <checkout/VCBasket.h>
+#include <catalog/VCShowProduct.h>
 #include <checkout/VCSubmitOrder.h>
 #include <core/AppSetting.h>
 #include <home/blocks/CVHList.h>
@@ -108,4 +109,21 @@ TEST_F(FastClicksJourney, ADoubleClickOnGoingOnFromTheBasketOpensTheOrderFormUnt
     ASSERT_NE(form, nullptr);
     for (platform::FloatingTextField *field : form->findChildren<platform::FloatingTextField *>())
         EXPECT_EQ(field->errorText().toStdString(), "") << field->objectName().toStdString();
+}
+
+TEST_F(FastClicksJourney, ADoubleClickOnTheProductPagesAddButtonAddsOneUnitAndOpensTheBasketOnce)
+{
+    CellPrd12 *cell = phoneCell();
+    ASSERT_NE(cell, nullptr);
+    const int id = cell->prd()->id;
+    realinput::tap(cell, QPoint(cell->width() / 2, 30));
+    auto *product = opened<VCShowProduct>();
+    ASSERT_NE(product, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return product->btn_add()->isVisible(); }));
+
+    realinput::doubleClick(product->btn_add());
+    testsupport::pump(50);
+
+    EXPECT_EQ(AppSetting().ProductQBasket(id), 1);
+    EXPECT_EQ(stack(), (QStringList{"VCMainPage", "VCShowProduct", "VCBasket"}));
 }
