@@ -245,7 +245,10 @@ void VCLogin::loginReplied(const PasswordLogin::Result &result)
 {
     stopLoading();
     if (result.outcome != PasswordLogin::Outcome::LoggedIn) {
-        toast(PasswordLogin::failureText(result, m_strUserNameLabel));
+        // What is wrong with the fields is said over them only: a customer who has gone on to
+        // another screen (the registration) would read it as said of that screen's fields.
+        if (isAppeared())
+            toast(PasswordLogin::failureText(result, m_strUserNameLabel));
         keepTyping();
         return;
     }
@@ -291,7 +294,7 @@ void VCLogin::forgetReplied(const QString &text)
     stopLoading();
     if (text == QLatin1String("1"))
         toast(QStringLiteral("رمز عبور شما بازیابی شد"));
-    else
+    else if (isAppeared()) // as for a refused login
         toast(QStringLiteral("%1 اشتباه است").arg(m_strUserNameLabel));
 }
 

@@ -1,6 +1,7 @@
 #include "Window.h"
 
 #include "BackKeys.h"
+#include "DoubleClicks.h"
 #include "Snackbar.h"
 #include "ViewController.h"
 
@@ -83,6 +84,7 @@ Window::Window(QWidget *parent)
     m_column->setGeometry(rect());
     Snackbar::setHostWindow(this);
     BackKeys::install();
+    DoubleClicks::install();
 }
 
 QWidget *Window::columnOf(QWidget *widget)

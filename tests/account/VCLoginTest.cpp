@@ -328,6 +328,42 @@ TEST_F(VCLoginTest, TheRegisterButtonOpensTheRegistrationWithTheMainPage)
     EXPECT_FALSE(form->EDIT_MODE());
 }
 
+TEST_F(VCLoginTest, AReplyThatComesAfterTheCustomerWentOnToRegisterShowsNoNoticeOverTheForm)
+{
+    registerAtShop("ali@shop.example", "secret");
+    VCLogin *login = openLoginFromMainPage();
+    ASSERT_NE(login, nullptr);
+    const struct
+    {
+        const char *name;
+        QPushButton *button;
+        std::string endpoint;
+    } cases[] = {
+        {"login", login->btn_login(), "GET_login"},
+        {"forgotten password", login->btn_forget(), "tovu_forget"},
+    };
+    for (const auto &c : cases) {
+        answerWith(c.endpoint, std::nullopt, 300); // the reply comes once the form is open
+        type(login->MFtxt_uname(), "reza@shop.example");
+        type(login->MFtxt_pass(), "wrong");
+        platform::ToastRecorder toasts;
+        tap(c.button);
+        ASSERT_TRUE(login->loading()->isAnimating()) << c.name;
+        tap(login->btn_register());
+        auto *form = shown<VCRegister>();
+        ASSERT_NE(form, nullptr) << c.name;
+        ASSERT_TRUE(waitUntil([&] { return !login->loading()->isAnimating(); })) << c.name;
+        testsupport::pump(20);
+        EXPECT_EQ(toastTexts(toasts), QStringList()) << c.name;
+        EXPECT_EQ(topScreen<VCRegister>(), form) << c.name;
+        login->navigationController()->popViewController();
+        ASSERT_TRUE(waitUntil([&] { return topScreen<VCLogin>() == login; })) << c.name;
+        login->MFtxt_uname()->clear();
+        login->MFtxt_pass()->clear();
+        shop().server().clearFaults();
+    }
+}
+
 // ---- Google ----
 
 namespace {

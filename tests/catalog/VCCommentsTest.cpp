@@ -198,6 +198,18 @@ TEST_F(VCCommentsTest, TwoTapsBeforeTheReplySendTwiceAndBothRepliesAreTold)
                             }));
 }
 
+TEST_F(VCCommentsTest, ADoubleClickOnSendIsTwoTaps)
+{
+    VCComments *screen = openComments(119);
+    platform::ToastRecorder toasts;
+    shop().server().setFault("scomments_woo", {.delayMs = 300, .body = {}});
+    CVSendComment *form = writeReview(screen, "بهار", "bahar@example.com", "بسیار خوب");
+    ASSERT_NE(form, nullptr);
+    realinput::doubleClick(form->btn_send());
+    ASSERT_TRUE(waitUntil([&] { return toasts.entries().size() == 2; }));
+    EXPECT_EQ(targets("scomments_woo").size(), 2u);
+}
+
 TEST_F(VCCommentsTest, ASendingThatFailsKeepsWhatWasTypedAndSaysWhy)
 {
     VCComments *screen = openComments(119);

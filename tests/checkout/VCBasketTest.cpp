@@ -184,6 +184,19 @@ TEST_F(VCBasketTest, TheButtonsAndTheTypedQuantityChangeTheLine)
     EXPECT_EQ(basket->basketCell(1)->txt_count()->text(), "1");
 }
 
+TEST_F(VCBasketTest, ADoubleClickOnAStepperCountsAsTwoClicks)
+{
+    fillBasket({{114, 0, 2}});
+    VCBasket *basket = openBasket();
+
+    realinput::doubleClick(basket->basketCell(0)->btn_ezaf());
+    settle(basket);
+    EXPECT_EQ(lines()[0].quantity, 4);
+    realinput::doubleClick(basket->basketCell(0)->btn_kam());
+    settle(basket);
+    EXPECT_EQ(lines()[0].quantity, 2);
+}
+
 TEST_F(VCBasketTest, AClearedOrZeroQuantityRemovesTheLine)
 {
     for (const QString &typed : {QString(), QStringLiteral("0")}) {

@@ -99,6 +99,23 @@ inline QPoint tapPoint(QWidget *widget, QPoint pos)
     return shown.isEmpty() ? widget->rect().center() : shown.center();
 }
 
+// A customer's double click on the widget (at pos, or the middle of what shows of it): two
+// clicks at one place, the second within the double-click interval, so that Qt reports it as a
+// double click; what the first click causes (a new screen laid out) is handled before the
+// second comes, as in the moment between a customer's two clicks.
+inline void doubleClick(QWidget *widget, QPoint pos = QPoint(-1, -1))
+{
+    QWindow *window = windowOf(widget);
+    const QPoint at = inWindow(widget, tapPoint(widget, pos));
+    QTest::mouseClick(window, Qt::LeftButton, {}, at);
+    // QTest moves its clock past the interval after each click; a customer's second click
+    // comes a tenth of a second after the first.
+    QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval - 100;
+    testsupport::pump(1);
+    QTest::mouseClick(window, Qt::LeftButton, {}, at);
+    testsupport::pump(1);
+}
+
 // A finger's tap on the widget (at pos, or the middle of what shows of it) through the window,
 // once the widget shows there and nothing covers it (a test fails when that does not come
 // about); the events it causes are handled before it returns.
