@@ -9,6 +9,7 @@ void ShopChange::moveTo(const QList<QPair<QString, QJsonValue>> &newShopKeys)
 {
     QList<QPair<QString, QJsonValue>> changes{
         {QStringLiteral("basket"), QJsonArray()},
+        {QStringLiteral("faved-prd"), QJsonArray()},
         {QStringLiteral("setting_data"), kNotAvailable},
         {QStringLiteral("customer_data"), QJsonValue(QJsonValue::Undefined)},
         {QStringLiteral("has_login"), kNotAvailable},

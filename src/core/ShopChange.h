@@ -6,7 +6,8 @@
 #include <QString>
 
 // Moving the app to another shop. What belongs to the shop the app leaves goes with the move:
-// the basket, the settings document ("N/A") and the login (the customer record is removed and
+// the basket, the favourites (their product numbers name other products, or none, in another
+// shop), the settings document ("N/A") and the login (the customer record is removed and
 // "has_login" reads "N/A"). The preferences that name the new shop are written in the same
 // change, so a crash in the middle never leaves one shop's basket or login with another shop's
 // address. The customer meta, the user name and the password stay stored.

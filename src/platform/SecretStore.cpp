@@ -171,6 +171,18 @@ void SecretStore::decide()
         m_keyring = std::make_unique<SystemKeyring>(&m_context);
         m_backend = Backend::Keyring;
     }
+    if (m_backend == Backend::Keyring && QCoreApplication::instance()) {
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &m_context,
+                         [this] { keepUnconfirmed(); });
+    }
+}
+
+void SecretStore::keepUnconfirmed()
+{
+    for (auto it = m_unconfirmed.cbegin(); it != m_unconfirmed.cend(); ++it) {
+        if (const std::optional<QString> secret = m_values.value(it.key()))
+            storeInPreferences(it.key(), secret);
+    }
 }
 
 void SecretStore::giveUpKeyring(const QString &reason)

@@ -61,6 +61,11 @@ public:
     void write(const QString &name, const QString &secret);
     void remove(const QString &name);
 
+    // Keeps the changes the keyring has not confirmed in the preference file, from where the next
+    // start moves them to the keyring: run when the process ends (the application's last
+    // moment), since a keyring job still on its way ends with the process.
+    void keepUnconfirmed();
+
     // True while the keyring serves this store.
     [[nodiscard]] bool usesKeyring();
 

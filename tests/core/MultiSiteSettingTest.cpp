@@ -1,3 +1,4 @@
+#include <core/Favourites.h>
 #include <core/AppSetting.h>
 #include <core/LInkMaker.h>
 #include <core/MultiSiteSetting.h>
@@ -39,10 +40,11 @@ protected:
         PrefSetting().WriteKey("main_domain_settings", kMainDomain);
     }
 
-    // A customer of the first shop: a basket, a login and that shop's settings.
+    // A customer of the first shop: a basket, favourites, a login and that shop's settings.
     static void customerOfTheFirstShop()
     {
         AppSetting().ChangeBasket(2, 101, 0);
+        Favourites::Fav(101);
         PrefSetting prefs;
         prefs.WriteKey("setting_data", QStringLiteral(R"({"shop_setting": []})"));
         prefs.WriteKey("has_login", QStringLiteral("YES"));
@@ -95,6 +97,7 @@ TEST_F(MultiSiteSettingTest, TheSameChoiceKeepsTheBasketTheSettingsAndTheLogin)
     customerOfTheFirstShop();
     MultiSiteSetting().setSubDomain("http://one.example", "یک");
     EXPECT_EQ(AppSetting().getBasket().size(), 1);
+    EXPECT_TRUE(Favourites::isFaved(101));
     EXPECT_NE(PrefSetting().ReadKey("setting_data"), QJsonValue("N/A"));
     EXPECT_TRUE(UserSetting().hasLogin());
 }
@@ -105,6 +108,8 @@ TEST_F(MultiSiteSettingTest, AnotherChoiceLeavesNothingOfThePreviousShopButTheCu
     customerOfTheFirstShop();
     MultiSiteSetting().setSubDomain("https://two.example", "دو");
     EXPECT_TRUE(AppSetting().getBasket().isEmpty());
+    // Its product numbers name other products, or none, in the other shop.
+    EXPECT_TRUE(Favourites::ids().isEmpty());
     EXPECT_EQ(PrefSetting().ReadKey("setting_data"), QJsonValue("N/A"));
     EXPECT_FALSE(UserSetting().hasLogin());
     EXPECT_FALSE(PrefSetting().ReadDicKey("customer_data").has_value());

@@ -266,3 +266,22 @@ TEST(SecretStore, WithoutAKeyringLoadingIsReadyAtOnce)
     EXPECT_TRUE(ready);
     EXPECT_EQ(store.read("pass"), QStringLiteral("p"));
 }
+
+TEST_F(SecretStoreWithKeyring,
+       AWriteTheKeyringHasNotConfirmedWhenTheProcessEndsIsThereAtTheNextStart)
+{
+    store.load({"pass"}, [] {});
+    answerAll(*keyring);
+    store.write("pass", "new secret");
+    ASSERT_FALSE(keyring->pending.empty());
+    store.keepUnconfirmed(); // the process ends before the keyring has answered
+    keyring->pending.clear();
+
+    platform::SecretStore next;
+    next.setKeyring(std::make_unique<FakeKeyring>(keyring));
+    next.load({"pass"}, [] {});
+    EXPECT_EQ(next.read("pass"), QStringLiteral("new secret"));
+    answerAll(*keyring);
+    EXPECT_EQ(keyring->secrets.value("pass"), QStringLiteral("new secret"));
+    EXPECT_FALSE(fileCopy("pass").has_value());
+}
