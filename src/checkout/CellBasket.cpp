@@ -239,7 +239,11 @@ void CellBasket::setCount(int count)
     if (m_typed && m_txtCount->hasFocus())
         return;
     m_typed = false;
-    m_txtCount->setText(QString::number(count));
+    // The same number again leaves the field as it is: a quantity just reached with Tab keeps
+    // its selection, so that what is typed replaces it.
+    const QString text = QString::number(count);
+    if (m_txtCount->text() != text)
+        m_txtCount->setText(text);
 }
 
 void CellBasket::commitTypedCount()

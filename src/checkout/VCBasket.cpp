@@ -406,6 +406,12 @@ void VCBasket::countEntered(int productId, int variationId, const QString &text)
 
 void VCBasket::click_submit()
 {
+    // The button takes no focus, so a quantity typed in a row is still in its field: it is taken
+    // first, and the basket that loads again for it is the one the checks below wait for.
+    for (platform::CollectionViewCell *view : m_tableV->visibleCells()) {
+        if (auto *cell = qobject_cast<CellBasket *>(view))
+            cell->commitTypedCount();
+    }
     if (m_loadFailed) {
         Toasts::show(LoadFailedText, ToastKind::Screen);
         prepareBasketItems();

@@ -18,6 +18,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 using platform::FloatingTextField;
@@ -38,6 +39,14 @@ const QString CityMissing = QStringLiteral("شهر را وارد کنید");
 const QString AddressMissing = QStringLiteral("آدرس را وارد کنید");
 const QString EmailInvalid = QStringLiteral("فرمت ایمیل صحیح نیست");
 const QString PostcodeInvalid = QStringLiteral("فرمت کد پستی صحیح نیست");
+
+// The "id" of the province at index of the shop's list; none for no province.
+QJsonValue stateId(const QJsonArray &states, int index)
+{
+    return index >= 0 && index < states.size()
+               ? json::member(states.at(index), QStringLiteral("id"))
+               : QJsonValue();
+}
 
 } // namespace
 
@@ -101,6 +110,8 @@ void VCSubmitOrder::viewDidLoad()
 
     m_form = new platform::LinearLayout(this);
     m_form->setObjectName(QStringLiteral("view_form_holder"));
+    // A click on the form still takes the focus from a field; Tab goes only from field to field.
+    m_form->scrollArea()->setFocusPolicy(Qt::ClickFocus);
     m_btnSubmit = new QPushButton(SubmitTitle, this);
     m_btnSubmit->setObjectName(QStringLiteral("btn_submit"));
     m_btnSubmit->setFixedHeight(ViewStyle::SubmitHeight);
@@ -169,8 +180,7 @@ void VCSubmitOrder::state_Selected()
 {
     const int index = m_statesPicker ? m_statesPicker->selectedIndex() : -1;
     Log::write(QStringLiteral("Selected Index = %1").arg(index));
-    m_selectedState =
-        index >= 0 ? json::member(m_arrStates.at(index), QStringLiteral("id")) : QJsonValue();
+    m_selectedState = stateId(m_arrStates, index);
     if (index >= 0)
         m_txtOstan->setErrorText(QString());
 }
@@ -258,6 +268,10 @@ void VCSubmitOrder::click_submit()
     } else {
         ok = !m_txtTell->hasError() && ok;
     }
+    // The province sent is the one the field shows: Cancel (or Escape) on the wheel puts the
+    // earlier one back without a word.
+    if (m_statesPicker)
+        m_selectedState = stateId(m_arrStates, m_statesPicker->selectedIndex());
     const bool stateChosen = !m_txtOstan->text().trimmed().isEmpty() &&
                              !json::toText(m_selectedState).trimmed().isEmpty();
     m_txtOstan->setErrorText(stateChosen ? QString() : StateMissing);

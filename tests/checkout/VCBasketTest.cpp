@@ -10,6 +10,7 @@
 #include <platform/FitLabel.h>
 #include <platform/FloatingTextField.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -453,4 +454,67 @@ TEST_F(VCBasketTest, TheSteppersChangeTheLineAfterTheQuantityWasTyped)
     settle(basket);
     EXPECT_EQ(lines()[0].quantity, 3);
     EXPECT_EQ(basket->basketCell(0)->txt_count()->text(), "3");
+}
+
+TEST_F(VCBasketTest, AQuantityTypedAndLeftByTheSubmitButtonIsCheckedBeforeTheOrderForm)
+{
+    // Three units pass the minimum; the customer types one and goes straight for the submit.
+    fillBasket({{114, 0, 3}}); // 1,170,000
+    storeShopSettings("minimum_purchase_amount", "780000");
+    VCBasket *basket = openBasket();
+    platform::FloatingTextField *field = basket->basketCell(0)->txt_count();
+    realinput::click(field, field->rect().center());
+    ASSERT_TRUE(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    realinput::type(field, QStringLiteral("1"));
+    platform::ToastRecorder toasts;
+    realinput::click(basket->btn_submit(), basket->btn_submit()->rect().center());
+    settle(basket);
+    EXPECT_EQ(lines()[0].quantity, 1);
+    EXPECT_EQ(top(), basket) << "the order form opens only for what the basket holds";
+    EXPECT_EQ(basket->lbl_total()->text(), QStringLiteral("390,000 تومان"));
+
+    realinput::click(basket->btn_submit(), basket->btn_submit()->rect().center());
+    ASSERT_FALSE(toasts.entries().empty());
+    EXPECT_EQ(toasts.entries().back().text,
+              "مبلغ خرید شما کمتر از حداقل است\nحداقل خرید 780000 است");
+    EXPECT_EQ(top(), basket);
+}
+
+TEST_F(VCBasketTest, TabGoesFromQuantityToQuantityAndWhatIsTypedThereReplacesIt)
+{
+    fillBasket({{114, 0, 2}, {116, 0, 1}, {101, 1012, 1}});
+    VCBasket *basket = openBasket();
+    platform::FloatingTextField *field = basket->basketCell(0)->txt_count();
+    realinput::click(field, field->rect().center());
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    realinput::type(field, QStringLiteral("4"));
+    // Each quantity reached with Tab (or Shift+Tab) is typed over, as in any form.
+    const struct
+    {
+        int row;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString typed;
+        QList<int> quantities;
+    } steps[] = {{1, Qt::Key_Tab, Qt::NoModifier, "3", {4, 1, 1}},
+                 {2, Qt::Key_Tab, Qt::NoModifier, "2", {4, 3, 1}},
+                 {1, Qt::Key_Backtab, Qt::ShiftModifier, "5", {4, 3, 2}}};
+    for (const auto &step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+        settle(basket);
+        QList<int> quantities;
+        for (const BasketStore::BasketLine &line : lines())
+            quantities.append(line.quantity);
+        EXPECT_EQ(quantities, step.quantities) << "row " << step.row;
+        platform::FloatingTextField *next = basket->basketCell(step.row)->txt_count();
+        ASSERT_EQ(QApplication::focusWidget(), next) << "row " << step.row;
+        realinput::type(next, step.typed);
+        EXPECT_EQ(next->text(), step.typed) << "row " << step.row;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle(basket);
+    EXPECT_EQ(lines()[1].quantity, 5);
+    // 4 × 390,000 + 5 × 780,000 + 2 × 27,900,000
+    EXPECT_EQ(basket->lbl_total()->text(), QStringLiteral("61,260,000 تومان"));
 }

@@ -18,6 +18,7 @@
 #include <platform/Snackbar.h>
 #include <platform/Toast.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -320,4 +321,29 @@ TEST_F(VCProfOrderWalletTest, ALoggedInCustomerPaysFromTheWalletWithTheirOwnEmai
     EXPECT_EQ(order["billing"]["email"].toString(), "reza@example.com");
     EXPECT_EQ(order["shipping"]["state"].toString(), "31");
     EXPECT_EQ(shopBalance(id), "\"0.00\"");
+}
+
+TEST_F(VCProfOrderTest, TabGoesRoundTheShownFieldsWithNoHiddenStop)
+{
+    storeForm({field("text", "first_name"), field("paragraph", "address_1"),
+               field("text", "channel", {{"display", "0"}, {"default", "app"}}),
+               field("text", "city")});
+    VCProfOrder *form = openForm();
+    QWidget *name = qobject_cast<FeText *>(form->form().viewNamed("first_name"))->txtText();
+    QWidget *address = qobject_cast<FeParag *>(form->form().viewNamed("address_1"))->txtText();
+    QWidget *city = qobject_cast<FeText *>(form->form().viewNamed("city"))->txtText();
+    realinput::click(name, name->rect().center());
+    for (QWidget *next : {address, city, name}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        testsupport::pump(5);
+        ASSERT_EQ(QApplication::focusWidget(), next)
+            << next->parentWidget()->objectName().toStdString();
+    }
+    for (QWidget *previous : {city, address, name}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        testsupport::pump(5);
+        ASSERT_EQ(QApplication::focusWidget(), previous);
+    }
+    EXPECT_TRUE(qobject_cast<QPlainTextEdit *>(address)->toPlainText().isEmpty())
+        << "Tab is no character in the address";
 }

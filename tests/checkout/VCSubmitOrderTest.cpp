@@ -8,6 +8,7 @@
 
 #include <platform/FloatingTextField.h>
 
+#include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -281,4 +282,59 @@ TEST_F(VCSubmitOrderTest, TheFormOpensAtItsTopBelowTheBar)
         nav->popToRootViewController();
         testsupport::pump(20);
     }
+}
+
+TEST_F(VCSubmitOrderTest, TabGoesThroughTheFieldsInReadingOrderBothWaysWithNoHiddenStop)
+{
+    VCSubmitOrder *form = openForm();
+    const QList<QWidget *> order{form->txt_name(),    form->txt_family(), form->txt_email(),
+                                 form->txt_tell(),    form->txt_ostan(),  form->txt_shahr(),
+                                 form->txt_address(), form->txt_codp(),   form->txt_desc()};
+    realinput::tapInView(form->txt_name());
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int step;
+    } ways[] = {{Qt::Key_Tab, Qt::NoModifier, 1}, {Qt::Key_Backtab, Qt::ShiftModifier, -1}};
+    for (const auto &way : ways) {
+        // Round the form once, and on past its end to where it began.
+        int at = int(order.indexOf(QApplication::focusWidget()));
+        ASSERT_GE(at, 0);
+        for (int i = 0; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), way.key, way.modifiers);
+            testsupport::pump(5);
+            at = int((at + way.step + order.size()) % order.size());
+            ASSERT_EQ(QApplication::focusWidget(), order.at(at))
+                << "key " << way.key << " step " << i;
+        }
+        EXPECT_FALSE(form->statesPicker()->isOpen()) << "the wheel closes as the focus leaves";
+    }
+}
+
+TEST_F(VCSubmitOrderTest, AProvinceTurnedToAndLeftWithEscapeIsNotTheOneSent)
+{
+    VCSubmitOrder *form = openForm();
+    fill({{form->txt_name(), "سارا"},
+          {form->txt_family(), "احمدی"},
+          {form->txt_tell(), "09121234567"},
+          {form->txt_shahr(), "یزد"},
+          {form->txt_address(), "خیابان آزادی"}});
+    chooseProvince(form, "یزد");
+    const QJsonValue yazd = form->str_selected_state();
+    // The customer opens the wheel again, turns it with the arrow keys and thinks better of it.
+    tap(form->txt_ostan());
+    DownPicker *picker = form->statesPicker();
+    ASSERT_TRUE(picker->isOpen());
+    QTest::keyClick(form->txt_ostan(), Qt::Key_Up);
+    QTest::keyClick(form->txt_ostan(), Qt::Key_Up);
+    ASSERT_NE(form->txt_ostan()->text(), "یزد") << "the wheel turned";
+    QTest::keyClick(form->txt_ostan(), Qt::Key_Escape);
+    EXPECT_FALSE(picker->isOpen());
+    EXPECT_EQ(form->txt_ostan()->text(), "یزد");
+    tap(form->btn_submit());
+    auto *steps = qobject_cast<VCSubmitOrders2 *>(top());
+    ASSERT_NE(steps, nullptr);
+    const QJsonObject request = steps->property("dic_order").toJsonObject();
+    EXPECT_EQ(request["shipping"]["state"], yazd) << "the province the form shows";
 }
