@@ -9,9 +9,12 @@
 #include <platform/FloatingTextField.h>
 #include <platform/Snackbar.h>
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
+#include <QTest>
 
 #include <algorithm>
 
@@ -302,4 +305,20 @@ TEST_F(VCSubmitOrders2Test, WhatFailedToArriveIsAskedForAgainBeforeTheSubmit)
     EXPECT_EQ(rowTexts(steps->tbl_pardakht()).size(), 4);
     EXPECT_EQ(rowTexts(steps->tbl_ersal()).size(), 2);
     EXPECT_EQ(shop().requestCount("POST_order"), 0);
+}
+
+TEST_F(VCSubmitOrders2Test, TabFromTheCouponFieldFindsNoHiddenStop)
+{
+    VCSubmitOrders2 *steps = openSteps("31");
+    tap(steps->txt_copun());
+    ASSERT_EQ(QApplication::focusWidget(), steps->txt_copun());
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        QTest::keyClick(QApplication::focusWidget(), key,
+                        key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        testsupport::pump(5);
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(qobject_cast<QAbstractScrollArea *>(focused), nullptr)
+            << "the focus went to " << focused->metaObject()->className();
+    }
 }
