@@ -15,7 +15,6 @@
 #include <platform/Storyboard.h>
 
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,8 +40,6 @@ void VCProfOrder::viewDidLoad()
     setTitle(ScreenTitle);
     m_linearLayoutView = new platform::LinearLayout(this);
     m_linearLayoutView->setObjectName(QStringLiteral("viewForm"));
-    // A click on the form still takes the focus from a field; Tab goes only from field to field.
-    m_linearLayoutView->scrollArea()->setFocusPolicy(Qt::ClickFocus);
     m_btnSubmit = new QPushButton(QStringLiteral("ادامه خرید"), this);
     m_btnSubmit->setObjectName(QStringLiteral("btnSubmit"));
     m_btnSubmit->setFixedHeight(50);

@@ -18,7 +18,6 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using platform::FloatingTextField;
@@ -110,8 +109,6 @@ void VCSubmitOrder::viewDidLoad()
 
     m_form = new platform::LinearLayout(this);
     m_form->setObjectName(QStringLiteral("view_form_holder"));
-    // A click on the form still takes the focus from a field; Tab goes only from field to field.
-    m_form->scrollArea()->setFocusPolicy(Qt::ClickFocus);
     m_btnSubmit = new QPushButton(SubmitTitle, this);
     m_btnSubmit->setObjectName(QStringLiteral("btn_submit"));
     m_btnSubmit->setFixedHeight(ViewStyle::SubmitHeight);

@@ -28,7 +28,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using platform::Log;
@@ -75,9 +74,6 @@ void VCSubmitOrders2::viewDidLoad()
 {
     m_page = new platform::LinearLayout(this);
     m_page->setObjectName(QStringLiteral("page"));
-    // A click on the page still takes the focus from the coupon field; Tab finds no stop on the
-    // page itself.
-    m_page->scrollArea()->setFocusPolicy(Qt::ClickFocus);
     buildSections();
     buildCouponRow();
     buildSummary();

@@ -28,6 +28,9 @@ LinearLayout::LinearLayout(QWidget *parent)
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setWidgetResizable(false);
     m_scrollArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The page takes the keys when it is clicked (the arrow keys then scroll it) but is no Tab
+    // stop of its own: Tab goes from field to field, never to the invisible page between them.
+    m_scrollArea->setFocusPolicy(Qt::ClickFocus);
     m_content->setObjectName(QStringLiteral("linearLayoutContent"));
     m_scrollArea->setWidget(m_content);
     m_scrollArea->viewport()->setAutoFillBackground(false);
