@@ -236,8 +236,7 @@ void CollectionView::wheelEvent(QWheelEvent *event)
     } else if (delta.x() != 0) {
         // Tilting the wheel left shows what lies to the left.
         forward = isRightToLeft() ? delta.x() : -delta.x();
-    } else if ((event->modifiers() & (Qt::ShiftModifier | Qt::AltModifier)) ||
-               !KineticScroll::onVerticalPage(this)) {
+    } else if (!KineticScroll::wheelScrollsPage(this, event)) {
         // Shift turns the wheel sideways over a row, as does a row on no scrolling page;
         // turning it down goes forward. On a page the plain wheel scrolls the page.
         forward = -delta.y();

@@ -7,6 +7,7 @@
 #include <QScrollEvent>
 #include <QScroller>
 #include <QScrollerProperties>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -56,14 +57,26 @@ bool KineticScroll::isEnabled(const QWidget *target)
     return target && QScroller::hasScroller(const_cast<QWidget *>(target));
 }
 
-bool KineticScroll::onVerticalPage(const QWidget *widget)
+bool KineticScroll::wheelScrollsPage(const QWidget *widget, const QWheelEvent *event)
 {
+    const QPoint angle = event->angleDelta();
+    if (std::abs(angle.x()) > std::abs(angle.y()) ||
+        (event->modifiers() & (Qt::ShiftModifier | Qt::AltModifier)))
+        return false;
     for (const QWidget *w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
         const auto *area = qobject_cast<const QAbstractScrollArea *>(w);
         if (area && area->verticalScrollBar()->maximum() > area->verticalScrollBar()->minimum())
             return true;
     }
     return false;
+}
+
+int KineticScroll::wheelTowardsRowEnd(const QWheelEvent *event, bool rightToLeft)
+{
+    const QPoint angle = event->angleDelta();
+    if (std::abs(angle.x()) > std::abs(angle.y()))
+        return rightToLeft ? angle.x() : -angle.x();
+    return -angle.y();
 }
 
 bool KineticScroll::isMoving(const QWidget *target)

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 class QMouseEvent;
+class QWheelEvent;
 class QScroller;
 class QWidget;
 
@@ -57,11 +58,15 @@ public:
     // To call when the content size changes while it moves, so that a fling uses the new
     // range.
     static void contentRangeChanged(QWidget *target);
-    // Whether the widget lies on a page that scrolls up and down (a scroll area around it whose
-    // content is taller than it). The up-and-down wheel then belongs to that page: a row or a
-    // slide show on it moves with a sideways tilt (or Shift) and with drags, so that turning
-    // the wheel always scrolls the page, wherever the pointer rests.
-    [[nodiscard]] static bool onVerticalPage(const QWidget *widget);
+    // The wheel over something that moves sideways (a row, a slide show, a strip of titles).
+    // The plain up-and-down wheel belongs to the page the widget lies on when that page scrolls
+    // up and down (a scroll area around it whose content is taller than it): the wheel then
+    // always scrolls the page, wherever the pointer rests, and the row moves with a sideways
+    // tilt, Shift (or Alt) with the wheel, and drags.
+    [[nodiscard]] static bool wheelScrollsPage(const QWidget *widget, const QWheelEvent *event);
+    // Eighths of a degree the wheel turned towards the end of a sideways row: tilted towards
+    // the reading end, or turned towards the customer (down the page).
+    [[nodiscard]] static int wheelTowardsRowEnd(const QWheelEvent *event, bool rightToLeft);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

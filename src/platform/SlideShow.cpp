@@ -219,18 +219,14 @@ void SlideShow::mouseReleaseEvent(QMouseEvent *event)
 
 void SlideShow::wheelEvent(QWheelEvent *event)
 {
-    const QPoint angle = event->angleDelta();
-    const bool sideways = std::abs(angle.x()) > std::abs(angle.y());
     // On a page that scrolls the plain wheel scrolls the page; a tilt (or Shift) turns the
     // pictures.
-    if (!sideways && !(event->modifiers() & Qt::ShiftModifier) &&
-        KineticScroll::onVerticalPage(this)) {
+    if (KineticScroll::wheelScrollsPage(this, event)) {
         m_wheelTurn = 0;
         event->ignore();
         return;
     }
-    // Tilting the wheel towards the reading end, or turning it towards the customer, goes on.
-    const int forward = sideways ? (isRightToLeft() ? angle.x() : -angle.x()) : -angle.y();
+    const int forward = KineticScroll::wheelTowardsRowEnd(event, isRightToLeft());
     const int target = m_index + (forward > 0 ? 1 : -1);
     if (forward == 0 || target < 0 || target >= count()) {
         m_wheelTurn = 0;

@@ -1,5 +1,7 @@
 #include "TabStrip.h"
 
+#include "KineticScroll.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -146,11 +148,10 @@ protected:
     void wheelEvent(QWheelEvent *event) override
     {
         QScrollBar *bar = m_strip->m_titleScroll->horizontalScrollBar();
-        const QPoint angle = event->angleDelta();
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
-        const int eighths = std::abs(angle.x()) > std::abs(angle.y())
-                                ? (rtl ? angle.x() : -angle.x())
-                                : -angle.y();
+        const int eighths =
+            KineticScroll::wheelScrollsPage(this, event)
+                ? 0
+                : KineticScroll::wheelTowardsRowEnd(event, layoutDirection() == Qt::RightToLeft);
         if (bar->maximum() <= bar->minimum() || eighths == 0) {
             event->ignore();
             return;
